@@ -1,0 +1,72 @@
+// The tree function: a function object backed by an operator-node tree and a variable store.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/functions/math_function.h"
+#include "engine/tree/operator_node.h"
+
+namespace kalmor {
+
+class TKaFunctionCreator;
+class TKaAbstractFunctionList;
+class TKaVarDepot;
+
+class TKaMathTreeFunction : public TKaMathFunction {
+  public:
+    TKaMathTreeFunction();
+    ~TKaMathTreeFunction() override;
+
+    // A tree function destination gets its own copy of the store (or shares it when this
+    // store is shared), the error text, a copy of the creator and a clone of the tree bound in
+    // the destination's store; any other destination gets the base behaviour.
+    void AssignTo(TKaMathFunction& destination) override;
+
+    Extended GetVariable(std::string_view name) override;
+    void SetVariable(std::string_view name, Extended value) override;
+    Extended VariableValue(int index) override;
+    void SetVariableValue(int index, Extended value) override;
+    std::string VariableName(int index) override;
+    int VariableIndex(std::string_view name) override;
+    int VariableCount() override;
+    std::string GetErrorText() override { return ErrorText; }
+    void SetErrorText(std::string_view text) override { ErrorText = text; }
+    // Runs the creator when there is no tree, then evaluates the tree. Never raises.
+    void Evaluate() override;
+
+    virtual void AttachFunctionList();
+
+    // Destroys the current creator unless it is Shared, then stores creator (null allowed).
+    // The function owns the new creator unless its Shared flag is set.
+    void SetCreator(TKaFunctionCreator* creator);
+    TKaFunctionCreator* Creator() const { return Creator_; }
+    // Destroys the current tree, then stores root (null allowed).
+    void SetTree(NodePtr root);
+    TKaOperatorNode* Tree() const { return Tree_.get(); }
+    // Takes the tree out; the function is left without one.
+    NodePtr TakeTree() { return std::move(Tree_); }
+
+    // Makes sure the store holds a variable of that name (dtExtended, value 0 when new).
+    void DeclareVariable(std::string_view name);
+
+    TKaVarDepot& VarDepot() { return *VarDepot_; }
+    bool SharedDepot() const { return SharedDepot_; }
+
+    // Simplification (the simplifier): repeated passes until the printed text is stable, and
+    // one pass over the whole tree.
+    void Simplify();
+    void SimplifyOnce();
+
+    std::string ErrorText;
+    const TKaAbstractFunctionList* FunctionList = nullptr;
+
+  private:
+    TKaVarDepot* VarDepot_;
+    bool SharedDepot_ = false;
+    TKaFunctionCreator* Creator_ = nullptr;
+    NodePtr Tree_;
+};
+
+} // namespace kalmor

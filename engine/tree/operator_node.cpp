@@ -1,0 +1,165 @@
+// Operator nodes: creation, children, copies and destruction under the live-node limit.
+#include "engine/tree/operator_node.h"
+
+#include <cassert>
+#include <cstring>
+
+#include "engine/numtext/number_text.h"
+#include "engine/platform/text_case.h"
+#include "engine/tree/node_codes.h"
+#include "engine/tree/node_count.h"
+#include "engine/tree/routine_binding.h"
+#include "engine/values/data_type.h"
+#include "engine/values/single_variable.h"
+#include "engine/values/type_conversion.h"
+#include "engine/values/var_depot.h"
+#include "engine/values/variable_errors.h"
+
+namespace kalmor {
+
+TKaOperatorNode::TKaOperatorNode(std::uint8_t dataType, std::uint16_t code) {
+    const int size = SizeOfDataType(dataType);
+    if (size < 0)
+        throw EWrongDataType();
+    CountNewNode(); // last step that can fail: nothing is left behind when it does
+    Code = code;
+    DataType = dataType;
+    ValueSize = static_cast<std::int16_t>(size);
+    ResultBuffer.GetSizedMem(static_cast<std::uint16_t>(size));
+}
+
+TKaOperatorNode::~TKaOperatorNode() {
+    if (OwnsChildren)
+        for (TKaOperatorNode* child : Children)
+            delete child;
+    UncountNode();
+}
+
+NodePtr TKaOperatorNode::Create(std::uint8_t dataType, std::uint16_t code) {
+    NodePtr node(new TKaOperatorNode(dataType, code));
+    BindRoutines(*node);
+    return node;
+}
+
+NodePtr TKaOperatorNode::CreateConstant(std::uint8_t dataType, const void* value) {
+    NodePtr node(new TKaOperatorNode(dataType, nkConstant));
+    node->OwnData.GetSizedMem(static_cast<std::uint16_t>(node->ValueSize));
+    std::memcpy(node->OwnData.Data(), value, static_cast<std::size_t>(node->ValueSize));
+    node->Data = node->OwnData.Data();
+    BindRoutines(*node);
+    return node;
+}
+
+NodePtr TKaOperatorNode::CreateExtendedConstant(Extended value) {
+    return CreateConstant(dtExtended, &value);
+}
+
+NodePtr TKaOperatorNode::CreateVariable(std::uint8_t dataType, std::string_view name,
+                                        TKaVarDepot& depot) {
+    NodePtr node(new TKaOperatorNode(dataType, nkVariable));
+    node->VarDepot = &depot;
+    node->Variable = depot.AddVariable(name, dataType);
+    node->Data = node->Variable->Value();
+    BindRoutines(*node);
+    return node;
+}
+
+NodePtr TKaOperatorNode::CreateAssignedVariable(std::uint8_t dataType, std::string_view name,
+                                                const void* value, TKaVarDepot& depot) {
+    NodePtr node(new TKaOperatorNode(dataType, nkVariable));
+    node->VarDepot = &depot;
+    node->Variable = depot.AssignVariable(name, value, dataType);
+    node->Data = node->Variable->Value();
+    BindRoutines(*node);
+    return node;
+}
+
+NodePtr TKaOperatorNode::CreateDifference(NodePtr minuend, NodePtr subtrahend) {
+    NodePtr sum = Create(minuend->DataType, opAdd);
+    NodePtr negation = Create(minuend->DataType, opNeg);
+    negation->AddChild(-1, std::move(subtrahend));
+    sum->AddChild(-1, std::move(minuend));
+    sum->AddChild(-1, std::move(negation));
+    return sum;
+}
+
+void TKaOperatorNode::AddChild(int index, NodePtr child) {
+    if (!child || IsLeafCode(Code))
+        return;
+    if (index >= 0 && static_cast<std::size_t>(index) <= Children.size())
+        Children.insert(Children.begin() + index, child.get());
+    else
+        Children.push_back(child.get());
+    child.release();
+}
+
+void TKaOperatorNode::DeleteChild(int index) {
+    if (Code < 10)
+        return;
+    assert(index >= 0 && index < ChildCount() && "DeleteChild: index out of range");
+    delete Children[static_cast<std::size_t>(index)];
+    Children.erase(Children.begin() + index);
+}
+
+NodePtr TKaOperatorNode::TakeChild(int index) {
+    assert(index >= 0 && index < ChildCount() && "TakeChild: index out of range");
+    NodePtr child(Children[static_cast<std::size_t>(index)]);
+    Children[static_cast<std::size_t>(index)] = nullptr;
+    return child;
+}
+
+NodePtr TKaOperatorNode::ExtractChild(int index) {
+    NodePtr child = TakeChild(index);
+    Children.erase(Children.begin() + index);
+    return child;
+}
+
+void TKaOperatorNode::SetChild(int index, NodePtr child) {
+    assert(index >= 0 && index < ChildCount() && "SetChild: index out of range");
+    TKaOperatorNode*& slot = Children[static_cast<std::size_t>(index)];
+    if (slot != child.get())
+        delete slot;
+    slot = child.release();
+}
+
+bool TKaOperatorNode::ContainsVariable(std::string_view name) const {
+    if (Code == nkVariable)
+        return SameText(Variable->Name(), name);
+    for (const TKaOperatorNode* child : Children)
+        if (child && child->ContainsVariable(name))
+            return true;
+    return false;
+}
+
+NodePtr TKaOperatorNode::Clone(TKaVarDepot* depot) const {
+    if (Code == nkConstant)
+        return CreateConstant(DataType, Data);
+    if (Code == nkVariable) {
+        // The value is copied first: assigning into the variable's own depot overwrites it.
+        SizedBlock value(static_cast<std::uint16_t>(ValueSize));
+        std::memcpy(value.Data(), Data, static_cast<std::size_t>(ValueSize));
+        return CreateAssignedVariable(DataType, Variable->Name(), value.Data(),
+                                      depot ? *depot : *VarDepot);
+    }
+    NodePtr copy = Create(DataType, Code);
+    copy->Children.reserve(Children.size());
+    for (const TKaOperatorNode* child : Children)
+        if (child)
+            copy->AddChild(-1, child->Clone(depot));
+    return copy;
+}
+
+std::string TKaOperatorNode::NodeText() const {
+    if (Code == nkConstant)
+        return ValueToStr(Data, DataType);
+    if (Code == nkVariable)
+        return Variable->Name();
+    return std::string(NodeCodeText(Code));
+}
+
+Extended TKaOperatorNode::LeafValue() const {
+    assert((Code == nkConstant || Code == nkVariable) && "LeafValue of a non-leaf");
+    return ValueAsExtended(Data, DataType);
+}
+
+} // namespace kalmor

@@ -1,0 +1,36 @@
+// Exceptions of the expression tree's variables (and their base, the node error).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/platform/exception.h"
+
+namespace kalmor {
+
+inline constexpr std::string_view MsgUnknownDataType = "Unbekannter Datentyp!";
+
+// Base of every error of operator nodes and variables.
+class EKaOperatorNode : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+class EKaVariable : public EKaOperatorNode {
+  public:
+    using EKaOperatorNode::EKaOperatorNode;
+};
+
+class EWrongDataType : public EKaVariable {
+  public:
+    EWrongDataType() : EKaVariable(MsgUnknownDataType) {}
+};
+
+class ENotExistingVariable : public EKaVariable {
+  public:
+    // "Variable " + the name as the caller wrote it + " existiert nicht!"
+    explicit ENotExistingVariable(std::string_view name)
+        : EKaVariable("Variable " + std::string(name) + " existiert nicht!") {}
+};
+
+} // namespace kalmor
