@@ -1,0 +1,92 @@
+// The calculator: everything the main window holds and does, without any widget.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/functions/progress.h"
+#include "ui/core/calculation_modes.h"
+#include "ui/core/history.h"
+#include "ui/core/number_edit.h"
+#include "ui/core/window_placement.h"
+
+namespace kalmor {
+
+class TKaMathTreeFunction;
+class TKaMathParser;
+
+class Calculator {
+  public:
+    // Creates MainFunction with its own variable store and its parser.
+    Calculator();
+    ~Calculator();
+    Calculator(const Calculator&) = delete;
+    Calculator& operator=(const Calculator&) = delete;
+
+    TKaMathTreeFunction& MainFunction() { return *MainFunction_; }
+    TKaMathParser& Parser() { return *Parser_; }
+
+    // The whole "=": reads the input, runs the selected mode, writes the result, then moves
+    // the caret to a syntax error or records the input in the history. When a step raises,
+    // result, caret and history stay as they were and the message is returned for the error
+    // box; otherwise nothing is returned.
+    std::optional<std::string> CalcButtonClick();
+    // Joins the input lines into the formula and hands it to the parser (which discards the
+    // tree of MainFunction). A line that continues a letter or digit by a letter or digit gets
+    // a "+" in front, in InputLines too. Returns the formula.
+    std::string ReadInput();
+    void AddToHistory(std::string_view text);
+    // A history entry clicked: its text becomes the input, then "=".
+    std::optional<std::string> HistoryEntryClick(int index);
+
+    // Reads and applies the command-line words as the window's creation does (formula,
+    // variables, mode and its edits; \C simplifies at once). Returns an error-box message if
+    // the immediate simplification raised.
+    std::optional<std::string> ApplyCommandLine(const std::vector<std::string>& words);
+
+    // The input box as text: lines joined by "\n"; setting it splits at "\r\n", "\n" or "\r".
+    std::string InputText() const;
+    void SetInputText(std::string_view text);
+    bool InputEmpty() const;
+
+    // The scientific panel's button: toggles the panel; opening it selects Simple.
+    void ToggleScientificPanel();
+
+    // The hint of the input box: "name=value" per variable in store order, separated by
+    // "\r", "." as decimal point, cut at 255 characters.
+    std::string VariableListHint();
+
+    // Settings file: current directory + "/" + programName + ".ini".
+    void SetSettingsFileName(std::string_view programName);
+    const std::string& SettingsFileName() const { return SettingsFileName_; }
+    // Reads the file (panel visibility, variables, history with MaxCount, placement). A
+    // missing file gives the defaults; a failure returns its message (defaults applied).
+    std::optional<std::string> LoadSettings();
+    // Writes the file atomically; a failure returns its message and leaves the old file.
+    std::optional<std::string> SaveSettings();
+
+    // State the window shows and edits.
+    std::vector<std::string> InputLines;
+    CalcMode Mode = CalcMode::Simple;
+    ModeEdits Edits;
+    std::string ResultText;
+    bool ResultIsError = false;
+    // After a syntax error with a position: where the caret goes, counted from 0 over
+    // InputText(); nothing when the last calculation set no caret.
+    std::optional<int> CaretPosition;
+    History Hist;
+    bool ScientificPanelVisible = false;
+    WindowPlacement Placement;
+    // Long calculations call it; returning true stops them ("Berechnung abgebrochen").
+    TKaProgressCallback Progress;
+
+  private:
+    std::unique_ptr<TKaMathTreeFunction> MainFunction_;
+    TKaMathParser* Parser_; // owned by MainFunction_
+    std::string SettingsFileName_;
+};
+
+} // namespace kalmor

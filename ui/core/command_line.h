@@ -1,0 +1,47 @@
+// The command-line reader: formula words, variables and a calculation mode given at start.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/extended.h"
+
+namespace kalmor {
+
+class TKaMathCommandLine {
+  public:
+    // Reads every word (the program path is not one). Never fails: malformed switches are
+    // skipped.
+    explicit TKaMathCommandLine(const std::vector<std::string>& words);
+
+    int VarListCount() const { return static_cast<int>(VarList_.size()); }
+    const std::string& VarListName(int index) const;
+    // The value of entry index, or nothing when it was given without one.
+    std::optional<Extended> VarListValue(int index) const;
+
+    std::string VarName = "x";
+    std::int32_t DiffLevel = 0;
+    bool Integrate = false;
+    bool Iterate = false;
+    bool Numeric = false;
+    bool SimplifyMode = false;
+    Extended Interval = 0.01L;
+    Extended UpperBound = 0.0L;
+    // The formula words, each preceded by one blank.
+    std::string Formula;
+
+  private:
+    struct VarEntry {
+        std::string Name;
+        std::optional<Extended> Value;
+    };
+    void HandleValue(char letter, std::string_view value);
+    void AddVariable(std::string_view text);
+
+    std::vector<VarEntry> VarList_;
+};
+
+} // namespace kalmor

@@ -1,0 +1,35 @@
+// The variable-values dialog without widgets: its rows, cell checks, "Standard" and the apply
+// step on "OK".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kalmor {
+
+class TKaMathTreeFunction;
+
+// One data row of the grid: a name and its value as text.
+struct VariableRow {
+    std::string Name;
+    std::string Value;
+};
+
+// The rows at showing: every variable in store order with the display form of its value.
+std::vector<VariableRow> VariableRows(TKaMathTreeFunction& function);
+
+// The warning for a name cell, or nothing when the first character is a letter or "_".
+std::optional<std::string> CheckNameCell(std::string_view text);
+// The warning for a value cell, or nothing when it is a number in the system's format.
+std::optional<std::string> CheckValueCell(std::string_view text);
+
+// "Standard": Pi and e in the general float format with the system's decimal separator.
+std::vector<VariableRow> StandardRows();
+
+// "OK": the store of function is emptied, then every row with a name is declared and set to
+// its value (0 when the text does not convert). function must have no tree.
+void ApplyVariableRows(TKaMathTreeFunction& function, const std::vector<VariableRow>& rows);
+
+} // namespace kalmor
