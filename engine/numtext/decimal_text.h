@@ -20,4 +20,18 @@ std::optional<Extended> ReadNumeral(std::string_view text);
 // The whole text must be a number in the Extended range; otherwise no value.
 std::optional<Extended> TextToExtended(std::string_view text, char decimalPoint);
 
+// The syntax of the shared reader behind the conversions above and the canonical text's
+// reading: digits with an optional point and further digits, an optional exponent "E"/"e"
+// with optional sign and at least one digit. No blanks.
+struct DecimalSyntax {
+    char DecimalPoint = '.';
+    bool Sign = false;         // an optional leading "+" or "-"
+    bool DigitRequired = true; // the mantissa needs a digit ("." alone is no number)
+    int ExponentLimit = 4998;  // the written exponent's largest magnitude
+};
+
+// The whole text read by that syntax and rounded to the nearest Extended; no value for a
+// syntax error or a magnitude beyond the Extended range (tiny values become subnormal or 0).
+std::optional<Extended> ReadDecimal(std::string_view text, const DecimalSyntax& syntax);
+
 } // namespace kalmor

@@ -1,0 +1,300 @@
+// The canonical number text of every storage type, and its reading.
+#include "engine/numtext/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+
+#include "engine/numtext/decimal_text.h"
+#include "engine/platform/math_error.h"
+#include "engine/values/data_type.h"
+#include "engine/values/real48.h"
+#include "engine/values/type_conversion.h"
+
+namespace kalmor {
+
+namespace {
+
+constexpr std::size_t ScientificLength = 23;
+constexpr int ExpansionDigits = 18;
+constexpr int ShownDigits = 15;
+
+template <typename T> T Load(const void* src) {
+    T v;
+    std::memcpy(&v, src, sizeof(T));
+    return v;
+}
+
+// The stored ten bytes as the value the arithmetic sees: subnormal and pseudo-subnormal
+// encodings by their exact value; encodings the arithmetic refuses (unnormals, pseudo
+// infinities and pseudo NaNs) as NaN.
+Extended LoadExtended(const void* src) {
+    unsigned char raw[ExtendedBytes];
+    std::memcpy(raw, src, ExtendedBytes);
+    std::uint64_t significand = 0;
+    std::memcpy(&significand, raw, sizeof significand);
+    const int signAndExponent = raw[8] | (raw[9] << 8);
+    const bool negative = (signAndExponent & 0x8000) != 0;
+    const int exponent = signAndExponent & 0x7FFF;
+    constexpr std::uint64_t integerBit = std::uint64_t{1} << 63;
+    Extended magnitude = 0.0L;
+    if (exponent == 0x7FFF) {
+        if (significand != integerBit)
+            return std::numeric_limits<Extended>::quiet_NaN();
+        magnitude = std::numeric_limits<Extended>::infinity();
+    } else if (exponent == 0) {
+        magnitude = std::ldexp(static_cast<Extended>(significand), 1 - 16383 - 63);
+    } else {
+        if ((significand & integerBit) == 0)
+            return std::numeric_limits<Extended>::quiet_NaN();
+        magnitude = std::ldexp(static_cast<Extended>(significand), exponent - 16383 - 63);
+    }
+    return negative ? -magnitude : magnitude;
+}
+
+// The 23-character scientific text: sign or blank, 15 significant digits, four-digit
+// decimal exponent.
+std::string ScientificText(Extended x) {
+    if (std::isnan(x) || std::isinf(x)) {
+        const char* word = std::isnan(x) ? "NAN" : (x < 0.0L ? "-INF" : "INF");
+        std::string text(ScientificLength - std::strlen(word), ' ');
+        return text + word;
+    }
+    char digits[ExpansionDigits] = {};
+    int exponent = 0;
+    if (x == 0.0L) {
+        std::memset(digits, '0', sizeof digits);
+    } else {
+        // The exact expansion rounded to 18 digits, ties to even. Only the digits and the
+        // exponent are taken, whatever character stands for the point.
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
+                                          std::chars_format::scientific, ExpansionDigits - 1);
+        const char* p = buffer;
+        int n = 0;
+        for (; p < result.ptr && *p != 'e'; ++p)
+            if (*p >= '0' && *p <= '9' && n < ExpansionDigits)
+                digits[n++] = *p;
+        std::from_chars(p + (p < result.ptr && (p[1] == '+') ? 2 : 1), result.ptr, exponent);
+        // Cut to 15 digits: a 16th digit of 5 or more raises the 15th, with carry.
+        if (digits[ShownDigits] >= '5') {
+            int k = ShownDigits - 1;
+            while (k >= 0 && digits[k] == '9')
+                digits[k--] = '0';
+            if (k >= 0) {
+                ++digits[k];
+            } else {
+                digits[0] = '1';
+                ++exponent;
+            }
+        }
+    }
+    std::string text;
+    text.reserve(ScientificLength);
+    text += std::signbit(x) ? '-' : ' ';
+    text += digits[0];
+    text += '.';
+    text.append(digits + 1, ShownDigits - 1);
+    text += 'E';
+    text += exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    char exponentDigits[4];
+    for (int k = 3, e = magnitude; k >= 0; --k, e /= 10)
+        exponentDigits[k] = static_cast<char>('0' + e % 10);
+    text.append(exponentDigits, 4);
+    return text;
+}
+
+// A signed decimal integer filling the whole text.
+std::optional<long long> ReadInteger(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9' || value > 1'000'000'000'000LL)
+            return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+// Deletes the "0" characters at the end, down to the "." at the latest.
+void DropTrailingZeros(std::string& s) {
+    const std::size_t dot = s.find('.');
+    if (dot == std::string::npos)
+        return;
+    while (s.size() > dot + 1 && s.back() == '0')
+        s.pop_back();
+}
+
+// The clean-up of a scientific text into plain or shortest exponent notation.
+std::string CleanUp(std::string_view scientific) {
+    std::string s = TrimStr(scientific);
+    const bool negative = !s.empty() && s.front() == '-';
+    const std::size_t posE = s.find('E');
+    const std::size_t posDot = s.find('.');
+    if (posE != std::string::npos) {
+        std::optional<long long> exponent;
+        if (posDot != std::string::npos && posDot < posE &&
+            s.find('.', posE + 1) == std::string::npos)
+            exponent = ReadInteger(std::string_view(s).substr(posE + 1));
+        const auto places = static_cast<long long>(posE - posDot) - 1;
+        if (exponent && *exponent >= 0 && *exponent <= places) {
+            // Plain notation, the point moved right.
+            s.erase(posDot, 1);
+            s.insert(posDot + static_cast<std::size_t>(*exponent), 1, '.');
+            s.erase(posE);
+            DropTrailingZeros(s);
+            if (s.back() == '.')
+                s.pop_back();
+        } else if (exponent && *exponent <= -1 && *exponent >= -3) {
+            // Plain notation with leading zeros.
+            s.erase(posE);
+            s.erase(posDot, 1);
+            if (negative)
+                s.erase(0, 1);
+            s.insert(0, static_cast<std::size_t>(-*exponent), '0');
+            if (negative)
+                s.insert(0, 1, '-');
+            s.insert(posDot, 1, '.');
+            DropTrailingZeros(s);
+        } else {
+            // Exponent notation: no leading zeros in the exponent, no trailing zeros in the
+            // mantissa.
+            std::size_t first = posE + 1;
+            if (first < s.size() && (s[first] == '+' || s[first] == '-'))
+                ++first;
+            while (s.size() > first + 1 && s[first] == '0')
+                s.erase(first, 1);
+            std::size_t e = posE;
+            if (s.size() == first + 1 && s[first] == '0') {
+                s.erase(posE);
+            } else if (posDot != std::string::npos && posDot < posE) {
+                while (e > 0 && s[e - 1] == '0') {
+                    s.erase(e - 1, 1);
+                    --e;
+                }
+                if (e > 0 && s[e - 1] == '.')
+                    s.erase(e - 1, 1);
+            }
+            if (!s.empty() && s.back() == '.')
+                s.pop_back();
+        }
+    }
+    if (s == "-0")
+        s = "0";
+    return s;
+}
+
+std::string IntegerText(std::int32_t v) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
+}
+
+// Integer types 0 to 4: optional sign, then decimal digits or "$" and hexadecimal digits,
+// within the signed 32-bit range.
+std::optional<std::int32_t> ReadLongInt(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    std::int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        if (digit < 0)
+            return std::nullopt;
+        magnitude = magnitude * base + digit;
+        if (magnitude > std::int64_t{1} << 31)
+            return std::nullopt;
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > INT32_MAX || value < INT32_MIN)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
+std::string TrimStr(std::string_view s) {
+    std::size_t begin = 0;
+    std::size_t end = s.size();
+    while (begin < end && static_cast<unsigned char>(s[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(s[end - 1]) <= 32)
+        --end;
+    return std::string(s.substr(begin, end - begin));
+}
+
+std::string ValueToStr(const void* value, std::uint8_t storageType) {
+    switch (storageType) {
+    case dtByte: return IntegerText(Load<std::uint8_t>(value));
+    case dtWord: return IntegerText(Load<std::uint16_t>(value));
+    case dtShortInt: return IntegerText(Load<std::int8_t>(value));
+    case dtInteger: return IntegerText(Load<std::int16_t>(value));
+    case dtLongInt: return IntegerText(Load<std::int32_t>(value));
+    case dtInt64: return ScientificText(static_cast<Extended>(Load<std::int64_t>(value)));
+    case dtComp: return CleanUp(ScientificText(static_cast<Extended>(Load<std::int64_t>(value))));
+    case dtSingle: return CleanUp(ScientificText(Load<float>(value)));
+    case dtReal48:
+        return CleanUp(ScientificText(Real48ToExtended(static_cast<const std::byte*>(value))));
+    case dtDouble: return CleanUp(ScientificText(Load<double>(value)));
+    case dtExtended: return CleanUp(ScientificText(LoadExtended(value)));
+    default: return std::string();
+    }
+}
+
+std::string ExtendedToStr(Extended x) { return CleanUp(ScientificText(x)); }
+
+void StrToValue(std::string_view s, void* value, std::uint8_t storageType) {
+    const int size = SizeOfDataType(storageType);
+    if (size < 0)
+        return;
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    auto* dest = static_cast<std::byte*>(value);
+    if (storageType <= dtLongInt) {
+        const std::int32_t v = ReadLongInt(s).value_or(0);
+        std::memcpy(dest, &v, static_cast<std::size_t>(size)); // the low-order bytes
+        return;
+    }
+    DecimalSyntax syntax;
+    syntax.Sign = true;
+    const Extended x = ReadDecimal(s, syntax).value_or(0.0L);
+    try {
+        if (storageType == dtInt64 || storageType == dtComp) {
+            const std::int64_t v = CheckedRoundToInt64(x);
+            std::memcpy(dest, &v, sizeof v);
+        } else {
+            StoreExtended(dest, storageType, x);
+        }
+    } catch (const EMathError&) {
+        std::memset(dest, 0, static_cast<std::size_t>(size));
+    }
+}
+
+} // namespace kalmor
