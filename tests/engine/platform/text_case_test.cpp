@@ -1,0 +1,62 @@
+// Tests of the upper-casing and case-insensitive comparison of names.
+#include "engine/platform/text_case.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace kalmor {
+namespace {
+
+TEST(TextCase, UpperCase) {
+    struct Case {
+        const char* Note;
+        std::string In;
+        std::string Out;
+    };
+    const Case cases[] = {
+        {"ASCII letters", "abcXyz", "ABCXYZ"},
+        {"digits and signs unchanged", "x1_+{}", "X1_+{}"},
+        {"umlauts", "äöü", "ÄÖÜ"},
+        {"sharp s has no capital", "straße", "STRAßE"},
+        {"accented letters", "éàçñ", "ÉÀÇÑ"},
+        {"division sign is no letter", "÷", "÷"},
+        {"y with diaeresis", "ÿ", "Ÿ"},
+        {"letters beyond Latin-1", "šœž", "ŠŒŽ"},
+        {"capitals stay", "ÄÖÜŠ", "ÄÖÜŠ"},
+        {"three-byte characters pass", "€x", "€X"},
+        {"Cyrillic is not a code-page letter", "ж", "ж"},
+        {"a broken sequence passes byte by byte", std::string("\xC3") + "a", std::string("\xC3") + "A"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Note);
+        EXPECT_EQ(UpperCase(c.In), c.Out);
+    }
+}
+
+TEST(TextCase, Comparison) {
+    struct Case {
+        const char* Note;
+        const char* A;
+        const char* B;
+        int Sign;
+    };
+    const Case cases[] = {
+        {"case differs only", "Abc", "aBC", 0},
+        {"umlaut in either case", "Äx", "äX", 0},
+        {"A before b regardless of case", "A", "b", -1},
+        {"b before C", "b", "C", -1},
+        {"prefix first", "ab", "ABC", -1},
+        {"sharp s is not ss", "ß", "SS", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Note);
+        const int r = CompareText(c.A, c.B);
+        EXPECT_EQ((r > 0) - (r < 0), c.Sign);
+        EXPECT_EQ(SameText(c.A, c.B), c.Sign == 0);
+    }
+}
+
+} // namespace
+} // namespace kalmor
