@@ -87,6 +87,8 @@ class Calculator {
     std::unique_ptr<TKaMathTreeFunction> MainFunction_;
     TKaMathParser* Parser_; // owned by MainFunction_
     std::string SettingsFileName_;
+    // For each character of the last formula, its position in InputText().
+    std::vector<int> FormulaOffsets_;
 };
 
 } // namespace kalmor

@@ -29,7 +29,8 @@ std::optional<std::string> CheckValueCell(std::string_view text);
 std::vector<VariableRow> StandardRows();
 
 // "OK": the store of function is emptied, then every row with a name is declared and set to
-// its value (0 when the text does not convert). function must have no tree.
+// its value (0 when the text does not convert). The tree of function is discarded
+// first, as it refers to the old variables.
 void ApplyVariableRows(TKaMathTreeFunction& function, const std::vector<VariableRow>& rows);
 
 } // namespace kalmor

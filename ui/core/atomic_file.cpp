@@ -1,0 +1,154 @@
+// Whole-file reading with a size limit, and atomic replacement of a file.
+#include "ui/core/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "ui/core/file_access.h"
+
+namespace kalmor {
+namespace {
+
+std::string Reason(int errorNumber) { return std::strerror(errorNumber); }
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is no link).
+std::string FollowLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
+            return path;
+        std::string next(target.data(), static_cast<std::size_t>(n));
+        path = next.front() == '/' ? next : DirectoryOf(path) + "/" + next;
+    }
+    return path;
+}
+
+std::string TemporaryName(const std::string& target, int attempt) {
+    static std::atomic<unsigned> serial{0};
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    return dir + "." + base + ".tmp" + std::to_string(::getpid()) + "-" +
+           std::to_string(serial++) + "-" + std::to_string(attempt);
+}
+
+} // namespace
+
+FileContents ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+    FileContents result;
+    const int fd = FileOpen(path, O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return result;
+        result.Status = FileContents::State::Failed;
+        result.Reason = Reason(errno);
+        return result;
+    }
+    const auto fail = [&](std::string reason) {
+        FileClose(fd);
+        result.Status = FileContents::State::Failed;
+        result.Reason = std::move(reason);
+        result.Bytes.clear();
+        return result;
+    };
+    struct stat info {};
+    if (FileStat(fd, &info) != 0)
+        return fail(Reason(errno));
+    if (static_cast<std::size_t>(info.st_size) > maxBytes)
+        return fail(Reason(EFBIG));
+    result.Bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    // Reads to the end; a file that grew meanwhile is still bounded by maxBytes.
+    for (;;) {
+        if (done == result.Bytes.size()) {
+            if (result.Bytes.size() >= maxBytes + 1)
+                return fail(Reason(EFBIG));
+            result.Bytes.resize(std::min(maxBytes + 1, result.Bytes.size() + 4096));
+        }
+        const ssize_t n = FileRead(fd, result.Bytes.data() + done, result.Bytes.size() - done);
+        if (n < 0)
+            return fail(Reason(errno));
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (done > maxBytes)
+        return fail(Reason(EFBIG));
+    result.Bytes.resize(done);
+    if (FileClose(fd) != 0) {
+        result.Status = FileContents::State::Failed;
+        result.Reason = Reason(errno);
+        result.Bytes.clear();
+        return result;
+    }
+    result.Status = FileContents::State::Read;
+    return result;
+}
+
+std::optional<std::string> WriteFileAtomically(const std::string& path, const std::string& bytes) {
+    const std::string target = FollowLinks(path);
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = TemporaryName(target, attempt);
+        fd = FileOpen(temporary, O_WRONLY | O_CREAT | O_EXCL, exists ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return Reason(errno);
+    }
+    if (fd < 0)
+        return Reason(EEXIST);
+
+    const auto fail = [&](int errorNumber, bool open) -> std::optional<std::string> {
+        if (open)
+            FileClose(fd);
+        ::unlink(temporary.c_str());
+        return Reason(errorNumber);
+    };
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = FileWrite(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0)
+            return fail(errno, true);
+        if (n == 0)
+            return fail(ENOSPC, true);
+        done += static_cast<std::size_t>(n);
+    }
+    if (exists && FileChmod(fd, old.st_mode & 07777) != 0)
+        return fail(errno, true);
+    if (FileSync(fd) != 0)
+        return fail(errno, true);
+    if (FileClose(fd) != 0)
+        return fail(errno, false);
+    if (FileRename(temporary, target) != 0)
+        return fail(errno, false);
+
+    // Makes the rename itself durable; the new file is in place whatever this gives.
+    const int dir = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return std::nullopt;
+}
+
+} // namespace kalmor

@@ -1,0 +1,26 @@
+// Whole-file reading with a size limit, and atomic replacement of a file.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace kalmor {
+
+struct FileContents {
+    enum class State { Read, Missing, Failed };
+    State Status = State::Missing;
+    std::string Bytes;
+    std::string Reason; // the system's reason when Failed
+};
+
+// Reads the whole file; a file larger than maxBytes is refused (Failed) before reading.
+FileContents ReadWholeFile(const std::string& path, std::size_t maxBytes);
+
+// Replaces the file by bytes: a temporary file in the target's directory is written, synced
+// and renamed over it. A symbolic link is followed, so its target is replaced; an existing
+// file keeps its permission bits. On failure the old file is untouched, the temporary file is
+// removed, and the reason is returned.
+std::optional<std::string> WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+} // namespace kalmor

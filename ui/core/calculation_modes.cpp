@@ -1,0 +1,152 @@
+// The seven calculation modes, the parameter edits of the scientific panel and the mode routines.
+#include "ui/core/calculation_modes.h"
+
+#include <memory>
+
+#include "engine/functions/diff_num_function.h"
+#include "engine/functions/intg_num_function.h"
+#include "engine/functions/newton_function.h"
+#include "engine/functions/printer.h"
+#include "engine/functions/tree_function.h"
+#include "engine/parser/math_parser.h"
+#include "engine/platform/decimal_separator.h"
+#include "engine/symbolic/differencer.h"
+#include "engine/symbolic/integrator.h"
+#include "ui/core/number_edit.h"
+
+namespace kalmor {
+
+ModeEdits::ModeEdits() : IntgNumIntvEdit{'0', DecimalSeparator(), '1'} {}
+
+namespace {
+
+ModeResult ValueOf(TKaMathFunction& function) {
+    const std::string error = function.GetErrorText();
+    if (!error.empty())
+        return {error, true};
+    return {DisplayForm(function.Value), false};
+}
+
+ModeResult Simple(TKaMathTreeFunction& main) {
+    main.Evaluate();
+    return ValueOf(main);
+}
+
+ModeResult Simplification(TKaMathTreeFunction& main, TKaMathParser& parser) {
+    parser.Execute();
+    if (main.Tree() != nullptr)
+        main.Simplify();
+    if (!parser.ErrorText.empty())
+        return {parser.ErrorText, true};
+    return {FunctionText(main), false};
+}
+
+ModeResult Newton(TKaMathTreeFunction& main, const ModeEdits& edits,
+                  const TKaProgressCallback& progress) {
+    TKaMathNewtonFunction newton(&main);
+    newton.SharedOther = true;
+    newton.Progress = progress;
+    newton.MaxIterations = edits.MaxIterEdit;
+    newton.Delta = ReadNumberEdit(edits.DeltaEdit);
+    main.DeclareVariable(edits.IterVarEdit);
+    newton.SetRunningVariable(edits.IterVarEdit, ReadNumberEdit(edits.StartEdit));
+    newton.Evaluate();
+    return ValueOf(newton);
+}
+
+// The source's tree is built first, so that a syntax error shows as the parser's text and the
+// creator gets the variable named in DiffVarEdit rather than choosing one itself.
+void PrepareMain(TKaMathTreeFunction& main, TKaMathParser& parser) {
+    if (main.Tree() == nullptr)
+        parser.Execute();
+}
+
+ModeResult SymbolicDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
+                              const ModeEdits& edits) {
+    TKaMathTreeFunction result;
+    main.DeclareVariable(edits.DiffVarEdit);
+    auto owned = std::make_unique<TKaMathDifferencer>(&result);
+    TKaMathDifferencer& differencer = *owned;
+    result.SetCreator(owned.release());
+    differencer.SetSourceFunction(&main);
+    differencer.SetOrder(edits.DiffCountEdit);
+    result.DeclareVariable(edits.DiffVarEdit);
+    PrepareMain(main, parser);
+    differencer.VarName = edits.DiffVarEdit;
+    differencer.Execute();
+    if (result.Tree() != nullptr)
+        result.Simplify();
+    if (!differencer.ErrorText.empty())
+        return {differencer.ErrorText, true};
+    return {FunctionText(result), false};
+}
+
+ModeResult Antiderivative(TKaMathTreeFunction& main, TKaMathParser& parser,
+                          const ModeEdits& edits) {
+    TKaMathTreeFunction result;
+    main.DeclareVariable(edits.DiffVarEdit);
+    auto owned = std::make_unique<TKaMathIntegrator>(&result);
+    TKaMathIntegrator& integrator = *owned;
+    result.SetCreator(owned.release());
+    integrator.SetSourceFunction(&main);
+    PrepareMain(main, parser);
+    integrator.VarName = edits.DiffVarEdit;
+    integrator.Execute();
+    if (result.Tree() != nullptr)
+        result.Simplify();
+    if (!integrator.ErrorText.empty())
+        return {integrator.ErrorText, true};
+    return {FunctionText(result), false};
+}
+
+ModeResult NumericalDerivative(TKaMathTreeFunction& main, const ModeEdits& edits,
+                               const TKaProgressCallback& progress) {
+    TKaMathDiffNumFunction derivative(&main);
+    derivative.SharedOther = true;
+    derivative.Progress = progress;
+    derivative.SetLevel(edits.DiffCountNumEdit);
+    main.DeclareVariable(edits.DiffNumVarEdit);
+    main.SetVariable(edits.DiffNumVarEdit, ReadNumberEdit(edits.DiffNumXValueEdit));
+    derivative.VarName = edits.DiffNumVarEdit;
+    derivative.Evaluate();
+    return ValueOf(derivative);
+}
+
+ModeResult NumericalIntegral(TKaMathTreeFunction& main, const ModeEdits& edits,
+                             const TKaProgressCallback& progress) {
+    TKaMathIntgNumFunction integral(&main);
+    integral.SharedOther = true;
+    integral.Progress = progress;
+    main.DeclareVariable(edits.IntgNumVarEdit);
+    integral.LowerBound = ReadNumberEdit(edits.IntgNumFromEdit);
+    integral.UpperBound = ReadNumberEdit(edits.IntgNumToEdit);
+    integral.SetIntervalWidth(ReadNumberEdit(edits.IntgNumIntvEdit));
+    integral.VarName = edits.IntgNumVarEdit;
+    integral.Evaluate();
+    return ValueOf(integral);
+}
+
+} // namespace
+
+ModeResult RunMode(CalcMode mode, TKaMathTreeFunction& mainFunction, TKaMathParser& parser,
+                   const ModeEdits& edits, const TKaProgressCallback& progress) {
+    switch (mode) {
+    case CalcMode::Simple:
+        return Simple(mainFunction);
+    case CalcMode::Simplify:
+        return Simplification(mainFunction, parser);
+    case CalcMode::Iteration:
+        return Newton(mainFunction, edits, progress);
+    case CalcMode::Diff:
+        return SymbolicDerivative(mainFunction, parser, edits);
+    case CalcMode::Intg:
+        return Antiderivative(mainFunction, parser, edits);
+    case CalcMode::DiffNum:
+        return NumericalDerivative(mainFunction, edits, progress);
+    case CalcMode::IntgNum:
+        return NumericalIntegral(mainFunction, edits, progress);
+    }
+    return Simple(mainFunction);
+}
+
+} // namespace kalmor

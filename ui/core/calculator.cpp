@@ -1,0 +1,228 @@
+// The calculator: everything the main window holds and does, without any widget.
+#include "ui/core/calculator.h"
+
+#include <unistd.h>
+
+#include <exception>
+
+#include "engine/functions/tree_function.h"
+#include "engine/numtext/number_text.h"
+#include "engine/parser/math_parser.h"
+#include "ui/core/command_line.h"
+#include "ui/core/core_messages.h"
+#include "ui/core/settings_file.h"
+#include "ui/core/text_encoding.h"
+
+namespace kalmor {
+namespace {
+
+bool IsAsciiAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+} // namespace
+
+Calculator::Calculator() : MainFunction_(std::make_unique<TKaMathTreeFunction>()) {
+    auto parser = std::make_unique<TKaMathParser>(MainFunction_.get());
+    Parser_ = parser.get();
+    MainFunction_->SetCreator(parser.release());
+}
+
+Calculator::~Calculator() = default;
+
+std::string Calculator::ReadInput() {
+    std::string formula;
+    FormulaOffsets_.clear();
+    int lineStart = 0;
+    for (std::string& line : InputLines) {
+        std::string trimmed = TrimStr(line);
+        if (!trimmed.empty()) {
+            int lead = static_cast<int>(line.find(trimmed.front()));
+            if (!formula.empty() && IsAsciiAlnum(formula.back()) && IsAsciiAlnum(trimmed.front())) {
+                line.insert(line.begin(), '+');
+                formula += '+';
+                FormulaOffsets_.push_back(lineStart);
+                ++lead;
+            }
+            for (std::size_t k = 0; k < trimmed.size(); ++k)
+                FormulaOffsets_.push_back(lineStart + lead + static_cast<int>(k));
+            formula += trimmed;
+        }
+        lineStart += static_cast<int>(line.size()) + 1;
+    }
+    Parser_->SetText(formula);
+    return formula;
+}
+
+void Calculator::AddToHistory(std::string_view text) { Hist.Add(text); }
+
+std::optional<std::string> Calculator::CalcButtonClick() {
+    CaretPosition.reset();
+    ModeResult result;
+    try {
+        ReadInput();
+        result = RunMode(Mode, *MainFunction_, *Parser_, Edits, Progress);
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+    ResultText = std::move(result.Text);
+    ResultIsError = result.IsError;
+    const int errorPos = Parser_->ErrorPos;
+    if (errorPos >= 1) {
+        // ErrorPos counts in the joined formula; the caret goes to that character of the box.
+        const std::size_t index = static_cast<std::size_t>(errorPos - 1);
+        if (index < FormulaOffsets_.size())
+            CaretPosition = FormulaOffsets_[index];
+        else
+            CaretPosition = FormulaOffsets_.empty() ? 0 : FormulaOffsets_.back() + 1;
+        return std::nullopt;
+    }
+    std::string entry;
+    for (std::size_t i = 0; i < InputLines.size(); ++i) {
+        if (i > 0)
+            entry += "\r\n";
+        entry += InputLines[i];
+    }
+    AddToHistory(entry);
+    return std::nullopt;
+}
+
+std::optional<std::string> Calculator::HistoryEntryClick(int index) {
+    if (index < 0 || index >= Hist.Count())
+        return std::nullopt;
+    SetInputText(Hist.Entries()[static_cast<std::size_t>(index)]);
+    return CalcButtonClick();
+}
+
+std::string Calculator::InputText() const {
+    std::string text;
+    for (std::size_t i = 0; i < InputLines.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        text += InputLines[i];
+    }
+    return text;
+}
+
+void Calculator::SetInputText(std::string_view text) {
+    InputLines.clear();
+    if (text.empty())
+        return;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            InputLines.push_back(std::move(line));
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    InputLines.push_back(std::move(line));
+}
+
+bool Calculator::InputEmpty() const {
+    for (const std::string& line : InputLines)
+        if (!line.empty())
+            return false;
+    return true;
+}
+
+void Calculator::ToggleScientificPanel() {
+    ScientificPanelVisible = !ScientificPanelVisible;
+    if (ScientificPanelVisible)
+        Mode = CalcMode::Simple;
+}
+
+std::optional<std::string> Calculator::ApplyCommandLine(const std::vector<std::string>& words) {
+    const TKaMathCommandLine line(words);
+    Parser_->SetText(line.Formula);
+    for (int i = 0; i < line.VarListCount(); ++i) {
+        MainFunction_->DeclareVariable(line.VarListName(i));
+        if (const std::optional<Extended> value = line.VarListValue(i))
+            MainFunction_->SetVariable(line.VarListName(i), *value);
+    }
+    SetInputText(Parser_->Text());
+
+    // Opening the panel returns to the simple calculation; the mode is chosen after it.
+    const auto openPanel = [this](CalcMode mode) {
+        ScientificPanelVisible = true;
+        Mode = mode;
+    };
+    const std::string& v = line.VarName;
+    if (line.DiffLevel > 0) {
+        MainFunction_->DeclareVariable(v);
+        if (line.Numeric) {
+            openPanel(CalcMode::DiffNum);
+            Edits.DiffNumVarEdit = v;
+            Edits.DiffCountNumEdit = line.DiffLevel;
+            Edits.DiffNumXValueEdit = DisplayForm(MainFunction_->GetVariable(v));
+        } else {
+            openPanel(CalcMode::Diff);
+            Edits.DiffVarEdit = v;
+            Edits.DiffCountEdit = line.DiffLevel;
+        }
+    } else if (line.Integrate) {
+        MainFunction_->DeclareVariable(v);
+        if (line.Numeric) {
+            openPanel(CalcMode::IntgNum);
+            Edits.IntgNumVarEdit = v;
+            Edits.IntgNumFromEdit = DisplayForm(MainFunction_->GetVariable(v));
+            Edits.IntgNumToEdit = DisplayForm(line.UpperBound);
+            Edits.IntgNumIntvEdit = DisplayForm(line.Interval);
+        } else {
+            openPanel(CalcMode::Intg);
+            Edits.DiffVarEdit = v;
+        }
+    } else if (line.Iterate) {
+        MainFunction_->DeclareVariable(v);
+        openPanel(CalcMode::Iteration);
+        Edits.IterVarEdit = v;
+        Edits.StartEdit = DisplayForm(MainFunction_->GetVariable(v));
+    } else if (line.SimplifyMode) {
+        openPanel(CalcMode::Simplify);
+        try {
+            ModeResult result = RunMode(CalcMode::Simplify, *MainFunction_, *Parser_, Edits, Progress);
+            ResultText = std::move(result.Text);
+            ResultIsError = result.IsError;
+        } catch (const std::exception& error) {
+            return std::string(error.what());
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Calculator::VariableListHint() {
+    std::string hint;
+    const int count = MainFunction_->VariableCount();
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            hint += '\r';
+        hint += MainFunction_->VariableName(i);
+        hint += '=';
+        hint += ExtendedToStr(MainFunction_->VariableValue(i));
+    }
+    return CutToChars(hint, MaxHintChars);
+}
+
+void Calculator::SetSettingsFileName(std::string_view programName) {
+    std::string directory;
+    char buffer[4096];
+    if (::getcwd(buffer, sizeof buffer) != nullptr)
+        directory = buffer;
+    if (directory.empty() || directory.back() != '/')
+        directory += '/';
+    SettingsFileName_ = directory + std::string(programName) + ".ini";
+}
+
+std::optional<std::string> Calculator::LoadSettings() {
+    return RestoreSettings(SettingsFileName_, {*MainFunction_, Hist, ScientificPanelVisible, Placement});
+}
+
+std::optional<std::string> Calculator::SaveSettings() {
+    return StoreSettings(SettingsFileName_, {*MainFunction_, Hist, ScientificPanelVisible, Placement});
+}
+
+} // namespace kalmor

@@ -1,0 +1,154 @@
+// The command-line reader: formula words, variables and a calculation mode given at start.
+#include "ui/core/command_line.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+
+#include "engine/numtext/decimal_text.h"
+#include "engine/numtext/number_text.h"
+#include "engine/platform/decimal_separator.h"
+#include "engine/values/data_type.h"
+
+namespace kalmor {
+namespace {
+
+constexpr char SwitchChar = '\\';
+constexpr char NoSwitch = '\0';
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool IsFlagLetter(char letter) {
+    switch (letter) {
+    case 'C':
+    case 'I':
+    case 'J':
+    case 'M':
+    case 'N':
+    case 'S':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The value of an L or T switch: text that is not a number gives 0.
+Extended ReadExtended(std::string_view text) {
+    Extended value = 0.0L;
+    StrToValue(text, &value, dtExtended);
+    return value;
+}
+
+} // namespace
+
+TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
+    VarList_.push_back({"Pi", 3.14159265358979323846264338327950288L});
+    VarList_.push_back({"e", std::exp(1.0L)});
+
+    char pending = NoSwitch;
+    for (const std::string& word : words) {
+        if (!word.empty() && word.front() == SwitchChar) {
+            if (word.size() == 1)
+                continue;
+            const char letter = UpperAscii(word[1]);
+            if (IsFlagLetter(letter)) {
+                switch (letter) {
+                case 'C':
+                    SimplifyMode = true;
+                    break;
+                case 'I':
+                    Integrate = true;
+                    break;
+                case 'M':
+                    Numeric = true;
+                    break;
+                case 'N':
+                    Iterate = true;
+                    break;
+                default:
+                    break;
+                }
+                pending = NoSwitch;
+                continue;
+            }
+            if (letter == 'D')
+                DiffLevel = 1;
+            if (word.size() > 2) {
+                HandleValue(letter, std::string_view(word).substr(2));
+                pending = NoSwitch;
+            } else {
+                pending = letter;
+            }
+        } else if (pending != NoSwitch) {
+            HandleValue(pending, word);
+            pending = NoSwitch;
+        } else {
+            Formula += ' ';
+            Formula += word;
+        }
+    }
+}
+
+const std::string& TKaMathCommandLine::VarListName(int index) const {
+    assert(index >= 0 && index < VarListCount() && "variable list index out of range");
+    return VarList_[static_cast<std::size_t>(index)].Name;
+}
+
+std::optional<Extended> TKaMathCommandLine::VarListValue(int index) const {
+    assert(index >= 0 && index < VarListCount() && "variable list index out of range");
+    return VarList_[static_cast<std::size_t>(index)].Value;
+}
+
+void TKaMathCommandLine::HandleValue(char letter, std::string_view value) {
+    switch (letter) {
+    case 'D': {
+        std::int32_t level = 0;
+        const char* end = value.data() + value.size();
+        const auto [ptr, ec] = std::from_chars(value.data(), end, level);
+        if (ec == std::errc() && ptr == end && level > 0)
+            DiffLevel = level;
+        break;
+    }
+    case 'V':
+        AddVariable(value);
+        break;
+    case 'X':
+        if (!value.empty() && IsAsciiLetter(value.front()))
+            VarName = std::string(value);
+        break;
+    case 'L':
+        Interval = ReadExtended(value);
+        break;
+    case 'T':
+        UpperBound = ReadExtended(value);
+        break;
+    default:
+        break; // other letters consume their value
+    }
+}
+
+void TKaMathCommandLine::AddVariable(std::string_view text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) {
+        std::string name = TrimStr(text);
+        if (!name.empty())
+            VarList_.push_back({std::move(name), std::nullopt});
+        return;
+    }
+    std::string valueText = TrimStr(text.substr(equals + 1));
+    const char separator = DecimalSeparator();
+    if (separator != '.') {
+        const std::size_t at = valueText.find(separator);
+        if (at != std::string::npos)
+            valueText[at] = '.';
+    }
+    const std::optional<Extended> value = TextToExtended(valueText, '.');
+    std::string name = TrimStr(text.substr(0, equals));
+    // A variable without a name could never be used; it is dropped like a bad value.
+    if (value && !name.empty())
+        VarList_.push_back({std::move(name), value});
+}
+
+} // namespace kalmor

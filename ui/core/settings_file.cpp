@@ -1,0 +1,282 @@
+// The settings file: scientific panel, variables, history and window placement between runs.
+#include "ui/core/settings_file.h"
+
+#include <SimpleIni.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/functions/tree_function.h"
+#include "engine/numtext/decimal_text.h"
+#include "engine/platform/decimal_separator.h"
+#include "ui/core/atomic_file.h"
+#include "ui/core/core_messages.h"
+#include "ui/core/history.h"
+#include "ui/core/number_edit.h"
+#include "ui/core/text_encoding.h"
+
+namespace kalmor {
+namespace {
+
+constexpr const char* PanelSection = "ScientificPanel";
+constexpr const char* VariablesSection = "Variables";
+constexpr const char* HistorySection = "History";
+constexpr const char* PlacementSection = "MainForm";
+constexpr const char* VisibleKey = "Visible";
+constexpr const char* CountKey = "Count";
+constexpr const char* MaxCountKey = "MaxCount";
+constexpr std::string_view NamePrefix = "name";
+constexpr std::string_view ValuePrefix = "value";
+// Window placement as left,top,right,bottom of the normal position, and the show state.
+constexpr const char* NormPosKey = "NormPos";
+constexpr const char* ShowCmdKey = "ShowCmd";
+constexpr int ShowNormal = 1;
+constexpr int ShowMaximized = 3;
+
+// Line breaks inside a history value.
+constexpr char CarriageReturnMark = '@';
+constexpr std::string_view LineFeedMark = "\xC2\xA7"; // "§"
+
+class IniDocument {
+  public:
+    IniDocument() : Ini_(false, false, false) { Ini_.SetSpaces(false); }
+    explicit IniDocument(const std::string& text) : IniDocument() { Ini_.LoadData(text); }
+
+    std::string_view Get(const char* section, std::string_view key) const {
+        const char* value = Ini_.GetValue(section, std::string(key).c_str(), nullptr);
+        return value == nullptr ? std::string_view() : std::string_view(value);
+    }
+    void Set(const char* section, std::string_view key, const std::string& value) {
+        Ini_.SetValue(section, std::string(key).c_str(), value.c_str());
+    }
+    std::vector<std::string> Keys(const char* section) const {
+        CSimpleIniA::TNamesDepend names;
+        Ini_.GetAllKeys(section, names);
+        std::vector<std::string> keys;
+        keys.reserve(names.size());
+        for (const auto& name : names)
+            keys.emplace_back(name.pItem);
+        return keys;
+    }
+    std::string Text() const {
+        std::string text;
+        Ini_.Save(text);
+        return text;
+    }
+
+  private:
+    CSimpleIniA Ini_;
+};
+
+// An integer value: decimal or "0x" hexadecimal with an optional sign; nothing for any other
+// text.
+std::optional<std::int64_t> ReadInteger(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.front() == '-' || text.front() == '+')
+        return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::int64_t ReadInteger(const IniDocument& ini, const char* section, std::string_view key,
+                         std::int64_t fallback) {
+    return ReadInteger(ini.Get(section, key)).value_or(fallback);
+}
+
+// The indexes i with first <= i <= last for which the section has the key prefix + i
+// (canonical decimal), ascending. Looping over these instead of first..last visits the same
+// keys and costs no more than the keys that exist.
+std::vector<std::int64_t> PresentIndexes(const IniDocument& ini, const char* section,
+                                         std::string_view prefix, std::int64_t first,
+                                         std::int64_t last) {
+    std::vector<std::int64_t> indexes;
+    for (const std::string& key : ini.Keys(section)) {
+        if (key.size() <= prefix.size())
+            continue;
+        bool prefixMatches = true;
+        for (std::size_t k = 0; k < prefix.size(); ++k) {
+            const char c = key[k];
+            const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            prefixMatches = prefixMatches && lower == prefix[k];
+        }
+        const std::string_view digits = std::string_view(key).substr(prefix.size());
+        if (!prefixMatches || (digits.size() > 1 && digits.front() == '0'))
+            continue;
+        std::int64_t index = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (ec == std::errc() && end == digits.data() + digits.size() && index >= first &&
+            index <= last)
+            indexes.push_back(index);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    return indexes;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.substr(i, from.size()) == from) {
+            out += to;
+            i += from.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+std::string HistoryToValue(std::string_view entry) {
+    return ReplaceAll(ReplaceAll(entry, "\r", std::string(1, CarriageReturnMark)), "\n", LineFeedMark);
+}
+
+std::string ValueToHistory(std::string_view value) {
+    return ReplaceAll(ReplaceAll(value, std::string(1, CarriageReturnMark), "\r"), LineFeedMark, "\n");
+}
+
+void RestorePlacement(const IniDocument& ini, WindowPlacement& placement) {
+    const std::string_view text = ini.Get(PlacementSection, NormPosKey);
+    std::int32_t values[4] = {};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string_view::npos)
+            return;
+        const std::optional<std::int64_t> value = ReadInteger(text.substr(start, comma - start));
+        if (!value || *value < INT32_MIN || *value > INT32_MAX)
+            return;
+        values[i] = static_cast<std::int32_t>(*value);
+        start = comma + 1;
+    }
+    if (values[2] <= values[0] || values[3] <= values[1])
+        return;
+    placement.Valid = true;
+    placement.Left = values[0];
+    placement.Top = values[1];
+    placement.Width = values[2] - values[0];
+    placement.Height = values[3] - values[1];
+    placement.Maximized = ReadInteger(ini, PlacementSection, ShowCmdKey, ShowNormal) == ShowMaximized;
+}
+
+void StorePlacement(IniDocument& ini, const WindowPlacement& placement) {
+    if (!placement.Valid)
+        return;
+    const auto right = static_cast<std::int64_t>(placement.Left) + placement.Width;
+    const auto bottom = static_cast<std::int64_t>(placement.Top) + placement.Height;
+    ini.Set(PlacementSection, NormPosKey,
+            std::to_string(placement.Left) + "," + std::to_string(placement.Top) + "," +
+                std::to_string(right) + "," + std::to_string(bottom));
+    ini.Set(PlacementSection, ShowCmdKey, std::to_string(placement.Maximized ? ShowMaximized : ShowNormal));
+}
+
+std::string FileMessage(std::string_view head, const std::string& fileName, const std::string& reason) {
+    return std::string(head) + fileName + " (" + reason + ")";
+}
+
+} // namespace
+
+void ApplySettingsText(const std::string& text, SettingsState state) {
+    const IniDocument ini(text);
+
+    state.ScientificPanelVisible =
+        ReadInteger(ini, PanelSection, VisibleKey, state.ScientificPanelVisible ? 1 : 0) != 0;
+
+    const std::int64_t k = ReadInteger(ini, VariablesSection, CountKey, 0);
+    if (k != 0) {
+        for (const std::int64_t i : PresentIndexes(ini, VariablesSection, NamePrefix, 1, k)) {
+            const std::string suffix = std::to_string(i);
+            const std::string name(ini.Get(VariablesSection, std::string(NamePrefix) + suffix));
+            const std::string_view valueText = ini.Get(VariablesSection, std::string(ValuePrefix) + suffix);
+            if (name.empty() || valueText.empty())
+                continue;
+            state.Function.DeclareVariable(name);
+            if (const std::optional<Extended> value = TextToExtended(valueText, DecimalSeparator()))
+                state.Function.SetVariable(name, *value);
+        }
+    } else {
+        state.Function.DeclareVariable("Pi");
+        state.Function.SetVariable("Pi", 3.14159265358979323846264338327950288L);
+        state.Function.DeclareVariable("e");
+        state.Function.SetVariable("e", std::exp(1.0L));
+    }
+
+    // A 16-bit field: the low 16 bits of the stored number.
+    state.Hist.MaxCount = static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(ReadInteger(ini, HistorySection, MaxCountKey, History::DefaultMaxCount)));
+
+    const std::int64_t n = ReadInteger(ini, HistorySection, CountKey, 0);
+    for (const std::int64_t i : PresentIndexes(ini, HistorySection, "", 0, n - 1)) {
+        const std::string_view value = ini.Get(HistorySection, std::to_string(i));
+        if (!value.empty())
+            state.Hist.Append(ValueToHistory(value));
+    }
+
+    RestorePlacement(ini, state.Placement);
+}
+
+std::string SettingsText(const std::string& existingText, SettingsState state) {
+    IniDocument ini(existingText);
+    ini.Set(PanelSection, VisibleKey, state.ScientificPanelVisible ? "1" : "0");
+
+    int k = 0;
+    const int count = state.Function.VariableCount();
+    for (int i = 0; i < count; ++i) {
+        const Extended value = state.Function.VariableValue(i);
+        if (value == 0.0L)
+            continue;
+        ++k;
+        ini.Set(VariablesSection, std::string(NamePrefix) + std::to_string(k), state.Function.VariableName(i));
+        ini.Set(VariablesSection, std::string(ValuePrefix) + std::to_string(k), GeneralFloatText(value));
+    }
+    ini.Set(VariablesSection, CountKey, std::to_string(k));
+
+    const std::vector<std::string>& entries = state.Hist.Entries();
+    ini.Set(HistorySection, CountKey, std::to_string(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        ini.Set(HistorySection, std::to_string(i), HistoryToValue(entries[i]));
+
+    StorePlacement(ini, state.Placement);
+    return ini.Text();
+}
+
+std::optional<std::string> RestoreSettings(const std::string& fileName, SettingsState state) {
+    const FileContents file = ReadWholeFile(fileName, MaxSettingsFileBytes);
+    if (file.Status == FileContents::State::Failed) {
+        ApplySettingsText("", state);
+        return FileMessage(MsgSettingsReadHead, fileName, file.Reason);
+    }
+    ApplySettingsText(DecodeFileText(file.Bytes), state);
+    return std::nullopt;
+}
+
+std::optional<std::string> StoreSettings(const std::string& fileName, SettingsState state) {
+    // The old file is read again, so that keys of others and later edits survive the save.
+    const FileContents old = ReadWholeFile(fileName, MaxSettingsFileBytes);
+    if (old.Status == FileContents::State::Failed)
+        return FileMessage(MsgSettingsWriteHead, fileName, old.Reason);
+    const std::string text = SettingsText(DecodeFileText(old.Bytes), state);
+    const std::optional<std::string> bytes = Utf8ToCp1252(text);
+    if (const std::optional<std::string> reason = WriteFileAtomically(fileName, bytes ? *bytes : text))
+        return FileMessage(MsgSettingsWriteHead, fileName, *reason);
+    return std::nullopt;
+}
+
+} // namespace kalmor

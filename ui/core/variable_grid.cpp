@@ -1,0 +1,57 @@
+// The variable-values dialog without widgets: its rows, cell checks, "Standard" and the apply
+// step on "OK".
+#include "ui/core/variable_grid.h"
+
+#include <cmath>
+
+#include "engine/functions/tree_function.h"
+#include "engine/numtext/decimal_text.h"
+#include "engine/platform/decimal_separator.h"
+#include "engine/values/var_depot.h"
+#include "ui/core/core_messages.h"
+#include "ui/core/number_edit.h"
+#include "ui/core/text_encoding.h"
+
+namespace kalmor {
+
+std::vector<VariableRow> VariableRows(TKaMathTreeFunction& function) {
+    std::vector<VariableRow> rows;
+    const int count = function.VariableCount();
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        rows.push_back({function.VariableName(i), DisplayForm(function.VariableValue(i))});
+    return rows;
+}
+
+std::optional<std::string> CheckNameCell(std::string_view text) {
+    const auto first = text.empty() ? '\0' : text.front();
+    const bool valid = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '_';
+    if (valid)
+        return std::nullopt;
+    return CutToChars(std::string(text) + std::string(MsgBadVarName), MaxMessageChars);
+}
+
+std::optional<std::string> CheckValueCell(std::string_view text) {
+    if (TextToExtended(text, DecimalSeparator()))
+        return std::nullopt;
+    return CutToChars(std::string(text) + std::string(MsgBadVarValue), MaxMessageChars);
+}
+
+std::vector<VariableRow> StandardRows() {
+    return {{"Pi", GeneralFloatText(3.14159265358979323846264338327950288L)},
+            {"e", GeneralFloatText(std::exp(1.0L))}};
+}
+
+void ApplyVariableRows(TKaMathTreeFunction& function, const std::vector<VariableRow>& rows) {
+    // A tree refers to the variables about to go; the next calculation parses again.
+    function.SetTree(nullptr);
+    function.VarDepot().Clear();
+    for (const VariableRow& row : rows) {
+        if (row.Name.empty())
+            continue;
+        function.DeclareVariable(row.Name);
+        function.SetVariable(row.Name, TextToExtended(row.Value, DecimalSeparator()).value_or(0.0L));
+    }
+}
+
+} // namespace kalmor
