@@ -23,6 +23,8 @@ using TKaNegateRoutine = void (*)(std::byte* value);
 using TKaFunctionRoutine = bool (*)(std::uint16_t code, std::byte* value);
 // The node's evaluation entry: writes the node's value to dest and the outcome to ErrorText.
 using TKaEvaluateRoutine = void (*)(TKaOperatorNode& node, std::byte* dest);
+// The same evaluation for dtExtended nodes, returning the value that Evaluate writes to dest.
+using TKaExtendedRoutine = Extended (*)(TKaOperatorNode& node);
 
 using NodePtr = std::unique_ptr<TKaOperatorNode>;
 
@@ -92,6 +94,7 @@ class TKaOperatorNode {
     TKaInfixRoutine InfixRoutine = nullptr;
     TKaFunctionRoutine FunctionRoutine = nullptr;
     TKaEvaluateRoutine EvaluateRoutine = nullptr;
+    TKaExtendedRoutine ExtendedRoutine = nullptr; // dtExtended nodes only
 
   private:
     TKaOperatorNode(std::uint8_t dataType, std::uint16_t code);

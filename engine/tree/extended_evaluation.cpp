@@ -1,0 +1,171 @@
+// The evaluation of dtExtended nodes. Leaves are read in place; every other child is asked
+// for its value through its ExtendedRoutine; the checks of the checked arithmetic are made
+// inline and their messages written directly.
+#include "engine/tree/extended_evaluation.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "engine/platform/math_error.h"
+#include "engine/tree/evaluation.h"
+#include "engine/tree/extended_bytes.h"
+#include "engine/tree/extended_routines.h"
+#include "engine/tree/operator_node.h"
+
+namespace kalmor {
+
+namespace {
+// Data of a leaf is a value block (a constant's own, a variable's storage).
+inline Extended ChildValue(TKaOperatorNode& child) {
+    if (child.Data != nullptr)
+        return ReadBlockExtended(child.Data);
+    return child.ExtendedRoutine(child);
+}
+
+inline bool IsFinite(Extended x) {
+    return std::fabs(x) <= std::numeric_limits<Extended>::max();
+}
+
+enum class StepResult { Ok, Refused, Failed };
+
+// The left fold of the children with step; step writes acc or reports a failure.
+template <typename Step>
+inline Extended Fold(TKaOperatorNode& node, Step step) {
+    TKaOperatorNode* const* children = node.Children.data();
+    const std::size_t count = node.Children.size();
+    if (count == 0 || children[0] == nullptr) [[unlikely]] {
+        node.ErrorText = MsgMissingOperand;
+        return 0.0L;
+    }
+    Extended acc = ChildValue(*children[0]);
+    if (!children[0]->ErrorText.empty()) [[unlikely]] {
+        node.ErrorText = children[0]->ErrorText;
+        return acc;
+    }
+    node.ErrorText.clear();
+    for (std::size_t i = 1; i < count; ++i) {
+        TKaOperatorNode* child = children[i];
+        if (child == nullptr) [[unlikely]] {
+            node.ErrorText = MsgMissingOperand;
+            return acc;
+        }
+        const Extended b = ChildValue(*child);
+        if (!child->ErrorText.empty()) [[unlikely]] {
+            node.ErrorText = child->ErrorText;
+            return acc;
+        }
+        if (step(node, acc, b) != StepResult::Ok) [[unlikely]]
+            return 0.0L;
+    }
+    return acc;
+}
+
+inline StepResult Overflowed(TKaOperatorNode& node) {
+    node.ErrorText = MsgOverflow;
+    return StepResult::Failed;
+}
+} // namespace
+
+void EvaluateExtended(TKaOperatorNode& node, std::byte* dest) {
+    WriteExtended(dest, node.ExtendedRoutine(node));
+}
+
+void EvaluateExtendedLeaf(TKaOperatorNode& node, std::byte* dest) {
+    WriteExtended(dest, ExtendedLeafValue(node));
+}
+
+Extended ExtendedLeafValue(TKaOperatorNode& node) {
+    return node.Data != nullptr ? ReadBlockExtended(node.Data) : 0.0L;
+}
+
+Extended ExtendedSumValue(TKaOperatorNode& node) {
+    return Fold(node, [](TKaOperatorNode& n, Extended& acc, Extended b) {
+        const Extended r = acc + b;
+        if (!IsFinite(r)) [[unlikely]]
+            return Overflowed(n);
+        acc = r;
+        return StepResult::Ok;
+    });
+}
+
+Extended ExtendedProductValue(TKaOperatorNode& node) {
+    return Fold(node, [](TKaOperatorNode& n, Extended& acc, Extended b) {
+        const Extended r = acc * b;
+        if (!IsFinite(r)) [[unlikely]]
+            return Overflowed(n);
+        acc = r;
+        return StepResult::Ok;
+    });
+}
+
+Extended ExtendedQuotientValue(TKaOperatorNode& node) {
+    return Fold(node, [](TKaOperatorNode& n, Extended& acc, Extended b) {
+        if (b == 0.0L) [[unlikely]] {
+            n.ErrorText = MsgDivisionByZero;
+            return StepResult::Refused;
+        }
+        const Extended r = acc / b;
+        if (!IsFinite(r)) [[unlikely]]
+            return Overflowed(n);
+        acc = r;
+        return StepResult::Ok;
+    });
+}
+
+Extended ExtendedPowerValue(TKaOperatorNode& node) {
+    return Fold(node, [](TKaOperatorNode& n, Extended& acc, Extended b) {
+        try {
+            if (!ExtendedPower(acc, b)) {
+                n.ErrorText = MsgForbiddenPower;
+                return StepResult::Refused;
+            }
+        } catch (const std::exception& e) {
+            n.ErrorText = e.what();
+            return StepResult::Failed;
+        }
+        return StepResult::Ok;
+    });
+}
+
+Extended ExtendedNegationValue(TKaOperatorNode& node) {
+    if (node.Children.empty() || node.Children[0] == nullptr) [[unlikely]] {
+        node.ErrorText = MsgMissingOperand;
+        return 0.0L;
+    }
+    TKaOperatorNode& child = *node.Children[0];
+    const Extended x = ChildValue(child);
+    if (!child.ErrorText.empty()) [[unlikely]]
+        node.ErrorText = child.ErrorText;
+    else
+        node.ErrorText.clear();
+    return -x;
+}
+
+Extended ExtendedFunctionNodeValue(TKaOperatorNode& node) {
+    if (node.Children.empty() || node.Children[0] == nullptr) [[unlikely]] {
+        node.ErrorText = MsgNoFunctionParameters;
+        return 0.0L;
+    }
+    TKaOperatorNode& child = *node.Children[0];
+    const Extended x = ChildValue(child);
+    if (!child.ErrorText.empty()) [[unlikely]] {
+        node.ErrorText = child.ErrorText;
+        return x;
+    }
+    node.ErrorText.clear();
+    try {
+        return ExtendedFunctionValue(node.Code, x);
+    } catch (const std::exception& e) {
+        node.ErrorText = e.what();
+        return 0.0L;
+    }
+}
+
+Extended ExtendedValueByRoutines(TKaOperatorNode& node) {
+    alignas(16) std::byte value[sizeof(Extended)] = {};
+    EvaluateOperator(node, value);
+    return ReadBlockExtended(value);
+}
+
+} // namespace kalmor
