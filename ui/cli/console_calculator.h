@@ -1,0 +1,23 @@
+// The console calculator: one formula from the words, a batch from standard input, or an
+// interactive session, all over the calculator core.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace kalmor {
+
+// Exit status of the console calculator.
+enum CliStatus : int {
+    CliAllResults = 0, // every calculation showed a number or a formula
+    CliSomeError = 1,  // one showed an error text or an error-box message
+    CliUsageError = 2,
+};
+
+// Runs the console calculator with the words after the program name; reads input when there
+// are no formula words, writes results to out and messages to err.
+int RunConsoleCalculator(const std::vector<std::string>& words, std::FILE* in, std::FILE* out,
+                         std::FILE* err);
+
+} // namespace kalmor

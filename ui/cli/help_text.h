@@ -1,0 +1,59 @@
+// The console calculator's --help and --version texts.
+#pragma once
+
+#include <string_view>
+
+namespace kalmor {
+
+inline constexpr std::string_view CliProgramName = "kalmor-cli";
+
+inline constexpr std::string_view CliHelpText =
+    R"(Aufruf: kalmor-cli [Schalter] [Formel ...]
+       kalmor-cli [Schalter] < Datei
+       kalmor-cli [Schalter]
+
+Kalmor Calculator auf der Konsole: berechnet eine Formel, vereinfacht sie, bildet ihre
+Ableitung oder Stammfunktion, löst eine Gleichung nach Newton oder rechnet numerisch.
+
+  Mit Formelwörtern:           die Formel wird berechnet und das Ergebnis als eine Zeile
+                               ausgegeben.
+  Ohne Formel, Eingabe umgeleitet:
+                               jede Eingabezeile ist eine Formel, jede ergibt eine
+                               Ausgabezeile; Variablen bleiben von Zeile zu Zeile erhalten.
+  Ohne Formel im Terminal:     interaktiv mit Zeilenbearbeitung und Historie;
+                               Strg+D beendet, Strg+C bricht eine lange Berechnung ab.
+
+Schalter (Groß-/Kleinschreibung egal; der Wert folgt direkt oder als nächstes Wort; in
+der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
+  \C           Vereinfachung
+  \D[n]        n-te Ableitung (ohne n die erste)
+  \I           Stammfunktion
+  \N           Näherungsverfahren (Newton); Startwert ist der Wert der Variablen
+  \M           mit \D oder \I: numerisch (Differenzierung an der Stelle des Variablenwerts,
+               Integration nach Simpson vom Variablenwert bis \T)
+  \X name      Variable für \D, \I, \N und \M (Standard x)
+  \V name=wert Variable setzen; \V name deklariert sie nur
+  \T wert      obere Grenze der numerischen Integration (Standard 0)
+  \L wert      Intervallbreite der numerischen Integration (Standard 0.01)
+  Vorrang bei mehreren Verfahren: \D vor \I vor \N vor \C.
+
+  --help       diese Hilfe
+  --version    Programmversion
+
+Zahlen werden mit dem Dezimaltrennzeichen der Systemsprache (LC_ALL, LC_NUMERIC, LANG)
+gelesen und ausgegeben; in Formeln gilt auch ".".
+
+Rückgabewert: 0 wenn jede Berechnung eine Zahl oder Formel ergab, 1 wenn eine einen
+Fehler ergab, 2 bei falschem Aufruf.
+
+Beispiele:
+  kalmor-cli '2*x+1' '\Vx=3'                  Wert von 2*x+1 mit x = 3
+  kalmor-cli '\C' 'x+x+x'                      vereinfachte Formel
+  kalmor-cli '\D2' 'x^3'                       zweite Ableitung von x^3
+  kalmor-cli '\I' 'sin(x)'                     Stammfunktion von sin(x)
+  kalmor-cli '\N' '\Xt' '\Vt=2' 't^2-2'         Nullstelle von t^2-2, Start bei 2
+  kalmor-cli '\I' '\M' '\T5' '\L0.5' 'x^2'      Integral von x^2 von 0 bis 5
+  printf '2+3\nPi*2\n' | kalmor-cli           eine Ergebniszeile je Eingabezeile
+)";
+
+} // namespace kalmor

@@ -1,0 +1,19 @@
+// kalmor-cli: the console calculator.
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/platform/decimal_separator.h"
+#include "ui/cli/console_calculator.h"
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    if (const std::lconv* conventions = std::localeconv();
+        conventions != nullptr && conventions->decimal_point != nullptr &&
+        conventions->decimal_point[0] != '\0' && conventions->decimal_point[1] == '\0')
+        kalmor::SetDecimalSeparator(conventions->decimal_point[0]);
+
+    std::vector<std::string> words(argv + 1, argv + argc);
+    return kalmor::RunConsoleCalculator(words, stdin, stdout, stderr);
+}
