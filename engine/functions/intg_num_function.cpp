@@ -1,0 +1,79 @@
+// The numerical integral by Simpson's rule over equal subintervals.
+#include "engine/functions/intg_num_function.h"
+
+#include <exception>
+
+#include "engine/functions/numeric_errors.h"
+#include "engine/platform/math_error.h"
+
+namespace kalmor {
+
+void TKaMathIntgNumFunction::SetIntervalWidth(Extended width) {
+    if (!(width > 0.0L))
+        throw EKaIllegalIntIntervall::IllegalWidth();
+    IntervalWidth_ = width;
+}
+
+// (b - a)/6 · (fa + 4·fm + fb): the exact integral of the parabola through the ends and the
+// midpoint, without the cancellation of going through the parabola's coefficients.
+Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b,
+                                       TKaProgressMeter& meter) {
+    const Extended m = CheckedMul(CheckedAdd(a, b), 0.5L);
+    const Extended fa = ValueAt(index, a, meter);
+    const Extended fm = ValueAt(index, m, meter);
+    const Extended fb = ValueAt(index, b, meter);
+    const Extended weighted = CheckedAdd(CheckedAdd(fa, CheckedMul(4.0L, fm)), fb);
+    return CheckedMul(CheckedDiv(CheckedSub(b, a), 6.0L), weighted);
+}
+
+void TKaMathIntgNumFunction::Evaluate() {
+    const Extended saved = Value;
+    int index = -1;
+    Extended start = 0.0L;
+    bool started = false;
+    Value = 0.0L;
+    try {
+        index = Other->VariableIndex(VarName);
+        const Extended lower = LowerBound;
+        const Extended upper = UpperBound;
+        const Extended w = IntervalWidth_;
+        if (!(CheckedSub(upper, lower) > 0.0L))
+            throw EKaIllegalIntIntervall::IllegalBounds(lower, upper, w);
+        const Extended count = IntPart(CheckedDiv(CheckedSub(upper, lower), w));
+        if (count >= static_cast<Extended>(MaxIntgNumCount))
+            throw EKaIllegalIntIntervall::TooManyIntervals();
+        const auto n = static_cast<std::int64_t>(count);
+        if (n <= 0)
+            throw EKaIllegalIntIntervall::IllegalBounds(lower, upper, w);
+
+        RequireVariable(index);
+        start = Other->VariableValue(index);
+        started = true;
+        // Each end is computed afresh from its number, never by accumulation.
+        const Extended restStart = CheckedAdd(lower, CheckedMul(static_cast<Extended>(n), w));
+        const bool hasRest = upper > restStart;
+        TKaProgressMeter meter(Progress, 3 * static_cast<std::uint64_t>(n + (hasRest ? 1 : 0)));
+        Extended sum = 0.0L;
+        for (std::int64_t i = 1; i <= n; ++i) {
+            const Extended a = CheckedAdd(lower, CheckedMul(static_cast<Extended>(i - 1), w));
+            const Extended b = CheckedAdd(lower, CheckedMul(static_cast<Extended>(i), w));
+            sum = CheckedAdd(sum, Piece(index, a, b, meter));
+        }
+        if (hasRest)
+            sum = CheckedAdd(sum, Piece(index, restStart, upper, meter));
+        Value = sum;
+    } catch (const EKaCancelled& e) {
+        // A stop changes nothing but the status text.
+        Value = saved;
+        if (started)
+            Other->SetVariableValue(index, start);
+        SetErrorText(e.Message());
+    } catch (const EKaIllegalIntIntervall& e) {
+        SetErrorText(e.Message());
+    } catch (const std::exception&) {
+        if (GetErrorText().empty())
+            SetErrorText(MsgIntgNumFailed);
+    }
+}
+
+} // namespace kalmor

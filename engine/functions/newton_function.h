@@ -1,0 +1,20 @@
+// Newton's method on the wrapped function, with a difference-quotient derivative.
+#pragma once
+
+#include "engine/functions/iterated_function.h"
+
+namespace kalmor {
+
+class TKaMathNewtonFunction : public TKaMathIteratedFunction {
+  public:
+    explicit TKaMathNewtonFunction(TKaMathFunction* other) : TKaMathIteratedFunction(other) {}
+
+    // Iterates from the running variable's current value; the zero lands in Value. Failures
+    // become the wrapped function's error text and leave Value as it was; only the missing
+    // running variable raises.
+    void Evaluate() override;
+
+    Extended DiffStep = 1e-10L;
+};
+
+} // namespace kalmor

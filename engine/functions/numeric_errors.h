@@ -1,0 +1,81 @@
+// Exceptions and messages of the numerical methods.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/functions/progress.h"
+#include "engine/platform/exception.h"
+#include "engine/platform/extended.h"
+
+namespace kalmor {
+
+inline constexpr std::string_view MsgNoRunningVarIndex = "No index for a running variable was set!";
+inline constexpr std::string_view MsgDiffNull = "Ableitung im Newtonverfahren ist Null!";
+inline constexpr std::string_view MsgNoResult = "Newtonverfahren konvergiert nicht!";
+inline constexpr std::string_view MsgNewtonFailed = "Fehler in Newton-Verfahren!";
+inline constexpr std::string_view MsgDiffNumFailed = "Fehler bei der numerischen Differenzierung";
+inline constexpr std::string_view MsgIntgNumFailed = "Fehler bei der numerischen Integration";
+inline constexpr std::string_view MsgIllegalWidth =
+    "Intervall bei der numerischen Integration ist \"0\"!";
+inline constexpr std::string_view MsgTooManyIntervals =
+    "Zu viele Simpsonintervalle bei der numerischen Integration!";
+// Pieces of the composed messages.
+inline constexpr std::string_view MsgNoLevelHead = "Es gibt keine ";
+inline constexpr std::string_view MsgNoLevelTail = ". Ableitung!";
+inline constexpr std::string_view MsgLevelTooHighMiddle = ". Ableitung (numerisch höchstens die ";
+inline constexpr std::string_view MsgLevelTooHighTail = ".)!";
+inline constexpr std::string_view MsgBoundsHead = "Illegale Intervallangaben: ";
+inline constexpr std::string_view MsgBoundsLower = "\"von\":";
+inline constexpr std::string_view MsgBoundsUpper = "  \"bis\":";
+inline constexpr std::string_view MsgBoundsWidth = "  \"Simpsonintervall\":";
+
+// The highest order of the numerical derivative: order n costs 2^n evaluations, and that
+// count must fit the 64-bit work counter.
+inline constexpr std::int32_t MaxDiffNumLevel = 63;
+// The most subintervals of one integral: three evaluations each must fit the work counter.
+inline constexpr std::int64_t MaxIntgNumCount = std::int64_t{1} << 62;
+
+class EKaNoRunningVarIndex : public Exception {
+  public:
+    EKaNoRunningVarIndex() : Exception(MsgNoRunningVarIndex) {}
+};
+
+class EKaDiffNull : public Exception {
+  public:
+    EKaDiffNull() : Exception(MsgDiffNull) {}
+};
+
+class EKaNoResult : public Exception {
+  public:
+    EKaNoResult() : Exception(MsgNoResult) {}
+};
+
+class EKaIllegalDiffNumLevel : public Exception {
+  public:
+    using Exception::Exception;
+    // "Es gibt keine " + level + ". Ableitung!"
+    static EKaIllegalDiffNumLevel NoSuchLevel(std::int32_t level);
+    // An order whose evaluation count the work counter cannot hold.
+    static EKaIllegalDiffNumLevel LevelTooHigh(std::int32_t level);
+};
+
+class EKaIllegalIntIntervall : public Exception {
+  public:
+    using Exception::Exception;
+    // A width of 0 or less.
+    static EKaIllegalIntIntervall IllegalWidth();
+    // "Illegale Intervallangaben: " with the bounds and the width.
+    static EKaIllegalIntIntervall IllegalBounds(Extended lower, Extended upper, Extended width);
+    // More subintervals than MaxIntgNumCount.
+    static EKaIllegalIntIntervall TooManyIntervals();
+};
+
+// A stop asked for through the progress callback.
+class EKaCancelled : public Exception {
+  public:
+    EKaCancelled() : Exception(MsgCancelled) {}
+};
+
+} // namespace kalmor
