@@ -2,6 +2,7 @@
 // number of digits, independent of the C locale.
 #include "engine/numtext/decimal_text.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
@@ -25,7 +26,7 @@ locale_t ClassicLocale() {
 // the Extended range, or surely below its smallest subnormal.
 constexpr long long HugeExponent = 5000;
 constexpr long long TinyExponent = -5000;
-// Written exponents saturate here; far beyond every limit, far below overflow of the sum.
+// Written exponents saturate here: far beyond every value's range, far from overflowing.
 constexpr long long ExponentCap = 1'000'000'000;
 
 } // namespace
@@ -74,8 +75,7 @@ std::optional<Extended> ReadDecimal(std::string_view text, const DecimalSyntax& 
         if (i >= text.size() || !IsDigit(text[i]))
             return std::nullopt;
         for (; i < text.size() && IsDigit(text[i]); ++i)
-            if (exponent < ExponentCap)
-                exponent = exponent * 10 + (text[i] - '0');
+            exponent = std::min(exponent * 10 + (text[i] - '0'), ExponentCap);
         if (exponent > syntax.ExponentLimit)
             return std::nullopt;
         if (expNegative)

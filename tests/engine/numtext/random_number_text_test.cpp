@@ -1,0 +1,102 @@
+// Number text of random values against an exact decimal expansion computed here.
+#include "engine/numtext/number_text.h"
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/values/data_type.h"
+#include "tests/engine/numtext/exact_decimal.h"
+
+namespace kalmor {
+namespace {
+
+// A random stored extended value: sign, exponent field and significand chosen to reach
+// every region (the whole range, plain notation, subnormals, the top, short decimals).
+struct Sample {
+    bool Negative;
+    int ExponentField;
+    std::uint64_t Significand;
+};
+
+Sample Draw(std::mt19937_64& random, int region) {
+    Sample s{(random() & 1) != 0, 0, random()};
+    switch (region) {
+    case 0: s.ExponentField = static_cast<int>(random() % 0x7FFF); break;
+    case 1: s.ExponentField = 16383 - 60 + static_cast<int>(random() % 120); break;
+    case 2: s.ExponentField = static_cast<int>(random() % 2); break;
+    case 3: s.ExponentField = 0x7FFE - static_cast<int>(random() % 3); break;
+    default:
+        // Few significant bits: exact short decimals, ties at the 16th digit.
+        s.ExponentField = 16383 - 20 + static_cast<int>(random() % 80);
+        s.Significand &= ~std::uint64_t{0} << (40 + random() % 24);
+        break;
+    }
+    if (s.ExponentField != 0)
+        s.Significand |= std::uint64_t{1} << 63;
+    return s;
+}
+
+TEST(RandomNumberText, ExtendedMatchesExactExpansion) {
+    std::mt19937_64 random(20240531);
+    for (int i = 0; i < 2500; ++i) {
+        const Sample s = Draw(random, i % 5);
+        unsigned char bytes[10];
+        std::memcpy(bytes, &s.Significand, 8);
+        const std::uint16_t word =
+            static_cast<std::uint16_t>(s.ExponentField | (s.Negative ? 0x8000 : 0));
+        std::memcpy(bytes + 8, &word, 2);
+        // The value is significand * 2^(max(field, 1) - 16383 - 63) exactly.
+        const int k = (s.ExponentField == 0 ? 1 : s.ExponentField) - 16383 - 63;
+        const test::Decimal exact = test::ExactDecimal(s.Significand, k);
+        ASSERT_EQ(ValueToStr(bytes, dtExtended), test::ExpectedText(s.Negative, exact))
+            << "significand " << s.Significand << " field " << s.ExponentField;
+    }
+}
+
+TEST(RandomNumberText, DecimalIntegerTies) {
+    // Integers of 19 digits ending in 5 are ties at 18 digits; of 16 digits ending in 5
+    // they raise the 15th digit.
+    std::mt19937_64 random(77);
+    for (int i = 0; i < 2000; ++i) {
+        const bool nineteen = i % 2 == 0;
+        const std::uint64_t low = nineteen ? 1000000000000000000ULL : 1000000000000000ULL;
+        const std::uint64_t n = (low + random() % (9 * low)) / 10 * 10 + 5;
+        const Extended x = static_cast<Extended>(n);
+        ASSERT_EQ(ExtendedToStr(-x), test::ExpectedText(true, test::ExactDecimal(n, 0))) << n;
+    }
+}
+
+TEST(RandomNumberText, Int64AndComp) {
+    std::mt19937_64 random(64);
+    for (int i = 0; i < 2000; ++i) {
+        const auto v = static_cast<std::int64_t>(random() >> (random() % 64));
+        const bool negative = v < 0;
+        const std::uint64_t magnitude =
+            negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+        const test::Decimal exact = test::ExactDecimal(magnitude, 0);
+        ASSERT_EQ(ValueToStr(&v, dtInt64), test::ExpectedScientific(negative, exact)) << v;
+        ASSERT_EQ(ValueToStr(&v, dtComp), test::ExpectedText(negative, exact)) << v;
+    }
+}
+
+TEST(RandomNumberText, NarrowTypesPrintAsTheirWidenedValue) {
+    std::mt19937_64 random(32);
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint64_t bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        const auto b32 = static_cast<std::uint32_t>(bits);
+        float f;
+        std::memcpy(&f, &b32, sizeof f);
+        const Extended wideD = d;
+        const Extended wideF = f;
+        ASSERT_EQ(ValueToStr(&d, dtDouble), ValueToStr(&wideD, dtExtended)) << bits;
+        ASSERT_EQ(ValueToStr(&f, dtSingle), ValueToStr(&wideF, dtExtended)) << b32;
+    }
+}
+
+} // namespace
+} // namespace kalmor
