@@ -1,0 +1,367 @@
+// The "Info..." dialog: product data, links, and a page area with icon, system and tip pages.
+#include "ui/gui/about_box.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "ui/gui/app_info.h"
+#include "ui/gui/program_icon.h"
+#include "ui/gui/stepper.h"
+#include "ui/gui/system_info.h"
+
+namespace kalmor {
+
+namespace {
+
+constexpr int SystemPage = 1;
+
+QFont PixelFont(const char* family, int pixels, bool bold = false, bool italic = false) {
+    QFont font(QString::fromLatin1(family));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAccessibleName(text.isEmpty() ? name : text);
+    label->setGeometry(geometry);
+    return label;
+}
+
+// The product version as four numbers joined by ".".
+QString ProductVersion() {
+    QStringList parts = QString::fromLatin1(TAppInfo::Version).split(QLatin1Char('.'));
+    while (parts.size() < 4)
+        parts.append(QStringLiteral("0"));
+    return parts.mid(0, 4).join(QLatin1Char('.'));
+}
+
+void MakeLink(QLabel* label) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
+    label->setCursor(Qt::PointingHandCursor);
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent), SystemCheck_(std::make_unique<TSystem>()) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("Infos"));
+    setFont(PixelFont("Arial", 13));
+    setFixedSize(339, 274);
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(2);
+    panel->setGeometry(8, 8, 321, 225);
+
+    ProductName_ = MakeLabel(panel, QStringLiteral("ProductName"),
+                             QApplication::applicationDisplayName(), QRect(152, 8, 161, 65));
+    ProductName_->setFont(PixelFont("Times New Roman", 27, true, true));
+    ProductName_->setAlignment(Qt::AlignCenter);
+    ProductName_->setWordWrap(true);
+
+    Version_ = MakeLabel(panel, QStringLiteral("Version"),
+                         QStringLiteral("Version ") + ProductVersion() + QStringLiteral(" (1) ") +
+                             QString::number(sizeof(void*) * 8) + QStringLiteral("-Bit"),
+                         QRect(152, 80, 161, 16));
+    Version_->setAlignment(Qt::AlignCenter);
+
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QLocale locale;
+    const QDateTime stamp = program.lastModified();
+    TimeStamp_ = MakeLabel(panel, QStringLiteral("TimeStamp"),
+                           locale.toString(stamp.date(), QLocale::ShortFormat) +
+                               QLatin1Char(' ') + locale.toString(stamp.time(), QLocale::LongFormat),
+                           QRect(162, 98, 151, 12));
+    TimeStamp_->setFont(PixelFont("Arial", 9));
+    TimeStamp_->setAlignment(Qt::AlignCenter);
+    TimeStamp_->hide();
+
+    Copyright_ = MakeLabel(panel, QStringLiteral("Copyright"),
+                           QString::fromUtf8(TAppInfo::Copyright), QRect(160, 112, 152, 33));
+    Copyright_->setFont(PixelFont("Arial", 11));
+    Copyright_->setAlignment(Qt::AlignCenter);
+    Copyright_->setWordWrap(true);
+    CommentLabel_ = MakeLabel(panel, QStringLiteral("CommentLabel"),
+                              QString::fromUtf8(TAppInfo::Comment), QRect(160, 146, 152, 44));
+    CommentLabel_->setFont(PixelFont("Arial", 11));
+    CommentLabel_->setAlignment(Qt::AlignCenter);
+    CommentLabel_->setWordWrap(true);
+
+    MakeLabel(panel, QStringLiteral("Label7"), QStringLiteral("URL : "), QRect(8, 176, 40, 16));
+    LinkLabel_ = MakeLabel(panel, QStringLiteral("LinkLabel"),
+                           QString::fromLatin1(TAppInfo::WebSiteName), QRect(48, 176, 265, 16));
+    MakeLink(LinkLabel_);
+    LinkLabel_->installEventFilter(this);
+    MakeLabel(panel, QStringLiteral("Label8"), QStringLiteral("Mail : "), QRect(8, 200, 40, 16));
+    MailLabel_ = MakeLabel(panel, QStringLiteral("MailLabel"), QString(), QRect(48, 200, 265, 16));
+    MakeLink(MailLabel_);
+    MailLabel_->installEventFilter(this);
+
+    Notebook_ = new QStackedWidget(panel);
+    Notebook_->setObjectName(QStringLiteral("Notebook"));
+    Notebook_->setGeometry(8, 8, 137, 137);
+
+    auto* icon_page = new QWidget;
+    icon_page->setObjectName(QStringLiteral("Icon"));
+    auto* program_icon = MakeLabel(icon_page, QStringLiteral("ProgramIcon"), QString(),
+                                   QRect(0, 0, 137, 137));
+    program_icon->setAccessibleName(QStringLiteral("Programmsymbol"));
+    {
+        QPixmap bitmap(137, 137);
+        bitmap.fill(palette().color(QPalette::Window));
+        QPainter painter(&bitmap);
+        painter.drawPixmap(0, 0, ProgramIconPixmap(137));
+        painter.end();
+        program_icon->setPixmap(bitmap);
+    }
+    Notebook_->addWidget(icon_page);
+    BuildSystemPage();
+
+    Scroller_ = new TStepper(panel);
+    Scroller_->setObjectName(QStringLiteral("Scroller"));
+    Scroller_->setAccessibleName(QStringLiteral("Seite wählen"));
+    Scroller_->setGeometry(60, 150, 31, 15);
+    connect(Scroller_, &TStepper::Clicked, this, &TAboutBox::ShowPage);
+
+    OKButton_ = new QPushButton(QStringLiteral("OK"), this);
+    OKButton_->setObjectName(QStringLiteral("OKButton"));
+    OKButton_->setAccessibleName(QStringLiteral("OK"));
+    OKButton_->setFont(PixelFont("MS Sans Serif", 11, true));
+    OKButton_->setGeometry(131, 240, 77, 27);
+    OKButton_->setDefault(true);
+    connect(OKButton_, &QPushButton::clicked, this, &QDialog::accept);
+
+    AboutTimer_ = new QTimer(this);
+    AboutTimer_->setObjectName(QStringLiteral("AboutTimer"));
+    AboutTimer_->setInterval(100);
+    connect(AboutTimer_, &QTimer::timeout, this, &TAboutBox::AboutTimerTimer);
+    AboutTimer_->start();
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::BuildSystemPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("System"));
+    page->setFont(PixelFont("Arial", 11));
+    MakeLabel(page, QStringLiteral("SystemCaption"), QStringLiteral("Systeminformationen"),
+              QRect(6, 3, 128, 14))
+        ->setFont(PixelFont("Arial", 11, true));
+    MakeLabel(page, QStringLiteral("LoadLabel"), QStringLiteral("Gefüllt:"), QRect(6, 25, 42, 14));
+    auto make_gauge = [page](const QString& name, QRect geometry) {
+        auto* gauge = new QProgressBar(page);
+        gauge->setObjectName(name);
+        gauge->setAccessibleName(name);
+        gauge->setRange(0, 100);
+        gauge->setTextVisible(false);
+        gauge->setGeometry(geometry);
+        return gauge;
+    };
+    LoadMemGauge_ = make_gauge(QStringLiteral("LoadMemGauge"), QRect(48, 26, 81, 12));
+    LoadMemGauge_->setStyleSheet(QStringLiteral(
+        "QProgressBar { border: 1px solid gray; background: white; }"
+        "QProgressBar::chunk { background: blue; }"));
+    MakeLabel(page, QStringLiteral("FreeLabel"), QStringLiteral("Frei: "), QRect(6, 40, 40, 14));
+    FreeMemLabel_ = MakeLabel(page, QStringLiteral("FreeMemLabel"), QString(), QRect(47, 40, 88, 14));
+    MhzLbLabel_ = MakeLabel(page, QStringLiteral("MhzLbLabel"), QStringLiteral("Mhz:"),
+                            QRect(10, 56, 40, 14));
+    MhzLabel_ = MakeLabel(page, QStringLiteral("MhzLabel"), QString(), QRect(51, 56, 84, 14));
+    SysGauge_ = make_gauge(QStringLiteral("SysGauge"), QRect(8, 82, 81, 12));
+    UserGauge_ = make_gauge(QStringLiteral("UserGauge"), QRect(8, 98, 81, 12));
+    GDIGauge_ = make_gauge(QStringLiteral("GDIGauge"), QRect(8, 114, 81, 12));
+    SystemLabel_ = MakeLabel(page, QStringLiteral("SystemLabel"), QStringLiteral("System"),
+                             QRect(93, 80, 44, 14));
+    UserLabel_ = MakeLabel(page, QStringLiteral("UserLabel"), QStringLiteral("User"),
+                           QRect(93, 96, 44, 14));
+    GDILabel_ = MakeLabel(page, QStringLiteral("GDILabel"), QStringLiteral("GDI"),
+                          QRect(93, 112, 44, 14));
+    Notebook_->addWidget(page);
+}
+
+void TAboutBox::SetMailAddress(const QString& address) {
+    MailLabel_->setText(address);
+    MailLabel_->setAccessibleName(address);
+}
+
+void TAboutBox::AddTextPages(const QStringList& paragraphs) {
+    const QString site = QString::fromLatin1(TAppInfo::WebSiteName);
+    for (const QString& paragraph : paragraphs) {
+        auto* page = new QWidget;
+        page->setObjectName(QString::number(Notebook_->count()));
+        auto* label = MakeLabel(page, QStringLiteral("NoteLabel") + page->objectName(), paragraph,
+                                QRect(0, 0, 137, 137));
+        label->setAccessibleName(paragraph);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setFont(PixelFont("Arial", 12));
+        if (paragraph.contains(site)) {
+            label->setToolTip(LinkTarget(site));
+            label->setCursor(Qt::PointingHandCursor);
+            label->installEventFilter(this);
+        }
+        Notebook_->addWidget(page);
+    }
+}
+
+int TAboutBox::PageCount() const {
+    return Notebook_->count();
+}
+
+int TAboutBox::CurrentPage() const {
+    return Notebook_->currentIndex();
+}
+
+QColor TAboutBox::ResourceColour(int value) {
+    if (value > 75)
+        return QColor(0, 128, 0);
+    if (value > 50)
+        return QColor(0, 255, 0);
+    if (value > 25)
+        return QColor(127, 255, 0);
+    if (value > 10)
+        return QColor(255, 255, 0);
+    return QColor(255, 0, 0);
+}
+
+QString TAboutBox::LinkTarget(const QString& caption) {
+    if (caption.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive) ||
+        caption.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive))
+        return caption;
+    return QStringLiteral("https://") + caption;
+}
+
+QString TAboutBox::MailLink() const {
+    QUrl url(QStringLiteral("mailto:") + MailLabel_->text());
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), QApplication::applicationDisplayName() +
+                                                      QStringLiteral(": Version ") +
+                                                      ProductVersion());
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+    Scroller_->SetMaximum(Notebook_->count() - 1);
+    Scroller_->setVisible(Notebook_->count() > 1);
+    Scroller_->SetPosition(0);
+    ShowPage(0);
+    LinkLabel_->setToolTip(LinkTarget(LinkLabel_->text()));
+    OKButton_->setFocus();
+    QDialog::showEvent(event);
+}
+
+void TAboutBox::ShowPage(int index) {
+    Notebook_->setCurrentIndex(index);
+    if (index == SystemPage)
+        AboutTimerTimer();
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        Scroller_->SetPosition(Scroller_->Position() + 1);
+        return;
+    case Qt::Key_PageUp:
+        Scroller_->SetPosition(Scroller_->Position() - 1);
+        return;
+    case Qt::Key_I:
+        if ((event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            TimeStamp_->setVisible(!TimeStamp_->isVisible());
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        OpenLink(watched);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::OpenLink(QObject* sender) {
+    if (sender == MailLabel_) {
+        QDesktopServices::openUrl(QUrl(MailLink(), QUrl::StrictMode));
+        return;
+    }
+    if (auto* label = qobject_cast<QLabel*>(sender))
+        QDesktopServices::openUrl(QUrl(label->toolTip()));
+}
+
+void TAboutBox::AboutTimerTimer() {
+    if (Notebook_->currentIndex() != SystemPage)
+        return;
+    SystemCheck_->Refresh();
+    const std::int64_t free_bytes = SystemCheck_->FreeMemory();
+    FreeMemLabel_->setText(free_bytes < 0
+                               ? QStringLiteral("nicht verfügbar")
+                               : QString::number(free_bytes / (1024.0 * 1024.0), 'f', 2) +
+                                     QStringLiteral(" Mb"));
+    LoadMemGauge_->setValue(std::max(0, SystemCheck_->MemoryLoad()));
+    ShowResource(SysGauge_, SystemLabel_, SystemCheck_->SystemResources());
+    ShowResource(UserGauge_, UserLabel_, SystemCheck_->UserResources());
+    ShowResource(GDIGauge_, GDILabel_, SystemCheck_->GdiResources());
+    const double speed = SystemCheck_->CpuSpeed();
+    MhzLabel_->setText(speed < 0 ? QString() : QString::number(speed, 'f', 2));
+    MhzLbLabel_->setVisible(speed > 0);
+}
+
+void TAboutBox::ShowResource(QProgressBar* gauge, QLabel* label, int value) {
+    QPalette palette = label->palette();
+    if (value >= 0) {
+        gauge->setValue(value);
+        gauge->setTextVisible(false);
+        gauge->setStyleSheet(
+            QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
+                           "QProgressBar::chunk { background: %1; }")
+                .arg(ResourceColour(value).name()));
+        palette.setColor(QPalette::WindowText, Qt::black);
+    } else {
+        gauge->setValue(0);
+        gauge->setFormat(QStringLiteral("nicht verfügbar"));
+        gauge->setTextVisible(true);
+        gauge->setAlignment(Qt::AlignCenter);
+        gauge->setStyleSheet(QStringLiteral(
+            "QProgressBar { border: 1px solid gray; background: transparent; color: gray;"
+            " font-size: 9px; }"));
+        palette.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    }
+    label->setPalette(palette);
+    gauge->setAccessibleDescription(value >= 0 ? QString::number(value) + QStringLiteral(" %")
+                                               : QStringLiteral("nicht verfügbar"));
+}
+
+} // namespace kalmor

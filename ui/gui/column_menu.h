@@ -1,0 +1,32 @@
+// A popup menu whose entries run in columns of ten, with a bar between the columns.
+#pragma once
+
+#include <QMenu>
+#include <QStringList>
+
+class QToolButton;
+
+namespace kalmor {
+
+class TColumnMenu : public QMenu {
+    Q_OBJECT
+  public:
+    static constexpr int EntriesPerColumn = 10;
+
+    explicit TColumnMenu(const QString& title, QWidget* parent = nullptr);
+
+    // Replaces every entry; an empty list leaves the menu empty.
+    void SetEntries(const QStringList& names);
+    int EntryCount() const { return static_cast<int>(Buttons_.size()); }
+    // The clickable entry at index (for tests and keyboard focus).
+    QToolButton* Entry(int index) const { return Buttons_.at(index); }
+
+  signals:
+    // An entry was chosen; modifiers are those held at the moment of the click.
+    void EntryClicked(int index, const QString& name, Qt::KeyboardModifiers modifiers);
+
+  private:
+    QList<QToolButton*> Buttons_;
+};
+
+} // namespace kalmor

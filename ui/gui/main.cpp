@@ -1,0 +1,58 @@
+// The start of the window program: answers --help and --version, else opens the main window.
+#include <QApplication>
+#include <QLocale>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/platform/decimal_separator.h"
+#include "ui/gui/app_info.h"
+#include "ui/gui/main_form.h"
+
+namespace {
+
+constexpr const char* UsageText =
+    "Aufruf: kalmor [Formel…] [\\Schalter…]\n"
+    "Kalmor Calculator – Formelrechner mit Vereinfachung, Ableitung und Integration.\n"
+    "\n"
+    "  Formel        die übrigen Wörter bilden die Formel; sie wird beim Start gerechnet\n"
+    "  \\Vname=wert   Variable setzen (\\Vname allein legt sie mit 0 an)\n"
+    "  \\D[n]         n-te symbolische Ableitung (mit \\M numerisch)\n"
+    "  \\I            Stammfunktion (mit \\M numerisches Integral, \\T obere Grenze, \\L Breite)\n"
+    "  \\N            Newton-Verfahren, \\X Iterationsvariable\n"
+    "  \\C            Vereinfachung\n"
+    "  --help        diese Hilfe\n"
+    "  --version     die Version\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(UsageText, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s %s\n", kalmor::TAppInfo::Title, kalmor::TAppInfo::Version);
+            return 0;
+        }
+        words.emplace_back(argv[i]);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kalmor"));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kalmor::TAppInfo::Title));
+    QApplication::setApplicationVersion(QString::fromLatin1(kalmor::TAppInfo::Version));
+    QApplication::setDesktopFileName(QString::fromLatin1(kalmor::TAppInfo::DesktopId));
+    const QString point = QLocale::system().decimalPoint();
+    kalmor::SetDecimalSeparator(point.size() == 1 && point.at(0).unicode() < 128
+                                    ? static_cast<char>(point.at(0).unicode())
+                                    : '.');
+
+    kalmor::TMainForm window(words);
+    window.show();
+    return QApplication::exec();
+}

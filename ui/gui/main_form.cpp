@@ -1,0 +1,868 @@
+// The main window: formula input, result line, scientific panel and popup menus over the core.
+#include "ui/gui/main_form.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include <climits>
+#include <exception>
+#include <functional>
+
+#include "engine/functions/tree_function.h"
+#include "engine/tree/function_list.h"
+#include "ui/core/calculator.h"
+#include "ui/core/number_edit.h"
+#include "ui/gui/about_box.h"
+#include "ui/gui/app_info.h"
+#include "ui/gui/column_menu.h"
+#include "ui/gui/help_window.h"
+#include "ui/gui/info_adds.h"
+#include "ui/gui/program_icon.h"
+#include "ui/gui/var_values_dlg.h"
+
+namespace kalmor {
+
+namespace {
+
+constexpr int DesignWidth = 326;
+constexpr int ResultPanelHeight = 32;
+constexpr int ScientificPanelHeight = 218;
+const QString DownArrow = QStringLiteral("\u21e9");
+const QString UpArrow = QStringLiteral("\u21e7");
+
+QFont PixelFont(int pixels) {
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string S(const QString& text) {
+    return text.toStdString();
+}
+
+// A small clock face: the picture of the history button.
+QIcon HistoryPicture() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x2b, 0x57, 0x97), 1.5));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    painter.drawLine(QPointF(8, 8), QPointF(8, 4));
+    painter.drawLine(QPointF(8, 8), QPointF(11, 9.5));
+    return QIcon(pixmap);
+}
+
+template <typename W>
+W* Named(W* widget, const char* name, const QString& accessible) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setAccessibleName(accessible);
+    return widget;
+}
+
+// The names of the function list that the main function holds, in list order.
+QStringList FunctionMenuNames(Calculator& core) {
+    const TKaAbstractFunctionList* list = core.MainFunction().FunctionList;
+    const TKaAbstractFunctionList& names = list != nullptr ? *list : FunctionList();
+    QStringList result;
+    for (int i = 0; i < names.Count(); ++i)
+        result.append(Q(names.Name(i)));
+    return result;
+}
+
+} // namespace
+
+TMainForm::TMainForm(const std::vector<std::string>& words, QWidget* parent)
+    : QWidget(parent), Core_(std::make_unique<Calculator>()) {
+    setObjectName(QStringLiteral("MainForm"));
+    setAccessibleName(QString::fromLatin1(TAppInfo::Title));
+    setWindowTitle(QString::fromLatin1(TAppInfo::Title));
+    setWindowIcon(ProgramIcon());
+    setFont(PixelFont(13));
+    CreateControls();
+    CreateScientificPanel();
+    CreateMenus();
+
+    // There is no system menu to extend on this platform; F1, Ctrl+Q and the right mouse
+    // button reach what it offered.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { ShowHelp(HelpMainWindow); });
+
+    const std::optional<std::string> message = Core_->ApplyCommandLine(words);
+    InputMemo_->setPlainText(Q(Core_->InputText()));
+    ReadModeAndEdits();
+    ResultEdit_->setText(Q(Core_->ResultText));
+    SetScientificPanel(Core_->ScientificPanelVisible);
+    resize(DesignWidth, OneLineHeight());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(DesignWidth / 2, 120));
+    Core_->SetSettingsFileName("kalmor");
+    qApp->installEventFilter(this);
+    if (message)
+        QMetaObject::invokeMethod(this, [this, message] { ShowError(message); },
+                                  Qt::QueuedConnection);
+}
+
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+}
+
+void TMainForm::CreateControls() {
+    InputPanel_ = Named(new QFrame(this), "InputPanel", QStringLiteral("Eingabe"));
+    InputMemo_ = Named(new QPlainTextEdit(InputPanel_), "InputMemo", QStringLiteral("Formel"));
+    InputMemo_->setGeometry(4, 4, 221, 24);
+    InputMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    InputMemo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    InputMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    InputMemo_->document()->setDocumentMargin(2);
+    InputMemo_->setTabChangesFocus(true);
+    InputMemo_->installEventFilter(this);
+    connect(InputMemo_, &QPlainTextEdit::textChanged, this, &TMainForm::InputMemoChange);
+
+    HistoryBtn_ = Named(new QToolButton(InputPanel_), "HistoryBtn", QStringLiteral("Historie"));
+    HistoryBtn_->setGeometry(232, 4, 24, 24);
+    HistoryBtn_->setIcon(HistoryPicture());
+    HistoryBtn_->setToolTip(QStringLiteral("Vorige Ausdrücke"));
+    connect(HistoryBtn_, &QToolButton::clicked, this, [this] {
+        OpenPopup(HistoryPopupMenu_,
+                  InputPanel_->mapToGlobal(QPoint(InputMemo_->x(), InputMemo_->geometry().bottom() + 1)));
+    });
+    VarValuesBtn_ = Named(new QPushButton(QStringLiteral("..."), InputPanel_), "VarValuesBtn",
+                          QStringLiteral("Variablenwerte"));
+    VarValuesBtn_->setGeometry(264, 4, 24, 24);
+    VarValuesBtn_->setToolTip(QStringLiteral("Variablen Werte zuweisen"));
+    connect(VarValuesBtn_, &QPushButton::clicked, this, &TMainForm::VarValuesBtnClick);
+    CalcButton_ = Named(new QPushButton(QStringLiteral("="), InputPanel_), "CalcButton",
+                        QStringLiteral("Berechnen"));
+    CalcButton_->setGeometry(296, 4, 24, 24);
+    connect(CalcButton_, &QPushButton::clicked, this, &TMainForm::CalcButtonClick);
+
+    DownPanel_ = Named(new QFrame(this), "DownPanel", QStringLiteral("Ergebnisbereich"));
+    ScientificPanel_ = Named(new QFrame(DownPanel_), "ScientificPanel",
+                             QStringLiteral("Wissenschaftliche Verfahren"));
+    ScientificPanel_->hide();
+    ResultPanel_ = Named(new QFrame(DownPanel_), "ResultPanel", QStringLiteral("Ergebniszeile"));
+    ResultEdit_ = Named(new QLineEdit(ResultPanel_), "ResultEdit", QStringLiteral("Ergebnis"));
+    ResultEdit_->setGeometry(4, 4, 213, 24);
+    ResultEdit_->setReadOnly(true);
+    ScientificBtn_ = Named(new QPushButton(DownArrow, ResultPanel_), "ScientificBtn",
+                           QStringLiteral("Wissenschaftliche Verfahren ein- oder ausblenden"));
+    ScientificBtn_->setGeometry(221, 4, 24, 24);
+    ScientificBtn_->setFont(PixelFont(19));
+    connect(ScientificBtn_, &QPushButton::clicked, this, &TMainForm::ScientificBtnClick);
+
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(InputPanel_),
+                            static_cast<QWidget*>(ResultPanel_)})
+        widget->installEventFilter(this);
+}
+
+void TMainForm::CreateScientificPanel() {
+    QFont title_font = PixelFont(11);
+    int top = 0;
+    auto panel = [&](const char* name, int height, const char* title) {
+        auto* frame = Named(new QFrame(ScientificPanel_), name, QString::fromUtf8(title));
+        frame->setGeometry(0, top, DesignWidth, height);
+        top += height;
+        frame->installEventFilter(this);
+        if (*title != '\0') {
+            auto* label = new QLabel(QString::fromUtf8(title), frame);
+            label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Title"));
+            label->setFont(title_font);
+            label->move(4, 0);
+        }
+        return frame;
+    };
+    auto label = [](QWidget* parent, const char* text, int left, int top_) {
+        auto* l = new QLabel(QString::fromUtf8(text), parent);
+        l->move(left, top_ + 1);
+        return l;
+    };
+    auto edit = [this](QWidget* parent, const char* name, const char* accessible, QRect geometry,
+                       const char* text, const char* hint) {
+        auto* e = Named(new QLineEdit(QString::fromUtf8(text), parent), name,
+                        QString::fromUtf8(accessible));
+        e->setGeometry(geometry);
+        if (*hint != '\0')
+            e->setToolTip(QString::fromUtf8(hint));
+        return e;
+    };
+    auto spin = [](QWidget* parent, const char* name, const char* accessible, QRect geometry,
+                   int minimum, int value) {
+        auto* s = Named(new QSpinBox(parent), name, QString::fromUtf8(accessible));
+        s->setGeometry(geometry);
+        s->setRange(minimum, INT_MAX);
+        s->setValue(value);
+        return s;
+    };
+    auto radio = [this](QWidget* parent, const char* name, const char* caption,
+                        const char* accessible, QRect geometry) {
+        // Created in the order of CalcMode, so a button's index is its mode.
+        auto* r = Named(new QRadioButton(QString::fromUtf8(caption), parent), name,
+                        QString::fromUtf8(accessible));
+        r->setGeometry(geometry);
+        ModeButtons_.push_back(r);
+        return r;
+    };
+    const char* var_hint = "Differenzierungs-/Integrationsvariable";
+
+    QFrame* simple = panel("SimpleCalcPanel", 24, "");
+    SimpleCalcBtn_ = radio(simple, "SimpleCalcBtn", "Einfache Berechnung", "Einfache Berechnung",
+                           QRect(4, 4, 165, 17));
+    SimplifyBtn_ = radio(simple, "SimplifyBtn", "Vereinfachung", "Vereinfachung",
+                         QRect(168, 4, 113, 17));
+    SimpleCalcBtn_->installEventFilter(this);
+    SimplifyBtn_->installEventFilter(this);
+
+    QFrame* iteration = panel("IterationPanel", 49, "Näherungsverfahren (Newton)");
+    UseIterationBtn_ = radio(iteration, "UseIterationBtn", "", "Näherungsverfahren (Newton)",
+                             QRect(4, 19, 16, 17));
+    IterVarEdit_ = edit(iteration, "IterVarEdit", "Iterationsvariable", QRect(24, 15, 25, 24),
+                        "x", "Iterationsvariable");
+    label(iteration, "Start", 56, 19);
+    StartEdit_ = edit(iteration, "StartEdit", "Startwert", QRect(88, 15, 41, 24), "0",
+                      "Startwert für die Iterationen");
+    label(iteration, "Delta", 136, 19);
+    DeltaEdit_ = edit(iteration, "DeltaEdit", "Delta", QRect(168, 15, 41, 24), "1e-20",
+                      "Wenn dieser Wert unterschritten wird, \n"
+                      "dann wird das Ergebnis als richtig betrachtet.");
+    label(iteration, "Max.It.", 224, 19);
+    MaxIterEdit_ = spin(iteration, "MaxIterEdit", "Höchstzahl der Iterationen",
+                        QRect(264, 13, 57, 26), INT_MIN, 1000);
+    MaxIterEdit_->setToolTip(QStringLiteral("Dies ist die Obergrenze für die Iterationen,\n"
+                                            "falls das Näherungsverfahren fehlschlägt."));
+
+    QFrame* diff = panel("DiffPanel", 48, "Differenzierung / Stammfunktion");
+    UseDiffBtn_ = radio(diff, "UseDiffBtn", "", "Differenzierung (symbolisch)",
+                        QRect(4, 20, 16, 17));
+    DiffVarEdit_ = edit(diff, "DiffVarEdit", var_hint, QRect(24, 16, 25, 24), "x", var_hint);
+    DiffCountEdit_ = spin(diff, "DiffCountEdit", "Ordnung der Ableitung", QRect(56, 15, 57, 26),
+                          1, 1);
+    label(diff, "Ableitung", 120, 20);
+    UseIntgBtn_ = radio(diff, "UseIntgBtn", "Stammfunktion", "Stammfunktion",
+                        QRect(192, 20, 129, 17));
+
+    QFrame* diff_num = panel("DiffNumPanel", 48, "Differenzierung (numerisch)");
+    diff_num->findChild<QLabel*>(QStringLiteral("DiffNumPanelTitle"))
+        ->setToolTip(QStringLiteral("Durch Rundungsfehler ist das Ergebnis \n"
+                                    "ab der 2. Ableitung kaum brauchbar."));
+    UseDiffNumBtn_ = radio(diff_num, "UseDiffNumBtn", "", "Differenzierung (numerisch)",
+                           QRect(4, 20, 16, 17));
+    DiffNumVarEdit_ = edit(diff_num, "DiffNumVarEdit", var_hint, QRect(24, 16, 25, 24), "x",
+                           var_hint);
+    DiffCountNumEdit_ = spin(diff_num, "DiffCountNumEdit", "Ordnung der numerischen Ableitung",
+                             QRect(56, 15, 57, 26), 1, 1);
+    label(diff_num, "Ableitung", 120, 20);
+    label(diff_num, "Stelle", 200, 20);
+    DiffNumXValueEdit_ = edit(diff_num, "DiffNumXValueEdit", "Stelle", QRect(240, 16, 81, 24),
+                              "0", "");
+
+    QFrame* intg_num = panel("IntgNumPanel", 48, "Integration (numerisch, Simpson)");
+    UseIntgNumBtn_ = radio(intg_num, "UseIntgNumBtn", "", "Integration (numerisch, Simpson)",
+                           QRect(4, 20, 16, 17));
+    IntgNumVarEdit_ = edit(intg_num, "IntgNumVarEdit", var_hint, QRect(24, 16, 25, 24), "x",
+                           var_hint);
+    label(intg_num, "von", 64, 20);
+    IntgNumFromEdit_ = edit(intg_num, "IntgNumFromEdit", "Untere Grenze", QRect(85, 16, 57, 24),
+                            "1", "");
+    label(intg_num, "bis", 156, 20);
+    IntgNumToEdit_ = edit(intg_num, "IntgNumToEdit", "Obere Grenze", QRect(175, 16, 57, 24),
+                          "10", "");
+    const char* intv_hint = "Intervallbreite für das Simpsonverfahren";
+    label(intg_num, "Intv", 243, 20)->setToolTip(QString::fromUtf8(intv_hint));
+    IntgNumIntvEdit_ = edit(intg_num, "IntgNumIntvEdit", "Intervallbreite",
+                            QRect(264, 16, 57, 24), "0,1", intv_hint);
+
+    // The seven mode buttons lie on different panels; one group keeps them exclusive.
+    auto* group = new QButtonGroup(this);
+    for (QRadioButton* button : ModeButtons_)
+        group->addButton(button);
+    SimpleCalcBtn_->setChecked(true);
+
+    NumberEdits_ = {StartEdit_,      DeltaEdit_,    DiffNumXValueEdit_,
+                    IntgNumFromEdit_, IntgNumToEdit_, IntgNumIntvEdit_};
+    for (QLineEdit* number : NumberEdits_)
+        number->installEventFilter(this);
+}
+
+void TMainForm::CreateMenus() {
+    AllPopupMenu_ = Named(new QMenu(this), "AllPopupMenu", QStringLiteral("Menü"));
+    FunctionsItem_ = Named(new TColumnMenu(QStringLiteral("&Funktionen"), AllPopupMenu_),
+                           "FunctionsItem", QStringLiteral("Funktionen"));
+    VarItem_ = Named(new TColumnMenu(QStringLiteral("&Variablen"), AllPopupMenu_), "VarItem",
+                     QStringLiteral("Variablen"));
+    AllHistoryItem_ = Named(new QMenu(QStringLiteral("&Historie"), AllPopupMenu_),
+                            "AllHistoryItem", QStringLiteral("Historie"));
+    AllPopupMenu_->addMenu(FunctionsItem_);
+    AllPopupMenu_->addMenu(VarItem_);
+    AllPopupMenu_->addMenu(AllHistoryItem_);
+    AllPopupMenu_->addSeparator();
+    VarValuesItem_ = AllPopupMenu_->addAction(QStringLiteral("&Variablenwerte..."), this,
+                                              &TMainForm::VarValuesBtnClick);
+    VarValuesItem_->setObjectName(QStringLiteral("VarValuesItem"));
+    OneLineItem_ = AllPopupMenu_->addAction(QStringLiteral("&Einzeilig"), this,
+                                            &TMainForm::OneLineItemClick);
+    OneLineItem_->setObjectName(QStringLiteral("OneLineItem"));
+    OneLineItem_->setCheckable(true);
+    AllPopupMenu_->addSeparator();
+    QAction* help = AllPopupMenu_->addAction(QStringLiteral("&Hilfe"), this,
+                                             [this] { ShowHelp(0); });
+    help->setObjectName(QStringLiteral("Hilfe1"));
+    QAction* info = AllPopupMenu_->addAction(QStringLiteral("&Info..."), this,
+                                             &TMainForm::Info1Click);
+    info->setObjectName(QStringLiteral("Info1"));
+    AllPopupMenu_->installEventFilter(this);
+    connect(AllPopupMenu_, &QMenu::aboutToShow, this, &TMainForm::AllPopupMenuPopup);
+
+    FuncPopupMenu_ = Named(new TColumnMenu(QString(), this), "FuncPopupMenu",
+                           QStringLiteral("Funktionen"));
+    VarPopupMenu_ = Named(new TColumnMenu(QString(), this), "VarPopupMenu",
+                          QStringLiteral("Variablen"));
+    HistoryPopupMenu_ = Named(new QMenu(this), "HistoryPopupMenu", QStringLiteral("Historie"));
+    connect(FuncPopupMenu_, &QMenu::aboutToShow, this, &TMainForm::FuncPopupMenuPopup);
+    connect(VarPopupMenu_, &QMenu::aboutToShow, this, &TMainForm::VarPopupMenuPopup);
+    connect(HistoryPopupMenu_, &QMenu::aboutToShow, this, &TMainForm::HistoryPopupMenuPopup);
+    for (TColumnMenu* menu : {FuncPopupMenu_, FunctionsItem_})
+        connect(menu, &TColumnMenu::EntryClicked, this,
+                [this](int, const QString& name, Qt::KeyboardModifiers modifiers) {
+                    FunctionEntryClick(name, modifiers);
+                });
+    for (TColumnMenu* menu : {VarPopupMenu_, VarItem_})
+        connect(menu, &TColumnMenu::EntryClicked, this,
+                [this](int, const QString& name, Qt::KeyboardModifiers) {
+                    VariableEntryClick(name);
+                });
+}
+
+int TMainForm::OneLineHeight() const {
+    return 2 * ResultPanelHeight + (ScientificPanel_->isVisibleTo(this) ? ScientificPanelHeight : 0);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    if (!Shown_) {
+        Shown_ = true;
+        ShowError(Core_->LoadSettings());
+        const WindowPlacement& placement = Core_->Placement;
+        if (placement.Valid && placement.Width > 0 && placement.Height > 0) {
+            setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
+            if (placement.Maximized)
+                setWindowState(windowState() | Qt::WindowMaximized);
+        }
+        FormShow();
+    }
+    QWidget::showEvent(event);
+}
+
+void TMainForm::FormShow() {
+    InputMemo_->raise();
+    SetScientificPanel(Core_->ScientificPanelVisible);
+    setWindowTitle(QString::fromLatin1(TAppInfo::Title));
+    UpdateVariableHint();
+    if (!InputMemo_->toPlainText().isEmpty())
+        QMetaObject::invokeMethod(this, &TMainForm::CalcButtonClick, Qt::QueuedConnection);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!Saved_) {
+        Saved_ = true;
+        const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+        Core_->Placement = {true, normal.x(), normal.y(), normal.width(), normal.height(),
+                            isMaximized()};
+        Core_->ScientificPanelVisible = ScientificPanel_->isVisibleTo(this);
+        ShowError(Core_->SaveSettings());
+    }
+    if (HelpWindow_ != nullptr)
+        HelpWindow_->close();
+    event->accept();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TMainForm::FormResize() {
+    setMinimumHeight(OneLineHeight());
+    if (height() < OneLineHeight()) {
+        resize(width(), OneLineHeight());
+        return; // the resize comes back here
+    }
+    const int w = width();
+    const int down = DownPanel_->height();
+    DownPanel_->setGeometry(0, height() - down, w, down);
+    ResultPanel_->setGeometry(0, down - ResultPanelHeight, w, ResultPanelHeight);
+    ScientificPanel_->setGeometry(0, 0, w, down - ResultPanelHeight);
+    InputPanel_->setGeometry(0, 0, w, height() - down);
+    InputPanelResize();
+    ResultPanelResize();
+}
+
+void TMainForm::InputPanelResize() {
+    const int w = InputPanel_->width();
+    const int h = InputPanel_->height();
+    const int margin = InputMemo_->y();
+    const int button = CalcButton_->width();
+    const int gap = CalcButton_->y();
+    const bool wrap = 2 * margin + ResultEdit_->height() < h;
+    InputMemo_->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    InputMemo_->setVerticalScrollBarPolicy(wrap ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    CalcButton_->move(w - button - gap, gap);
+    int memo_width = 0;
+    if (h < 3 * ResultPanel_->height()) {
+        HistoryBtn_->move(w - 3 * VarValuesBtn_->width() - 3 * gap, gap);
+        VarValuesBtn_->move(w - 2 * VarValuesBtn_->width() - 2 * gap, gap);
+        memo_width = HistoryBtn_->x() - 2 * InputMemo_->x();
+    } else {
+        HistoryBtn_->move(CalcButton_->x(), 2 * gap + CalcButton_->height());
+        VarValuesBtn_->move(CalcButton_->x(), 2 * CalcButton_->height() + 3 * gap);
+        memo_width = CalcButton_->x() - 2 * InputMemo_->x();
+    }
+    InputMemo_->resize(memo_width, h - 2 * margin);
+    if (ResultPanel_->height() >= h)
+        InputMemoChange();
+}
+
+void TMainForm::ResultPanelResize() {
+    const int gap = ScientificBtn_->y();
+    ScientificBtn_->move(ResultPanel_->width() - gap - ScientificBtn_->width(), gap);
+    ResultEdit_->resize(ScientificBtn_->x() - 2 * ResultEdit_->x(), ResultEdit_->height());
+}
+
+void TMainForm::InputMemoChange() {
+    if (Joining_ || !InOneLineHeight() || InputMemo_->document()->blockCount() <= 1)
+        return;
+    Joining_ = true;
+    QString text = InputMemo_->toPlainText();
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextCursor cursor(InputMemo_->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    InputMemo_->setTextCursor(cursor);
+    Joining_ = false;
+}
+
+void TMainForm::SetScientificPanel(bool visible) {
+    const bool was_one_line = InputPanel_->height() <= ResultPanel_->height();
+    ScientificPanel_->setVisible(visible);
+    Core_->ScientificPanelVisible = visible;
+    if (visible) {
+        ScientificBtn_->setText(UpArrow);
+        DownPanel_->resize(DownPanel_->width(), ResultPanelHeight + ScientificPanelHeight);
+    } else {
+        if (was_one_line) {
+            setMinimumHeight(OneLineHeight());
+            resize(width(), OneLineHeight());
+        }
+        ScientificBtn_->setText(DownArrow);
+        DownPanel_->resize(DownPanel_->width(), ResultPanelHeight);
+        ResultPanel_->move(0, 0);
+    }
+    FormResize();
+}
+
+void TMainForm::ScientificBtnClick() {
+    WriteInputs();
+    Core_->ToggleScientificPanel();
+    ReadModeAndEdits();
+    SetScientificPanel(Core_->ScientificPanelVisible);
+}
+
+void TMainForm::OneLineItemClick() {
+    resize(width(), OneLineHeight());
+    InputMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+QPoint TMainForm::LowerLeftCorner() const {
+    const QRect frame = frameGeometry();
+    return QPoint(frame.left(), frame.top() + frame.height());
+}
+
+void TMainForm::OpenPopup(QMenu* menu, const QPoint& screen_point) {
+    menu->popup(screen_point);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == AllPopupMenu_ && key->key() == Qt::Key_F1) {
+            const QAction* active = AllPopupMenu_->activeAction();
+            const int context = active == FunctionsItem_->menuAction() ? HelpFunctions
+                                : active == VarValuesItem_             ? HelpVariables
+                                                                       : HelpMainWindow;
+            AllPopupMenu_->close();
+            ShowHelp(context);
+            return true;
+        }
+        if (FormKeyPress(watched, key))
+            return true;
+        if (watched == InputMemo_)
+            return InputMemoKeyPress(key);
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton && watched != InputMemo_ &&
+            qobject_cast<QLineEdit*>(watched) == nullptr &&
+            (watched == this || watched->parent() == this || watched->parent() == ScientificPanel_ ||
+             watched == SimpleCalcBtn_ || watched == SimplifyBtn_ || watched == ResultPanel_)) {
+            OpenPopup(AllPopupMenu_, mouse->globalPosition().toPoint());
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusOut:
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                std::find(NumberEdits_.begin(), NumberEdits_.end(), edit) != NumberEdits_.end())
+                StartEditExit(edit);
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TMainForm::FormKeyPress(QObject* receiver, QKeyEvent* event) {
+    // Key preview: the window sees every key of its controls once, at the focused control.
+    if (!receiver->isWidgetType() || static_cast<QWidget*>(receiver)->window() != this)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (receiver != (focus != nullptr ? focus : this))
+        return false;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && receiver != InputMemo_)
+        CalcButtonClick(); // the key then goes on to the focused control
+    return false;
+}
+
+bool TMainForm::InputMemoKeyPress(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || event->text() == QStringLiteral("=")) {
+        const bool equals = event->text() == QStringLiteral("=");
+        CalcButtonClick();
+        return equals || InOneLineHeight();
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_F) {
+        OpenPopup(FuncPopupMenu_, LowerLeftCorner());
+        return true;
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_A) {
+        OpenPopup(VarPopupMenu_, LowerLeftCorner());
+        return true;
+    }
+    if (mods == Qt::AltModifier && key == Qt::Key_Down) {
+        OpenPopup(AllPopupMenu_, LowerLeftCorner());
+        return true;
+    }
+    if (event->matches(QKeySequence::Copy) && !InputMemo_->textCursor().hasSelection()) {
+        QGuiApplication::clipboard()->setText(ResultEdit_->text());
+        return true;
+    }
+    if (mods == Qt::NoModifier && key == Qt::Key_Escape) {
+        ClearInput();
+        return true;
+    }
+    if (mods == Qt::NoModifier && (key == Qt::Key_Up || key == Qt::Key_Down) && InOneLineHeight()) {
+        RecallHistory(key == Qt::Key_Up ? 1 : -1);
+        return true;
+    }
+    return false;
+}
+
+void TMainForm::ClearInput() {
+    QTextCursor cursor(InputMemo_->document());
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    HistoryRecall_ = -1;
+}
+
+void TMainForm::RecallHistory(int step) {
+    const std::vector<std::string>& entries = Core_->Hist.Entries();
+    if (entries.empty())
+        return;
+    if (HistoryRecall_ < 0)
+        RecallDraft_ = InputMemo_->toPlainText();
+    const int next = std::clamp(HistoryRecall_ + step, -1, static_cast<int>(entries.size()) - 1);
+    HistoryRecall_ = next;
+    QString text = next < 0 ? RecallDraft_ : Q(entries[static_cast<std::size_t>(next)]);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("  "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextCursor cursor(InputMemo_->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    InputMemo_->setTextCursor(cursor);
+}
+
+void TMainForm::StartEditExit(QLineEdit* edit) {
+    if (InExitCheck_)
+        return;
+    const auto index = static_cast<int>(
+        std::find(NumberEdits_.begin(), NumberEdits_.end(), edit) - NumberEdits_.begin());
+    const std::optional<std::string> warning =
+        CheckNumberEdit(static_cast<NumberEdit>(index), S(edit->text()));
+    if (!warning)
+        return;
+    InExitCheck_ = true;
+    QMessageBox::warning(this, QApplication::applicationDisplayName(), Q(*warning));
+    edit->setFocus(Qt::OtherFocusReason);
+    InExitCheck_ = false;
+}
+
+void TMainForm::WriteInputs() {
+    Core_->SetInputText(S(InputMemo_->toPlainText()));
+    const auto checked = std::find_if(ModeButtons_.begin(), ModeButtons_.end(),
+                                      [](QRadioButton* b) { return b->isChecked(); });
+    Core_->Mode = checked == ModeButtons_.end()
+                      ? CalcMode::Simple
+                      : static_cast<CalcMode>(checked - ModeButtons_.begin());
+    ModeEdits& e = Core_->Edits;
+    e.IterVarEdit = S(IterVarEdit_->text());
+    e.StartEdit = S(StartEdit_->text());
+    e.DeltaEdit = S(DeltaEdit_->text());
+    e.MaxIterEdit = MaxIterEdit_->value();
+    e.DiffVarEdit = S(DiffVarEdit_->text());
+    e.DiffCountEdit = DiffCountEdit_->value();
+    e.DiffNumVarEdit = S(DiffNumVarEdit_->text());
+    e.DiffCountNumEdit = DiffCountNumEdit_->value();
+    e.DiffNumXValueEdit = S(DiffNumXValueEdit_->text());
+    e.IntgNumVarEdit = S(IntgNumVarEdit_->text());
+    e.IntgNumFromEdit = S(IntgNumFromEdit_->text());
+    e.IntgNumToEdit = S(IntgNumToEdit_->text());
+    e.IntgNumIntvEdit = S(IntgNumIntvEdit_->text());
+}
+
+void TMainForm::ReadModeAndEdits() {
+    ModeButtons_.at(static_cast<std::size_t>(Core_->Mode))->setChecked(true);
+    const ModeEdits& e = Core_->Edits;
+    IterVarEdit_->setText(Q(e.IterVarEdit));
+    StartEdit_->setText(Q(e.StartEdit));
+    DeltaEdit_->setText(Q(e.DeltaEdit));
+    MaxIterEdit_->setValue(e.MaxIterEdit);
+    DiffVarEdit_->setText(Q(e.DiffVarEdit));
+    DiffCountEdit_->setValue(e.DiffCountEdit);
+    DiffNumVarEdit_->setText(Q(e.DiffNumVarEdit));
+    DiffCountNumEdit_->setValue(e.DiffCountNumEdit);
+    DiffNumXValueEdit_->setText(Q(e.DiffNumXValueEdit));
+    IntgNumVarEdit_->setText(Q(e.IntgNumVarEdit));
+    IntgNumFromEdit_->setText(Q(e.IntgNumFromEdit));
+    IntgNumToEdit_->setText(Q(e.IntgNumToEdit));
+    IntgNumIntvEdit_->setText(Q(e.IntgNumIntvEdit));
+}
+
+void TMainForm::ReadOutputs(const std::string& old_result) {
+    const QString input = Q(Core_->InputText());
+    if (input != InputMemo_->toPlainText()) {
+        QTextCursor cursor(InputMemo_->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(input);
+    }
+    ResultEdit_->setText(Q(Core_->ResultText));
+    ResultEdit_->setCursorPosition(0);
+    if (Core_->CaretPosition) {
+        QTextCursor cursor = InputMemo_->textCursor();
+        cursor.setPosition(std::clamp(*Core_->CaretPosition, 0,
+                                      InputMemo_->document()->characterCount() - 1));
+        InputMemo_->setTextCursor(cursor);
+    }
+    if (Core_->ResultText != old_result || Core_->ResultIsError) {
+        QAccessibleTextUpdateEvent update(ResultEdit_, 0, Q(old_result), ResultEdit_->text());
+        QAccessible::updateAccessibility(&update);
+        QAccessibleEvent announce(ResultEdit_, Core_->ResultIsError ? QAccessible::Alert
+                                                                    : QAccessible::NameChanged);
+        ResultEdit_->setAccessibleDescription(ResultEdit_->text());
+        QAccessible::updateAccessibility(&announce);
+    }
+}
+
+void TMainForm::UpdateVariableHint() {
+    QString hint = Q(Core_->VariableListHint());
+    hint.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    InputMemo_->setToolTip(hint);
+}
+
+void TMainForm::ShowError(const std::optional<std::string>& message) {
+    if (message)
+        QMessageBox::critical(this, QApplication::applicationDisplayName(), Q(*message));
+}
+
+bool TMainForm::Progress(std::uint64_t done, std::uint64_t total) {
+    if (ProgressDialog_ == nullptr) {
+        if (QDateTime::currentMSecsSinceEpoch() - CalcStartMs_ < ProgressDelayMs)
+            return false;
+        ProgressDialog_ = new QProgressDialog(QStringLiteral("Berechnung läuft …"),
+                                              QStringLiteral("Abbrechen"), 0, 1000, this);
+        ProgressDialog_->setObjectName(QStringLiteral("ProgressDialog"));
+        ProgressDialog_->setWindowTitle(QApplication::applicationDisplayName());
+        ProgressDialog_->setWindowModality(Qt::ApplicationModal);
+        ProgressDialog_->setMinimumDuration(0);
+        ProgressDialog_->setAutoClose(false);
+        ProgressDialog_->setAutoReset(false);
+        ProgressDialog_->show();
+    }
+    const int value = total == 0 ? 0 : static_cast<int>(done * 1000 / total);
+    ProgressDialog_->setValue(std::clamp(value, 0, 999));
+    QCoreApplication::processEvents();
+    return ProgressDialog_->wasCanceled();
+}
+
+void TMainForm::CalcButtonClick() {
+    const std::string old_result = Core_->ResultText;
+    WriteInputs();
+    std::optional<std::string> message;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CalcStartMs_ = QDateTime::currentMSecsSinceEpoch();
+    Core_->Progress = [this](std::uint64_t done, std::uint64_t total) {
+        return Progress(done, total);
+    };
+    try {
+        message = Core_->CalcButtonClick();
+    } catch (const std::exception& error) {
+        message = error.what();
+    }
+    Core_->Progress = nullptr;
+    QApplication::restoreOverrideCursor();
+    if (ProgressDialog_ != nullptr) {
+        ProgressDialog_->deleteLater();
+        ProgressDialog_ = nullptr;
+    }
+    ReadOutputs(old_result);
+    HistoryRecall_ = -1;
+    ShowError(message);
+}
+
+void TMainForm::HistoryEntryClick(int index) {
+    if (index < 0 || index >= Core_->Hist.Count())
+        return;
+    QTextCursor cursor(InputMemo_->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(Q(Core_->Hist.Entries()[static_cast<std::size_t>(index)]));
+    CalcButtonClick();
+}
+
+void TMainForm::FunctionEntryClick(const QString& name, Qt::KeyboardModifiers modifiers) {
+    QTextCursor cursor = InputMemo_->textCursor();
+    cursor.beginEditBlock();
+    if (modifiers & Qt::ShiftModifier) {
+        const int start = cursor.selectionStart();
+        const int end = cursor.selectionEnd();
+        cursor.setPosition(start);
+        cursor.insertText(name + QLatin1Char('('));
+        cursor.setPosition(end + static_cast<int>(name.size()) + 1);
+        cursor.insertText(QStringLiteral(")"));
+    } else {
+        cursor.insertText(name + QStringLiteral("()"));
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+    }
+    cursor.endEditBlock();
+    InputMemo_->setTextCursor(cursor);
+    InputMemo_->setFocus();
+}
+
+void TMainForm::VariableEntryClick(const QString& name) {
+    InputMemo_->textCursor().insertText(name);
+    InputMemo_->setFocus();
+}
+
+void TMainForm::FuncPopupMenuPopup() {
+    if (FuncPopupMenu_->EntryCount() == 0)
+        FuncPopupMenu_->SetEntries(FunctionMenuNames(*Core_));
+    if (FunctionsItem_->EntryCount() == 0)
+        FunctionsItem_->SetEntries(FunctionMenuNames(*Core_));
+}
+
+void TMainForm::VarPopupMenuPopup() {
+    QStringList names;
+    TKaMathTreeFunction& function = Core_->MainFunction();
+    const int count = function.VariableCount();
+    for (int i = 0; i < count; ++i)
+        names.append(Q(function.VariableName(i)));
+    VarPopupMenu_->SetEntries(names);
+    VarItem_->SetEntries(names);
+}
+
+void TMainForm::HistoryPopupMenuPopup() {
+    HistoryPopupMenu_->clear();
+    const std::vector<std::string>& entries = Core_->Hist.Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        HistoryPopupMenu_->addAction(Q(entries[i]), this,
+                                     [this, i] { HistoryEntryClick(static_cast<int>(i)); });
+}
+
+void TMainForm::AllPopupMenuPopup() {
+    FuncPopupMenuPopup();
+    VarPopupMenuPopup();
+    AllHistoryItem_->clear();
+    const std::vector<std::string>& entries = Core_->Hist.Entries();
+    AllHistoryItem_->setEnabled(!entries.empty());
+    AllHistoryItem_->menuAction()->setEnabled(!entries.empty());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        AllHistoryItem_->addAction(Q(entries[i]), this,
+                                   [this, i] { HistoryEntryClick(static_cast<int>(i)); });
+    const bool one_line = InOneLineHeight();
+    OneLineItem_->setChecked(one_line);
+    OneLineItem_->setEnabled(!one_line);
+}
+
+void TMainForm::VarValuesBtnClick() {
+    WriteInputs();
+    Core_->ReadInput();
+    ReadOutputs(Core_->ResultText);
+    TVarValuesDlg dialog(Core_->MainFunction(), this);
+    connect(&dialog, &TVarValuesDlg::HelpRequested, this, [this] { ShowHelp(HelpVariables); });
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    UpdateVariableHint();
+    if (!InputMemo_->toPlainText().isEmpty())
+        CalcButtonClick();
+}
+
+void TMainForm::Info1Click() {
+    TAboutBox box(this);
+    box.SetMailAddress(QString::fromLatin1(TAppInfo::SupportMail));
+    QStringList paragraphs;
+    for (const std::string_view paragraph : TInfoAdds::Paragraphs())
+        paragraphs.append(QString::fromUtf8(paragraph.data(), static_cast<qsizetype>(paragraph.size())));
+    box.AddTextPages(paragraphs);
+    box.exec();
+}
+
+void TMainForm::ShowHelp(int context) {
+    if (HelpWindow_ == nullptr) {
+        HelpWindow_ = new THelpWindow(this);
+    }
+    HelpWindow_->ShowContext(context);
+}
+
+} // namespace kalmor

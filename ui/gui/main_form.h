@@ -1,0 +1,164 @@
+// The main window: formula input, result line, scientific panel and popup menus over the core.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/core/calculation_modes.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QProgressDialog;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QToolButton;
+
+namespace kalmor {
+
+class Calculator;
+class TColumnMenu;
+class THelpWindow;
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+  public:
+    // Help contexts of the window, the variable values and the function list.
+    static constexpr int HelpMainWindow = 10000;
+    static constexpr int HelpVariables = 20000;
+    static constexpr int HelpFunctions = 30000;
+    // Delay before a running calculation shows its progress dialog.
+    static constexpr int ProgressDelayMs = 500;
+
+    // words: the command line without the program path.
+    explicit TMainForm(const std::vector<std::string>& words, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    Calculator& Core() { return *Core_; }
+    // Twice the result line, plus the scientific panel while it is shown.
+    int OneLineHeight() const;
+    bool InOneLineHeight() const { return height() <= OneLineHeight(); }
+
+    // The actions a user reaches by mouse or keyboard, public for the tests.
+    void CalcButtonClick();
+    void ScientificBtnClick();
+    void OneLineItemClick();
+    void VarValuesBtnClick();
+    void Info1Click();
+    void ShowHelp(int context);
+    // Opens a popup menu at a screen point (non-blocking).
+    void OpenPopup(QMenu* menu, const QPoint& screen_point);
+
+    TColumnMenu* FuncPopupMenu() const { return FuncPopupMenu_; }
+    TColumnMenu* VarPopupMenu() const { return VarPopupMenu_; }
+    QMenu* HistoryPopupMenu() const { return HistoryPopupMenu_; }
+    QMenu* AllPopupMenu() const { return AllPopupMenu_; }
+    THelpWindow* HelpWindow() const { return HelpWindow_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void CreateControls();
+    void CreateScientificPanel();
+    void CreateMenus();
+    void FormShow();
+    void FormResize();
+    void InputPanelResize();
+    void ResultPanelResize();
+    void InputMemoChange();
+    // Shows or hides the scientific panel and sets the panel heights and button caption.
+    void SetScientificPanel(bool visible);
+    void SimpleCalcBtnClick(QRadioButton* clicked);
+    bool InputMemoKeyPress(QKeyEvent* event);
+    bool FormKeyPress(QObject* receiver, QKeyEvent* event);
+    void StartEditExit(QLineEdit* edit);
+    void FunctionEntryClick(const QString& name, Qt::KeyboardModifiers modifiers);
+    void VariableEntryClick(const QString& name);
+    void HistoryEntryClick(int index);
+    void FuncPopupMenuPopup();
+    void VarPopupMenuPopup();
+    void AllPopupMenuPopup();
+    void HistoryPopupMenuPopup();
+    void RecallHistory(int step);
+    void ClearInput();
+
+    // Core hand-over: the widgets' state into the core, and its outputs back.
+    void WriteInputs();
+    void ReadOutputs(const std::string& old_result);
+    void ReadModeAndEdits();
+    void UpdateVariableHint();
+    void ShowError(const std::optional<std::string>& message);
+    bool Progress(std::uint64_t done, std::uint64_t total);
+    QPoint LowerLeftCorner() const;
+
+    std::unique_ptr<Calculator> Core_;
+
+    QFrame* InputPanel_;
+    QPlainTextEdit* InputMemo_;
+    QToolButton* HistoryBtn_;
+    QPushButton* VarValuesBtn_;
+    QPushButton* CalcButton_;
+    QFrame* DownPanel_;
+    QFrame* ScientificPanel_;
+    QFrame* ResultPanel_;
+    QLineEdit* ResultEdit_;
+    QPushButton* ScientificBtn_;
+
+    QRadioButton* SimpleCalcBtn_;
+    QRadioButton* SimplifyBtn_;
+    QRadioButton* UseIterationBtn_;
+    QRadioButton* UseDiffBtn_;
+    QRadioButton* UseIntgBtn_;
+    QRadioButton* UseDiffNumBtn_;
+    QRadioButton* UseIntgNumBtn_;
+    QLineEdit* IterVarEdit_;
+    QLineEdit* StartEdit_;
+    QLineEdit* DeltaEdit_;
+    QSpinBox* MaxIterEdit_;
+    QLineEdit* DiffVarEdit_;
+    QSpinBox* DiffCountEdit_;
+    QLineEdit* DiffNumVarEdit_;
+    QSpinBox* DiffCountNumEdit_;
+    QLineEdit* DiffNumXValueEdit_;
+    QLineEdit* IntgNumVarEdit_;
+    QLineEdit* IntgNumFromEdit_;
+    QLineEdit* IntgNumToEdit_;
+    QLineEdit* IntgNumIntvEdit_;
+    std::vector<QRadioButton*> ModeButtons_;
+    std::vector<QLineEdit*> NumberEdits_;
+
+    QMenu* AllPopupMenu_;
+    TColumnMenu* FunctionsItem_;
+    TColumnMenu* VarItem_;
+    QMenu* AllHistoryItem_;
+    QAction* VarValuesItem_;
+    QAction* OneLineItem_;
+    TColumnMenu* FuncPopupMenu_;
+    TColumnMenu* VarPopupMenu_;
+    QMenu* HistoryPopupMenu_;
+    THelpWindow* HelpWindow_ = nullptr;
+    QProgressDialog* ProgressDialog_ = nullptr;
+    qint64 CalcStartMs_ = 0;
+
+    bool Shown_ = false;
+    bool Saved_ = false;
+    bool InExitCheck_ = false;
+    bool Joining_ = false;
+    int HistoryRecall_ = -1;
+    QString RecallDraft_;
+};
+
+} // namespace kalmor

@@ -1,0 +1,170 @@
+// The variable-values dialog: a grid of names and values, applied to the main function on "OK".
+#include "ui/gui/var_values_dlg.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+
+namespace kalmor {
+
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int top) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    button->setGeometry(152, top, 75, 25);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent)
+    : QDialog(parent), Func_(func), VarGrid_(new QTableWidget(0, 2, this)) {
+    setObjectName(QStringLiteral("VarValuesDlg"));
+    setWindowTitle(QStringLiteral("Variablenwerte"));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    setFont(font);
+    setFixedSize(234, 185);
+
+    VarGrid_->setObjectName(QStringLiteral("VarGrid"));
+    VarGrid_->setAccessibleName(QStringLiteral("Variablen und Werte"));
+    VarGrid_->setGeometry(8, 8, 129, 169);
+    VarGrid_->setHorizontalHeaderLabels({QStringLiteral("Var."), QStringLiteral("Werte")});
+    VarGrid_->verticalHeader()->hide();
+    VarGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    VarGrid_->horizontalHeader()->setHighlightSections(false);
+    VarGrid_->setColumnWidth(0, 29);
+    VarGrid_->horizontalHeader()->setStretchLastSection(true);
+    VarGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    VarGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    VarGrid_->setShowGrid(true);
+    VarGrid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    VarGrid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    VarGrid_->setToolTip(QStringLiteral("Einfg: Hinzufügen einer neuen Variablen\n"
+                                        "Entf: Entfernen der ausgewählten Variablen"));
+    VarGrid_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+    VarGrid_->installEventFilter(this);
+    connect(VarGrid_, &QTableWidget::itemChanged, this, &TVarValuesDlg::VarGridAfterEdit);
+    connect(VarGrid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::RevertModelCache && BadItem_ != nullptr) {
+                    Filling_ = true;
+                    BadItem_->setText(BadItemGoodText_);
+                    Filling_ = false;
+                    BadItem_ = nullptr;
+                }
+            });
+
+    QPushButton* ok = MakeButton(this, "OKBtn", QStringLiteral("OK"), 8);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* cancel = MakeButton(this, "CancelBtn", QStringLiteral("Abbruch"), 40);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton* help = MakeButton(this, "HelpBtn", QStringLiteral("&Hilfe"), 72);
+    connect(help, &QPushButton::clicked, this, &TVarValuesDlg::HelpRequested);
+    QPushButton* standard = MakeButton(this, "StandardBtn", QStringLiteral("Standard"), 104);
+    connect(standard, &QPushButton::clicked, this, &TVarValuesDlg::StandardBtnClick);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, &TVarValuesDlg::HelpRequested);
+
+    SetRows(VariableRows(Func_));
+    ok->setFocus();
+}
+
+void TVarValuesDlg::SetRows(const std::vector<VariableRow>& rows) {
+    Filling_ = true;
+    BadItem_ = nullptr;
+    VarGrid_->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const VariableRow& row = rows[static_cast<std::size_t>(r)];
+        auto* name = new QTableWidgetItem(QString::fromStdString(row.Name));
+        name->setData(Qt::UserRole, name->text());
+        name->setTextAlignment(Qt::AlignCenter);
+        VarGrid_->setItem(r, 0, name);
+        auto* value = new QTableWidgetItem(QString::fromStdString(row.Value));
+        value->setData(Qt::UserRole, value->text());
+        VarGrid_->setItem(r, 1, value);
+    }
+    Filling_ = false;
+}
+
+std::vector<VariableRow> TVarValuesDlg::Rows() const {
+    std::vector<VariableRow> rows;
+    for (int r = 0; r < VarGrid_->rowCount(); ++r) {
+        const QTableWidgetItem* name = VarGrid_->item(r, 0);
+        const QTableWidgetItem* value = VarGrid_->item(r, 1);
+        rows.push_back({name != nullptr ? name->text().toStdString() : std::string(),
+                        value != nullptr ? value->text().toStdString() : std::string()});
+    }
+    return rows;
+}
+
+void TVarValuesDlg::VarGridAfterEdit(QTableWidgetItem* item) {
+    if (Filling_)
+        return;
+    const std::string text = item->text().toStdString();
+    const std::optional<std::string> warning =
+        item->column() == 0 ? CheckNameCell(text) : CheckValueCell(text);
+    if (!warning) {
+        BadItem_ = nullptr;
+        Filling_ = true;
+        item->setData(Qt::UserRole, item->text());
+        Filling_ = false;
+        return;
+    }
+    if (BadItem_ != item) {
+        BadItem_ = item;
+        BadItemGoodText_ = item->data(Qt::UserRole).toString();
+    }
+    QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                         QString::fromStdString(*warning));
+    VarGrid_->setCurrentItem(item);
+    VarGrid_->setFocus();
+    VarGrid_->editItem(item);
+}
+
+void TVarValuesDlg::StandardBtnClick() {
+    SetRows(StandardRows());
+}
+
+bool TVarValuesDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == VarGrid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Insert) {
+            const int row = VarGrid_->currentRow() < 0 ? VarGrid_->rowCount() : VarGrid_->currentRow();
+            Filling_ = true;
+            VarGrid_->insertRow(row);
+            auto* name = new QTableWidgetItem;
+            name->setTextAlignment(Qt::AlignCenter);
+            VarGrid_->setItem(row, 0, name);
+            VarGrid_->setItem(row, 1, new QTableWidgetItem);
+            Filling_ = false;
+            VarGrid_->setCurrentCell(row, 0);
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            if (VarGrid_->currentRow() >= 0)
+                VarGrid_->removeRow(VarGrid_->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TVarValuesDlg::done(int result) {
+    if (result == QDialog::Accepted)
+        ApplyVariableRows(Func_, Rows());
+    QDialog::done(result);
+}
+
+} // namespace kalmor
