@@ -1,0 +1,147 @@
+// The tree function: a function object backed by an operator-node tree and a variable store.
+#include "engine/functions/tree_function.h"
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "engine/parser/function_creator.h"
+#include "engine/parser/parser_messages.h"
+#include "engine/tree/function_list.h"
+#include "engine/tree/node_errors.h"
+#include "engine/values/data_type.h"
+#include "engine/values/single_variable.h"
+#include "engine/values/type_conversion.h"
+#include "engine/values/var_depot.h"
+
+namespace kalmor {
+
+namespace {
+
+inline constexpr std::string_view MsgInternalError = "Interner Fehler";
+
+} // namespace
+
+TKaMathTreeFunction::TKaMathTreeFunction() : VarDepot_(new TKaVarDepot) { AttachFunctionList(); }
+
+TKaMathTreeFunction::~TKaMathTreeFunction() {
+    Tree_.reset();
+    if (Creator_ && !Creator_->Shared)
+        delete Creator_;
+    if (!SharedDepot_)
+        delete VarDepot_;
+}
+
+void TKaMathTreeFunction::AttachFunctionList() { FunctionList = &kalmor::FunctionList(); }
+
+void TKaMathTreeFunction::AssignTo(TKaMathFunction& destination) {
+    auto* target = dynamic_cast<TKaMathTreeFunction*>(&destination);
+    if (!target) {
+        TKaMathFunction::AssignTo(destination);
+        return;
+    }
+    if (target == this)
+        return;
+    // Everything that can fail is made first, so a failed copy leaves the destination as it
+    // was (its tree still bound in its own store).
+    std::unique_ptr<TKaVarDepot> ownDepot;
+    if (!SharedDepot_)
+        ownDepot = VarDepot_->Clone();
+    TKaVarDepot* depot = SharedDepot_ ? VarDepot_ : ownDepot.get();
+    std::unique_ptr<TKaFunctionCreator> creatorCopy;
+    if (Creator_ && !Creator_->Shared)
+        creatorCopy = Creator_->CreateCopy(target);
+    NodePtr tree = Tree_ ? Tree_->Clone(depot) : nullptr;
+
+    target->SetTree(nullptr);
+    if (!target->SharedDepot_)
+        delete target->VarDepot_;
+    target->VarDepot_ = SharedDepot_ ? VarDepot_ : ownDepot.release();
+    target->SharedDepot_ = SharedDepot_;
+    target->ErrorText = ErrorText;
+    if (!Creator_)
+        target->SetCreator(nullptr);
+    else if (Creator_->Shared)
+        target->SetCreator(Creator_);
+    else
+        target->SetCreator(creatorCopy.release());
+    target->SetTree(std::move(tree));
+}
+
+Extended TKaMathTreeFunction::GetVariable(std::string_view name) {
+    return VarDepot_->GetValue(name);
+}
+
+void TKaMathTreeFunction::SetVariable(std::string_view name, Extended value) {
+    const int index = VarDepot_->IndexOf(name);
+    if (index < 0)
+        throw ENotExistingVariable(name);
+    VarDepot_->VariableAt(index)->SetAsExtended(value);
+}
+
+Extended TKaMathTreeFunction::VariableValue(int index) {
+    return VarDepot_->VariableAt(index)->AsExtended();
+}
+
+void TKaMathTreeFunction::SetVariableValue(int index, Extended value) {
+    VarDepot_->VariableAt(index)->SetAsExtended(value);
+}
+
+std::string TKaMathTreeFunction::VariableName(int index) {
+    if (index < 0 || index >= VarDepot_->Count())
+        return {};
+    return VarDepot_->VariableAt(index)->Name();
+}
+
+int TKaMathTreeFunction::VariableIndex(std::string_view name) { return VarDepot_->IndexOf(name); }
+
+int TKaMathTreeFunction::VariableCount() { return VarDepot_->Count(); }
+
+void TKaMathTreeFunction::Evaluate() {
+    Value = 0.0L;
+    if (!Tree_ && Creator_) {
+        try {
+            Creator_->Execute();
+            ErrorText = Creator_->ErrorText;
+        } catch (...) {
+            ErrorText = Creator_->ErrorText;
+            return;
+        }
+    }
+    if (!Tree_)
+        return;
+    try {
+        alignas(16) std::byte result[16] = {};
+        Tree_->Evaluate(result);
+        ErrorText = Tree_->ErrorText;
+        if (Tree_->DataType == dtExtended)
+            std::memcpy(&Value, result, ExtendedBytes);
+        else
+            Value = ValueAsExtended(result, Tree_->DataType);
+    } catch (const EMissingNode&) {
+        ErrorText = MsgSyntaxError;
+    } catch (...) {
+        // Evaluation is a boundary: no failure of a tree leaves the function object.
+        ErrorText = MsgInternalError;
+    }
+}
+
+void TKaMathTreeFunction::SetCreator(TKaFunctionCreator* creator) {
+    if (creator == Creator_)
+        return;
+    if (Creator_ && !Creator_->Shared)
+        delete Creator_;
+    Creator_ = creator;
+}
+
+void TKaMathTreeFunction::SetTree(NodePtr root) {
+    Tree_.reset();
+    Tree_ = std::move(root);
+}
+
+void TKaMathTreeFunction::DeclareVariable(std::string_view name) {
+    VarDepot_->AddVariable(name, dtExtended);
+}
+
+} // namespace kalmor

@@ -1,0 +1,32 @@
+// The parser facade: the function creator that makes a tree function's tree from formula text.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/parser/function_creator.h"
+
+namespace kalmor {
+
+class TKaMathParser : public TKaFunctionCreator {
+  public:
+    explicit TKaMathParser(TKaMathTreeFunction* function);
+
+    // Destroys the function's tree, stores the text and clears the function's ErrorText.
+    void SetText(std::string_view text);
+    const std::string& Text() const { return Text_; }
+
+    // Parses Text into the function's tree. Never raises: every failure leaves ErrorText
+    // "Syntaxfehler", no tree, and ErrorPos for the tokenizer's positional errors.
+    void Execute() override;
+    std::unique_ptr<TKaFunctionCreator> CreateCopy(TKaMathTreeFunction* function) const override;
+
+    // 1-based character position in the normalized text, 0 = none.
+    int ErrorPos = 0;
+
+  private:
+    std::string Text_;
+};
+
+} // namespace kalmor

@@ -1,0 +1,39 @@
+// The token list: (token text, node) pairs of one formula, in text order.
+#include "engine/parser/token_list.h"
+
+#include "engine/parser/parser_messages.h"
+
+namespace kalmor {
+
+EKaTokenListError::EKaTokenListError() : Exception(MsgListIndex) {}
+
+TKaTokenList::~TKaTokenList() {
+    for (TKaToken& token : Items_)
+        delete token.Node;
+}
+
+void TKaTokenList::Add(std::string_view text, NodePtr node) {
+    Items_.push_back(TKaToken{std::string(text), nullptr});
+    Items_.back().Node = node.release();
+}
+
+NodePtr TKaTokenList::TakeNode(int index) {
+    At(index); // the index check
+    TKaToken& token = Items_[static_cast<std::size_t>(index)];
+    NodePtr node(token.Node);
+    token.Node = nullptr;
+    return node;
+}
+
+void TKaTokenList::ForgetNodes() {
+    for (TKaToken& token : Items_)
+        token.Node = nullptr;
+}
+
+const TKaToken& TKaTokenList::At(int index) const {
+    if (index < 0 || index >= Count())
+        throw EKaTokenListError();
+    return Items_[static_cast<std::size_t>(index)];
+}
+
+} // namespace kalmor

@@ -1,0 +1,53 @@
+// The token list: (token text, node) pairs of one formula, in text order.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/exception.h"
+#include "engine/tree/operator_node.h"
+
+namespace kalmor {
+
+// Reading a token past the end of the list.
+class EKaTokenListError : public Exception {
+  public:
+    EKaTokenListError();
+};
+
+struct TKaToken {
+    std::string Text;
+    TKaOperatorNode* Node = nullptr; // owned by the list until a builder takes the nodes
+};
+
+class TKaTokenList {
+  public:
+    TKaTokenList() = default;
+    // Destroys the nodes no builder has taken.
+    ~TKaTokenList();
+    TKaTokenList(const TKaTokenList&) = delete;
+    TKaTokenList& operator=(const TKaTokenList&) = delete;
+
+    void Reserve(std::size_t count) { Items_.reserve(count); }
+    // Appends a token; the list takes the node over (null for tokens without node).
+    void Add(std::string_view text, NodePtr node);
+
+    int Count() const { return static_cast<int>(Items_.size()); }
+    // EKaTokenListError for an index outside 0 .. Count - 1.
+    const std::string& Text(int index) const { return At(index).Text; }
+    TKaOperatorNode* Node(int index) const { return At(index).Node; }
+
+    // Takes the node of one token out of the list (EKaTokenListError outside the list).
+    NodePtr TakeNode(int index);
+    // The nodes now belong to someone else (a tree, or a builder that destroyed them).
+    void ForgetNodes();
+
+  private:
+    const TKaToken& At(int index) const;
+
+    std::vector<TKaToken> Items_;
+};
+
+} // namespace kalmor

@@ -1,0 +1,229 @@
+// The tokenizer: formula text to a token list, with text templates and their placeholders.
+#include "engine/parser/tokenizer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <utility>
+
+#include "engine/numtext/decimal_text.h"
+#include "engine/numtext/number_text.h"
+#include "engine/parser/creator_errors.h"
+#include "engine/parser/parser_messages.h"
+#include "engine/platform/decimal_separator.h"
+#include "engine/platform/text_case.h"
+#include "engine/tree/function_list.h"
+#include "engine/tree/node_codes.h"
+#include "engine/values/data_type.h"
+
+namespace kalmor {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Bytes of the UTF-8 character whose first byte is c (1 for anything that is not a lead).
+std::size_t Utf8Length(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0xF0 && byte <= 0xF4)
+        return 4;
+    if (byte >= 0xE0)
+        return byte <= 0xEF ? 3 : 1;
+    if (byte >= 0xC2)
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+TKaMathAbstractTokenizer::TKaMathAbstractTokenizer(TKaVarDepot& depot)
+    : Source(1, '\0'), VarDepot(depot), LastToken(StartMark) {
+    SkipChars.set('\t');
+    SkipChars.set(' ');
+}
+
+std::string TKaMathAbstractTokenizer::Normalize(std::string_view text) {
+    std::string result = TrimStr(text);
+    const char separator = DecimalSeparator();
+    if (!result.empty() && separator != '.')
+        for (char& c : result)
+            if (c == separator)
+                c = '.';
+    return result;
+}
+
+std::unique_ptr<TKaTokenList> TKaMathAbstractTokenizer::Tokenize(std::string_view text) {
+    return TokenizeTemplate(text, TKaPlaceholders{});
+}
+
+std::unique_ptr<TKaTokenList>
+TKaMathAbstractTokenizer::TokenizeTemplate(std::string_view text, TKaPlaceholders placeholders) {
+    auto tokens = std::make_unique<TKaTokenList>();
+    Source = Normalize(text);
+    Source.push_back('\0');
+    tokens->Reserve(SourceLength());
+    std::size_t position = 1;
+    std::string tokenText;
+    while (position <= SourceLength()) {
+        const auto c = static_cast<unsigned char>(Source[position - 1]);
+        if (SkipChars.test(c)) {
+            ++position;
+            continue;
+        }
+        NodePtr node;
+        ReadToken(position, tokenText, node);
+        if (tokenText != SkipMark) {
+            const int index = PlaceholderIndex(tokenText);
+            if (index >= 0 && index < PlaceholderCount && placeholders[index])
+                tokens->Add("v", placeholders[index]->Clone(nullptr));
+            else
+                tokens->Add(tokenText, std::move(node));
+        }
+        LastToken = tokenText;
+    }
+    return tokens;
+}
+
+int TKaMathAbstractTokenizer::PlaceholderIndex(std::string_view tokenText) {
+    if (tokenText.size() < 2 || tokenText.front() != '{' || tokenText.back() != '}')
+        return -1;
+    std::string_view digits = tokenText.substr(1, tokenText.size() - 2);
+    if (!digits.empty() && digits.front() == '+')
+        digits.remove_prefix(1);
+    std::int16_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [last, error] = std::from_chars(digits.data(), end, value);
+    if (error != std::errc() || last != end || digits.empty())
+        return -1;
+    return value;
+}
+
+int TKaMathAbstractTokenizer::CharacterPosition(std::size_t position) const {
+    int characters = 0;
+    for (std::size_t i = 0; i < position; ++i)
+        if (!IsUtf8Continuation(Source[i]))
+            ++characters;
+    return characters;
+}
+
+void TKaMathRealTokenizer::ReadToken(std::size_t& position, std::string& tokenText,
+                                     NodePtr& node) {
+    const char c = Source[position - 1];
+    const bool afterStart = LastToken == StartMark || LastToken == "(";
+    std::uint16_t code = 0;
+    switch (c) {
+    case '(':
+    case ')':
+        tokenText.assign(1, c);
+        node.reset();
+        ++position;
+        return;
+    case '+':
+        if (afterStart) {
+            if (position == SourceLength()) {
+                ErrorPos = CharacterPosition(position);
+                throw ESyntaxError(MsgPlusAtEnd);
+            }
+            tokenText.assign(SkipMark);
+            node.reset();
+            ++position;
+            return;
+        }
+        code = opAdd;
+        break;
+    case '-':
+        code = afterStart ? opNeg : opSub;
+        break;
+    case '*':
+        code = opMul;
+        break;
+    case '/':
+        code = opDiv;
+        break;
+    case '^':
+        code = opPow;
+        break;
+    case '!':
+        code = opFact;
+        break;
+    case '{': {
+        // Up to and including the next "}", or to the end of the text.
+        const std::size_t close = Source.find('}', position - 1);
+        const std::size_t end = close < SourceLength() ? close + 1 : SourceLength();
+        tokenText.assign(Source, position - 1, end - (position - 1));
+        node.reset();
+        position = end + 1;
+        return;
+    }
+    default:
+        if (IsDigit(c) || c == '.')
+            return ReadNumber(position, tokenText, node);
+        if (IsLetter(c))
+            return ReadIdentifier(position, tokenText, node);
+        IllegalCharacter(position);
+    }
+    node = TKaOperatorNode::Create(dtExtended, code);
+    if (code == opSub)
+        tokenText.assign("M");
+    else
+        tokenText.assign(1, c);
+    ++position;
+}
+
+void TKaMathRealTokenizer::ReadNumber(std::size_t& position, std::string& tokenText,
+                                      NodePtr& node) {
+    const std::size_t start = position - 1;
+    std::size_t length = 1;
+    for (;;) {
+        const char next = Source[start + length]; // the sentinel ends every scan
+        const bool sign = (next == '+' || next == '-') &&
+                          (Source[start + length - 1] == 'E' || Source[start + length - 1] == 'e');
+        if (!(IsDigit(next) || next == '.' || next == 'E' || next == 'e' || sign))
+            break;
+        ++length;
+    }
+    const std::optional<Extended> value =
+        ReadNumeral(std::string_view(Source).substr(start, length));
+    if (!value) {
+        std::string message(MsgBadValuePrefix);
+        message += '"';
+        message.append(Source, 0, SourceLength());
+        message += '"';
+        throw EBadValue(message);
+    }
+    node = TKaOperatorNode::CreateExtendedConstant(*value);
+    tokenText.assign("v");
+    position += length;
+}
+
+void TKaMathRealTokenizer::ReadIdentifier(std::size_t& position, std::string& tokenText,
+                                          NodePtr& node) {
+    const std::size_t start = position - 1;
+    std::size_t length = 1;
+    while (IsLetter(Source[start + length]) || IsDigit(Source[start + length]))
+        ++length;
+    const std::string_view name = std::string_view(Source).substr(start, length);
+    const auto& functions = FunctionList();
+    const int index = functions.FindFunction(UpperCase(name));
+    if (index >= 0) {
+        node = TKaOperatorNode::Create(dtExtended, functions.FunctionCode(index));
+        tokenText.assign("f");
+    } else {
+        node = TKaOperatorNode::CreateVariable(dtExtended, name, VarDepot);
+        tokenText.assign("v");
+    }
+    position += length;
+}
+
+void TKaMathRealTokenizer::IllegalCharacter(std::size_t position) {
+    ErrorPos = CharacterPosition(position);
+    const std::size_t available = SourceLength() - position + 1;
+    const std::size_t length = std::min(Utf8Length(Source[position - 1]), available);
+    std::string message(MsgBadTokenPrefix);
+    message.append(Source, position - 1, length);
+    throw EBadToken(message);
+}
+
+} // namespace kalmor

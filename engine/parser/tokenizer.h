@@ -1,0 +1,77 @@
+// The tokenizer: formula text to a token list, with text templates and their placeholders.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/parser/token_list.h"
+#include "engine/tree/operator_node.h"
+
+namespace kalmor {
+
+class TKaVarDepot;
+
+inline constexpr int PlaceholderCount = 20;
+using TKaPlaceholders = std::array<NodePtr, PlaceholderCount>;
+
+// Token text of a dropped sign "+": one character with the code 0.
+inline constexpr std::string_view SkipMark{"\0", 1};
+// LastToken before the first token: one character with the code 1.
+inline constexpr std::string_view StartMark{"\1", 1};
+
+class TKaMathAbstractTokenizer {
+  public:
+    explicit TKaMathAbstractTokenizer(TKaVarDepot& depot);
+    virtual ~TKaMathAbstractTokenizer() = default;
+    TKaMathAbstractTokenizer(const TKaMathAbstractTokenizer&) = delete;
+    TKaMathAbstractTokenizer& operator=(const TKaMathAbstractTokenizer&) = delete;
+
+    // Reads the token that starts at position (1-based, in Source): its text and its node
+    // (null when it has none); advances position past it.
+    virtual void ReadToken(std::size_t& position, std::string& tokenText, NodePtr& node) = 0;
+    // Trimmed text with the regional decimal separator turned into ".".
+    virtual std::string Normalize(std::string_view text);
+    // TokenizeTemplate with no placeholders.
+    virtual std::unique_ptr<TKaTokenList> Tokenize(std::string_view text);
+
+    // "{n}" becomes a copy of placeholders[n]; the tokenizer destroys the placeholder nodes
+    // before it returns, also when it fails. On failure no list is returned and no token
+    // node is left alive.
+    std::unique_ptr<TKaTokenList> TokenizeTemplate(std::string_view text,
+                                                   TKaPlaceholders placeholders);
+    // The number of a brace token "{n}" (a 16-bit integer between the braces), or -1.
+    static int PlaceholderIndex(std::string_view tokenText);
+
+    // The normalized text with the character code 0 after its last character.
+    std::string Source;
+    TKaVarDepot& VarDepot;
+    std::bitset<256> SkipChars;
+    std::string LastToken;
+    // 1-based character position, within Source, of the last positional error; 0 until then.
+    int ErrorPos = 0;
+
+  protected:
+    // Length of Source without the sentinel.
+    std::size_t SourceLength() const { return Source.size() - 1; }
+    // Character count of Source up to byte position (1-based), for ErrorPos.
+    int CharacterPosition(std::size_t position) const;
+};
+
+// Reads the tokens of real (Extended) formulas.
+class TKaMathRealTokenizer : public TKaMathAbstractTokenizer {
+  public:
+    using TKaMathAbstractTokenizer::TKaMathAbstractTokenizer;
+
+    void ReadToken(std::size_t& position, std::string& tokenText, NodePtr& node) override;
+
+  private:
+    void ReadNumber(std::size_t& position, std::string& tokenText, NodePtr& node);
+    void ReadIdentifier(std::size_t& position, std::string& tokenText, NodePtr& node);
+    [[noreturn]] void IllegalCharacter(std::size_t position);
+};
+
+} // namespace kalmor

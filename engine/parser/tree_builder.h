@@ -1,0 +1,85 @@
+// The tree builder: a table-driven precedence parser from token list to operator-node tree.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/parser/token_list.h"
+#include "engine/tree/operator_node.h"
+
+namespace kalmor {
+
+// Kinds of operator levels given to AddOperator; any other value leaves the routine unset.
+enum : int {
+    okPrefix = -1,
+    okPostfix = 1,
+    okInfix = 2,
+};
+
+class TKaAbstractMathTreeBuilder {
+  public:
+    static constexpr int MaxLevels = 100;
+    static constexpr int MaxCodesPerLevel = 8;
+
+    // The operator table starts empty; a derived builder fills it with DefineOperators from
+    // its own constructor.
+    TKaAbstractMathTreeBuilder() = default;
+    virtual ~TKaAbstractMathTreeBuilder() = default;
+    TKaAbstractMathTreeBuilder(const TKaAbstractMathTreeBuilder&) = delete;
+    TKaAbstractMathTreeBuilder& operator=(const TKaAbstractMathTreeBuilder&) = delete;
+
+    virtual void DefineOperators() = 0;
+    // The tree of the tokens, or null for an empty list. The tokens' nodes end up in the tree;
+    // on failure every token node is destroyed exactly once before the exception passes on.
+    virtual NodePtr Build(TKaTokenList& tokens);
+
+    // Appends code to level (the table grows to level + 1 entries when needed) and, for the
+    // kinds okPrefix, okPostfix and okInfix, sets the level's parse routine.
+    void AddOperator(int level, std::uint16_t code, int kind);
+    int LevelCount() const { return LevelCount_; }
+
+  protected:
+    using LevelParser = TKaOperatorNode* (TKaAbstractMathTreeBuilder::*)(int level);
+
+    struct Level {
+        std::array<std::uint16_t, MaxCodesPerLevel> Codes{};
+        int CodeCount = 0;
+        LevelParser Parser = nullptr;
+    };
+
+    TKaOperatorNode* ParseLevel(int level);
+    TKaOperatorNode* ParseInfix(int level);
+    TKaOperatorNode* ParsePrefix(int level);
+    TKaOperatorNode* ParsePostfix(int level);
+    TKaOperatorNode* ParseBase();
+
+    // -1 at the end of the list, for a token without node and for an operand token ("v");
+    // otherwise the Code of the current token's node.
+    int CurrentCode() const;
+    bool LevelHas(int level, int code) const;
+    TKaOperatorNode* CurrentNode() const { return Tokens_->Node(TokenIndex_); }
+    void Consume() { ++TokenIndex_; }
+
+    std::array<Level, MaxLevels> Levels_{};
+    int LevelCount_ = 0;
+    TKaTokenList* Tokens_ = nullptr;
+    int TokenIndex_ = 0;
+    int TokenCount_ = 0;
+    int Nesting_ = 0; // brackets and function names open in ParseBase
+};
+
+// The builder of real formulas: "+" and "-" loosest, then the negation, "*" and "/", "^", and
+// "!" tightest. Finished trees hold no opSub.
+class TKaRealMathTreeBuilder : public TKaAbstractMathTreeBuilder {
+  public:
+    TKaRealMathTreeBuilder();
+
+    void DefineOperators() override;
+    NodePtr Build(TKaTokenList& tokens) override;
+
+  private:
+    // Replaces every opSub below and at node by a sum with negations.
+    static NodePtr FinalPass(NodePtr node);
+};
+
+} // namespace kalmor

@@ -1,0 +1,81 @@
+// Test support for parser and function tests: the live-node check and a structural tree text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/tree/node_codes.h"
+#include "engine/tree/node_count.h"
+#include "engine/tree/operator_node.h"
+
+namespace kalmor::testing {
+
+// Every test ends with as many live nodes as it started with.
+class NodeCountTest : public ::testing::Test {
+  protected:
+    void SetUp() override { StartCount_ = NodeCount(); }
+    void TearDown() override { EXPECT_EQ(NodeCount(), StartCount_) << "nodes leaked or lost"; }
+    int StartCount() const { return StartCount_; }
+
+  private:
+    int StartCount_ = 0;
+};
+
+// The shape of a tree, independent of the printer: add(1,mul(2,3)); leaves as their text.
+inline std::string TreeText(const TKaOperatorNode& node) {
+    if (node.Code == nkConstant || node.Code == nkVariable)
+        return node.NodeText();
+    std::string text;
+    switch (node.Code) {
+    case opAdd: text = "add"; break;
+    case opMul: text = "mul"; break;
+    case opDiv: text = "div"; break;
+    case opPow: text = "pow"; break;
+    case opNeg: text = "neg"; break;
+    case opFact: text = "fact"; break;
+    case opSub: text = "sub"; break;
+    default: text = std::string(NodeCodeText(node.Code)); break;
+    }
+    if (node.Children.empty())
+        return text;
+    text += '(';
+    for (std::size_t i = 0; i < node.Children.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += node.Children[i] ? TreeText(*node.Children[i]) : "null";
+    }
+    return text + ')';
+}
+
+// Lines of a file in tests/data split at tabs; blank lines and lines starting with '#' are
+// left out.
+inline std::vector<std::vector<std::string>> ReadDataTable(const std::string& name) {
+    const char* dir = std::getenv("KALMOR_TEST_DATA");
+    const std::string path = std::string(dir ? dir : KALMOR_SOURCE_DIR "/tests/data") + "/" + name;
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << "cannot read " << path;
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t tab = line.find('\t', start);
+            fields.push_back(line.substr(start, tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        rows.push_back(std::move(fields));
+    }
+    return rows;
+}
+
+} // namespace kalmor::testing
