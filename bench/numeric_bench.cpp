@@ -1,0 +1,305 @@
+// Benchmarks of the numerical methods on parsed formulas, beside native long double loops.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/functions/diff_num_function.h"
+#include "engine/functions/intg_num_function.h"
+#include "engine/functions/newton_function.h"
+#include "engine/functions/tree_function.h"
+#include "engine/parser/math_parser.h"
+
+namespace kalmor {
+namespace {
+
+constexpr Extended Lower = 0.05L;
+constexpr Extended Upper = 1.95L;
+constexpr std::int64_t Pieces = 100000;
+constexpr Extended Width = (Upper - Lower) / Pieces;
+constexpr Extended NewtonStart = 1.5L;
+constexpr Extended DiffPoint = 1.0L;
+constexpr Extended DiffStep = 0.01L;
+constexpr std::int32_t DiffLevel = 10;
+
+struct Formula {
+    std::string Name;
+    std::string Text;
+};
+
+std::vector<Formula> ReadFormulas() {
+    std::vector<Formula> formulas;
+    std::ifstream in(KALMOR_BENCH_FORMULAS);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const auto tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        formulas.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    }
+    return formulas;
+}
+
+// The numbers of a formula text in order, each with the sign written before it.
+std::vector<Extended> SignedNumbers(const std::string& text) {
+    std::vector<Extended> numbers;
+    for (std::size_t i = 0; i < text.size();) {
+        if ((text[i] >= '0' && text[i] <= '9') || text[i] == '.') {
+            std::size_t end = i;
+            while (end < text.size() &&
+                   ((text[end] >= '0' && text[end] <= '9') || text[end] == '.'))
+                ++end;
+            const Extended value = std::strtold(text.substr(i, end - i).c_str(), nullptr);
+            numbers.push_back(i > 0 && text[i - 1] == '-' ? -value : value);
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return numbers;
+}
+
+// Native code for the formulas of the set, by name; null for an unknown one.
+class NativeFormula {
+  public:
+    NativeFormula(const std::string& name, const std::string& text)
+        : Kind_(KindOf(name)), Numbers_(SignedNumbers(text)) {}
+    bool Known() const { return Kind_ != Kind::Unknown; }
+
+    Extended operator()(Extended x) const {
+        switch (Kind_) {
+        case Kind::Linear:
+            return 2 * x + 1;
+        case Kind::Quadratic:
+            return x * x + 3 * x - 7;
+        case Kind::SinExp:
+            return std::sin(x) * std::exp(0 - x);
+        case Kind::SqrtFrac:
+            return std::sqrt(x * x + 1) / (x + 2);
+        case Kind::Product5:
+            return (x + 1) * (x + 2) * (x + 3) * (x + 4) * (x + 5);
+        case Kind::MixFun:
+            return std::atan(x) + std::log(x + 10) - std::cosh(x / 10);
+        case Kind::Horner: {
+            Extended r = Numbers_[0];
+            for (std::size_t i = 1; i < Numbers_.size(); ++i)
+                r = r * x + Numbers_[i];
+            return r;
+        }
+        case Kind::Sum: {
+            Extended r = 0;
+            for (std::size_t i = 0; i + 1 < Numbers_.size(); i += 2)
+                r += Numbers_[i] * x + Numbers_[i + 1];
+            return r;
+        }
+        case Kind::Unknown:
+            break;
+        }
+        return 0;
+    }
+
+  private:
+    enum class Kind { Unknown, Linear, Quadratic, SinExp, SqrtFrac, Product5, MixFun, Horner, Sum };
+    static Kind KindOf(const std::string& name) {
+        const std::pair<const char*, Kind> kinds[] = {
+            {"linear", Kind::Linear},     {"quadratic", Kind::Quadratic},
+            {"sinexp", Kind::SinExp},     {"sqrtfrac", Kind::SqrtFrac},
+            {"product5", Kind::Product5}, {"mixfun", Kind::MixFun},
+            {"horner40", Kind::Horner},   {"sum30", Kind::Sum},
+        };
+        for (const auto& [n, k] : kinds)
+            if (name == n)
+                return k;
+        return Kind::Unknown;
+    }
+
+    Kind Kind_;
+    std::vector<Extended> Numbers_;
+};
+
+// A tree function holding the parsed text, its tree built.
+std::unique_ptr<TKaMathTreeFunction> Parse(const std::string& text) {
+    auto function = std::make_unique<TKaMathTreeFunction>();
+    auto* parser = new TKaMathParser(function.get());
+    function->SetCreator(parser);
+    parser->SetText(text);
+    function->DeclareVariable("x");
+    function->Evaluate();
+    return function;
+}
+
+void Simpson(benchmark::State& state, const Formula& formula, bool watched) {
+    auto function = Parse(formula.Text);
+    TKaMathIntgNumFunction intg(function.get());
+    intg.SharedOther = true;
+    intg.VarName = "x";
+    intg.LowerBound = Lower;
+    intg.UpperBound = Upper;
+    intg.SetIntervalWidth(Width);
+    std::uint64_t calls = 0;
+    if (watched)
+        intg.Progress = [&calls](std::uint64_t, std::uint64_t) { return ++calls == 0; };
+    for (auto _ : state) {
+        intg.Evaluate();
+        benchmark::DoNotOptimize(intg.Value);
+    }
+    if (!function->ErrorText.empty())
+        state.SkipWithError(function->ErrorText.c_str());
+    state.counters["value"] = static_cast<double>(intg.Value);
+    if (watched)
+        state.counters["calls/run"] =
+            static_cast<double>(calls) / static_cast<double>(state.iterations());
+}
+
+template <class F> Extended NativeSimpson(const F& f) {
+    const auto n = static_cast<std::int64_t>((Upper - Lower) / Width);
+    const auto piece = [&f](Extended a, Extended b) {
+        return (b - a) / 6 * (f(a) + 4 * f((a + b) * 0.5L) + f(b));
+    };
+    Extended sum = 0;
+    for (std::int64_t i = 1; i <= n; ++i)
+        sum += piece(Lower + static_cast<Extended>(i - 1) * Width,
+                     Lower + static_cast<Extended>(i) * Width);
+    const Extended rest = Lower + static_cast<Extended>(n) * Width;
+    if (Upper > rest)
+        sum += piece(rest, Upper);
+    return sum;
+}
+
+void NativeSimpsonBench(benchmark::State& state, const NativeFormula& f) {
+    Extended value = 0;
+    for (auto _ : state) {
+        value = NativeSimpson(f);
+        benchmark::DoNotOptimize(value);
+    }
+    state.counters["value"] = static_cast<double>(value);
+}
+
+// Newton on formula - c with c = formula(1), so that 1 is a root.
+void Newton(benchmark::State& state, const Formula& formula) {
+    auto probe = Parse(formula.Text);
+    probe->SetVariable("x", 1.0L);
+    probe->Evaluate();
+    auto function = Parse("(" + formula.Text + ")-c");
+    function->DeclareVariable("c");
+    function->SetVariable("c", probe->Value);
+    TKaMathNewtonFunction newton(function.get());
+    newton.SharedOther = true;
+    for (auto _ : state) {
+        newton.SetRunningVariable("x", NewtonStart);
+        newton.Evaluate();
+        benchmark::DoNotOptimize(newton.Value);
+    }
+    if (!function->ErrorText.empty())
+        state.SkipWithError(function->ErrorText.c_str());
+    state.counters["root"] = static_cast<double>(newton.Value);
+}
+
+void NativeNewton(benchmark::State& state, const NativeFormula& f) {
+    const Extended c = f(1.0L);
+    const auto g = [&f, c](Extended x) { return f(x) - c; };
+    Extended root = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        Extended x = NewtonStart;
+        for (steps = 1; steps <= 1001; ++steps) {
+            const Extended fx = g(x);
+            const Extended d = (g(x + 1e-10L) - fx) / 1e-10L;
+            if (d == 0)
+                break;
+            const Extended old = x;
+            x -= fx / d;
+            const Extended ax = std::fabs(x);
+            if (std::fabs(old - x) <= std::max(1e-20L, 4 * (ax - std::nextafter(ax, 0.0L))))
+                break;
+        }
+        root = x;
+        benchmark::DoNotOptimize(root);
+    }
+    state.counters["root"] = static_cast<double>(root);
+    state.counters["steps"] = steps;
+}
+
+void DiffNum(benchmark::State& state, const Formula& formula) {
+    auto function = Parse(formula.Text);
+    TKaMathDiffNumFunction diff(function.get());
+    diff.SharedOther = true;
+    diff.VarName = "x";
+    diff.SetLevel(DiffLevel);
+    diff.DiffStep = DiffStep;
+    for (auto _ : state) {
+        diff.SetVariable("x", DiffPoint);
+        diff.Evaluate();
+        benchmark::DoNotOptimize(diff.Value);
+    }
+    if (!function->ErrorText.empty())
+        state.SkipWithError(function->ErrorText.c_str());
+    state.counters["value"] = static_cast<double>(diff.Value);
+}
+
+template <class F> Extended NativeQuotient(const F& f, Extended x, int level) {
+    if (level == 0)
+        return f(x);
+    const Extended step = level % 2 == 1 ? DiffStep : -DiffStep;
+    return (NativeQuotient(f, x + step, level - 1) - NativeQuotient(f, x, level - 1)) / step;
+}
+
+void NativeDiffNum(benchmark::State& state, const NativeFormula& f) {
+    Extended value = 0;
+    for (auto _ : state) {
+        value = NativeQuotient(f, DiffPoint, DiffLevel);
+        benchmark::DoNotOptimize(value);
+    }
+    state.counters["value"] = static_cast<double>(value);
+}
+
+void RegisterAll() {
+    static const std::vector<Formula> formulas = ReadFormulas();
+    static std::vector<NativeFormula> natives;
+    natives.reserve(formulas.size());
+    for (const Formula& f : formulas)
+        natives.emplace_back(f.Name, f.Text);
+    for (std::size_t i = 0; i < formulas.size(); ++i) {
+        const Formula& f = formulas[i];
+        const NativeFormula& native = natives[i];
+        const auto ms = benchmark::kMillisecond;
+        const auto us = benchmark::kMicrosecond;
+        benchmark::RegisterBenchmark(("Simpson/" + f.Name).c_str(), Simpson, f, false)->Unit(ms);
+        benchmark::RegisterBenchmark(("SimpsonWatched/" + f.Name).c_str(), Simpson, f, true)
+            ->Unit(ms);
+        if (native.Known())
+            benchmark::RegisterBenchmark(("SimpsonNative/" + f.Name).c_str(), NativeSimpsonBench,
+                                         native)
+                ->Unit(ms);
+        benchmark::RegisterBenchmark(("Newton/" + f.Name).c_str(), Newton, f)->Unit(us);
+        if (native.Known())
+            benchmark::RegisterBenchmark(("NewtonNative/" + f.Name).c_str(), NativeNewton, native)
+                ->Unit(us);
+        benchmark::RegisterBenchmark(("DiffNum10/" + f.Name).c_str(), DiffNum, f)->Unit(us);
+        if (native.Known())
+            benchmark::RegisterBenchmark(("DiffNum10Native/" + f.Name).c_str(), NativeDiffNum,
+                                         native)
+                ->Unit(us);
+    }
+}
+
+} // namespace
+} // namespace kalmor
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    kalmor::RegisterAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,115 @@
+// The numerical methods on parsed formulas, as the calculator drives them.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/functions/diff_num_function.h"
+#include "engine/functions/intg_num_function.h"
+#include "engine/functions/newton_function.h"
+#include "engine/functions/numeric_errors.h"
+#include "engine/functions/tree_function.h"
+#include "engine/parser/math_parser.h"
+#include "tests/engine/numeric/lambda_function.h"
+
+namespace kalmor::numeric_test {
+namespace {
+
+class ParsedFormulaTest : public NumericTest {
+  protected:
+    void TearDown() override {
+        Main.SetTree(nullptr);
+        NumericTest::TearDown();
+    }
+    // The main function with the formula as its parser's text and x declared.
+    void SetFormula(const std::string& text) {
+        auto* parser = new TKaMathParser(&Main);
+        Main.SetCreator(parser);
+        parser->SetText(text);
+        Main.DeclareVariable("x");
+    }
+    // The formula's own value and error text at x.
+    std::string ErrorAt(Extended x) {
+        Main.SetVariable("x", x);
+        Main.Evaluate();
+        return Main.ErrorText;
+    }
+
+    TKaMathTreeFunction Main;
+};
+
+TEST_F(ParsedFormulaTest, NewtonFindsRootsWithTheDefaultDelta) {
+    struct Case {
+        const char* Note;
+        const char* Text;
+        Extended Start;
+        Extended Root;
+    };
+    const Case cases[] = {
+        {"x^2-3 would bounce between two neighbours of the root without the ulp rule",
+         "x^2-3", 1.0L, 1.7320508075688772935274463415058723670L},
+        {"x^2-3 from far away", "x^2-3", 100.0L, 1.7320508075688772935274463415058723670L},
+        {"cos(x)-x", "cos(x)-x", 0.0L, 0.73908513321516064165531208767387340401L},
+        {"exp(x)-10", "exp(x)-10", 1.0L, 2.3025850929940456840179914546843642076L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Note);
+        SetFormula(c.Text);
+        TKaMathNewtonFunction newton(&Main);
+        newton.SharedOther = true;
+        newton.SetRunningVariable("x", c.Start);
+        newton.Evaluate();
+        EXPECT_EQ(newton.GetErrorText(), "");
+        EXPECT_NEAR(static_cast<double>(newton.Value - c.Root), 0.0, 1e-17);
+    }
+}
+
+TEST_F(ParsedFormulaTest, FormulaErrorsReachTheUser) {
+    // A syntax error is reported as such, not as a flat function; a formula undefined on
+    // part of the interval gives its own error text, not a number.
+    SetFormula("2*");
+    {
+        TKaMathNewtonFunction newton(&Main);
+        newton.SharedOther = true;
+        newton.SetRunningVariable("x", 1.0L);
+        newton.Evaluate();
+        EXPECT_EQ(newton.GetErrorText(), "Syntaxfehler");
+    }
+    SetFormula("ln(x)");
+    const std::string lnText = ErrorAt(-1.0L);
+    ASSERT_NE(lnText, "");
+    TKaMathIntgNumFunction intg(&Main);
+    intg.SharedOther = true;
+    intg.VarName = "x";
+    intg.LowerBound = -1.0L;
+    intg.UpperBound = 1.0L;
+    intg.Evaluate();
+    EXPECT_EQ(intg.GetErrorText(), lnText);
+    EXPECT_EQ(intg.Value, 0.0L);
+}
+
+TEST_F(ParsedFormulaTest, DerivativeAndIntegralOfParsedFormulas) {
+    SetFormula("sin(x)");
+    TKaMathIntgNumFunction intg(&Main);
+    intg.SharedOther = true;
+    intg.VarName = "x";
+    intg.UpperBound = 3.14L;
+    intg.SetIntervalWidth(0.01L);
+    intg.Evaluate();
+    EXPECT_EQ(intg.GetErrorText(), "");
+    EXPECT_NEAR(static_cast<double>(intg.Value), static_cast<double>(1 - std::cos(3.14L)), 1e-10);
+
+    SetFormula("x^3");
+    TKaMathDiffNumFunction diff(&Main);
+    diff.SharedOther = true;
+    diff.VarName = "x";
+    diff.SetVariable("x", 2.0L);
+    diff.Evaluate();
+    EXPECT_EQ(diff.GetErrorText(), "");
+    EXPECT_NEAR(static_cast<double>(diff.Value), 12.0, 1e-8);
+    EXPECT_EQ(Main.GetVariable("x"), 2.0L);
+}
+
+} // namespace
+} // namespace kalmor::numeric_test
