@@ -44,7 +44,13 @@ Extended LnOnePlus(Extended y) {
 Extended Log10(Extended x) {
     if (!(x > 0.0L))
         throw EInvalidOp();
-    return std::log10(x);
+    const Extended r = std::log10(x);
+    // The run-time library misses some exact powers of ten (log10 of 1000 is 3 - 2^-62).
+    const Extended n = std::nearbyint(r);
+    if (n >= 1.0L && n <= 27.0L && std::fabs(r - n) < 1e-15L &&
+        IntPower(10.0L, static_cast<std::int16_t>(n)) == x)
+        return n;
+    return r;
 }
 
 Extended Log2(Extended x) {
