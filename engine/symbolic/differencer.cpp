@@ -1,0 +1,524 @@
+// The differencer: derivative rules for every node kind, with the chain rule, and the creator
+// that applies them order after order.
+#include "engine/symbolic/differencer.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/functions/tree_function.h"
+#include "engine/parser/creator_errors.h"
+#include "engine/parser/template_to_tree.h"
+#include "engine/platform/text_case.h"
+#include "engine/symbolic/symbolic_errors.h"
+#include "engine/tree/node_codes.h"
+#include "engine/tree/node_errors.h"
+#include "engine/values/data_type.h"
+#include "engine/values/sized_block.h"
+#include "engine/values/type_conversion.h"
+#include "engine/values/var_depot.h"
+
+namespace kalmor {
+
+namespace {
+
+NodePtr Constant(std::uint8_t dataType, Extended value) {
+    SizedBlock block(static_cast<std::uint16_t>(SizeOfDataType(dataType)));
+    StoreExtended(block.Data(), dataType, value);
+    return TKaOperatorNode::CreateConstant(dataType, block.Data());
+}
+
+NodePtr Unary(std::uint16_t code, std::uint8_t dataType, NodePtr child) {
+    NodePtr node = TKaOperatorNode::Create(dataType, code);
+    node->AddChild(-1, std::move(child));
+    return node;
+}
+
+NodePtr Binary(std::uint16_t code, std::uint8_t dataType, NodePtr first, NodePtr second) {
+    NodePtr node = TKaOperatorNode::Create(dataType, code);
+    node->AddChild(-1, std::move(first));
+    node->AddChild(-1, std::move(second));
+    return node;
+}
+
+// A product of the factors; a single factor stands alone, none gives the constant 1.
+NodePtr ProductOf(std::uint8_t dataType, std::vector<NodePtr>& factors) {
+    if (factors.size() == 1)
+        return std::move(factors.front());
+    if (factors.empty())
+        return Constant(dataType, 1.0L);
+    NodePtr product = TKaOperatorNode::Create(dataType, opMul);
+    for (NodePtr& factor : factors)
+        product->AddChild(-1, std::move(factor));
+    return product;
+}
+
+bool IsWholeConstant(const TKaOperatorNode* node) {
+    if (!node->IsConstant())
+        return false;
+    const Extended value = node->LeafValue();
+    return std::truncl(value) == value;
+}
+
+// The piecewise functions, refused by both symbolic transformations.
+bool IsNotContinuous(std::uint16_t code) {
+    switch (code) {
+    case fnTrunc:
+    case fnRound:
+    case fnFrac:
+    case fnSgn:
+    case fnAbs:
+    case fnZero:
+    case fnHeav:
+    case fnCeil:
+    case fnFloor:
+    case fnPhase:
+    case fnRnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The work of repeated derivation, counted in nodes of the derivatives made, after which
+// the plain way gives up (in about a second) as if the node limit had been reached.
+constexpr std::int64_t MaxRepeatEffort = 2000000;
+// Trees up to this size are remembered to find derivatives that repeat.
+constexpr int MaxRememberedSize = 256;
+
+int TreeSize(const TKaOperatorNode& node) {
+    int size = 1;
+    for (const TKaOperatorNode* child : node.Children)
+        if (child)
+            size += TreeSize(*child);
+    return size;
+}
+
+void AppendStructure(const TKaOperatorNode& node, std::string& key, int& budget) {
+    if (--budget < 0)
+        return;
+    key.push_back(static_cast<char>(node.Code & 0xFF));
+    key.push_back(static_cast<char>(node.Code >> 8));
+    key.push_back(static_cast<char>(node.DataType));
+    if (node.IsConstant())
+        for (int i = 0; i < node.ValueSize; ++i)
+            key.push_back(static_cast<char>(node.Data[i]));
+    else if (node.IsVariable())
+        key.append(node.NodeText()).push_back('\0');
+    key.push_back(static_cast<char>(node.ChildCount() & 0xFF));
+    key.push_back(static_cast<char>(node.ChildCount() >> 8));
+    for (const TKaOperatorNode* child : node.Children)
+        if (child)
+            AppendStructure(*child, key, budget);
+}
+
+// The structure of a small tree as a text (codes, types, values, names); false for a tree
+// above MaxRememberedSize nodes.
+bool StructureKey(const TKaOperatorNode& root, std::string& key) {
+    key.clear();
+    int budget = MaxRememberedSize;
+    AppendStructure(root, key, budget);
+    return budget >= 0;
+}
+
+// The rule routine with the variable and the store of one DeriveSubtree call.
+class TDeriver {
+  public:
+    TDeriver(std::string_view v, TKaVarDepot& depot) : V_(v), Depot_(depot) {}
+
+    // Null for a zero derivative (the node does not contain the variable).
+    NodePtr Derive(const TKaOperatorNode& n) {
+        if (!n.ContainsVariable(V_))
+            return nullptr;
+        const std::uint8_t dt = n.DataType;
+        switch (n.Code) {
+        case nkVariable:
+            return Constant(dt, 1.0L);
+        case opAdd:
+            return DeriveSum(n);
+        case opNeg:
+            return Unary(opNeg, dt, Derive(*n.Child(0)));
+        case opMul:
+            return DeriveProduct(n);
+        case opDiv:
+            return DeriveQuotient(n);
+        case opPow:
+            return DerivePower(n);
+        case fnExp:
+            return ChainFactor(Unary(fnExp, dt, Copy(U(n))), U(n));
+        case fnLn:
+            return ChainFactor(TemplateToTree("1/{0}", Copy(U(n)), nullptr, Depot_), U(n));
+        case fnLog:
+            return DeriveLogarithm(n, 10.0L);
+        case fnLd:
+            return DeriveLogarithm(n, 2.0L);
+        case fnSqr:
+            return DeriveVia(Binary(opPow, dt, Copy(U(n)), Constant(dt, 2.0L)));
+        case fnSqrt:
+            return DeriveVia(Binary(opPow, dt, Copy(U(n)), Constant(dt, 0.5L)));
+        case fnSin:
+            return ChainFactor(Unary(fnCos, dt, Copy(U(n))), U(n));
+        case fnCos:
+            return Unary(opNeg, dt, ChainFactor(Unary(fnSin, dt, Copy(U(n))), U(n)));
+        case fnTan:
+            return DeriveVia(Binary(opDiv, dt, Unary(fnSin, dt, Copy(U(n))),
+                                    Unary(fnCos, dt, Copy(U(n)))));
+        case fnCot:
+            return DeriveVia(Binary(opDiv, dt, Unary(fnCos, dt, Copy(U(n))),
+                                    Unary(fnSin, dt, Copy(U(n)))));
+        case fnArcSin:
+        case fnArcCos:
+            return ChainFactor(
+                Binary(opDiv, dt, Constant(dt, n.Code == fnArcSin ? 1.0L : -1.0L),
+                       Unary(fnSqrt, dt, OneMinusSquare(n))),
+                U(n));
+        case fnArcTan:
+            return ChainFactor(Binary(opDiv, dt, Constant(dt, 1.0L),
+                                      Binary(opAdd, dt, Constant(dt, 1.0L),
+                                             Unary(fnSqr, dt, Copy(U(n))))),
+                               U(n));
+        case fnArcCot:
+            return Unary(opNeg, dt, DeriveVia(Unary(fnArcTan, dt, Copy(U(n)))));
+        case fnSinh:
+            return ChainFactor(Unary(fnCosh, dt, Copy(U(n))), U(n));
+        case fnCosh:
+            return ChainFactor(Unary(fnSinh, dt, Copy(U(n))), U(n));
+        case fnTanh:
+            return ChainFactor(Binary(opDiv, dt, Constant(dt, 1.0L),
+                                      Unary(fnSqr, dt, Unary(fnCosh, dt, Copy(U(n))))),
+                               U(n));
+        case fnCoth:
+            return ChainFactor(Binary(opDiv, dt, Constant(dt, -1.0L),
+                                      Unary(fnSqr, dt, Unary(fnSinh, dt, Copy(U(n))))),
+                               U(n));
+        case fnArcSinh:
+            return ChainFactor(
+                Binary(opDiv, dt, Constant(dt, 1.0L),
+                       Unary(fnSqrt, dt,
+                             Binary(opAdd, dt, Unary(fnSqr, dt, Copy(U(n))),
+                                    Constant(dt, 1.0L)))),
+                U(n));
+        case fnArcCosh:
+            return ChainFactor(
+                Binary(opDiv, dt, Constant(dt, 1.0L),
+                       Unary(fnSqrt, dt,
+                             TKaOperatorNode::CreateDifference(Unary(fnSqr, dt, Copy(U(n))),
+                                                               Constant(dt, 1.0L)))),
+                U(n));
+        case fnArcTanh:
+        case fnArcCoth:
+            return ChainFactor(Binary(opDiv, dt, Constant(dt, 1.0L), OneMinusSquare(n)), U(n));
+        default:
+            break;
+        }
+        // The piecewise functions and the factorial have no derivative.
+        if (IsNotContinuous(n.Code) || n.Code == opFact)
+            throw EKaFunctionNotStetic(n.NodeText() + std::string(MsgNotContinuous));
+        return nullptr;
+    }
+
+  private:
+    static const TKaOperatorNode& U(const TKaOperatorNode& n) { return *n.Child(0); }
+
+    NodePtr Copy(const TKaOperatorNode& node) { return node.Clone(&Depot_); }
+
+    bool IsV(const TKaOperatorNode& node) const {
+        return node.IsVariable() && SameText(node.NodeText(), V_);
+    }
+
+    // outer alone when inner is the variable, else outer times the derivative of inner.
+    NodePtr ChainFactor(NodePtr outer, const TKaOperatorNode& inner) {
+        if (IsV(inner))
+            return outer;
+        NodePtr innerDerivative = Derive(inner);
+        if (!innerDerivative)
+            return nullptr;
+        return TemplateToTree("{0}*{1}", std::move(outer), std::move(innerDerivative), Depot_);
+    }
+
+    // The derivative of an intermediate tree, which is destroyed afterwards.
+    NodePtr DeriveVia(NodePtr intermediate) { return Derive(*intermediate); }
+
+    NodePtr DeriveLogarithm(const TKaOperatorNode& n, Extended base) {
+        const std::uint8_t dt = n.DataType;
+        return DeriveVia(Binary(opDiv, dt, Unary(fnLn, dt, Copy(U(n))),
+                                Unary(fnLn, dt, Constant(dt, base))));
+    }
+
+    // 1 - sqr(u)
+    NodePtr OneMinusSquare(const TKaOperatorNode& n) {
+        const std::uint8_t dt = n.DataType;
+        return TKaOperatorNode::CreateDifference(Constant(dt, 1.0L),
+                                                 Unary(fnSqr, dt, Copy(U(n))));
+    }
+
+    NodePtr DeriveSum(const TKaOperatorNode& n) {
+        std::vector<NodePtr> terms;
+        for (const TKaOperatorNode* term : n.Children)
+            if (NodePtr d = Derive(*term))
+                terms.push_back(std::move(d));
+        if (terms.size() == 1)
+            return std::move(terms.front());
+        NodePtr sum = TKaOperatorNode::Create(n.DataType, opAdd);
+        for (NodePtr& term : terms)
+            sum->AddChild(-1, std::move(term));
+        return sum;
+    }
+
+    NodePtr DeriveProduct(const TKaOperatorNode& n) {
+        std::vector<int> varying;
+        for (int i = 0; i < n.ChildCount(); ++i)
+            if (n.Child(i)->ContainsVariable(V_))
+                varying.push_back(i);
+        std::vector<NodePtr> factors;
+        if (varying.size() == 1) {
+            const int k = varying.front();
+            for (int i = 0; i < n.ChildCount(); ++i)
+                if (i != k)
+                    factors.push_back(Copy(*n.Child(i)));
+            if (!IsV(*n.Child(k)))
+                factors.push_back(Derive(*n.Child(k)));
+            return ProductOf(n.DataType, factors);
+        }
+        // Product rule over the varying factors; the constant factors stand in front.
+        NodePtr sum = TKaOperatorNode::Create(n.DataType, opAdd);
+        for (const int ki : varying) {
+            std::vector<NodePtr> term;
+            for (const int j : varying) {
+                const TKaOperatorNode& factor = *n.Child(j);
+                if (j != ki)
+                    term.push_back(Copy(factor));
+                else if (!IsV(factor))
+                    term.push_back(Derive(factor));
+            }
+            sum->AddChild(-1, ProductOf(n.DataType, term));
+        }
+        if (static_cast<int>(varying.size()) == n.ChildCount())
+            return sum;
+        for (int i = 0; i < n.ChildCount(); ++i)
+            if (!n.Child(i)->ContainsVariable(V_))
+                factors.push_back(Copy(*n.Child(i)));
+        factors.push_back(std::move(sum));
+        NodePtr product = TKaOperatorNode::Create(n.DataType, opMul);
+        for (NodePtr& factor : factors)
+            product->AddChild(-1, std::move(factor));
+        return product;
+    }
+
+    // The divisors as one node: a copy of the only one, or the product of copies of all.
+    NodePtr Divisor(const TKaOperatorNode& n) {
+        if (n.ChildCount() == 2)
+            return Copy(*n.Child(1));
+        NodePtr product = TKaOperatorNode::Create(n.DataType, opMul);
+        for (int i = 1; i < n.ChildCount(); ++i)
+            product->AddChild(-1, Copy(*n.Child(i)));
+        return product;
+    }
+
+    NodePtr DeriveQuotient(const TKaOperatorNode& n) {
+        const std::uint8_t dt = n.DataType;
+        const TKaOperatorNode& a = *n.Child(0);
+        bool divisorVaries = false;
+        for (int i = 1; i < n.ChildCount(); ++i)
+            divisorVaries = divisorVaries || n.Child(i)->ContainsVariable(V_);
+        if (!divisorVaries) {
+            NodePtr quotient = TKaOperatorNode::Create(dt, opDiv);
+            quotient->AddChild(-1, Derive(a));
+            for (int i = 1; i < n.ChildCount(); ++i)
+                quotient->AddChild(-1, Copy(*n.Child(i)));
+            return quotient;
+        }
+        NodePtr d = Divisor(n);
+        if (!a.ContainsVariable(V_)) {
+            NodePtr p = a.NodeText() == "1"
+                            ? Derive(*d)
+                            : TemplateToTree("{0}*{1}", Copy(a), Derive(*d), Depot_);
+            return TemplateToTree("-{0}/{1}^2", std::move(p), std::move(d), Depot_);
+        }
+        NodePtr left = Binary(opMul, dt, Derive(a), Copy(*d));
+        NodePtr right = Binary(opMul, dt, Copy(a), Derive(*d));
+        NodePtr numerator =
+            TKaOperatorNode::CreateDifference(std::move(left), std::move(right));
+        NodePtr square = Binary(opPow, dt, std::move(d), Constant(dt, 2.0L));
+        return Binary(opDiv, dt, std::move(numerator), std::move(square));
+    }
+
+    // The exponents as one node: a copy of the only one, or the product of copies of all.
+    NodePtr Exponent(const TKaOperatorNode& n) {
+        if (n.ChildCount() == 2)
+            return Copy(*n.Child(1));
+        NodePtr product = TKaOperatorNode::Create(n.DataType, opMul);
+        for (int i = 1; i < n.ChildCount(); ++i)
+            product->AddChild(-1, Copy(*n.Child(i)));
+        return product;
+    }
+
+    NodePtr DerivePower(const TKaOperatorNode& n) {
+        const std::uint8_t dt = n.DataType;
+        const int last = n.ChildCount() - 1;
+        // (b^e1)^e2 is b^(e1*e2) only for whole e2: otherwise derive the nested power.
+        bool merged = true;
+        for (int i = 2; i <= last; ++i)
+            merged = merged && IsWholeConstant(n.Child(i));
+        if (!merged) {
+            NodePtr inner = TKaOperatorNode::Create(dt, opPow);
+            for (int i = 0; i < last; ++i)
+                inner->AddChild(-1, Copy(*n.Child(i)));
+            return DeriveVia(Binary(opPow, dt, std::move(inner), Copy(*n.Child(last))));
+        }
+        const TKaOperatorNode& b = *n.Child(0);
+        bool exponentVaries = false;
+        for (int i = 1; i <= last; ++i)
+            exponentVaries = exponentVaries || n.Child(i)->ContainsVariable(V_);
+        if (exponentVaries)
+            return DeriveVia(
+                TemplateToTree("exp({0}*ln({1}))", Exponent(n), Copy(b), Depot_));
+        NodePtr r = TemplateToTree("{0}*{1}^({0}-1)", Exponent(n), Copy(b), Depot_);
+        NodePtr db = Derive(b);
+        if (!(db->IsConstant() && db->LeafValue() == 1.0L))
+            r->AddChild(-1, std::move(db));
+        return r;
+    }
+
+    std::string_view V_;
+    TKaVarDepot& Depot_;
+};
+
+} // namespace
+
+NodePtr DeriveSubtree(const TKaOperatorNode& root, std::string_view v, TKaVarDepot& depot) {
+    TDeriver deriver(v, depot);
+    if (NodePtr derivative = deriver.Derive(root))
+        return derivative;
+    return Constant(root.DataType, 0.0L);
+}
+
+std::string DefaultVariableOf(TKaMathTreeFunction& function) {
+    if (function.VariableCount() == 0 || function.VariableIndex("x") >= 0)
+        return "x";
+    return function.VariableName(0);
+}
+
+bool PrepareSource(TKaMathTreeFunction& source, std::string& errorText) {
+    if (!source.Tree() && source.Creator()) {
+        TKaFunctionCreator& creator = *source.Creator();
+        creator.Execute();
+        source.ErrorText = creator.ErrorText;
+    }
+    if (!source.ErrorText.empty()) {
+        errorText = source.ErrorText;
+        return false;
+    }
+    return true;
+}
+
+TKaMathDifferencer::TKaMathDifferencer(TKaMathTreeFunction* function)
+    : TKaFunctionCreator(function) {}
+
+void TKaMathDifferencer::SetSourceFunction(TKaMathTreeFunction* source) {
+    if (MathFunction)
+        MathFunction->SetTree(nullptr);
+    SourceFunction_ = source;
+}
+
+void TKaMathDifferencer::SetOrder(std::int32_t order) {
+    if (order < 1)
+        throw EKaIllegalDiffLevel(std::string(MsgNoDerivativePrefix) + std::to_string(order) +
+                                  std::string(MsgNoDerivativeSuffix));
+    if (order == Order_)
+        return;
+    if (MathFunction)
+        MathFunction->SetTree(nullptr);
+    Order_ = order;
+}
+
+NodePtr TKaMathDifferencer::DeriveTree(const TKaOperatorNode& root, std::string_view v,
+                                       TKaVarDepot& depot) {
+    return DeriveSubtree(root, v, depot);
+}
+
+NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
+    TKaMathTreeFunction work;
+    work.Assign(*SourceFunction_);
+    std::int64_t effort = 0;
+    std::unordered_map<std::string, std::int32_t> seen;
+    std::string key;
+    std::int32_t last = Order_;
+    for (std::int32_t order = 1; order <= last; ++order) {
+        work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
+        if (simplifyEach)
+            work.Simplify();
+        if (order == last)
+            break;
+        // Free of the variable: every further derivative is the constant 0.
+        if (!work.Tree()->ContainsVariable(VarName)) {
+            work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
+            break;
+        }
+        effort += TreeSize(*work.Tree());
+        if (effort > MaxRepeatEffort)
+            return nullptr;
+        // A tree met before: the derivatives repeat with that period from here on.
+        if (last == Order_ && StructureKey(*work.Tree(), key)) {
+            const auto [at, added] = seen.emplace(key, order);
+            if (!added)
+                last = order + (Order_ - order) % (order - at->second);
+        }
+    }
+    return work.Tree()->Clone(&MathFunction->VarDepot());
+}
+
+void TKaMathDifferencer::Execute() {
+    if (!SourceFunction_) {
+        MathFunction->SetTree(nullptr);
+        ErrorText = MsgDifferencingFailed;
+        return;
+    }
+    // The source's tree is built first also when the caller named the variable.
+    const bool prepare = VarName.empty() || !SourceFunction_->Tree();
+    if (prepare && !PrepareSource(*SourceFunction_, ErrorText)) {
+        MathFunction->SetTree(nullptr);
+        return;
+    }
+    if (VarName.empty())
+        VarName = DefaultVariableOf(*SourceFunction_);
+    try {
+        if (!SourceFunction_->Tree())
+            throw EKaMathDifferencer(std::string(MsgDifferencingFailed));
+        if (Order_ == 1) {
+            MathFunction->SetTree(
+                DeriveTree(*SourceFunction_->Tree(), VarName, MathFunction->VarDepot()));
+        } else {
+            NodePtr result;
+            try {
+                result = DeriveRepeated(false);
+            } catch (const ETooMuchInstances&) {
+                result = nullptr;
+            }
+            // The unsimplified trees grow with every order; then simplify after each one.
+            if (!result)
+                result = DeriveRepeated(true);
+            if (!result)
+                throw ETooMuchInstances();
+            MathFunction->SetTree(std::move(result));
+        }
+        ErrorText.clear();
+    } catch (const std::exception&) {
+        MathFunction->SetTree(nullptr);
+        ErrorText = MsgDifferencingFailed;
+    }
+}
+
+std::unique_ptr<TKaFunctionCreator>
+TKaMathDifferencer::CreateCopy(TKaMathTreeFunction* function) const {
+    auto copy = std::make_unique<TKaMathDifferencer>(function);
+    copy->Shared = Shared;
+    copy->SetOrder(Order_);
+    copy->SetSourceFunction(SourceFunction_);
+    return copy;
+}
+
+} // namespace kalmor

@@ -1,0 +1,58 @@
+// The differencer: a function creator that gives a tree function the symbolic derivative of
+// another tree function's formula.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/parser/function_creator.h"
+#include "engine/tree/operator_node.h"
+
+namespace kalmor {
+
+class TKaMathTreeFunction;
+class TKaVarDepot;
+
+// The derivative of the tree under root by the variable v as a new tree bound in depot; the
+// constant 0 (in root's DataType) when the derivative is zero. The tree is not changed.
+// Raises EKaFunctionNotStetic for the piecewise functions and the factorial.
+NodePtr DeriveSubtree(const TKaOperatorNode& root, std::string_view v, TKaVarDepot& depot);
+
+// The variable a symbolic transformation of function works in when no caller named one: x when
+// the store has x or no variables at all, else its first variable.
+std::string DefaultVariableOf(TKaMathTreeFunction& function);
+
+// Builds the source's tree through its creator when it has none; false (with the source's
+// error text copied into errorText) when the source cannot give a tree.
+bool PrepareSource(TKaMathTreeFunction& source, std::string& errorText);
+
+class TKaMathDifferencer : public TKaFunctionCreator {
+  public:
+    explicit TKaMathDifferencer(TKaMathTreeFunction* function);
+
+    void SetSourceFunction(TKaMathTreeFunction* source);
+    TKaMathTreeFunction* SourceFunction() const { return SourceFunction_; }
+    // An order below 1 raises EKaIllegalDiffLevel and changes nothing.
+    void SetOrder(std::int32_t order);
+    std::int32_t Order() const { return Order_; }
+
+    void Execute() override;
+    std::unique_ptr<TKaFunctionCreator> CreateCopy(TKaMathTreeFunction* function) const override;
+
+    NodePtr DeriveTree(const TKaOperatorNode& root, std::string_view v, TKaVarDepot& depot);
+
+    // Empty: Execute chooses the variable and keeps it; set: used as it is.
+    std::string VarName;
+
+  private:
+    // The derivative of Order_ of the source tree, order after order in a copy of the source;
+    // simplified after every order when simplifyEach is set.
+    NodePtr DeriveRepeated(bool simplifyEach);
+
+    TKaMathTreeFunction* SourceFunction_ = nullptr;
+    std::int32_t Order_ = 1;
+};
+
+} // namespace kalmor

@@ -1,0 +1,345 @@
+// The integrator: antiderivative rules for sums, constant factors and divisors, powers and
+// the elementary functions under a linear substitution.
+#include "engine/symbolic/integrator.h"
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "engine/functions/tree_function.h"
+#include "engine/parser/creator_errors.h"
+#include "engine/parser/template_to_tree.h"
+#include "engine/platform/text_case.h"
+#include "engine/symbolic/differencer.h"
+#include "engine/symbolic/symbolic_errors.h"
+#include "engine/tree/node_codes.h"
+#include "engine/values/data_type.h"
+#include "engine/values/sized_block.h"
+#include "engine/values/type_conversion.h"
+
+namespace kalmor {
+
+namespace {
+
+NodePtr Constant(std::uint8_t dataType, Extended value) {
+    SizedBlock block(static_cast<std::uint16_t>(SizeOfDataType(dataType)));
+    StoreExtended(block.Data(), dataType, value);
+    return TKaOperatorNode::CreateConstant(dataType, block.Data());
+}
+
+NodePtr Unary(std::uint16_t code, std::uint8_t dataType, NodePtr child) {
+    NodePtr node = TKaOperatorNode::Create(dataType, code);
+    node->AddChild(-1, std::move(child));
+    return node;
+}
+
+NodePtr Binary(std::uint16_t code, std::uint8_t dataType, NodePtr first, NodePtr second) {
+    NodePtr node = TKaOperatorNode::Create(dataType, code);
+    node->AddChild(-1, std::move(first));
+    node->AddChild(-1, std::move(second));
+    return node;
+}
+
+bool HasVariables(const TKaOperatorNode& node) {
+    if (node.IsVariable())
+        return true;
+    for (const TKaOperatorNode* child : node.Children)
+        if (child && HasVariables(*child))
+            return true;
+    return false;
+}
+
+bool IsWholeConstant(const TKaOperatorNode* node) {
+    if (!node->IsConstant())
+        return false;
+    const Extended value = node->LeafValue();
+    return std::truncl(value) == value;
+}
+
+// True when the tree has no variables and evaluates to exactly -1.
+bool IsMinusOne(TKaOperatorNode& node) {
+    if (HasVariables(node))
+        return false;
+    Extended value = 0.0L;
+    std::byte buffer[sizeof(Extended)] = {};
+    try {
+        node.Evaluate(buffer);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!node.ErrorText.empty())
+        return false;
+    std::memcpy(&value, buffer, sizeof(Extended));
+    return value == -1.0L;
+}
+
+// Outer formulas F(u) of the functions whose antiderivative is F(u) / u'.
+struct OuterFormula {
+    std::uint16_t Code;
+    std::string_view Template;
+};
+constexpr OuterFormula OuterFormulas[] = {
+    {fnArcSin, "{0}*arcsin({0})+sqrt(1-sqr({0}))"},
+    {fnArcCos, "{0}*arccos({0})-sqrt(1-sqr({0}))"},
+    {fnArcTan, "{0}*arctan({0})-ln(1+sqr({0}))/2"},
+    {fnArcCot, "{0}*arccot({0})+ln(1+sqr({0}))/2"},
+    {fnTanh, "ln(cosh({0}))"},
+    {fnCoth, "ln(abs(sinh({0})))"},
+    {fnArcSinh, "{0}*arcsinh({0})-sqrt(sqr({0})+1)"},
+    {fnArcCosh, "{0}*arccosh({0})-sqrt(sqr({0})-1)"},
+    {fnArcTanh, "{0}*arctanh({0})+ln(1-sqr({0}))/2"},
+    {fnArcCoth, "{0}*arccoth({0})+ln(sqr({0})-1)/2"},
+    {fnLn, "{0}*ln({0})-{0}"},
+};
+
+std::string_view OuterTemplate(std::uint16_t code) {
+    for (const OuterFormula& entry : OuterFormulas)
+        if (entry.Code == code)
+            return entry.Template;
+    return {};
+}
+
+bool IsNotContinuous(std::uint16_t code) {
+    switch (code) {
+    case fnTrunc:
+    case fnRound:
+    case fnFrac:
+    case fnSgn:
+    case fnAbs:
+    case fnZero:
+    case fnHeav:
+    case fnCeil:
+    case fnFloor:
+    case fnPhase:
+    case fnRnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The rule routine with the variable and the store of one IntegrateTree call.
+class TIntegrator {
+  public:
+    TIntegrator(std::string_view v, TKaVarDepot& depot) : V_(v), Depot_(depot) {}
+
+    // Null when the rules find no antiderivative.
+    NodePtr Integrate(const TKaOperatorNode& n) {
+        const std::uint8_t dt = n.DataType;
+        if (!n.ContainsVariable(V_))
+            return Binary(opMul, dt, Copy(n), TKaOperatorNode::CreateVariable(dt, V_, Depot_));
+        switch (n.Code) {
+        case nkVariable:
+            return Binary(opMul, dt, Constant(dt, 0.5L),
+                          Binary(opPow, dt, Copy(n), Constant(dt, 2.0L)));
+        case opAdd: {
+            NodePtr sum = TKaOperatorNode::Create(dt, opAdd);
+            for (const TKaOperatorNode* term : n.Children) {
+                NodePtr integral = Integrate(*term);
+                if (!integral)
+                    return nullptr;
+                sum->AddChild(-1, std::move(integral));
+            }
+            return sum;
+        }
+        case opNeg: {
+            NodePtr integral = Integrate(*n.Child(0));
+            if (!integral)
+                return nullptr;
+            return Unary(opNeg, dt, std::move(integral));
+        }
+        case opMul:
+            return IntegrateProduct(n);
+        case opDiv:
+            return IntegrateQuotient(n);
+        case opPow:
+            return IntegratePower(n);
+        case fnExp:
+            return Substitute(Unary(fnExp, dt, Copy(U(n))), U(n));
+        case fnLog:
+            return IntegrateVia(Binary(opDiv, dt, Unary(fnLn, dt, Copy(U(n))),
+                                       Unary(fnLn, dt, Constant(dt, 10.0L))));
+        case fnLd:
+            return IntegrateVia(Binary(opDiv, dt, Unary(fnLn, dt, Copy(U(n))),
+                                       Unary(fnLn, dt, Constant(dt, 2.0L))));
+        case fnSqr:
+            return IntegrateVia(Binary(opPow, dt, Copy(U(n)), Constant(dt, 2.0L)));
+        case fnSqrt:
+            return IntegrateVia(Binary(opPow, dt, Copy(U(n)), Constant(dt, 0.5L)));
+        case fnSin:
+            return Unary(opNeg, dt, Substitute(Unary(fnCos, dt, Copy(U(n))), U(n)));
+        case fnCos:
+            return Substitute(Unary(fnSin, dt, Copy(U(n))), U(n));
+        case fnSinh:
+            return Substitute(Unary(fnCosh, dt, Copy(U(n))), U(n));
+        case fnCosh:
+            return Substitute(Unary(fnSinh, dt, Copy(U(n))), U(n));
+        case fnTan:
+        case fnCot:
+            return nullptr; // sin(u)/cos(u) and cos(u)/sin(u): the divisor contains the variable
+        case opFact:
+            return nullptr;
+        default:
+            break;
+        }
+        if (IsNotContinuous(n.Code))
+            throw EKaFunctionNotStetic(n.NodeText() + std::string(MsgNotContinuous));
+        const std::string_view outer = OuterTemplate(n.Code);
+        if (outer.empty())
+            return nullptr;
+        return Substitute(TemplateToTree(outer, Copy(U(n)), nullptr, Depot_), U(n));
+    }
+
+  private:
+    static const TKaOperatorNode& U(const TKaOperatorNode& n) { return *n.Child(0); }
+
+    NodePtr Copy(const TKaOperatorNode& node) { return node.Clone(&Depot_); }
+
+    NodePtr Substitute(NodePtr outer, const TKaOperatorNode& inner) {
+        return TKaMathIntegrator::LinearSubstitution(std::move(outer), inner, V_, Depot_);
+    }
+
+    // The antiderivative of an intermediate tree, which is destroyed afterwards.
+    NodePtr IntegrateVia(NodePtr intermediate) { return Integrate(*intermediate); }
+
+    NodePtr IntegrateProduct(const TKaOperatorNode& n) {
+        int varying = -1;
+        for (int i = 0; i < n.ChildCount(); ++i) {
+            if (!n.Child(i)->ContainsVariable(V_))
+                continue;
+            if (varying >= 0)
+                return nullptr;
+            varying = i;
+        }
+        NodePtr product = TKaOperatorNode::Create(n.DataType, opMul);
+        for (int i = 0; i < n.ChildCount(); ++i)
+            if (i != varying)
+                product->AddChild(-1, Copy(*n.Child(i)));
+        NodePtr integral = Integrate(*n.Child(varying));
+        if (!integral)
+            return nullptr;
+        product->AddChild(-1, std::move(integral));
+        return product;
+    }
+
+    NodePtr IntegrateQuotient(const TKaOperatorNode& n) {
+        for (int i = 1; i < n.ChildCount(); ++i)
+            if (n.Child(i)->ContainsVariable(V_))
+                return nullptr;
+        NodePtr integral = Integrate(*n.Child(0));
+        if (!integral)
+            return nullptr;
+        NodePtr quotient = TKaOperatorNode::Create(n.DataType, opDiv);
+        quotient->AddChild(-1, std::move(integral));
+        for (int i = 1; i < n.ChildCount(); ++i)
+            quotient->AddChild(-1, Copy(*n.Child(i)));
+        return quotient;
+    }
+
+    // The exponents as one node: a copy of the only one, or the product of copies of all.
+    NodePtr Exponent(const TKaOperatorNode& n) {
+        if (n.ChildCount() == 2)
+            return Copy(*n.Child(1));
+        NodePtr product = TKaOperatorNode::Create(n.DataType, opMul);
+        for (int i = 1; i < n.ChildCount(); ++i)
+            product->AddChild(-1, Copy(*n.Child(i)));
+        return product;
+    }
+
+    NodePtr IntegratePower(const TKaOperatorNode& n) {
+        const std::uint8_t dt = n.DataType;
+        // (b^e1)^e2 with e2 not whole is not b^(e1*e2): no rule for it.
+        for (int i = 2; i < n.ChildCount(); ++i)
+            if (!IsWholeConstant(n.Child(i)))
+                return nullptr;
+        const TKaOperatorNode& b = *n.Child(0);
+        bool exponentVaries = false;
+        for (int i = 1; i < n.ChildCount(); ++i)
+            exponentVaries = exponentVaries || n.Child(i)->ContainsVariable(V_);
+        if (exponentVaries)
+            return IntegrateVia(
+                Unary(fnExp, dt, Binary(opMul, dt, Exponent(n), Unary(fnLn, dt, Copy(b)))));
+        NodePtr e = Exponent(n);
+        // u^-1: the power formula would divide by zero.
+        if (IsMinusOne(*e))
+            return Substitute(Unary(fnLn, dt, Unary(fnAbs, dt, Copy(b))), b);
+        NodePtr s = Binary(opAdd, dt, std::move(e), Constant(dt, 1.0L));
+        NodePtr factor = Binary(opDiv, dt, Constant(dt, 1.0L), s->Clone(&Depot_));
+        NodePtr power = Binary(opPow, dt, Copy(b), std::move(s));
+        return Substitute(Binary(opMul, dt, std::move(factor), std::move(power)), b);
+    }
+
+    std::string_view V_;
+    TKaVarDepot& Depot_;
+};
+
+} // namespace
+
+TKaMathIntegrator::TKaMathIntegrator(TKaMathTreeFunction* function)
+    : TKaFunctionCreator(function) {}
+
+void TKaMathIntegrator::SetSourceFunction(TKaMathTreeFunction* source) {
+    if (MathFunction)
+        MathFunction->SetTree(nullptr);
+    SourceFunction_ = source;
+}
+
+NodePtr TKaMathIntegrator::IntegrateTree(const TKaOperatorNode& root, std::string_view v,
+                                         TKaVarDepot& depot) {
+    TIntegrator integrator(v, depot);
+    return integrator.Integrate(root);
+}
+
+NodePtr TKaMathIntegrator::LinearSubstitution(NodePtr outer, const TKaOperatorNode& inner,
+                                              std::string_view v, TKaVarDepot& depot) {
+    if (inner.IsVariable() && SameText(inner.NodeText(), v))
+        return outer;
+    NodePtr d = DeriveSubtree(inner, v, depot);
+    if (d->ContainsVariable(v))
+        throw EKaMathIntegrator(std::string(MsgSubstitutionNotLinear));
+    return TemplateToTree("{0}/{1}", std::move(outer), std::move(d), depot);
+}
+
+void TKaMathIntegrator::Execute() {
+    if (!SourceFunction_) {
+        MathFunction->SetTree(nullptr);
+        ErrorText = MsgIntegratingFailed;
+        return;
+    }
+    // The source's tree is built first also when the caller named the variable.
+    const bool prepare = VarName.empty() || !SourceFunction_->Tree();
+    if (prepare && !PrepareSource(*SourceFunction_, ErrorText)) {
+        MathFunction->SetTree(nullptr);
+        return;
+    }
+    if (VarName.empty())
+        VarName = DefaultVariableOf(*SourceFunction_);
+    ErrorText.clear();
+    try {
+        if (!SourceFunction_->Tree())
+            throw EKaMathIntegrator(std::string(MsgIntegratingFailed));
+        TKaMathTreeFunction work;
+        work.Assign(*SourceFunction_);
+        work.SetTree(IntegrateTree(*work.Tree(), VarName, work.VarDepot()));
+        if (work.Tree()) {
+            // Bound in the source's store: a variable the result introduces is created there.
+            MathFunction->SetTree(work.Tree()->Clone(&SourceFunction_->VarDepot()));
+        } else {
+            MathFunction->SetTree(nullptr);
+            ErrorText = MsgNoAntiderivative;
+        }
+    } catch (const std::exception&) {
+        MathFunction->SetTree(nullptr);
+        ErrorText = MsgIntegratingFailed;
+    }
+}
+
+std::unique_ptr<TKaFunctionCreator>
+TKaMathIntegrator::CreateCopy(TKaMathTreeFunction* function) const {
+    auto copy = std::make_unique<TKaMathIntegrator>(function);
+    copy->Shared = Shared;
+    copy->SetSourceFunction(SourceFunction_);
+    return copy;
+}
+
+} // namespace kalmor

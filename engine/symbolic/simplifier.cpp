@@ -1,0 +1,387 @@
+// The simplifier: local rewrite rules for constants, negations, sums, products, quotients and
+// powers, repeated until the printed text of the tree is stable.
+#include "engine/symbolic/simplifier.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/functions/printer.h"
+#include "engine/functions/tree_function.h"
+#include "engine/platform/text_case.h"
+#include "engine/tree/node_codes.h"
+#include "engine/tree/operator_node.h"
+#include "engine/values/data_type.h"
+
+namespace kalmor {
+
+namespace {
+
+// Passes after which Simplify gives up even without a repeated text.
+constexpr int MaxSimplifyPasses = 1000;
+
+bool IsConst(const TKaOperatorNode* node) { return node->Code == nkConstant; }
+bool IsVar(const TKaOperatorNode* node) { return node->Code == nkVariable; }
+
+bool IsNegOf(const TKaOperatorNode* node, bool (*inner)(const TKaOperatorNode*)) {
+    return node->Code == opNeg && node->ChildCount() == 1 && inner(node->Child(0));
+}
+
+bool IsConstValue(const TKaOperatorNode* node, Extended value) {
+    return IsConst(node) && node->LeafValue() == value;
+}
+
+NodePtr NewConstant(Extended value) {
+    if (value == 0.0L)
+        value = 0.0L; // no negative zero
+    return TKaOperatorNode::CreateExtendedConstant(value);
+}
+
+NodePtr Wrap(std::uint16_t code, std::uint8_t dataType, NodePtr child) {
+    NodePtr node = TKaOperatorNode::Create(dataType, code);
+    node->AddChild(-1, std::move(child));
+    return node;
+}
+
+// Replaces parent's child at index by its own child at inner (taken out first).
+void ReplaceByChild(TKaOperatorNode& parent, int index, int inner) {
+    NodePtr kept = parent.Child(index)->TakeChild(inner);
+    parent.SetChild(index, std::move(kept));
+}
+
+// Phase A: children of the same code (the base only, for a power) give up their children.
+void Flatten(TKaOperatorNode& node) {
+    const bool power = node.Code == opPow;
+    for (int i = node.ChildCount() - 1; i >= 0; --i) {
+        if (power && i != 0)
+            continue;
+        if (node.Child(i)->Code != node.Code)
+            continue;
+        NodePtr dissolved = node.ExtractChild(i);
+        const int count = dissolved->ChildCount();
+        for (int k = 0; k < count; ++k)
+            node.AddChild(i + k, dissolved->TakeChild(k));
+    }
+}
+
+void SimplifyConstant(TKaOperatorNode& parent, int index) {
+    const Extended value = parent.Child(index)->LeafValue();
+    if (value < 0.0L)
+        parent.SetChild(index, Wrap(opNeg, dtExtended, NewConstant(-value)));
+}
+
+void SimplifyNegation(TKaOperatorNode& parent, int index) {
+    TKaOperatorNode* node = parent.Child(index);
+    TKaOperatorNode* child = node->Child(0);
+    if (child->Code == opNeg) {
+        NodePtr grandchild = child->TakeChild(0);
+        parent.SetChild(index, std::move(grandchild));
+    } else if (IsConst(child) && child->LeafValue() <= 0.0L) {
+        parent.SetChild(index, NewConstant(-child->LeafValue()));
+    }
+}
+
+// A name of the sum rule's list with its occurrence count.
+struct NameCount {
+    std::string Name;
+    int Count;
+};
+
+void CountName(std::vector<NameCount>& names, const std::string& name) {
+    auto at = std::lower_bound(names.begin(), names.end(), name,
+                               [](const NameCount& entry, const std::string& key) {
+                                   return CompareText(entry.Name, key) < 0;
+                               });
+    if (at != names.end() && SameText(at->Name, name))
+        ++at->Count;
+    else
+        names.insert(at, NameCount{name, 1});
+}
+
+// Combines the variables of one name (exact match) into one term appended to the sum. The
+// new nodes are made before the tree is touched, so the node limit leaves the sum unchanged.
+void CombineName(TKaOperatorNode& sum, const std::string& name) {
+    const auto signOf = [&name](const TKaOperatorNode* child) {
+        if (IsVar(child))
+            return child->NodeText() == name ? 1 : 0;
+        if (IsNegOf(child, IsVar))
+            return child->Child(0)->NodeText() == name ? -1 : 0;
+        return 0;
+    };
+    int net = 0;
+    for (int i = sum.ChildCount() - 1; i >= 0; --i)
+        net += signOf(sum.Child(i));
+    NodePtr term;
+    if (net == -1)
+        term = TKaOperatorNode::Create(dtExtended, opNeg);
+    else if (net != 0) {
+        term = TKaOperatorNode::Create(dtExtended, opMul);
+        term->AddChild(-1, NewConstant(static_cast<Extended>(net)));
+    }
+    NodePtr kept;
+    for (int i = sum.ChildCount() - 1; i >= 0; --i) {
+        TKaOperatorNode* child = sum.Child(i);
+        const int sign = signOf(child);
+        if (sign == 0)
+            continue;
+        if (!kept)
+            kept = sign > 0 ? sum.TakeChild(i) : child->TakeChild(0);
+        sum.DeleteChild(i);
+    }
+    if (term) {
+        term->AddChild(-1, std::move(kept));
+        sum.AddChild(-1, std::move(term));
+    }
+}
+
+void SimplifySum(TKaOperatorNode& parent, int index) {
+    TKaOperatorNode& node = *parent.Child(index);
+    int constants = 0;
+    Extended total = 0.0L;
+    std::vector<NameCount> names;
+    for (int i = node.ChildCount() - 1; i >= 0; --i) {
+        TKaOperatorNode* child = node.Child(i);
+        if (IsConst(child)) {
+            const Extended value = child->LeafValue();
+            if (value == 0.0L) {
+                node.DeleteChild(i);
+                continue;
+            }
+            ++constants;
+            total += value;
+        } else if (IsNegOf(child, IsConst)) {
+            const Extended value = child->Child(0)->LeafValue();
+            if (value == 0.0L) {
+                node.DeleteChild(i);
+                continue;
+            }
+            ++constants;
+            total -= value;
+        } else if (IsVar(child)) {
+            CountName(names, child->NodeText());
+        } else if (IsNegOf(child, IsVar)) {
+            CountName(names, child->Child(0)->NodeText());
+        }
+    }
+    for (int i = static_cast<int>(names.size()) - 1; i >= 0; --i)
+        if (names[static_cast<std::size_t>(i)].Count == 1)
+            names.erase(names.begin() + i);
+    for (const NameCount& entry : names)
+        CombineName(node, entry.Name);
+
+    if (constants > 1) {
+        for (int i = node.ChildCount() - 1; i >= 0; --i)
+            if (IsConst(node.Child(i)) || IsNegOf(node.Child(i), IsConst))
+                node.DeleteChild(i);
+        NodePtr folded = NewConstant(total);
+        if (node.ChildCount() == 0)
+            parent.SetChild(index, std::move(folded));
+        else
+            node.AddChild(-1, std::move(folded));
+    } else if (node.ChildCount() == 1) {
+        ReplaceByChild(parent, index, 0);
+    } else if (node.ChildCount() == 0) {
+        parent.SetChild(index, NewConstant(0.0L));
+    }
+}
+
+void SimplifyProduct(TKaOperatorNode& parent, int index) {
+    TKaOperatorNode& node = *parent.Child(index);
+    int negations = 0;
+    for (int i = 1; i < node.ChildCount(); ++i) {
+        if (node.Child(i)->Code != opNeg)
+            continue;
+        NodePtr inner = node.Child(i)->TakeChild(0);
+        node.SetChild(i, std::move(inner));
+        ++negations;
+    }
+    if (negations % 2 != 0) {
+        if (node.Child(0)->Code == opNeg)
+            ReplaceByChild(node, 0, 0);
+        else {
+            NodePtr negation = TKaOperatorNode::Create(node.DataType, opNeg);
+            negation->AddChild(-1, node.TakeChild(0));
+            node.SetChild(0, std::move(negation));
+        }
+    }
+
+    int constants = 0;
+    Extended product = 1.0L;
+    for (int i = node.ChildCount() - 1; i >= 0; --i) {
+        TKaOperatorNode* child = node.Child(i);
+        if (!IsConst(child))
+            continue;
+        const Extended value = child->LeafValue();
+        if (value == 0.0L) {
+            parent.SetChild(index, NewConstant(0.0L));
+            return;
+        }
+        if (value == 1.0L) {
+            node.DeleteChild(i);
+            continue;
+        }
+        ++constants;
+        product *= value;
+    }
+    if (constants > 1) {
+        for (int i = node.ChildCount() - 1; i >= 0; --i)
+            if (IsConst(node.Child(i)))
+                node.DeleteChild(i);
+        NodePtr folded = NewConstant(product);
+        if (node.ChildCount() == 0)
+            parent.SetChild(index, std::move(folded));
+        else
+            node.AddChild(-1, std::move(folded));
+    } else if (node.ChildCount() == 1) {
+        ReplaceByChild(parent, index, 0);
+    } else if (node.ChildCount() == 0) {
+        parent.SetChild(index, NewConstant(1.0L));
+    }
+}
+
+void SimplifyQuotient(TKaOperatorNode& parent, int index) {
+    TKaOperatorNode& node = *parent.Child(index);
+    for (int i = node.ChildCount() - 1; i >= 1; --i)
+        if (IsConstValue(node.Child(i), 0.0L))
+            return; // left for evaluation to report
+    if (IsConstValue(node.Child(0), 0.0L)) {
+        parent.SetChild(index, NewConstant(0.0L));
+        return;
+    }
+    int constants = 0;
+    Extended product = 1.0L;
+    for (int i = node.ChildCount() - 1; i >= 1; --i) {
+        TKaOperatorNode* child = node.Child(i);
+        if (!IsConst(child))
+            continue;
+        if (child->LeafValue() == 1.0L) {
+            node.DeleteChild(i);
+            continue;
+        }
+        ++constants;
+        product *= child->LeafValue();
+    }
+    if (constants > 1) {
+        for (int i = node.ChildCount() - 1; i >= 1; --i)
+            if (IsConst(node.Child(i)))
+                node.DeleteChild(i);
+        node.AddChild(1, NewConstant(product));
+    } else if (node.ChildCount() == 1) {
+        ReplaceByChild(parent, index, 0);
+    }
+}
+
+bool IsWholeConstant(const TKaOperatorNode* node) {
+    if (!IsConst(node))
+        return false;
+    const Extended value = node->LeafValue();
+    return std::truncl(value) == value;
+}
+
+void SimplifyPower(TKaOperatorNode& parent, int index) {
+    TKaOperatorNode& node = *parent.Child(index);
+    for (int i = node.ChildCount() - 1; i >= 1; --i)
+        if (IsConstValue(node.Child(i), 0.0L)) {
+            parent.SetChild(index, NewConstant(1.0L));
+            return;
+        }
+    if (IsConstValue(node.Child(0), 1.0L)) {
+        parent.SetChild(index, NewConstant(1.0L));
+        return;
+    }
+    int constants = 0;
+    Extended product = 1.0L;
+    for (int i = node.ChildCount() - 1; i >= 1; --i) {
+        TKaOperatorNode* child = node.Child(i);
+        if (!IsConst(child))
+            continue;
+        if (child->LeafValue() == 1.0L) {
+            node.DeleteChild(i);
+            continue;
+        }
+        ++constants;
+        product *= child->LeafValue();
+    }
+    // (a^b)^n is a^(b*n) for whole n only: (x^2)^0.5 is abs(x), not x.
+    bool mergeable = constants > 1;
+    for (int i = 2; mergeable && i < node.ChildCount(); ++i)
+        mergeable = IsWholeConstant(node.Child(i));
+    if (mergeable) {
+        for (int i = node.ChildCount() - 1; i >= 1; --i)
+            if (IsConst(node.Child(i)))
+                node.DeleteChild(i);
+        node.AddChild(-1, NewConstant(product));
+    } else if (node.ChildCount() == 1) {
+        ReplaceByChild(parent, index, 0);
+        return;
+    }
+    if (node.ChildCount() == 2 && IsConst(node.Child(0)) && IsConst(node.Child(1)) &&
+        node.Child(0)->LeafValue() == 0.0L && node.Child(1)->LeafValue() > 0.0L)
+        parent.SetChild(index, NewConstant(0.0L));
+}
+
+} // namespace
+
+void SimplifyNode(TKaOperatorNode& parent, int index) {
+    TKaOperatorNode& node = *parent.Child(index);
+    if (node.Code == opAdd || node.Code == opMul || node.Code == opPow)
+        Flatten(node);
+    for (int i = 0; i < node.ChildCount(); ++i)
+        SimplifyNode(node, i);
+    switch (node.Code) {
+    case nkConstant:
+        SimplifyConstant(parent, index);
+        break;
+    case opNeg:
+        SimplifyNegation(parent, index);
+        break;
+    case opAdd:
+        SimplifySum(parent, index);
+        break;
+    case opMul:
+        SimplifyProduct(parent, index);
+        break;
+    case opDiv:
+        SimplifyQuotient(parent, index);
+        break;
+    case opPow:
+        SimplifyPower(parent, index);
+        break;
+    default:
+        break;
+    }
+}
+
+void TKaMathTreeFunction::SimplifyOnce() {
+    if (!Tree())
+        return;
+    NodePtr holder = TKaOperatorNode::Create(dtExtended, opNeg);
+    holder->AddChild(-1, TakeTree());
+    try {
+        SimplifyNode(*holder, 0);
+    } catch (...) {
+        SetTree(holder->TakeChild(0));
+        throw;
+    }
+    SetTree(holder->TakeChild(0));
+}
+
+void TKaMathTreeFunction::Simplify() {
+    // Stops when a pass leaves the text unchanged, and also when a text comes back after
+    // several passes (the rules would cycle) or after MaxSimplifyPasses.
+    std::unordered_set<std::string> seen;
+    std::string text = FunctionText(*this);
+    for (int pass = 0; pass < MaxSimplifyPasses; ++pass) {
+        seen.insert(text);
+        SimplifyOnce();
+        std::string next = FunctionText(*this);
+        if (next == text || seen.count(next) != 0)
+            return;
+        text = std::move(next);
+    }
+}
+
+} // namespace kalmor

@@ -1,0 +1,253 @@
+// Tests of the differencer: the derivative rules text for text, orders above 1, the variable
+// choice, the refusals and error texts, the live-node limit, and numerical agreement.
+#include "engine/symbolic/differencer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/parser/creator_errors.h"
+#include "engine/symbolic/symbolic_errors.h"
+#include "engine/tree/node_errors.h"
+#include "tests/engine/symbolic/random_formula.h"
+#include "tests/engine/symbolic/symbolic_fixture.h"
+
+namespace kalmor::testing {
+namespace {
+
+// A source formula and a result function whose creator is a differencer on it.
+struct Derivation {
+    std::unique_ptr<TKaMathTreeFunction> Source;
+    std::unique_ptr<TKaMathTreeFunction> Result = std::make_unique<TKaMathTreeFunction>();
+    TKaMathDifferencer* Differencer = nullptr;
+
+    Derivation(std::unique_ptr<TKaMathTreeFunction> source, int order, const std::string& var)
+        : Source(std::move(source)) {
+        Differencer = new TKaMathDifferencer(Result.get());
+        Result->SetCreator(Differencer);
+        Differencer->SetSourceFunction(Source.get());
+        Differencer->SetOrder(order);
+        Differencer->VarName = var;
+        Differencer->Execute();
+    }
+};
+
+struct DeriveCase {
+    const char* Formula;
+    const char* Var;
+    int Order;
+    const char* Raw;        // as the rules build it
+    const char* Simplified; // after Simplify
+    const char* Why;
+};
+
+constexpr DeriveCase DeriveCases[] = {
+    {"5", "", 1, "0", "0", "a constant"},
+    {"x", "", 1, "1", "1", "the variable itself"},
+    {"y", "x", 1, "0", "0", "another variable, x named"},
+    {"x^3", "", 1, "3*x^(3-1)", "3*x^2", "power rule, exponent cleaned up later"},
+    {"sin(2*x)", "", 1, "cos(2*x)*2", "cos(2*x)*2", "chain factor of a constant product"},
+    {"x*sin(x)", "", 1, "sin(x)+x*cos(x)", "sin(x)+x*cos(x)", "product rule, x' left out"},
+    {"1/x", "", 1, "-1/x^2", "-1/x^2", "dividend 1: the derivative of the divisor alone"},
+    {"3/x", "", 1, "-3*1/x^2", "-3/x^2", "constant dividend"},
+    {"2^x", "", 1, "exp(x*ln(2))*ln(2)", "exp(x*ln(2))*ln(2)", "variable exponent via exp-ln"},
+    {"arccos(2*x)", "", 1, "(-1)/sqrt(1-sqr(2*x))*2", "(-1)/sqrt(1-sqr(2*x))*2",
+     "negative constant and inner factor"},
+    {"a*b^2", "", 1, "b^2", "b^2", "no x: the first variable in store order"},
+    {"x^3", "", 2, "3*(3-1)*x^(3-1-1)", "x*6", "order 2 from the unsimplified order 1"},
+    {"x^3", "", 3, "3*(3-1)*(3-1-1)*x^(3-1-1-1)", "6", "order 3"},
+    {"ln(x)", "", 1, "1/x", "1/x", "logarithm of the variable"},
+    {"exp(x^2)", "", 1, "exp(x^2)*2*x^(2-1)", "exp(x^2)*2*x", "chain rule with a power"},
+    {"(x^2)^0.5", "", 1, "0.5*x^2^(0.5-1)*2*x^(2-1)", "x^2^(-0.5)*x", "x/abs(x), not 1"},
+    {"x^2^0.5", "", 1, "0.5*x^2^(0.5-1)*2*x^(2-1)", "x^2^(-0.5)*x",
+     "a flat power with a later exponent not whole is derived as nested"},
+    {"X^2", "x", 1, "2*X^(2-1)", "2*X", "the variable matched without regard to case"},
+};
+
+class DifferencerTest : public SymbolicTest {};
+
+TEST_F(DifferencerTest, RulesTextForText) {
+    for (const DeriveCase& c : DeriveCases) {
+        Derivation d(Parsed(c.Formula), c.Order, c.Var);
+        ASSERT_TRUE(d.Differencer->ErrorText.empty()) << c.Formula;
+        ASSERT_NE(d.Result->Tree(), nullptr) << c.Formula;
+        EXPECT_EQ(Printed(*d.Result), c.Raw) << c.Formula << ": " << c.Why;
+        d.Result->Simplify();
+        EXPECT_EQ(Printed(*d.Result), c.Simplified) << c.Formula << ": " << c.Why;
+    }
+}
+
+TEST_F(DifferencerTest, PiecewiseFunctionsAndFactorialAreRefused) {
+    struct Refusal {
+        const char* Formula;
+        const char* Message;
+    };
+    for (const Refusal& c : {Refusal{"abs(x)", "abs nicht stetig!"},
+                             Refusal{"1+round(2*x)", "round nicht stetig!"},
+                             Refusal{"x!", "! nicht stetig!"}}) {
+        Derivation d(Parsed(c.Formula), 1, "");
+        EXPECT_EQ(d.Differencer->ErrorText, "Fehler im Differenzieren") << c.Formula;
+        EXPECT_EQ(d.Result->Tree(), nullptr) << c.Formula;
+        auto source = Parsed(c.Formula);
+        try {
+            (void)d.Differencer->DeriveTree(*source->Tree(), "x", source->VarDepot());
+            ADD_FAILURE() << c.Formula << " was derived";
+        } catch (const EKaFunctionNotStetic& e) {
+            EXPECT_EQ(e.Message(), c.Message);
+        }
+    }
+    // A piecewise function free of the variable is a constant.
+    Derivation constant(Parsed("abs(y)*x"), 1, "x");
+    EXPECT_EQ(Printed(*constant.Result), "abs(y)");
+}
+
+TEST_F(DifferencerTest, OrderBelowOneIsRefused) {
+    TKaMathTreeFunction result;
+    TKaMathDifferencer differencer(&result);
+    differencer.SetOrder(4);
+    for (const int order : {0, -3}) {
+        try {
+            differencer.SetOrder(order);
+            ADD_FAILURE() << order;
+        } catch (const EKaIllegalDiffLevel& e) {
+            EXPECT_EQ(e.Message(), "Es gibt keine " + std::to_string(order) + ". Ableitung!");
+        }
+        EXPECT_EQ(differencer.Order(), 4);
+    }
+}
+
+TEST_F(DifferencerTest, SourceErrorsAndUnbuiltSources) {
+    // No variable named: the source's error is passed on.
+    Derivation broken(Parsed("x+1"), 1, "");
+    {
+        auto source = std::make_unique<TKaMathTreeFunction>();
+        auto* parser = new TKaMathParser(source.get());
+        source->SetCreator(parser);
+        parser->SetText("2*");
+        for (const char* var : {"", "x"}) {
+            TKaMathTreeFunction result;
+            TKaMathDifferencer differencer(&result);
+            differencer.SetSourceFunction(source.get());
+            differencer.VarName = var;
+            differencer.Execute();
+            EXPECT_EQ(differencer.ErrorText, "Syntaxfehler") << "variable '" << var << "'";
+            EXPECT_EQ(result.Tree(), nullptr);
+        }
+    }
+    // The variable named and the source not yet built: it is built first.
+    auto source = std::make_unique<TKaMathTreeFunction>();
+    auto* parser = new TKaMathParser(source.get());
+    source->SetCreator(parser);
+    parser->SetText("t^2+x");
+    TKaMathTreeFunction result;
+    TKaMathDifferencer differencer(&result);
+    differencer.SetSourceFunction(source.get());
+    differencer.VarName = "t";
+    differencer.Execute();
+    EXPECT_TRUE(differencer.ErrorText.empty());
+    ASSERT_NE(result.Tree(), nullptr);
+    result.Simplify();
+    EXPECT_EQ(Printed(result), "2*t");
+}
+
+TEST_F(DifferencerTest, CopyKeepsOrderAndSourceButChoosesItsOwnVariable) {
+    Derivation d(Parsed("x^4+y"), 2, "y");
+    TKaMathTreeFunction copy;
+    d.Result->AssignTo(copy);
+    auto* copied = dynamic_cast<TKaMathDifferencer*>(copy.Creator());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->Order(), 2);
+    EXPECT_EQ(copied->SourceFunction(), d.Source.get());
+    EXPECT_TRUE(copied->VarName.empty());
+    copied->Execute();
+    copy.Simplify();
+    EXPECT_EQ(copied->VarName, "x");
+    EXPECT_EQ(Printed(copy), "x^2*12");
+}
+
+TEST_F(DifferencerTest, HugeOrdersStopEarly) {
+    for (const char* formula : {"2*x+1", "x^3", "x*sin(y)"}) {
+        Derivation d(Parsed(formula), 2000000000, "");
+        EXPECT_TRUE(d.Differencer->ErrorText.empty()) << formula;
+        EXPECT_EQ(Printed(*d.Result), "0") << formula;
+    }
+}
+
+// The central difference of function at x; false when an evaluation fails.
+bool CentralDifference(TKaMathTreeFunction& function, Extended x, Extended& slope) {
+    constexpr Extended h = 1e-5L;
+    Extended above = 0.0L;
+    Extended below = 0.0L;
+    Extended middle = 0.0L;
+    if (!ValueAt(function, x + h, above) || !ValueAt(function, x - h, below) ||
+        !ValueAt(function, x, middle))
+        return false;
+    slope = (above - below) / (2.0L * h);
+    return std::fabs(middle) < 1e6L && std::fabs(slope) < 1e6L;
+}
+
+// True when the derivative agrees with the central difference of the function where both
+// are defined; counts the points compared.
+void ExpectSlopeAgrees(TKaMathTreeFunction& function, TKaMathTreeFunction& derivative,
+                       const std::string& what, int& compared) {
+    for (const Extended x : {0.35L, 0.8L, 1.25L, 1.7L}) {
+        Extended slope = 0.0L;
+        if (!CentralDifference(function, x, slope))
+            continue;
+        Extended value = 0.0L;
+        ASSERT_TRUE(ValueAt(derivative, x, value))
+            << what << " at " << static_cast<double>(x) << ": " << derivative.ErrorText;
+        EXPECT_NEAR(static_cast<double>(value), static_cast<double>(slope),
+                    1e-5 * (1.0 + std::fabs(static_cast<double>(slope))))
+            << what << " at " << static_cast<double>(x);
+        ++compared;
+    }
+}
+
+TEST_F(DifferencerTest, AgreesWithCentralDifferences) {
+    RandomFormula generator(4242);
+    int compared = 0;
+    for (int round = 0; round < 200; ++round) {
+        const std::string text = generator.Next(4);
+        Derivation first(Parsed(text), 1, "x");
+        ASSERT_TRUE(first.Differencer->ErrorText.empty()) << text;
+        Derivation second(Parsed(text), 2, "x");
+        ASSERT_TRUE(second.Differencer->ErrorText.empty()) << text;
+        ExpectSlopeAgrees(*first.Source, *first.Result, "d/dx " + text, compared);
+        first.Result->Simplify();
+        second.Result->Simplify();
+        ExpectSlopeAgrees(*first.Source, *first.Result, "simplified d/dx " + text, compared);
+        ExpectSlopeAgrees(*first.Result, *second.Result, "d2/dx2 " + text, compared);
+    }
+    EXPECT_GT(compared, 1000);
+}
+
+// Without a simplification between the orders the trees of a product grow about threefold
+// per order and reach the live-node limit; then every order is simplified.
+TEST_F(DifferencerTest, HighOrderOfAProductAnswersWithinTheNodeLimit) {
+    Derivation fifth(Parsed("x^2*sin(x)*exp(x)"), 5, "");
+    Derivation sixth(Parsed("x^2*sin(x)*exp(x)"), 6, "");
+    ASSERT_TRUE(sixth.Differencer->ErrorText.empty());
+    int compared = 0;
+    ExpectSlopeAgrees(*fifth.Result, *sixth.Result, "6th derivative", compared);
+    EXPECT_EQ(compared, 4);
+}
+
+TEST_F(DifferencerTest, NodeLimitGivesTheErrorTextAndLeaksNothing) {
+    auto source = Parsed("x^2*sin(x)*exp(x)");
+    MaxNodeCountGuard limit(NodeCount() + 20);
+    for (const int order : {1, 3, 9}) {
+        TKaMathTreeFunction result;
+        TKaMathDifferencer differencer(&result);
+        differencer.SetSourceFunction(source.get());
+        differencer.SetOrder(order);
+        differencer.Execute();
+        EXPECT_EQ(differencer.ErrorText, "Fehler im Differenzieren") << order;
+        EXPECT_EQ(result.Tree(), nullptr) << order;
+    }
+}
+
+} // namespace
+} // namespace kalmor::testing

@@ -1,0 +1,50 @@
+// Shared test support of the symbolic transformations: formulas parsed into tree functions,
+// their printed text and value, and a check that no node outlives a test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/functions/printer.h"
+#include "engine/functions/tree_function.h"
+#include "engine/parser/math_parser.h"
+#include "engine/platform/extended.h"
+#include "engine/tree/node_count.h"
+
+namespace kalmor::testing {
+
+// A tree function with the parser as its creator, parsed from text.
+inline std::unique_ptr<TKaMathTreeFunction> Parsed(std::string_view text) {
+    auto function = std::make_unique<TKaMathTreeFunction>();
+    auto* parser = new TKaMathParser(function.get());
+    function->SetCreator(parser);
+    parser->SetText(std::string(text));
+    parser->Execute();
+    EXPECT_TRUE(parser->ErrorText.empty()) << text;
+    return function;
+}
+
+inline std::string Printed(const TKaMathTreeFunction& function) { return FunctionText(function); }
+
+// The value of function at x; false when the evaluation reports an error.
+inline bool ValueAt(TKaMathTreeFunction& function, Extended x, Extended& value) {
+    function.DeclareVariable("x");
+    function.SetVariable("x", x);
+    function.Evaluate();
+    value = function.Value;
+    return function.ErrorText.empty();
+}
+
+class SymbolicTest : public ::testing::Test {
+  protected:
+    void SetUp() override { StartCount_ = NodeCount(); }
+    void TearDown() override { EXPECT_EQ(NodeCount(), StartCount_) << "nodes leaked"; }
+
+  private:
+    int StartCount_ = 0;
+};
+
+} // namespace kalmor::testing
