@@ -1,0 +1,249 @@
+// Fuzz target: the whole formula pipeline. Text is parsed, evaluated, simplified, derived and
+// integrated, every tree printed and parsed again; then the calculator runs the text in the
+// mode the first byte chooses.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/functions/printer.h"
+#include "engine/functions/tree_function.h"
+#include "engine/parser/math_parser.h"
+#include "engine/symbolic/differencer.h"
+#include "engine/symbolic/integrator.h"
+#include "engine/tree/node_count.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/result_check.h"
+#include "ui/core/calculator.h"
+
+namespace kalmor {
+namespace {
+
+// A tree function with its own store, its parser, and the variables x and y.
+struct Formula {
+    explicit Formula(Extended x) : Function(std::make_unique<TKaMathTreeFunction>()) {
+        auto parser = std::make_unique<TKaMathParser>(Function.get());
+        Parser = parser.get();
+        Function->SetCreator(parser.release());
+        Function->DeclareVariable("x");
+        Function->SetVariable("x", x);
+        Function->DeclareVariable("y");
+        Function->SetVariable("y", 2.0L);
+    }
+    std::unique_ptr<TKaMathTreeFunction> Function;
+    TKaMathParser* Parser;
+};
+
+struct Outcome {
+    std::string ErrorText;
+    Extended Value = 0.0L;
+};
+
+Outcome Evaluate(TKaMathTreeFunction& f) {
+    f.Evaluate();
+    return Outcome{f.GetErrorText(), f.GetErrorText().empty() ? f.Value : 0.0L};
+}
+
+// The printed text of a tree, or nothing when printing refused (with one of its messages).
+std::optional<std::string> Print(const TKaMathTreeFunction& f) {
+    try {
+        return FunctionText(f);
+    } catch (const std::exception& error) {
+        FuzzRequire(IsSystemMessage(error.what()), "printing fails with a message", error.what());
+        return std::nullopt;
+    }
+}
+
+// A printed formula parses again into a tree that prints the same text.
+void RequireReparsesOnce(const std::string& printed, Extended x, const char* what) {
+    Formula again(x);
+    again.Parser->SetText(printed);
+    again.Parser->Execute();
+    FuzzRequire(again.Parser->ErrorText.empty() && again.Function->Tree() != nullptr,
+                what, printed + " -> " + again.Parser->ErrorText);
+    const std::optional<std::string> reprinted = Print(*again.Function);
+    FuzzRequire(reprinted && *reprinted == printed, "printing a reparsed formula is stable",
+                printed + " -> " + reprinted.value_or("(refused)"));
+}
+
+void RequireReparses(const std::string& printed, Extended x, const char* what) {
+    const int nodes = NodeCount();
+    RequireReparsesOnce(printed, x, what);
+    FuzzRequire(NodeCount() == nodes, "parsing a printed formula leaves no node behind", printed);
+}
+
+// True when every numeral of text has at most 15 significant digits, so that its printed
+// constant reads back to the same Extended, and no random numbers are drawn.
+bool ValuesSurvivePrinting(std::string_view text) {
+    std::size_t significant = 0;
+    bool leading = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            if (c != '0' || !leading) {
+                leading = false;
+                if (++significant > 15)
+                    return false;
+            }
+        } else if (c != '.') {
+            significant = 0;
+            leading = true;
+        }
+        const char lower = static_cast<char>(c | 0x20);
+        if (lower == 'r' && i + 2 < text.size() && (text[i + 1] | 0x20) == 'n' &&
+            (text[i + 2] | 0x20) == 'd')
+            return false;
+    }
+    return true;
+}
+
+void Pipeline(const std::string& text, Extended x) {
+    Formula f(x);
+    f.Parser->SetText(text);
+    const Outcome first = Evaluate(*f.Function);
+    if (!first.ErrorText.empty())
+        FuzzRequire(IsSystemMessage(first.ErrorText), "evaluation fails with a message",
+                    first.ErrorText);
+    if (f.Function->Tree() == nullptr)
+        return;
+
+    const std::optional<std::string> printed = Print(*f.Function);
+    if (!printed)
+        return;
+    RequireReparses(*printed, x, "a printed formula parses again");
+    if (ValuesSurvivePrinting(text)) {
+        Formula again(x);
+        again.Parser->SetText(*printed);
+        const Outcome second = Evaluate(*again.Function);
+        FuzzRequire(second.ErrorText == first.ErrorText && second.Value == first.Value,
+                    "a printed formula evaluates as the original",
+                    text + " | " + *printed + " | " + first.ErrorText + " | " +
+                        second.ErrorText);
+    }
+
+    // Derivative and antiderivative of the parsed formula, each printed and parsed again.
+    const int nodes = NodeCount();
+    {
+        TKaMathTreeFunction derivative;
+        auto* differencer = new TKaMathDifferencer(&derivative);
+        derivative.SetCreator(differencer);
+        differencer->SetSourceFunction(f.Function.get());
+        differencer->Execute();
+        if (differencer->ErrorText.empty()) {
+            if (const std::optional<std::string> d = Print(derivative))
+                RequireReparses(*d, x, "a printed derivative parses again");
+        } else {
+            FuzzRequire(IsSystemMessage(differencer->ErrorText), "derivative fails with a message",
+                        differencer->ErrorText);
+        }
+    }
+    FuzzRequire(NodeCount() == nodes, "a derivative leaves no node behind", text);
+    {
+        TKaMathTreeFunction antiderivative;
+        auto* integrator = new TKaMathIntegrator(&antiderivative);
+        antiderivative.SetCreator(integrator);
+        integrator->SetSourceFunction(f.Function.get());
+        integrator->Execute();
+        if (integrator->ErrorText.empty()) {
+            if (const std::optional<std::string> a = Print(antiderivative))
+                RequireReparses(*a, x, "a printed antiderivative parses again");
+        } else {
+            FuzzRequire(IsSystemMessage(integrator->ErrorText),
+                        "antiderivative fails with a message", integrator->ErrorText);
+        }
+    }
+
+    FuzzRequire(NodeCount() == nodes, "an antiderivative leaves no node behind", text);
+
+    try {
+        f.Function->Simplify();
+    } catch (const std::exception& error) {
+        FuzzRequire(IsSystemMessage(error.what()), "simplification fails with a message",
+                    error.what());
+        return;
+    }
+    if (const std::optional<std::string> s = Print(*f.Function))
+        RequireReparses(*s, x, "a printed simplification parses again");
+}
+
+// One calculation of the calculator in the chosen mode; stops long numerical work after a
+// quarter of a second through the progress callback.
+void Calculate(const std::string& text, CalcMode mode, std::uint8_t params, Extended x) {
+    constexpr std::int32_t symbolicOrders[] = {1, 2, 3, 7, 40, 1000, 2147483647, 0};
+    constexpr std::int32_t numericOrders[] = {1, 2, 3, 6, 12, 40, 63, 64};
+    constexpr const char* widths[] = {"0.1", "0.5", "1e-3", "1e-12", "0", "-1", "x", "1e-7"};
+    constexpr const char* starts[] = {"0", "1", "-2.5", "1e300"};
+
+    Calculator calc;
+    calc.MainFunction().DeclareVariable("x");
+    calc.MainFunction().SetVariable("x", x);
+    calc.Mode = mode;
+    calc.Edits.DiffCountEdit = symbolicOrders[params & 7];
+    calc.Edits.DiffCountNumEdit = numericOrders[params & 7];
+    calc.Edits.IntgNumIntvEdit = widths[(params >> 3) & 7];
+    calc.Edits.StartEdit = starts[(params >> 3) & 3];
+    calc.Edits.MaxIterEdit = (params & 0x40) != 0 ? 32767 : 1000;
+    if ((params & 0x80) != 0) {
+        calc.Edits.DiffVarEdit = calc.Edits.IterVarEdit = calc.Edits.DiffNumVarEdit =
+            calc.Edits.IntgNumVarEdit = "y";
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    calc.Progress = [deadline](std::uint64_t, std::uint64_t) {
+        return std::chrono::steady_clock::now() > deadline;
+    };
+    calc.SetInputText(text);
+
+    const std::optional<std::string> box = calc.CalcButtonClick();
+    if (box) {
+        FuzzRequire(IsSystemMessage(*box), "an error box shows a message", *box);
+        return;
+    }
+    if (calc.CaretPosition)
+        FuzzRequire(*calc.CaretPosition >= 0 &&
+                        *calc.CaretPosition <= static_cast<int>(calc.InputText().size()),
+                    "the caret stays inside the input", std::to_string(*calc.CaretPosition));
+    const std::string& result = calc.ResultText;
+    if (calc.ResultIsError) {
+        FuzzRequire(IsSystemMessage(result), "an error result is a message", result);
+        return;
+    }
+    const bool formulaResult =
+        mode == CalcMode::Simplify || mode == CalcMode::Diff || mode == CalcMode::Intg;
+    if (formulaResult && result.empty())
+        FuzzRequire(calc.Parser().Text().empty(), "only an empty formula gives an empty result");
+    else if (formulaResult)
+        RequireReparses(result, x, "a formula result parses again");
+    else
+        FuzzRequire(IsNumberText(result), "a numerical result is a number text", result);
+}
+
+// Byte 0: the mode; byte 1: the parameters of the mode; byte 2: the value of x; the rest is
+// the formula, lines separated by line feeds.
+void RunInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 3)
+        return;
+    constexpr Extended xValues[] = {0.0L, 1.0L, -1.0L, 0.5L, 2.0L, 1e300L, -3.25L, 1e-300L};
+    const auto mode = static_cast<CalcMode>(data[0] % 7);
+    const Extended x = xValues[data[2] & 7];
+    const std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
+
+    const int nodes = NodeCount();
+    if (text.find('\n') == std::string::npos && text.find('\r') == std::string::npos)
+        Pipeline(text, x);
+    FuzzRequire(NodeCount() == nodes, "the pipeline leaves no node behind");
+    Calculate(text, mode, data[1], x);
+    FuzzRequire(NodeCount() == nodes, "a calculation leaves no node behind");
+}
+
+} // namespace
+} // namespace kalmor
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    kalmor::RunInput(data, size);
+    return 0;
+}
