@@ -166,13 +166,16 @@ void RestorePlacement(const IniDocument& ini, WindowPlacement& placement) {
         values[i] = static_cast<std::int32_t>(*value);
         start = comma + 1;
     }
-    if (values[2] <= values[0] || values[3] <= values[1])
+    // Width and height must be positive and fit the 32-bit fields.
+    const std::int64_t width = static_cast<std::int64_t>(values[2]) - values[0];
+    const std::int64_t height = static_cast<std::int64_t>(values[3]) - values[1];
+    if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX)
         return;
     placement.Valid = true;
     placement.Left = values[0];
     placement.Top = values[1];
-    placement.Width = values[2] - values[0];
-    placement.Height = values[3] - values[1];
+    placement.Width = static_cast<std::int32_t>(width);
+    placement.Height = static_cast<std::int32_t>(height);
     placement.Maximized = ReadInteger(ini, PlacementSection, ShowCmdKey, ShowNormal) == ShowMaximized;
 }
 
