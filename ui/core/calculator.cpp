@@ -16,6 +16,15 @@
 namespace kalmor {
 namespace {
 
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+int CharacterCount(std::string_view text) {
+    int count = 0;
+    for (const char c : text)
+        count += IsUtf8Continuation(c) ? 0 : 1;
+    return count;
+}
+
 bool IsAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -33,22 +42,24 @@ Calculator::~Calculator() = default;
 std::string Calculator::ReadInput() {
     std::string formula;
     FormulaOffsets_.clear();
-    int lineStart = 0;
+    int lineStart = 0; // in characters
     for (std::string& line : InputLines) {
-        std::string trimmed = TrimStr(line);
+        const std::string trimmed = TrimStr(line);
         if (!trimmed.empty()) {
-            int lead = static_cast<int>(line.find(trimmed.front()));
+            // The characters cut off in front are single bytes.
+            int column = static_cast<int>(line.find(trimmed.front()));
             if (!formula.empty() && IsAsciiAlnum(formula.back()) && IsAsciiAlnum(trimmed.front())) {
                 line.insert(line.begin(), '+');
                 formula += '+';
                 FormulaOffsets_.push_back(lineStart);
-                ++lead;
+                ++column;
             }
-            for (std::size_t k = 0; k < trimmed.size(); ++k)
-                FormulaOffsets_.push_back(lineStart + lead + static_cast<int>(k));
+            for (const char c : trimmed)
+                if (!IsUtf8Continuation(c))
+                    FormulaOffsets_.push_back(lineStart + column++);
             formula += trimmed;
         }
-        lineStart += static_cast<int>(line.size()) + 1;
+        lineStart += CharacterCount(line) + 1;
     }
     Parser_->SetText(formula);
     return formula;
@@ -69,7 +80,8 @@ std::optional<std::string> Calculator::CalcButtonClick() {
     ResultIsError = result.IsError;
     const int errorPos = Parser_->ErrorPos;
     if (errorPos >= 1) {
-        // ErrorPos counts in the joined formula; the caret goes to that character of the box.
+        // ErrorPos counts characters of the joined formula; the caret goes before that
+        // character where it stands in the box.
         const std::size_t index = static_cast<std::size_t>(errorPos - 1);
         if (index < FormulaOffsets_.size())
             CaretPosition = FormulaOffsets_[index];

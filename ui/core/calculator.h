@@ -74,8 +74,9 @@ class Calculator {
     ModeEdits Edits;
     std::string ResultText;
     bool ResultIsError = false;
-    // After a syntax error with a position: where the caret goes, counted from 0 over
-    // InputText(); nothing when the last calculation set no caret.
+    // After a syntax error with a position: where the caret goes, in characters from 0 over
+    // InputText(), before the character the error is at; nothing when the last calculation
+    // set no caret.
     std::optional<int> CaretPosition;
     History Hist;
     bool ScientificPanelVisible = false;

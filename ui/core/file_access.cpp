@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace kalmor {
 namespace {
@@ -14,6 +15,7 @@ struct FaultState {
     int Calls = 0;
     int FailAt = 0; // 0: no fault armed
     int ErrorNumber = 0;
+    FileFault Kind = FileFault::Error;
 };
 
 FaultState& Faults() {
@@ -27,6 +29,8 @@ bool Fails() {
     ++f.Calls;
     if (f.FailAt == 0 || f.Calls != f.FailAt)
         return false;
+    if (f.Kind == FileFault::ProcessExit)
+        std::_Exit(0);
     errno = f.ErrorNumber;
     return true;
 }
@@ -86,8 +90,8 @@ int FileRename(const std::string& from, const std::string& to) {
 int FileCallCount() { return Faults().Calls; }
 void ResetFileCallCount() { Faults().Calls = 0; }
 
-FileFaultGuard::FileFaultGuard(int failAt, int errorNumber) {
-    Faults() = FaultState{0, failAt, errorNumber};
+FileFaultGuard::FileFaultGuard(int failAt, int errorNumber, FileFault kind) {
+    Faults() = FaultState{0, failAt, errorNumber, kind};
 }
 
 FileFaultGuard::~FileFaultGuard() { Faults() = FaultState{}; }

@@ -24,12 +24,17 @@ int FileRename(const std::string& from, const std::string& to);
 int FileCallCount();
 void ResetFileCallCount();
 
+enum class FileFault {
+    Error,       // the call fails with the given errno
+    ProcessExit, // the process ends right there, as if killed (for tests in a child process)
+};
+
 // Makes the call number failAt (1 = the next call of the layer) fail with errorNumber, for
 // the lifetime of the guard; the count starts again at the guard. A close that is made to
 // fail still releases the descriptor.
 class FileFaultGuard {
   public:
-    FileFaultGuard(int failAt, int errorNumber);
+    FileFaultGuard(int failAt, int errorNumber, FileFault kind = FileFault::Error);
     ~FileFaultGuard();
     FileFaultGuard(const FileFaultGuard&) = delete;
     FileFaultGuard& operator=(const FileFaultGuard&) = delete;

@@ -15,6 +15,7 @@ class TKaMathTreeFunction;
 struct VariableRow {
     std::string Name;
     std::string Value;
+    bool operator==(const VariableRow&) const = default;
 };
 
 // The rows at showing: every variable in store order with the display form of its value.

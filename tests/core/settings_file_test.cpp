@@ -1,0 +1,317 @@
+// Tests of the settings file: fixture files read in, files written out, and saves that fail
+// or are cut short.
+#include "ui/core/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/functions/tree_function.h"
+#include "engine/platform/decimal_separator.h"
+#include "ui/core/calculator.h"
+#include "ui/core/file_access.h"
+
+namespace kalmor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Extended Pi = 3.14159265358979323846264338327950288L;
+
+std::string Fixture(const std::string& name) {
+    const char* root = std::getenv("KALMOR_TEST_DATA");
+    return std::string(root != nullptr ? root : KALMOR_SOURCE_DIR "/tests/data") + "/settings/" + name;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class SettingsFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Dir_ = fs::temp_directory_path() /
+               ("kalmor-settings-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Dir_);
+        fs::create_directories(Dir_);
+    }
+    void TearDown() override { fs::remove_all(Dir_); }
+
+    // A calculator as the window has it when the settings are read: command line applied.
+    static std::unique_ptr<Calculator> Started() {
+        auto calculator = std::make_unique<Calculator>();
+        EXPECT_FALSE(calculator->ApplyCommandLine({}));
+        return calculator;
+    }
+    static std::optional<std::string> Load(Calculator& c, const std::string& file) {
+        return RestoreSettings(file, {c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement});
+    }
+    static std::optional<std::string> Save(Calculator& c, const std::string& file) {
+        return StoreSettings(file, {c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement});
+    }
+    std::vector<std::string> DirectoryEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path Dir_;
+    DecimalSeparatorGuard Separator_{'.'};
+};
+
+TEST_F(SettingsFileTest, MissingFileGivesPiEAndAnEmptyHistory) {
+    auto c = Started();
+    c->MainFunction().SetVariable("Pi", 3.0L);
+    c->ScientificPanelVisible = true;
+    EXPECT_FALSE(Load(*c, (Dir_ / "none.ini").string()));
+    EXPECT_EQ(c->MainFunction().GetVariable("Pi"), Pi);
+    EXPECT_TRUE(c->Hist.Empty());
+    EXPECT_EQ(c->Hist.MaxCount, 20);
+    EXPECT_TRUE(c->ScientificPanelVisible) << "the default is the panel's state";
+    EXPECT_FALSE(c->Placement.Valid);
+}
+
+TEST_F(SettingsFileTest, FixtureFilesAreReadAsWritten) {
+    struct Case {
+        const char* Note;
+        const char* File;
+        std::vector<std::string> History;
+        std::vector<std::pair<std::string, Extended>> Variables; // checked by name
+        int VariableCount;
+        std::int16_t MaxCount;
+    };
+    const std::vector<Case> cases = {
+        {"commas read on a point system: declared, values kept", "decimal_commas.ini", {"r*2"},
+         {{"Pi", Pi}, {"r", 0.0L}}, 3, 20},
+        {"counts of 2^31-1 read only the keys there are", "huge_counts.ini", {"1+1", "x"},
+         {{"a", 1.0L}, {"z", 9.0L}}, 4, 20},
+        {"@ and the byte A7 are the line breaks; Windows-1252 read", "line_marks_cp1252.ini",
+         {"a\r\nb", "mail\rhost", "Gr\xC3\xB6\xC3\x9F" "e"}, {{"Pi", Pi}}, 2, 20},
+        {"keys beyond the counts are not read", "count_beyond_keys.ini", {"first", "second"},
+         {{"a", 1.0L}}, 3, 20},
+        {"UTF-8 files are read as such", "utf8.ini", {"a\r\nb", "\xC3\xA4+1"},
+         {{"\xC3\xA4", 4.0L}}, 3, 20},
+        {"MaxCount below the stored entries keeps them all", "max_count_below_entries.ini",
+         {"0+1", "1+1", "2+1", "3+1", "4+1", "5+1", "6+1", "7+1", "8+1", "9+1", "10+1", "11+1",
+          "12+1", "13+1", "14+1", "15+1", "16+1", "17+1", "18+1", "19+1"},
+         {}, 2, 5},
+        {"names ignore case, 0x is hex, junk gives the default", "case_hex_and_junk.ini", {"x", "y"},
+         {{"Pi", Pi}, {"e", std::exp(1.0L)}}, 2, 4464},
+        {"a negative count reads nothing and sets no constants", "negative_count.ini", {}, {}, 2, 20},
+    };
+    for (const Case& c : cases) {
+        auto calc = Started();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(Load(*calc, Fixture(c.File))) << c.Note;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.Note;
+        EXPECT_EQ(calc->Hist.Entries(), c.History) << c.Note;
+        EXPECT_EQ(calc->Hist.MaxCount, c.MaxCount) << c.Note;
+        EXPECT_EQ(calc->MainFunction().VariableCount(), c.VariableCount) << c.Note;
+        for (const auto& [name, value] : c.Variables)
+            EXPECT_EQ(calc->MainFunction().GetVariable(name), value) << c.Note << ": " << name;
+    }
+}
+
+TEST_F(SettingsFileTest, PanelVisibilityIsReadButTheModeStays) {
+    auto c = Started();
+    ASSERT_FALSE(c->ApplyCommandLine({"\\D2", "x"}));
+    c->ScientificPanelVisible = false;
+    EXPECT_FALSE(Load(*c, Fixture("decimal_commas.ini")));
+    EXPECT_TRUE(c->ScientificPanelVisible);
+    EXPECT_EQ(c->Mode, CalcMode::Diff);
+}
+
+TEST_F(SettingsFileTest, SaveAndLoadRoundTrip) {
+    const std::string file = (Dir_ / "kalmor.ini").string();
+    {
+        auto c = Started();
+        TKaMathTreeFunction& f = c->MainFunction();
+        for (const auto& [name, value] : {std::pair{"b", 2.0L}, {"c", 0.0L}, {"d", 3.0L}}) {
+            f.DeclareVariable(name);
+            f.SetVariable(name, value);
+        }
+        c->Hist.Append("1+2");
+        c->Hist.Append("a\r\nb@c");
+        c->ScientificPanelVisible = true;
+        c->Placement = {true, 10, 20, 300, 400, false};
+        ASSERT_FALSE(Save(*c, file));
+    }
+    const std::string bytes = ReadBytes(file);
+    EXPECT_NE(bytes.find("Count=4\n"), std::string::npos) << "the 0 variable is not saved:\n" << bytes;
+    EXPECT_NE(bytes.find("name1=b\nvalue1=2\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("name4=Pi\nvalue4=3.14159265358979\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("1=a@\xA7" "b@c\n"), std::string::npos) << "Windows-1252 on disk:\n" << bytes;
+    EXPECT_EQ(bytes.find("c\nvalue"), std::string::npos) << bytes;
+
+    auto c = Started();
+    ASSERT_FALSE(Load(*c, file));
+    TKaMathTreeFunction& f = c->MainFunction();
+    EXPECT_EQ(f.GetVariable("b"), 2.0L);
+    EXPECT_EQ(f.GetVariable("d"), 3.0L);
+    EXPECT_EQ(f.VariableIndex("c"), -1);
+    EXPECT_EQ(f.GetVariable("Pi"), 3.14159265358979L) << "read back from its 15-digit text";
+    EXPECT_EQ(c->Hist.Entries(), (std::vector<std::string>{"1+2", "a\r\nb\rc"}));
+    EXPECT_TRUE(c->ScientificPanelVisible);
+    EXPECT_TRUE(c->Placement.Valid);
+    EXPECT_EQ(c->Placement.Left, 10);
+    EXPECT_EQ(c->Placement.Top, 20);
+    EXPECT_EQ(c->Placement.Width, 300);
+    EXPECT_EQ(c->Placement.Height, 400);
+}
+
+TEST_F(SettingsFileTest, AllZeroVariablesSaveCountZeroAndTheExactConstantsReturn) {
+    const std::string file = (Dir_ / "kalmor.ini").string();
+    auto c = Started();
+    c->MainFunction().SetVariable("Pi", 0.0L);
+    c->MainFunction().SetVariable("e", 0.0L);
+    ASSERT_FALSE(Save(*c, file));
+    auto next = Started();
+    next->MainFunction().SetVariable("Pi", 1.0L);
+    ASSERT_FALSE(Load(*next, file));
+    EXPECT_EQ(next->MainFunction().GetVariable("Pi"), Pi);
+}
+
+TEST_F(SettingsFileTest, SaveKeepsOtherKeysModeAndLinksAndWritesUtf8OnlyWhenNeeded) {
+    const fs::path real = Dir_ / "real";
+    fs::create_directories(real);
+    const fs::path target = real / "target.ini";
+    WriteBytes(target, "; a comment\n[Other]\nKeep=me\n[History]\nCount=9\n8=old beyond\n");
+    ::chmod(target.c_str(), 0640);
+    const fs::path link = Dir_ / "kalmor.ini";
+    fs::create_symlink(fs::path("real") / "target.ini", link);
+
+    auto c = Started();
+    c->Hist.Append("\xCF\x80*2"); // a character Windows-1252 lacks
+    ASSERT_FALSE(Save(*c, link.string()));
+
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
+    const std::string bytes = ReadBytes(target);
+    EXPECT_NE(bytes.find("Keep=me"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("8=old beyond"), std::string::npos) << "keys beyond the count stay";
+    EXPECT_NE(bytes.find("0=\xCF\x80*2"), std::string::npos) << "kept as UTF-8 rather than lost";
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{"kalmor.ini", "real"}));
+    std::vector<std::string> inReal;
+    for (const auto& entry : fs::directory_iterator(real))
+        inReal.push_back(entry.path().filename().string());
+    EXPECT_EQ(inReal, std::vector<std::string>{"target.ini"}) << "no temporary left";
+
+    auto back = Started();
+    ASSERT_FALSE(Load(*back, link.string()));
+    EXPECT_EQ(back->Hist.Entries(), std::vector<std::string>{"\xCF\x80*2"});
+}
+
+TEST_F(SettingsFileTest, AFailingCallAtAnyPointLeavesTheOldFileAndNoTemporary) {
+    const fs::path file = Dir_ / "kalmor.ini";
+    const std::string old = "[History]\nCount=1\n0=old\n";
+    WriteBytes(file, old);
+    auto c = Started();
+    c->Hist.Append("new");
+    int failAt = 1;
+    for (; failAt < 100; ++failAt) {
+        std::optional<std::string> message;
+        {
+            FileFaultGuard fault(failAt, failAt % 2 ? ENOSPC : EIO);
+            message = Save(*c, file.string());
+        }
+        if (!message)
+            break;
+        EXPECT_NE(message->find("Die Einstellungsdatei kann nicht geschrieben werden: "), std::string::npos);
+        EXPECT_EQ(ReadBytes(file), old) << "call " << failAt;
+        EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"kalmor.ini"}) << "call " << failAt;
+    }
+    EXPECT_GT(failAt, 6) << "a save makes at least read, open, write, sync, close and rename calls";
+    EXPECT_NE(ReadBytes(file).find("0=new"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, KilledMidSaveTheFileIsTheOldOrTheNewOne) {
+    const fs::path file = Dir_ / "kalmor.ini";
+    const std::string old = "[History]\nCount=1\n0=old\n";
+    auto c = Started();
+    c->Hist.Append("new");
+    WriteBytes(Dir_ / "expected.ini", old);
+    ASSERT_FALSE(Save(*c, (Dir_ / "expected.ini").string()));
+    const std::string expectedNew = ReadBytes(Dir_ / "expected.ini");
+    fs::remove(Dir_ / "expected.ini");
+    bool sawNew = false;
+    for (int killAt = 1; killAt < 100 && !sawNew; ++killAt) {
+        WriteBytes(file, old);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FileFaultGuard kill(killAt, 0, FileFault::ProcessExit);
+            Save(*c, file.string());
+            std::_Exit(3); // the save got through
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::string now = ReadBytes(file);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+            sawNew = true;
+            EXPECT_EQ(now, expectedNew);
+        } else {
+            EXPECT_TRUE(now == old || now == expectedNew) << "killed at call " << killAt << ":\n" << now;
+        }
+        for (const auto& entry : fs::directory_iterator(Dir_))
+            if (entry.path().filename() != "kalmor.ini")
+                fs::remove(entry.path()); // what a killed save leaves behind
+    }
+    EXPECT_TRUE(sawNew);
+}
+
+TEST_F(SettingsFileTest, HugeFilesAreRefusedAndNotOverwritten) {
+    const fs::path file = Dir_ / "kalmor.ini";
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(MaxSettingsFileBytes) + 1), 0);
+        ::close(fd);
+    }
+    auto c = Started();
+    c->MainFunction().SetVariable("Pi", 1.0L);
+    const std::optional<std::string> message = Load(*c, file.string());
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->find("Die Einstellungsdatei kann nicht gelesen werden: "), std::string::npos);
+    EXPECT_EQ(c->MainFunction().GetVariable("Pi"), Pi) << "the defaults apply";
+    EXPECT_TRUE(Save(*c, file.string()));
+    EXPECT_EQ(fs::file_size(file), MaxSettingsFileBytes + 1);
+}
+
+TEST_F(SettingsFileTest, TheFileIsNamedAfterTheProgramInTheCurrentDirectory) {
+    const fs::path saved = fs::current_path();
+    fs::current_path(Dir_);
+    Calculator c;
+    c.SetSettingsFileName("kalmor");
+    fs::current_path(saved);
+    EXPECT_EQ(fs::path(c.SettingsFileName()), fs::canonical(Dir_) / "kalmor.ini");
+}
+
+} // namespace
+} // namespace kalmor
