@@ -15,15 +15,15 @@ void TKaMathIntgNumFunction::SetIntervalWidth(Extended width) {
 }
 
 // (b - a)/6 · (fa + 4·fm + fb): the exact integral of the parabola through the ends and the
-// midpoint, without the cancellation of going through the parabola's coefficients.
+// midpoint, without the cancellation of going through the parabola's coefficients. A fault
+// anywhere in it leaves a value that is not finite, so one check at the end finds it.
 Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b,
                                        TKaProgressMeter& meter) {
-    const Extended m = CheckedMul(CheckedAdd(a, b), 0.5L);
+    const Extended m = CheckFinite((a + b) * 0.5L);
     const Extended fa = ValueAt(index, a, meter);
     const Extended fm = ValueAt(index, m, meter);
     const Extended fb = ValueAt(index, b, meter);
-    const Extended weighted = CheckedAdd(CheckedAdd(fa, CheckedMul(4.0L, fm)), fb);
-    return CheckedMul(CheckedDiv(CheckedSub(b, a), 6.0L), weighted);
+    return CheckFinite((b - a) / 6.0L * (fa + 4.0L * fm + fb));
 }
 
 void TKaMathIntgNumFunction::Evaluate() {
@@ -54,13 +54,15 @@ void TKaMathIntgNumFunction::Evaluate() {
         const bool hasRest = upper > restStart;
         TKaProgressMeter meter(Progress, 3 * static_cast<std::uint64_t>(n + (hasRest ? 1 : 0)));
         Extended sum = 0.0L;
+        Extended a = lower; // lower + 0·w
         for (std::int64_t i = 1; i <= n; ++i) {
-            const Extended a = CheckedAdd(lower, CheckedMul(static_cast<Extended>(i - 1), w));
-            const Extended b = CheckedAdd(lower, CheckedMul(static_cast<Extended>(i), w));
-            sum = CheckedAdd(sum, Piece(index, a, b, meter));
+            const Extended b = lower + static_cast<Extended>(i) * w;
+            sum += Piece(index, a, b, meter);
+            a = b; // the same expression as lower + (i - 1)·w of the next piece
         }
         if (hasRest)
-            sum = CheckedAdd(sum, Piece(index, restStart, upper, meter));
+            sum += Piece(index, restStart, upper, meter);
+        CheckFinite(sum);
         Value = sum;
     } catch (const EKaCancelled& e) {
         // A stop changes nothing but the status text.

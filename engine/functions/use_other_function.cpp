@@ -2,8 +2,13 @@
 #include "engine/functions/use_other_function.h"
 
 #include <cassert>
+#include <cstring>
 
+#include "engine/functions/tree_function.h"
 #include "engine/platform/exception.h"
+#include "engine/values/data_type.h"
+#include "engine/values/single_variable.h"
+#include "engine/values/var_depot.h"
 
 namespace kalmor {
 
@@ -59,15 +64,34 @@ std::string TKaMathUseOtherFunction::GetErrorText() { return Other->GetErrorText
 void TKaMathUseOtherFunction::SetErrorText(std::string_view text) { Other->SetErrorText(text); }
 
 void TKaMathUseOtherFunction::RequireVariable(int index) {
+    TreeOther_ = dynamic_cast<TKaMathTreeFunction*>(Other);
+    DirectSlot_ = nullptr;
     if (index < 0 || index >= Other->VariableCount())
         throw ENoSuchVariable();
 }
 
+void TKaMathUseOtherFunction::BindDirect(int index) {
+    if (TreeOther_ == nullptr || TreeOther_->Tree() == nullptr)
+        return;
+    TKaSingleVariable* variable = TreeOther_->VarDepot().VariableAt(index);
+    if (variable->DataType() == dtExtended)
+        DirectSlot_ = variable->Value();
+}
+
 Extended TKaMathUseOtherFunction::ValueAt(int index, Extended t, TKaProgressMeter& meter) {
-    Other->SetVariableValue(index, t);
-    Other->Evaluate();
-    if (!Other->GetErrorText().empty())
-        throw EOtherFailed();
+    if (DirectSlot_ != nullptr) {
+        std::memcpy(DirectSlot_, &t, ExtendedBytes);
+        TreeOther_->Evaluate();
+        if (!TreeOther_->ErrorText.empty())
+            throw EOtherFailed();
+    } else {
+        Other->SetVariableValue(index, t);
+        Other->Evaluate();
+        if (!Other->GetErrorText().empty())
+            throw EOtherFailed();
+        // Once the tree function has built its tree, the rest goes the direct way.
+        BindDirect(index);
+    }
     meter.Step();
     return Other->Value;
 }

@@ -9,6 +9,8 @@
 
 namespace kalmor {
 
+class TKaMathTreeFunction;
+
 class TKaMathUseOtherFunction : public TKaMathFunction {
   public:
     // Owns other unless SharedOther is set.
@@ -32,11 +34,20 @@ class TKaMathUseOtherFunction : public TKaMathFunction {
     TKaProgressCallback Progress;
 
   protected:
-    // Raises when index is no variable of the wrapped function.
+    // Starts a calculation over the wrapped function's variable at index; raises when there
+    // is no such variable.
     void RequireVariable(int index);
     // The wrapped function's value with its variable at index set to t. An evaluation error
     // of the wrapped function ends the calculation: its text stays and this raises.
     Extended ValueAt(int index, Extended t, TKaProgressMeter& meter);
+
+  private:
+    // A tree function with its tree and an extended variable is evaluated directly: the
+    // point is written into the variable's storage and the status text read in place.
+    void BindDirect(int index);
+
+    TKaMathTreeFunction* TreeOther_ = nullptr;
+    std::byte* DirectSlot_ = nullptr;
 };
 
 } // namespace kalmor

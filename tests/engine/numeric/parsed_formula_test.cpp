@@ -87,6 +87,17 @@ TEST_F(ParsedFormulaTest, FormulaErrorsReachTheUser) {
     intg.Evaluate();
     EXPECT_EQ(intg.GetErrorText(), lnText);
     EXPECT_EQ(intg.Value, 0.0L);
+
+    // Defined at the start, undefined beyond x = 1: the error comes after many good values.
+    SetFormula("sqrt(1-x)");
+    const std::string sqrtText = ErrorAt(2.0L);
+    ASSERT_NE(sqrtText, "");
+    intg.LowerBound = 0.0L;
+    intg.UpperBound = 2.0L;
+    intg.SetIntervalWidth(0.01L);
+    intg.Evaluate();
+    EXPECT_EQ(intg.GetErrorText(), sqrtText);
+    EXPECT_EQ(intg.Value, 0.0L);
 }
 
 TEST_F(ParsedFormulaTest, DerivativeAndIntegralOfParsedFormulas) {
