@@ -14,6 +14,7 @@
 #include "engine/parser/template_to_tree.h"
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/symbolic_errors.h"
+#include "engine/symbolic/tree_structure.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_errors.h"
 #include "engine/values/data_type.h"
@@ -88,41 +89,6 @@ bool IsNotContinuous(std::uint16_t code) {
 constexpr std::int64_t MaxRepeatEffort = 2000000;
 // Trees up to this size are remembered to find derivatives that repeat.
 constexpr int MaxRememberedSize = 256;
-
-int TreeSize(const TKaOperatorNode& node) {
-    int size = 1;
-    for (const TKaOperatorNode* child : node.Children)
-        if (child)
-            size += TreeSize(*child);
-    return size;
-}
-
-void AppendStructure(const TKaOperatorNode& node, std::string& key, int& budget) {
-    if (--budget < 0)
-        return;
-    key.push_back(static_cast<char>(node.Code & 0xFF));
-    key.push_back(static_cast<char>(node.Code >> 8));
-    key.push_back(static_cast<char>(node.DataType));
-    if (node.IsConstant())
-        for (int i = 0; i < node.ValueSize; ++i)
-            key.push_back(static_cast<char>(node.Data[i]));
-    else if (node.IsVariable())
-        key.append(node.NodeText()).push_back('\0');
-    key.push_back(static_cast<char>(node.ChildCount() & 0xFF));
-    key.push_back(static_cast<char>(node.ChildCount() >> 8));
-    for (const TKaOperatorNode* child : node.Children)
-        if (child)
-            AppendStructure(*child, key, budget);
-}
-
-// The structure of a small tree as a text (codes, types, values, names); false for a tree
-// above MaxRememberedSize nodes.
-bool StructureKey(const TKaOperatorNode& root, std::string& key) {
-    key.clear();
-    int budget = MaxRememberedSize;
-    AppendStructure(root, key, budget);
-    return budget >= 0;
-}
 
 // The rule routine with the variable and the store of one DeriveSubtree call.
 class TDeriver {
@@ -462,7 +428,7 @@ NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
         if (effort > MaxRepeatEffort)
             return nullptr;
         // A tree met before: the derivatives repeat with that period from here on.
-        if (last == Order_ && StructureKey(*work.Tree(), key)) {
+        if (last == Order_ && StructureKey(*work.Tree(), key, MaxRememberedSize)) {
             const auto [at, added] = seen.emplace(key, order);
             if (!added)
                 last = order + (Order_ - order) % (order - at->second);

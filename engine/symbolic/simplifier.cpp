@@ -11,7 +11,10 @@
 
 #include "engine/functions/printer.h"
 #include "engine/functions/tree_function.h"
+#include "engine/platform/math_error.h"
 #include "engine/platform/text_case.h"
+#include "engine/symbolic/tree_structure.h"
+#include "engine/tree/node_count.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
 #include "engine/values/data_type.h"
@@ -151,7 +154,7 @@ void SimplifySum(TKaOperatorNode& parent, int index) {
                 continue;
             }
             ++constants;
-            total += value;
+            total = CheckedAdd(total, value);
         } else if (IsNegOf(child, IsConst)) {
             const Extended value = child->Child(0)->LeafValue();
             if (value == 0.0L) {
@@ -159,7 +162,7 @@ void SimplifySum(TKaOperatorNode& parent, int index) {
                 continue;
             }
             ++constants;
-            total -= value;
+            total = CheckedSub(total, value);
         } else if (IsVar(child)) {
             CountName(names, child->NodeText());
         } else if (IsNegOf(child, IsVar)) {
@@ -224,7 +227,7 @@ void SimplifyProduct(TKaOperatorNode& parent, int index) {
             continue;
         }
         ++constants;
-        product *= value;
+        product = CheckedMul(product, value);
     }
     if (constants > 1) {
         for (int i = node.ChildCount() - 1; i >= 0; --i)
@@ -262,7 +265,7 @@ void SimplifyQuotient(TKaOperatorNode& parent, int index) {
             continue;
         }
         ++constants;
-        product *= child->LeafValue();
+        product = CheckedMul(product, child->LeafValue());
     }
     if (constants > 1) {
         for (int i = node.ChildCount() - 1; i >= 1; --i)
@@ -303,7 +306,7 @@ void SimplifyPower(TKaOperatorNode& parent, int index) {
             continue;
         }
         ++constants;
-        product *= child->LeafValue();
+        product = CheckedMul(product, child->LeafValue());
     }
     // (a^b)^n is a^(b*n) for whole n only: (x^2)^0.5 is abs(x), not x.
     bool mergeable = constants > 1;
@@ -370,17 +373,45 @@ void TKaMathTreeFunction::SimplifyOnce() {
 }
 
 void TKaMathTreeFunction::Simplify() {
-    // Stops when a pass leaves the text unchanged, and also when a text comes back after
-    // several passes (the rules would cycle) or after MaxSimplifyPasses.
+    // Repeats passes until one leaves the printed text unchanged. Printing is the costly part,
+    // so a pass is judged without it where that is certain: an unchanged tree has an unchanged
+    // text, and a changed print signature a changed one. Only in between are both texts
+    // printed, the one before the pass from a copy taken before it.
+    // The loop also stops when a tree comes back after several passes (the rules would
+    // cycle), and after MaxSimplifyPasses.
+    if (!Tree())
+        return;
     std::unordered_set<std::string> seen;
-    std::string text = FunctionText(*this);
+    std::string key;
+    std::string signature;
+    std::string text; // the text before the pass, when it is known
+    bool textKnown = false;
+    StructureKey(*Tree(), key, NodeCount());
+    PrintSignature(*Tree(), signature);
+    std::string nextKey;
+    std::string nextSignature;
     for (int pass = 0; pass < MaxSimplifyPasses; ++pass) {
-        seen.insert(text);
+        seen.insert(key);
+        NodePtr before = textKnown ? nullptr : Tree()->Clone(nullptr);
         SimplifyOnce();
-        std::string next = FunctionText(*this);
-        if (next == text || seen.count(next) != 0)
+        StructureKey(*Tree(), nextKey, NodeCount());
+        if (nextKey == key || seen.count(nextKey) != 0)
             return;
-        text = std::move(next);
+        PrintSignature(*Tree(), nextSignature);
+        if (nextSignature == signature) {
+            if (!textKnown)
+                text = PrintNode(*before, true);
+            before.reset();
+            std::string next = FunctionText(*this);
+            if (next == text)
+                return;
+            text = std::move(next);
+            textKnown = true;
+        } else {
+            textKnown = false;
+        }
+        key.swap(nextKey);
+        signature.swap(nextSignature);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/symbolic/differencer.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_errors.h"
 #include "engine/values/data_type.h"
@@ -145,6 +146,35 @@ TEST_F(SimplifierTest, KeepsTheValueOfRandomFormulas) {
         }
     }
     EXPECT_GT(compared, 300);
+}
+
+// Simplify judges most passes without printing; it must stop exactly where repeating passes
+// until the printed text is unchanged stops. The raw derivatives bring nested products and
+// negative constants, whose passes change the tree but often not its text.
+TEST_F(SimplifierTest, StopsWhereThePrintedTextStopsChanging) {
+    RandomFormula generator(777);
+    for (int round = 0; round < 150; ++round) {
+        const std::string text = generator.Next(4);
+        auto source = Parsed(text);
+        for (const bool derived : {false, true}) {
+            TKaMathTreeFunction fast;
+            TKaMathTreeFunction plain;
+            NodePtr tree = derived ? DeriveSubtree(*source->Tree(), "x", fast.VarDepot())
+                                   : source->Tree()->Clone(&fast.VarDepot());
+            plain.SetTree(tree->Clone(&plain.VarDepot()));
+            fast.SetTree(std::move(tree));
+            fast.Simplify();
+            std::string before = Printed(plain);
+            for (;;) {
+                plain.SimplifyOnce();
+                std::string after = Printed(plain);
+                if (after == before)
+                    break;
+                before = std::move(after);
+            }
+            EXPECT_EQ(Printed(fast), before) << text << (derived ? " derived" : "");
+        }
+    }
 }
 
 } // namespace

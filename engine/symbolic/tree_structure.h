@@ -1,0 +1,22 @@
+// The structure of a tree as a key: equal keys mean equal trees (codes, types, values, names).
+#pragma once
+
+#include <string>
+
+namespace kalmor {
+
+class TKaOperatorNode;
+
+// Writes the key of the tree under root into key; false (key incomplete) when the tree has
+// more than maxNodes nodes.
+bool StructureKey(const TKaOperatorNode& root, std::string& key, int maxNodes);
+
+// The names and operator signs the printed text of the tree shows, in their printed order:
+// variable names, function names and the signs *, /, ^ and !. Trees whose texts are equal
+// have equal signatures, so different signatures prove different texts without printing.
+void PrintSignature(const TKaOperatorNode& root, std::string& signature);
+
+// Nodes of the tree under root.
+int TreeSize(const TKaOperatorNode& root);
+
+} // namespace kalmor
