@@ -190,7 +190,7 @@ std::string CleanUp(std::string_view scientific) {
         }
     }
     if (s == "-0")
-        s = "0";
+        return std::string(1, '0');
     return s;
 }
 
