@@ -20,12 +20,19 @@ namespace {
 inline Extended ChildValue(TKaOperatorNode& child) {
     if (child.Data != nullptr)
         return ReadBlockExtended(child.Data);
+    // The negated leaf of every subtraction, without the call.
+    if (child.ExtendedRoutine == ExtendedNegationValue && child.Children.size() == 1) {
+        const TKaOperatorNode* operand = child.Children[0];
+        if (operand != nullptr && operand->Data != nullptr) {
+            child.ErrorText.clear();
+            return -ReadBlockExtended(operand->Data);
+        }
+    }
     return child.ExtendedRoutine(child);
 }
 
-inline bool IsFinite(Extended x) {
-    return std::fabs(x) <= std::numeric_limits<Extended>::max();
-}
+// x - x is 0 for every finite x and NaN for infinities: no constant to load.
+inline bool IsFinite(Extended x) { return x - x == 0.0L; }
 
 enum class StepResult { Ok, Refused, Failed };
 

@@ -79,22 +79,22 @@ class TKaOperatorNode {
     bool IsConstant() const { return Code == 1; }
     bool IsVariable() const { return Code == 2; }
 
-    // Fields.
+    // Fields. Those every evaluation reads come first, within the node's first cache line.
+    std::string ErrorText;                  // empty: the value is valid
+    TKaExtendedRoutine ExtendedRoutine = nullptr; // dtExtended nodes only
+    std::byte* Data = nullptr;              // constant: OwnData; variable: the variable's value
+    std::vector<TKaOperatorNode*> Children; // owned while OwnsChildren; slots may be null
+    TKaEvaluateRoutine EvaluateRoutine = nullptr;
     std::uint16_t Code = 0;
     std::uint8_t DataType = 0;
     std::int16_t ValueSize = 0;
+    bool OwnsChildren = true;
     SizedBlock ResultBuffer;                // scratch for the second and later operands
-    std::vector<TKaOperatorNode*> Children; // owned while OwnsChildren; slots may be null
-    std::byte* Data = nullptr;              // constant: OwnData; variable: the variable's value
-    std::string ErrorText;                  // empty: the value is valid
     TKaVarDepot* VarDepot = nullptr;        // variable leaves only
     TKaSingleVariable* Variable = nullptr;  // variable leaves only
-    bool OwnsChildren = true;
     TKaNegateRoutine NegateRoutine = nullptr;
     TKaInfixRoutine InfixRoutine = nullptr;
     TKaFunctionRoutine FunctionRoutine = nullptr;
-    TKaEvaluateRoutine EvaluateRoutine = nullptr;
-    TKaExtendedRoutine ExtendedRoutine = nullptr; // dtExtended nodes only
 
   private:
     TKaOperatorNode(std::uint8_t dataType, std::uint16_t code);

@@ -1,0 +1,268 @@
+// Evaluation benchmark: the parsed trees of the formula set against hand-written long double
+// code for the same formulas, the cost of function nodes and whole powers, and a count of the
+// allocations made while evaluating.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/functions/tree_function.h"
+#include "engine/parser/math_parser.h"
+#include "engine/tree/operator_node.h"
+#include "engine/values/data_type.h"
+#include "engine/values/single_variable.h"
+#include "engine/values/var_depot.h"
+
+// Every allocation of the program is counted, so a benchmark can show that evaluating
+// allocates nothing.
+namespace {
+std::size_t& AllocationCount() {
+    static std::size_t count = 0;
+    return count;
+}
+} // namespace
+
+void* operator new(std::size_t size) {
+    ++AllocationCount();
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace kalmor {
+namespace {
+
+using Native = long double (*)(long double);
+
+// The same operations as the trees (x^2 is one multiplication there too).
+long double Linear(long double x) { return 2 * x + 1; }
+long double Quadratic(long double x) { return x * x + 3 * x - 7; }
+long double SinExp(long double x) { return std::sin(x) * std::exp(0 - x); }
+long double SqrtFrac(long double x) { return std::sqrt(x * x + 1) / (x + 2); }
+long double Product5(long double x) { return (x + 1) * (x + 2) * (x + 3) * (x + 4) * (x + 5); }
+long double MixFun(long double x) {
+    return std::atan(x) + std::log(x + 10) - std::cosh(x / 10);
+}
+constexpr long double HornerCoefficients[] = {
+    1.125L,  -0.625L, 1.875L,  0.125L,  -1.625L, 0.875L,  -0.875L, 1.625L,  -0.125L, -1.875L,
+    0.625L,  -1.125L, 1.375L,  -0.375L, -2.125L, 0.375L,  -1.375L, 1.125L,  -0.625L, 1.875L,
+    0.125L,  -1.625L, 0.875L,  -0.875L, 1.625L,  -0.125L, -1.875L, 0.625L,  -1.125L, 1.375L,
+    -0.375L, -2.125L, 0.375L,  -1.375L, 1.125L,  -0.625L, 1.875L,  0.125L,  -1.625L, 0.875L};
+long double Horner40(long double x) {
+    long double r = HornerCoefficients[0] * x;
+    for (std::size_t i = 1; i + 1 < std::size(HornerCoefficients); ++i)
+        r = (r + HornerCoefficients[i]) * x;
+    return r + HornerCoefficients[std::size(HornerCoefficients) - 1];
+}
+constexpr long double SumSlopes[] = {0.5L, 0.75L, 1, 1.25L, 1.5L, 1.75L, 2};
+constexpr long double SumOffsets[] = {1, 1.125L, 1.25L, 1.375L, 1.5L};
+long double Sum30(long double x) {
+    long double r = 0;
+    for (int i = 0; i < 30; ++i)
+        r += SumSlopes[i % 7] * x + SumOffsets[i % 5];
+    return r;
+}
+
+const std::map<std::string, Native>& NativeFormulas() {
+    static const std::map<std::string, Native> natives = {
+        {"linear", Linear},     {"quadratic", Quadratic}, {"sinexp", SinExp},
+        {"sqrtfrac", SqrtFrac}, {"product5", Product5},   {"mixfun", MixFun},
+        {"horner40", Horner40}, {"sum30", Sum30},
+    };
+    return natives;
+}
+
+struct Formula {
+    std::string Name;
+    std::string Text;
+};
+
+std::vector<Formula> ReadFormulas() {
+    std::vector<Formula> formulas;
+    std::ifstream in(KALMOR_BENCH_FORMULAS);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos)
+            continue;
+        formulas.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    }
+    return formulas;
+}
+
+// x values from [0.05, 1.95], one per evaluation.
+const std::array<long double, 1024>& Arguments() {
+    static const std::array<long double, 1024> xs = [] {
+        std::array<long double, 1024> a{};
+        for (std::size_t i = 0; i < a.size(); ++i)
+            a[i] = 0.05L + 1.9L * static_cast<long double>((i * 389) % 1024) / 1023.0L;
+        return a;
+    }();
+    return xs;
+}
+
+int CountNodes(const TKaOperatorNode& node) {
+    int n = 1;
+    for (const TKaOperatorNode* child : node.Children)
+        if (child)
+            n += CountNodes(*child);
+    return n;
+}
+
+// A formula parsed into a tree function, with its variable x.
+struct ParsedFormula {
+    explicit ParsedFormula(const std::string& text) : Function(new TKaMathTreeFunction()) {
+        auto* parser = new TKaMathParser(Function.get());
+        Function->SetCreator(parser);
+        parser->SetText(text);
+        Function->DeclareVariable("x");
+        Function->Evaluate();
+        X = Function->VarDepot().AddVariable("x", dtExtended);
+    }
+    std::unique_ptr<TKaMathTreeFunction> Function;
+    TKaSingleVariable* X;
+};
+
+void EvaluateTree(benchmark::State& state, const std::string& text) {
+    ParsedFormula formula(text);
+    TKaOperatorNode* root = formula.Function->Tree();
+    if (root == nullptr) {
+        state.SkipWithError("formula not parsed");
+        return;
+    }
+    std::byte* x = formula.X->Value();
+    const auto& xs = Arguments();
+    alignas(16) std::byte dest[16] = {};
+    std::size_t i = 0;
+    const std::size_t allocations = AllocationCount();
+    for (auto _ : state) {
+        std::memcpy(x, &xs[i++ & 1023], 10);
+        root->Evaluate(dest);
+        benchmark::DoNotOptimize(dest);
+    }
+    state.counters["allocs"] = static_cast<double>(AllocationCount() - allocations);
+    state.counters["nodes"] = CountNodes(*root);
+    if (!root->ErrorText.empty())
+        state.SkipWithError(root->ErrorText.c_str());
+}
+
+void EvaluateNative(benchmark::State& state, Native f) {
+    const auto& xs = Arguments();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        long double x = xs[i++ & 1023];
+        benchmark::DoNotOptimize(x);
+        long double r = f(x);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// Single function nodes and whole powers beside the library call or the multiplications.
+const std::vector<std::pair<std::string, Native>>& NodeProbes() {
+    static const std::vector<std::pair<std::string, Native>> probes = {
+        {"sin(x)", [](long double x) { return std::sin(x); }},
+        {"exp(x)", [](long double x) { return std::exp(x); }},
+        {"ln(x)", [](long double x) { return std::log(x); }},
+        {"sqrt(x)", [](long double x) { return std::sqrt(x); }},
+        {"arctan(x)", [](long double x) { return std::atan(x); }},
+        {"sinh(x)", [](long double x) { return std::sinh(x); }},
+        {"x!", [](long double x) { return std::tgamma(x + 1); }},
+        {"x^2", [](long double x) { return x * x; }},
+        {"x^3", [](long double x) { return x * x * x; }},
+        {"x^10", [](long double x) {
+             long double x2 = x * x, x4 = x2 * x2, x5 = x4 * x;
+             return x5 * x5;
+         }},
+        {"x^-3", [](long double x) { return 1 / (x * x * x); }},
+        {"x^2.5", [](long double x) { return std::pow(x, 2.5L); }},
+    };
+    return probes;
+}
+
+// The table of the formula set: our time, native time, per node, ratio; geometric mean.
+class TableReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const double ns = run.GetAdjustedRealTime(); // benchmarks are set to nanoseconds
+            Times_[run.benchmark_name()] = ns;
+            const auto nodes = run.counters.find("nodes");
+            if (nodes != run.counters.end())
+                Nodes_[run.benchmark_name()] = nodes->second.value;
+        }
+    }
+
+    void PrintTable(const std::vector<std::string>& names, bool withMean) const {
+        std::printf("\n%-12s %6s %11s %11s %9s %7s\n", "formula", "nodes", "tree ns", "native ns",
+                    "ns/node", "ratio");
+        double logSum = 0;
+        int count = 0;
+        for (const std::string& name : names) {
+            const auto tree = Times_.find("tree/" + name);
+            const auto native = Times_.find("native/" + name);
+            if (tree == Times_.end() || native == Times_.end())
+                continue;
+            const double nodes = Nodes_.at("tree/" + name);
+            const double ratio = tree->second / native->second;
+            logSum += std::log(ratio);
+            ++count;
+            std::printf("%-12s %6.0f %11.2f %11.2f %9.2f %7.2f\n", name.c_str(), nodes,
+                        tree->second, native->second, tree->second / nodes, ratio);
+        }
+        if (withMean && count > 0)
+            std::printf("geometric mean of tree/native: %.2f\n", std::exp(logSum / count));
+    }
+
+  private:
+    std::map<std::string, double> Times_;
+    std::map<std::string, double> Nodes_;
+};
+
+} // namespace
+} // namespace kalmor
+
+int main(int argc, char** argv) {
+    using namespace kalmor;
+    const std::vector<Formula> formulas = ReadFormulas();
+    std::vector<std::string> names;
+    std::vector<std::string> probes;
+    for (const Formula& f : formulas) {
+        const auto native = NativeFormulas().find(f.Name);
+        if (native == NativeFormulas().end())
+            continue; // a formula without hand-written code is left out of the comparison
+        names.push_back(f.Name);
+        benchmark::RegisterBenchmark(("tree/" + f.Name).c_str(), EvaluateTree, f.Text)
+            ->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark(("native/" + f.Name).c_str(), EvaluateNative, native->second)
+            ->Unit(benchmark::kNanosecond);
+    }
+    for (const auto& [text, native] : NodeProbes()) {
+        probes.push_back(text);
+        benchmark::RegisterBenchmark(("tree/" + text).c_str(), EvaluateTree, text)
+            ->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark(("native/" + text).c_str(), EvaluateNative, native)
+            ->Unit(benchmark::kNanosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintTable(names, true);
+    reporter.PrintTable(probes, false);
+    benchmark::Shutdown();
+    return 0;
+}
