@@ -1,8 +1,6 @@
 // The calculator: everything the main window holds and does, without any widget.
 #include "ui/core/calculator.h"
 
-#include <unistd.h>
-
 #include <exception>
 
 #include "engine/functions/tree_function.h"
@@ -10,7 +8,6 @@
 #include "engine/parser/math_parser.h"
 #include "ui/core/command_line.h"
 #include "ui/core/core_messages.h"
-#include "ui/core/settings_file.h"
 #include "ui/core/text_encoding.h"
 
 namespace kalmor {
@@ -217,24 +214,6 @@ std::string Calculator::VariableListHint() {
         hint += ExtendedToStr(MainFunction_->VariableValue(i));
     }
     return CutToChars(hint, MaxHintChars);
-}
-
-void Calculator::SetSettingsFileName(std::string_view programName) {
-    std::string directory;
-    char buffer[4096];
-    if (::getcwd(buffer, sizeof buffer) != nullptr)
-        directory = buffer;
-    if (directory.empty() || directory.back() != '/')
-        directory += '/';
-    SettingsFileName_ = directory + std::string(programName) + ".ini";
-}
-
-std::optional<std::string> Calculator::LoadSettings() {
-    return RestoreSettings(SettingsFileName_, {*MainFunction_, Hist, ScientificPanelVisible, Placement});
-}
-
-std::optional<std::string> Calculator::SaveSettings() {
-    return StoreSettings(SettingsFileName_, {*MainFunction_, Hist, ScientificPanelVisible, Placement});
 }
 
 } // namespace kalmor
