@@ -10,7 +10,7 @@ namespace kalmor {
 
 class TKaMathIteratedFunction : public TKaMathUseOtherFunction {
   public:
-    explicit TKaMathIteratedFunction(TKaMathFunction* other) : TKaMathUseOtherFunction(other) {}
+    explicit TKaMathIteratedFunction(TKaMathFunction *other) : TKaMathUseOtherFunction(other) {}
 
     // Raises EKaNoRunningVarIndex when no running variable is set; otherwise nothing.
     void Evaluate() override;
@@ -19,7 +19,7 @@ class TKaMathIteratedFunction : public TKaMathUseOtherFunction {
     // none) and makes it the running variable.
     virtual void SetRunningVariable(std::string_view name, Extended start);
 
-    int RunningIndex = -1;            // among the wrapped function's variables; -1: none
+    int RunningIndex = -1;             // among the wrapped function's variables; -1: none
     std::int32_t MaxIterations = 1000; // 0 means 32767
     Extended Delta = 1e-20L;           // convergence threshold
 };

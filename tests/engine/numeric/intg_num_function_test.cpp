@@ -24,7 +24,7 @@ struct Integral {
 };
 
 Integral Integrate(Extended (*f)(Extended), Extended lower, Extended upper, Extended width) {
-    auto* other = FunctionOfX(f);
+    auto *other = FunctionOfX(f);
     TKaMathIntgNumFunction intg(other);
     intg.VarName = "x";
     intg.LowerBound = lower;
@@ -37,7 +37,7 @@ Integral Integrate(Extended (*f)(Extended), Extended lower, Extended upper, Exte
 
 TEST_F(IntgNumTest, MatchesExactIntegrals) {
     struct Case {
-        const char* Note;
+        const char *Note;
         Extended (*F)(Extended);
         Extended Lower, Upper, Width;
         Extended Exact;
@@ -47,15 +47,15 @@ TEST_F(IntgNumTest, MatchesExactIntegrals) {
     const Case cases[] = {
         {"x^2 over [0, 1]: 0.1 is a little above 1/10, so nine pieces and the rest",
          [](Extended x) { return x * x; }, 0.0L, 1.0L, 0.1L, 1.0L / 3, 1e-18, 30},
-        {"width 0.3: three pieces up to 0.9, then 0.9 to 1", [](Extended x) { return x * x; },
-         0.0L, 1.0L, 0.3L, 1.0L / 3, 1e-18, 12},
-        {"a cubic is integrated exactly", [](Extended x) { return x * x * x; }, -1.0L, 2.0L,
-         0.25L, 3.75L, 0.0, 36},
+        {"width 0.3: three pieces up to 0.9, then 0.9 to 1", [](Extended x) { return x * x; }, 0.0L,
+         1.0L, 0.3L, 1.0L / 3, 1e-18, 12},
+        {"a cubic is integrated exactly", [](Extended x) { return x * x * x; }, -1.0L, 2.0L, 0.25L,
+         3.75L, 0.0, 36},
         {"a rest one rounding step wide adds nothing and fails nothing",
          [](Extended x) { return std::sin(x); }, 0.0L, 3.14L, 0.01L, 1 - std::cos(3.14L), 1e-10,
          3 * 315},
-        {"65536 pieces: a count beyond 16 bits", [](Extended x) { return std::exp(x); }, 0.0L,
-         1.0L, 1.0L / 65536, std::exp(1.0L) - 1, 1e-15, 3 * 65536},
+        {"65536 pieces: a count beyond 16 bits", [](Extended x) { return std::exp(x); }, 0.0L, 1.0L,
+         1.0L / 65536, std::exp(1.0L) - 1, 1e-15, 3 * 65536},
         {"50000 pieces keep their digits", [](Extended x) { return x * x; }, 0.0L, 1.0L, 2e-5L,
          1.0L / 3, 1e-16, -1},
         {"far from zero", [](Extended x) { return x * x; }, 1000.0L, 1001.0L, 0.01L,
@@ -63,7 +63,7 @@ TEST_F(IntgNumTest, MatchesExactIntegrals) {
         {"arctan's derivative", [](Extended x) { return 1 / (1 + x * x); }, 0.0L, 1.0L, 0.01L,
          Pi / 4, 1e-12, -1},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.Note);
         const Integral r = Integrate(c.F, c.Lower, c.Upper, c.Width);
         EXPECT_EQ(r.Error, "");
@@ -76,8 +76,7 @@ TEST_F(IntgNumTest, MatchesExactIntegrals) {
 
 // Composite Simpson's rule with the weights 1, 4, 2, 4, ..., 4, 1 over the whole
 // subintervals, and the rest on its own.
-Extended CompositeSimpson(Extended (*f)(Extended), Extended lower, Extended upper,
-                          Extended width) {
+Extended CompositeSimpson(Extended (*f)(Extended), Extended lower, Extended upper, Extended width) {
     const auto n = static_cast<long long>((upper - lower) / width);
     Extended ends = f(lower) + f(lower + n * width);
     Extended inner = 0;
@@ -96,7 +95,7 @@ Extended CompositeSimpson(Extended (*f)(Extended), Extended lower, Extended uppe
 
 TEST_F(IntgNumTest, AgreesWithCompositeSimpson) {
     struct Case {
-        const char* Note;
+        const char *Note;
         Extended (*F)(Extended);
         Extended Lower, Upper, Width;
     };
@@ -104,10 +103,10 @@ TEST_F(IntgNumTest, AgreesWithCompositeSimpson) {
         {"sine with a rest", [](Extended x) { return std::sin(x); }, 0.0L, 3.0L, 0.07L},
         {"oscillating product across zero",
          [](Extended x) { return std::exp(x) * std::cos(3 * x); }, -2.0L, 3.0L, 0.001L},
-        {"a coarse grid where Simpson's own error is large",
-         [](Extended x) { return std::exp(x); }, 0.0L, 5.0L, 1.5L},
+        {"a coarse grid where Simpson's own error is large", [](Extended x) { return std::exp(x); },
+         0.0L, 5.0L, 1.5L},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.Note);
         const Integral r = Integrate(c.F, c.Lower, c.Upper, c.Width);
         const Extended expected = CompositeSimpson(c.F, c.Lower, c.Upper, c.Width);
@@ -118,9 +117,9 @@ TEST_F(IntgNumTest, AgreesWithCompositeSimpson) {
 
 TEST_F(IntgNumTest, IllegalIntervalsAndFailuresBecomeTheErrorText) {
     struct Case {
-        const char* Note;
+        const char *Note;
         Extended (*F)(Extended);
-        const char* VarName;
+        const char *VarName;
         Extended Lower, Upper, Width;
         std::string Text;
         bool Evaluates;
@@ -137,14 +136,14 @@ TEST_F(IntgNumTest, IllegalIntervalsAndFailuresBecomeTheErrorText) {
          std::string(MsgTooManyIntervals), false},
         {"the length overflows", x, "x", -1e4932L, 1e4932L, 1.0L, std::string(MsgIntgNumFailed),
          false},
-        {"a variable the formula lacks", x, "y", 0.0L, 1.0L, 0.5L,
-         std::string(MsgIntgNumFailed), false},
-        {"ln over [-1, 1]: the formula's error, not a number", CheckedLog, "x", -1.0L, 1.0L,
-         0.1L, LnFailureText, true},
+        {"a variable the formula lacks", x, "y", 0.0L, 1.0L, 0.5L, std::string(MsgIntgNumFailed),
+         false},
+        {"ln over [-1, 1]: the formula's error, not a number", CheckedLog, "x", -1.0L, 1.0L, 0.1L,
+         LnFailureText, true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.Note);
-        auto* other = FunctionOfX(c.F);
+        auto *other = FunctionOfX(c.F);
         TKaMathIntgNumFunction intg(other);
         intg.VarName = c.VarName;
         intg.LowerBound = c.Lower;
@@ -166,7 +165,7 @@ TEST_F(IntgNumTest, SetIntervalWidthRefusesWidthsNotAboveZero) {
         try {
             intg.SetIntervalWidth(width);
             ADD_FAILURE() << "accepted";
-        } catch (const EKaIllegalIntIntervall& e) {
+        } catch (const EKaIllegalIntIntervall &e) {
             EXPECT_STREQ(e.what(), "Intervall bei der numerischen Integration ist \"0\"!");
         }
         EXPECT_EQ(intg.IntervalWidth(), 0.1L);
@@ -176,7 +175,7 @@ TEST_F(IntgNumTest, SetIntervalWidthRefusesWidthsNotAboveZero) {
 }
 
 TEST_F(IntgNumTest, StopRequestEndsAHugeCountAndChangesNothingElse) {
-    auto* other = FunctionOfX([](Extended x) { return x * x; });
+    auto *other = FunctionOfX([](Extended x) { return x * x; });
     TKaMathIntgNumFunction intg(other);
     intg.VarName = "x";
     intg.SetVariable("x", 7.0L);

@@ -19,7 +19,7 @@ constexpr Extended Sqrt3 = 1.7320508075688772935274463415058723670L;
 
 TEST_F(NewtonTest, FindsKnownRoots) {
     struct Case {
-        const char* Note;
+        const char *Note;
         Extended (*F)(Extended);
         Extended Start;
         Extended Delta;
@@ -32,8 +32,8 @@ TEST_F(NewtonTest, FindsKnownRoots) {
         {"x^2-3 from above", [](Extended x) { return x * x - 3; }, 5.0L, 1e-20L, Sqrt3},
         {"x^2-3 from below zero finds the negative root", [](Extended x) { return x * x - 3; },
          -0.5L, 1e-20L, -Sqrt3},
-        {"cubic with one real root", [](Extended x) { return x * x * x - 2 * x - 5; }, 2.0L,
-         1e-20L, 2.0945514815423265914823865405793029638L},
+        {"cubic with one real root", [](Extended x) { return x * x * x - 2 * x - 5; }, 2.0L, 1e-20L,
+         2.0945514815423265914823865405793029638L},
         {"transcendental fixed point", [](Extended x) { return std::cos(x) - x; }, 1.0L, 1e-20L,
          0.73908513321516064165531208767387340401L},
         {"exponential", [](Extended x) { return std::exp(x) - 2; }, 3.0L, 1e-20L,
@@ -41,7 +41,7 @@ TEST_F(NewtonTest, FindsKnownRoots) {
         {"root at zero: the ulp spacing shrinks with x", [](Extended x) { return std::sin(x); },
          0.5L, 1e-20L, 0.0L},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.Note);
         TKaMathNewtonFunction newton(FunctionOfX(c.F));
         newton.Delta = c.Delta;
@@ -68,7 +68,7 @@ TEST_F(NewtonTest, IterationLimitAllowsOneStepMoreThanMaxIterations) {
     // x^3-2x+2 from 0 cycles near 0, 1, 0, 1 ...: it never converges, each step costs two
     // evaluations.
     struct Case {
-        const char* Note;
+        const char *Note;
         std::int32_t MaxIterations;
         long long Evaluations;
     };
@@ -79,9 +79,9 @@ TEST_F(NewtonTest, IterationLimitAllowsOneStepMoreThanMaxIterations) {
         {"a negative limit allows none", -1, 0},
         {"a limit beyond 16 bits is kept", 40000, 80002},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.Note);
-        auto* f = FunctionOfX([](Extended x) { return x * x * x - 2 * x + 2; });
+        auto *f = FunctionOfX([](Extended x) { return x * x * x - 2 * x + 2; });
         TKaMathNewtonFunction newton(f);
         newton.MaxIterations = c.MaxIterations;
         newton.SetRunningVariable("x", 0.0L);
@@ -95,15 +95,15 @@ TEST_F(NewtonTest, IterationLimitAllowsOneStepMoreThanMaxIterations) {
 
 TEST_F(NewtonTest, FailuresBecomeTheErrorTextAndKeepValue) {
     struct Case {
-        const char* Note;
+        const char *Note;
         Extended (*F)(Extended);
         Extended Start;
         Extended DiffStep;
         std::string_view Text;
     };
     const Case cases[] = {
-        {"a constant has the difference quotient 0", [](Extended) { return 5.0L; }, 0.0L,
-         1e-10L, MsgDiffNull},
+        {"a constant has the difference quotient 0", [](Extended) { return 5.0L; }, 0.0L, 1e-10L,
+         MsgDiffNull},
         {"x^2+1 at 0: 1 + 1e-20 is 1 in extended", [](Extended x) { return x * x + 1; }, 0.0L,
          1e-10L, MsgDiffNull},
         {"a zero step makes the quotient 0/0", [](Extended x) { return x - 1; }, 0.0L, 0.0L,
@@ -111,7 +111,7 @@ TEST_F(NewtonTest, FailuresBecomeTheErrorTextAndKeepValue) {
         {"the formula's own error ends the iteration with its text", CheckedLog, 3.0L, 1e-10L,
          LnFailureText},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.Note);
         TKaMathNewtonFunction newton(FunctionOfX(c.F));
         newton.DiffStep = c.DiffStep;
@@ -126,7 +126,7 @@ TEST_F(NewtonTest, FailuresBecomeTheErrorTextAndKeepValue) {
 TEST_F(NewtonTest, FormulaErrorAtTheStartIsNotMistakenForAZeroDerivative) {
     // A formula that cannot be evaluated anywhere gives 0 with an error text; read as a
     // value it would look like a flat function.
-    auto* f = FunctionOfX([](Extended) -> Extended { throw FormulaFailure{"Syntaxfehler"}; });
+    auto *f = FunctionOfX([](Extended) -> Extended { throw FormulaFailure{"Syntaxfehler"}; });
     TKaMathNewtonFunction newton(f);
     newton.SetRunningVariable("x", 1.0L);
     newton.Evaluate();
@@ -139,7 +139,7 @@ TEST_F(NewtonTest, RunningVariableMustBeSetAndExist) {
     try {
         newton.Evaluate();
         ADD_FAILURE() << "no running variable was set";
-    } catch (const EKaNoRunningVarIndex& e) {
+    } catch (const EKaNoRunningVarIndex &e) {
         EXPECT_STREQ(e.what(), "No index for a running variable was set!");
     }
     EXPECT_THROW(newton.SetRunningVariable("y", 1.0L), ENotExistingVariable);
@@ -148,9 +148,8 @@ TEST_F(NewtonTest, RunningVariableMustBeSetAndExist) {
 
 TEST_F(NewtonTest, RunningVariableHoldsTheLastEvaluatedPoint) {
     // The last evaluation is at the previous estimate plus DiffStep, not at the zero.
-    auto* f = new LambdaFunction({"a", "x"}, [](const std::vector<Extended>& v) {
-        return 2 * v[1] - 6 + 0 * v[0];
-    });
+    auto *f = new LambdaFunction(
+        {"a", "x"}, [](const std::vector<Extended> &v) { return 2 * v[1] - 6 + 0 * v[0]; });
     TKaMathNewtonFunction newton(f);
     newton.Delta = 1e-10L;
     newton.SetRunningVariable("x", 0.0L);
@@ -162,7 +161,7 @@ TEST_F(NewtonTest, RunningVariableHoldsTheLastEvaluatedPoint) {
 }
 
 TEST_F(NewtonTest, StopRequestEndsTheIterationAndRestoresTheStart) {
-    auto* f = FunctionOfX([](Extended x) { return x * x * x - 2 * x + 2; });
+    auto *f = FunctionOfX([](Extended x) { return x * x * x - 2 * x + 2; });
     TKaMathNewtonFunction newton(f);
     newton.MaxIterations = std::numeric_limits<std::int32_t>::max();
     newton.SetRunningVariable("x", 0.0L);

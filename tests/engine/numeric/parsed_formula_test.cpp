@@ -23,8 +23,8 @@ class ParsedFormulaTest : public NumericTest {
         NumericTest::TearDown();
     }
     // The main function with the formula as its parser's text and x declared.
-    void SetFormula(const std::string& text) {
-        auto* parser = new TKaMathParser(&Main);
+    void SetFormula(const std::string &text) {
+        auto *parser = new TKaMathParser(&Main);
         Main.SetCreator(parser);
         parser->SetText(text);
         Main.DeclareVariable("x");
@@ -41,19 +41,19 @@ class ParsedFormulaTest : public NumericTest {
 
 TEST_F(ParsedFormulaTest, NewtonFindsRootsWithTheDefaultDelta) {
     struct Case {
-        const char* Note;
-        const char* Text;
+        const char *Note;
+        const char *Text;
         Extended Start;
         Extended Root;
     };
     const Case cases[] = {
-        {"x^2-3 would bounce between two neighbours of the root without the ulp rule",
-         "x^2-3", 1.0L, 1.7320508075688772935274463415058723670L},
+        {"x^2-3 would bounce between two neighbours of the root without the ulp rule", "x^2-3",
+         1.0L, 1.7320508075688772935274463415058723670L},
         {"x^2-3 from far away", "x^2-3", 100.0L, 1.7320508075688772935274463415058723670L},
         {"cos(x)-x", "cos(x)-x", 0.0L, 0.73908513321516064165531208767387340401L},
         {"exp(x)-10", "exp(x)-10", 1.0L, 2.3025850929940456840179914546843642076L},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.Note);
         SetFormula(c.Text);
         TKaMathNewtonFunction newton(&Main);
