@@ -9,7 +9,6 @@
 #include "engine/tree/extended_routines.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/typed_routines.h"
-#include "engine/values/round_plus_half.h"
 
 namespace kalmor {
 
@@ -44,12 +43,14 @@ bool Div(std::byte* acc, const std::byte* operand) {
     return true;
 }
 
-// Exponent RoundPlusHalf(b). Products of whole numbers below 2^64 are exact in extended, so
+// The exponent is b itself: it is whole, and RoundPlusHalf would take -1 to 0 and every
+// exponent beyond 32 bits to -2^31. Products of whole numbers below 2^64 are exact in extended, so
 // squaring gives the repeated multiplication's result; a product beyond 64 bits faults, and so
 // would the repeated multiplication. A negative exponent as for the other integer types.
 bool Pow(std::byte* acc, const std::byte* operand) {
     const Extended base = Read(acc);
-    const std::int64_t n = RoundPlusHalf(static_cast<double>(Read(operand)));
+    std::int64_t n;
+    std::memcpy(&n, operand, sizeof n);
     if (n < 0) {
         if (base == 0.0L)
             return false;

@@ -45,13 +45,28 @@ class ListReader {
         const Extended value = std::strtold(word.c_str(), &end);
         if (end != word.c_str() && *end == '\0') {
             std::array<std::byte, 16> bytes{};
-            StoreExtended(bytes.data(), Type_, value);
+            WriteValue(word, value, bytes.data());
             return TKaOperatorNode::CreateConstant(Type_, bytes.data());
         }
         return TKaOperatorNode::CreateVariable(Type_, word, Depot_);
     }
 
   private:
+    // Whole numbers of the integer types are taken exactly, in the type's low bits.
+    void WriteValue(const std::string& word, Extended value, std::byte* dest) const {
+        const long long whole = std::strtoll(word.c_str(), nullptr, 10);
+        switch (Type_) {
+        case dtWord: Save(dest, static_cast<std::uint16_t>(whole)); return;
+        case dtInteger: Save(dest, static_cast<std::int16_t>(whole)); return;
+        case dtLongInt: Save(dest, static_cast<std::int32_t>(whole)); return;
+        case dtComp: Save(dest, static_cast<std::int64_t>(whole)); return;
+        default: StoreExtended(dest, Type_, value); return;
+        }
+    }
+    template <typename T> static void Save(std::byte* dest, T value) {
+        std::memcpy(dest, &value, sizeof value);
+    }
+
     void SkipSpace() {
         while (Pos_ < Text_.size() && std::isspace(static_cast<unsigned char>(Text_[Pos_])))
             ++Pos_;
@@ -96,6 +111,12 @@ EvaluationResult EvaluateTree(TKaOperatorNode& root) {
         result.ValueIsZeroBytes = result.ValueIsZeroBytes && b == std::byte{0};
     std::memcpy(&result.Value, dest.data(), ExtendedBytes);
     return result;
+}
+
+EvaluationResult EvaluateTypedTree(TKaOperatorNode& root) {
+    std::array<std::byte, 16> dest{};
+    root.Evaluate(dest.data());
+    return {ValueAsExtended(dest.data(), root.DataType), root.ErrorText, false};
 }
 
 } // namespace kalmor
