@@ -70,9 +70,16 @@ int RunBatch(Calculator& calculator, std::FILE* in, std::FILE* out) {
 int RunInteractive(Calculator& calculator, std::FILE* out) {
     bool allResults = true;
     for (;;) {
+        ClearInterrupt();
         char* raw = readline(Prompt);
-        if (raw == nullptr)
+        if (raw == nullptr && InterruptRequested()) {
+            std::fputc('\n', out); // Ctrl+C at the prompt drops the line
+            continue;
+        }
+        if (raw == nullptr) {
+            std::fputc('\n', out); // Ctrl+D: the shell's prompt starts on a line of its own
             break;
+        }
         const std::string line(raw);
         std::free(raw);
         if (line.find_first_not_of(" \t") == std::string::npos)
