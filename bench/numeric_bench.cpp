@@ -51,7 +51,7 @@ std::vector<Formula> ReadFormulas() {
 }
 
 // The numbers of a formula text in order, each with the sign written before it.
-std::vector<Extended> SignedNumbers(const std::string &text) {
+std::vector<Extended> SignedNumbers(const std::string& text) {
     std::vector<Extended> numbers;
     for (std::size_t i = 0; i < text.size();) {
         if ((text[i] >= '0' && text[i] <= '9') || text[i] == '.') {
@@ -72,7 +72,7 @@ std::vector<Extended> SignedNumbers(const std::string &text) {
 // Native code for the formulas of the set, by name; null for an unknown one.
 class NativeFormula {
   public:
-    NativeFormula(const std::string &name, const std::string &text)
+    NativeFormula(const std::string& name, const std::string& text)
         : Kind_(KindOf(name)), Numbers_(SignedNumbers(text)) {}
     bool Known() const { return Kind_ != Kind::Unknown; }
 
@@ -110,13 +110,13 @@ class NativeFormula {
 
   private:
     enum class Kind { Unknown, Linear, Quadratic, SinExp, SqrtFrac, Product5, MixFun, Horner, Sum };
-    static Kind KindOf(const std::string &name) {
-        const std::pair<const char *, Kind> kinds[] = {
+    static Kind KindOf(const std::string& name) {
+        const std::pair<const char*, Kind> kinds[] = {
             {"linear", Kind::Linear},     {"quadratic", Kind::Quadratic}, {"sinexp", Kind::SinExp},
             {"sqrtfrac", Kind::SqrtFrac}, {"product5", Kind::Product5},   {"mixfun", Kind::MixFun},
             {"horner40", Kind::Horner},   {"sum30", Kind::Sum},
         };
-        for (const auto &[n, k] : kinds)
+        for (const auto& [n, k] : kinds)
             if (name == n)
                 return k;
         return Kind::Unknown;
@@ -127,9 +127,9 @@ class NativeFormula {
 };
 
 // A tree function holding the parsed text, its tree built.
-std::unique_ptr<TKaMathTreeFunction> Parse(const std::string &text) {
+std::unique_ptr<TKaMathTreeFunction> Parse(const std::string& text) {
     auto function = std::make_unique<TKaMathTreeFunction>();
-    auto *parser = new TKaMathParser(function.get());
+    auto* parser = new TKaMathParser(function.get());
     function->SetCreator(parser);
     parser->SetText(text);
     function->DeclareVariable("x");
@@ -137,7 +137,7 @@ std::unique_ptr<TKaMathTreeFunction> Parse(const std::string &text) {
     return function;
 }
 
-void Simpson(benchmark::State &state, const Formula &formula, bool watched) {
+void Simpson(benchmark::State& state, const Formula& formula, bool watched) {
     auto function = Parse(formula.Text);
     TKaMathIntgNumFunction intg(function.get());
     intg.SharedOther = true;
@@ -160,7 +160,7 @@ void Simpson(benchmark::State &state, const Formula &formula, bool watched) {
             static_cast<double>(calls) / static_cast<double>(state.iterations());
 }
 
-template <class F> Extended NativeSimpson(const F &f) {
+template <class F> Extended NativeSimpson(const F& f) {
     const auto n = static_cast<std::int64_t>((Upper - Lower) / Width);
     const auto piece = [&f](Extended a, Extended b) {
         return (b - a) / 6 * (f(a) + 4 * f((a + b) * 0.5L) + f(b));
@@ -175,7 +175,7 @@ template <class F> Extended NativeSimpson(const F &f) {
     return sum;
 }
 
-void NativeSimpsonBench(benchmark::State &state, const NativeFormula &f) {
+void NativeSimpsonBench(benchmark::State& state, const NativeFormula& f) {
     Extended value = 0;
     for (auto _ : state) {
         value = NativeSimpson(f);
@@ -185,7 +185,7 @@ void NativeSimpsonBench(benchmark::State &state, const NativeFormula &f) {
 }
 
 // Newton on formula - c with c = formula(1), so that 1 is a root.
-void Newton(benchmark::State &state, const Formula &formula) {
+void Newton(benchmark::State& state, const Formula& formula) {
     auto probe = Parse(formula.Text);
     probe->SetVariable("x", 1.0L);
     probe->Evaluate();
@@ -204,7 +204,7 @@ void Newton(benchmark::State &state, const Formula &formula) {
     state.counters["root"] = static_cast<double>(newton.Value);
 }
 
-void NativeNewton(benchmark::State &state, const NativeFormula &f) {
+void NativeNewton(benchmark::State& state, const NativeFormula& f) {
     const Extended c = f(1.0L);
     const auto g = [&f, c](Extended x) { return f(x) - c; };
     Extended root = 0;
@@ -229,7 +229,7 @@ void NativeNewton(benchmark::State &state, const NativeFormula &f) {
     state.counters["steps"] = steps;
 }
 
-void DiffNum(benchmark::State &state, const Formula &formula) {
+void DiffNum(benchmark::State& state, const Formula& formula) {
     auto function = Parse(formula.Text);
     TKaMathDiffNumFunction diff(function.get());
     diff.SharedOther = true;
@@ -246,14 +246,14 @@ void DiffNum(benchmark::State &state, const Formula &formula) {
     state.counters["value"] = static_cast<double>(diff.Value);
 }
 
-template <class F> Extended NativeQuotient(const F &f, Extended x, int level) {
+template <class F> Extended NativeQuotient(const F& f, Extended x, int level) {
     if (level == 0)
         return f(x);
     const Extended step = level % 2 == 1 ? DiffStep : -DiffStep;
     return (NativeQuotient(f, x + step, level - 1) - NativeQuotient(f, x, level - 1)) / step;
 }
 
-void NativeDiffNum(benchmark::State &state, const NativeFormula &f) {
+void NativeDiffNum(benchmark::State& state, const NativeFormula& f) {
     Extended value = 0;
     for (auto _ : state) {
         value = NativeQuotient(f, DiffPoint, DiffLevel);
@@ -266,11 +266,11 @@ void RegisterAll() {
     static const std::vector<Formula> formulas = ReadFormulas();
     static std::vector<NativeFormula> natives;
     natives.reserve(formulas.size());
-    for (const Formula &f : formulas)
+    for (const Formula& f : formulas)
         natives.emplace_back(f.Name, f.Text);
     for (std::size_t i = 0; i < formulas.size(); ++i) {
-        const Formula &f = formulas[i];
-        const NativeFormula &native = natives[i];
+        const Formula& f = formulas[i];
+        const NativeFormula& native = natives[i];
         const auto ms = benchmark::kMillisecond;
         const auto us = benchmark::kMicrosecond;
         benchmark::RegisterBenchmark(("Simpson/" + f.Name).c_str(), Simpson, f, false)->Unit(ms);
@@ -295,7 +295,7 @@ void RegisterAll() {
 } // namespace
 } // namespace kalmor
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kalmor::RegisterAll();
     benchmark::RunSpecifiedBenchmarks();

@@ -19,7 +19,7 @@ void TKaMathDiffNumFunction::SetLevel(std::int32_t level) {
 // D(x, n) = (D(x + s·h, n - 1) - D(x, n - 1)) / (s·h), with s = +1 for odd n and -1 for even
 // n, so that every even order is a centred difference; D(x, 0) = f(x).
 Extended TKaMathDiffNumFunction::Quotient(int index, Extended x, std::int32_t level,
-                                          TKaProgressMeter &meter) {
+                                          TKaProgressMeter& meter) {
     if (level == 0)
         return ValueAt(index, x, meter);
     const Extended step = level % 2 == 1 ? DiffStep : -DiffStep;
@@ -37,11 +37,11 @@ void TKaMathDiffNumFunction::Evaluate() {
         RequireVariable(index);
         start = Other->VariableValue(index);
         Value = Quotient(index, start, Level_, meter);
-    } catch (const EKaCancelled &e) {
+    } catch (const EKaCancelled& e) {
         // A stop leaves the variable as it was found.
         Other->SetVariableValue(index, start);
         SetErrorText(e.Message());
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         if (GetErrorText().empty())
             SetErrorText(MsgDiffNumFailed);
     }

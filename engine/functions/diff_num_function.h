@@ -10,7 +10,7 @@ namespace kalmor {
 
 class TKaMathDiffNumFunction : public TKaMathUseOtherFunction {
   public:
-    explicit TKaMathDiffNumFunction(TKaMathFunction *other) : TKaMathUseOtherFunction(other) {}
+    explicit TKaMathDiffNumFunction(TKaMathFunction* other) : TKaMathUseOtherFunction(other) {}
 
     // The derivative of order Level by VarName at that variable's current value, in Value.
     // Order n costs 2^n evaluations. Failures become the wrapped function's error text and
@@ -25,7 +25,7 @@ class TKaMathDiffNumFunction : public TKaMathUseOtherFunction {
     std::string VarName;
 
   private:
-    Extended Quotient(int index, Extended x, std::int32_t level, TKaProgressMeter &meter);
+    Extended Quotient(int index, Extended x, std::int32_t level, TKaProgressMeter& meter);
 
     std::int32_t Level_ = 1;
 };

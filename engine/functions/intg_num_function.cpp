@@ -17,7 +17,7 @@ void TKaMathIntgNumFunction::SetIntervalWidth(Extended width) {
 // (b - a)/6 · (fa + 4·fm + fb): the exact integral of the parabola through the ends and the
 // midpoint, without the cancellation of going through the parabola's coefficients. A fault
 // anywhere in it leaves a value that is not finite, so one check at the end finds it.
-Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaProgressMeter &meter) {
+Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaProgressMeter& meter) {
     const Extended m = CheckFinite((a + b) * 0.5L);
     const Extended fa = ValueAt(index, a, meter);
     const Extended fm = ValueAt(index, m, meter);
@@ -63,15 +63,15 @@ void TKaMathIntgNumFunction::Evaluate() {
             sum += Piece(index, restStart, upper, meter);
         CheckFinite(sum);
         Value = sum;
-    } catch (const EKaCancelled &e) {
+    } catch (const EKaCancelled& e) {
         // A stop changes nothing but the status text.
         Value = saved;
         if (started)
             Other->SetVariableValue(index, start);
         SetErrorText(e.Message());
-    } catch (const EKaIllegalIntIntervall &e) {
+    } catch (const EKaIllegalIntIntervall& e) {
         SetErrorText(e.Message());
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         if (GetErrorText().empty())
             SetErrorText(MsgIntgNumFailed);
     }

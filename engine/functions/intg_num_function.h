@@ -10,7 +10,7 @@ namespace kalmor {
 
 class TKaMathIntgNumFunction : public TKaMathUseOtherFunction {
   public:
-    explicit TKaMathIntgNumFunction(TKaMathFunction *other) : TKaMathUseOtherFunction(other) {}
+    explicit TKaMathIntgNumFunction(TKaMathFunction* other) : TKaMathUseOtherFunction(other) {}
 
     // The integral of the wrapped function by VarName from LowerBound to UpperBound, in
     // Value: one Simpson piece per whole subinterval of width IntervalWidth, then one for
@@ -27,7 +27,7 @@ class TKaMathIntgNumFunction : public TKaMathUseOtherFunction {
 
   private:
     // Simpson's rule on [a, b].
-    Extended Piece(int index, Extended a, Extended b, TKaProgressMeter &meter);
+    Extended Piece(int index, Extended a, Extended b, TKaProgressMeter& meter);
 
     Extended IntervalWidth_ = 0.1L;
 };

@@ -10,7 +10,7 @@ namespace kalmor {
 
 class TKaMathIteratedFunction : public TKaMathUseOtherFunction {
   public:
-    explicit TKaMathIteratedFunction(TKaMathFunction *other) : TKaMathUseOtherFunction(other) {}
+    explicit TKaMathIteratedFunction(TKaMathFunction* other) : TKaMathUseOtherFunction(other) {}
 
     // Raises EKaNoRunningVarIndex when no running variable is set; otherwise nothing.
     void Evaluate() override;

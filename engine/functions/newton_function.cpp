@@ -52,15 +52,15 @@ void TKaMathNewtonFunction::Evaluate() {
         if (!converged)
             throw EKaNoResult();
         Value = x;
-    } catch (const EKaCancelled &e) {
+    } catch (const EKaCancelled& e) {
         // A stop leaves the running variable as it was found.
         Other->SetVariableValue(index, start);
         SetErrorText(e.Message());
-    } catch (const EKaDiffNull &e) {
+    } catch (const EKaDiffNull& e) {
         SetErrorText(e.Message());
-    } catch (const EKaNoResult &e) {
+    } catch (const EKaNoResult& e) {
         SetErrorText(e.Message());
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         if (GetErrorText().empty())
             SetErrorText(MsgNewtonFailed);
     }

@@ -7,7 +7,7 @@ namespace kalmor {
 
 class TKaMathNewtonFunction : public TKaMathIteratedFunction {
   public:
-    explicit TKaMathNewtonFunction(TKaMathFunction *other) : TKaMathIteratedFunction(other) {}
+    explicit TKaMathNewtonFunction(TKaMathFunction* other) : TKaMathIteratedFunction(other) {}
 
     // Iterates from the running variable's current value; the zero lands in Value. Failures
     // become the wrapped function's error text and leave Value as it was; only the missing

@@ -15,7 +15,7 @@ constexpr std::uint64_t MaxStride = std::uint64_t{1} << 20;
 
 } // namespace
 
-TKaProgressMeter::TKaProgressMeter(const TKaProgressCallback &callback, std::uint64_t total)
+TKaProgressMeter::TKaProgressMeter(const TKaProgressCallback& callback, std::uint64_t total)
     : Callback_(callback), Total_(total),
       NextCheck_(callback ? 1 : std::numeric_limits<std::uint64_t>::max()) {
     if (Callback_) {

@@ -22,7 +22,7 @@ class TKaProgressMeter {
     static constexpr std::chrono::microseconds CallInterval{2000};
 
     // callback may be empty: then Step only counts.
-    TKaProgressMeter(const TKaProgressCallback &callback, std::uint64_t total);
+    TKaProgressMeter(const TKaProgressCallback& callback, std::uint64_t total);
 
     void Step() {
         if (++Done_ >= NextCheck_) [[unlikely]]
@@ -34,7 +34,7 @@ class TKaProgressMeter {
   private:
     void Check();
 
-    const TKaProgressCallback &Callback_;
+    const TKaProgressCallback& Callback_;
     std::uint64_t Total_;
     std::uint64_t Done_ = 0;
     std::uint64_t Stride_ = 1;

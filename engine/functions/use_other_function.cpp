@@ -28,7 +28,7 @@ class ENoSuchVariable : public Exception {
 
 } // namespace
 
-TKaMathUseOtherFunction::TKaMathUseOtherFunction(TKaMathFunction *other) : Other(other) {
+TKaMathUseOtherFunction::TKaMathUseOtherFunction(TKaMathFunction* other) : Other(other) {
     assert(other != nullptr && "a wrapper needs a function to wrap");
 }
 
@@ -64,7 +64,7 @@ std::string TKaMathUseOtherFunction::GetErrorText() { return Other->GetErrorText
 void TKaMathUseOtherFunction::SetErrorText(std::string_view text) { Other->SetErrorText(text); }
 
 void TKaMathUseOtherFunction::RequireVariable(int index) {
-    TreeOther_ = dynamic_cast<TKaMathTreeFunction *>(Other);
+    TreeOther_ = dynamic_cast<TKaMathTreeFunction*>(Other);
     DirectSlot_ = nullptr;
     if (index < 0 || index >= Other->VariableCount())
         throw ENoSuchVariable();
@@ -73,12 +73,12 @@ void TKaMathUseOtherFunction::RequireVariable(int index) {
 void TKaMathUseOtherFunction::BindDirect(int index) {
     if (TreeOther_ == nullptr || TreeOther_->Tree() == nullptr)
         return;
-    TKaSingleVariable *variable = TreeOther_->VarDepot().VariableAt(index);
+    TKaSingleVariable* variable = TreeOther_->VarDepot().VariableAt(index);
     if (variable->DataType() == dtExtended)
         DirectSlot_ = variable->Value();
 }
 
-Extended TKaMathUseOtherFunction::ValueAt(int index, Extended t, TKaProgressMeter &meter) {
+Extended TKaMathUseOtherFunction::ValueAt(int index, Extended t, TKaProgressMeter& meter) {
     if (DirectSlot_ != nullptr) {
         std::memcpy(DirectSlot_, &t, ExtendedBytes);
         TreeOther_->Evaluate();

@@ -14,7 +14,7 @@ class TKaMathTreeFunction;
 class TKaMathUseOtherFunction : public TKaMathFunction {
   public:
     // Owns other unless SharedOther is set.
-    explicit TKaMathUseOtherFunction(TKaMathFunction *other);
+    explicit TKaMathUseOtherFunction(TKaMathFunction* other);
     ~TKaMathUseOtherFunction() override;
 
     Extended GetVariable(std::string_view name) override;
@@ -28,7 +28,7 @@ class TKaMathUseOtherFunction : public TKaMathFunction {
     std::string GetErrorText() override;
     void SetErrorText(std::string_view text) override;
 
-    TKaMathFunction *Other;
+    TKaMathFunction* Other;
     bool SharedOther = false;
     // Optional; long calculations call it at least every few milliseconds of work.
     TKaProgressCallback Progress;
@@ -39,15 +39,15 @@ class TKaMathUseOtherFunction : public TKaMathFunction {
     void RequireVariable(int index);
     // The wrapped function's value with its variable at index set to t. An evaluation error
     // of the wrapped function ends the calculation: its text stays and this raises.
-    Extended ValueAt(int index, Extended t, TKaProgressMeter &meter);
+    Extended ValueAt(int index, Extended t, TKaProgressMeter& meter);
 
   private:
     // A tree function with its tree and an extended variable is evaluated directly: the
     // point is written into the variable's storage and the status text read in place.
     void BindDirect(int index);
 
-    TKaMathTreeFunction *TreeOther_ = nullptr;
-    std::byte *DirectSlot_ = nullptr;
+    TKaMathTreeFunction* TreeOther_ = nullptr;
+    std::byte* DirectSlot_ = nullptr;
 };
 
 } // namespace kalmor

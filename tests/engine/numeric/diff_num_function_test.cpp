@@ -32,7 +32,7 @@ TEST_F(DiffNumTest, FirstDerivativeMatchesTheExactOne) {
     // A forward difference of step h = 1e-10 is off by about h·|f''|/2 from truncation and
     // by about 2^-64·|f|/h from rounding: 1e-8 covers both for these values.
     struct Case {
-        const char *Note;
+        const char* Note;
         Extended (*F)(Extended);
         Extended X0;
         Extended Exact;
@@ -45,7 +45,7 @@ TEST_F(DiffNumTest, FirstDerivativeMatchesTheExactOne) {
         {"ln at 2", [](Extended x) { return std::log(x); }, 2.0L, 0.5L},
         {"1/x at -4", [](Extended x) { return 1 / x; }, -4.0L, -0.0625L},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         EXPECT_NEAR(static_cast<double>(Derivative(c.F, c.X0, 1, 1e-10L)),
                     static_cast<double>(c.Exact), 1e-8);
@@ -56,7 +56,7 @@ TEST_F(DiffNumTest, HigherOrdersMatchTheExactOnes) {
     // The step grows with the order so that rounding (about 2^-64·2^n·|f|/h^n) stays small;
     // for a polynomial of degree n the n-th difference is exact apart from rounding.
     struct Case {
-        const char *Note;
+        const char* Note;
         Extended (*F)(Extended);
         Extended X0;
         std::int32_t Level;
@@ -72,7 +72,7 @@ TEST_F(DiffNumTest, HigherOrdersMatchTheExactOnes) {
         {"fourth derivative of exp", [](Extended x) { return std::exp(x); }, 0.0L, 4, 1e-3L, 1.0L,
          1e-4},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         EXPECT_NEAR(static_cast<double>(Derivative(c.F, c.X0, c.Level, c.Step)),
                     static_cast<double>(c.Exact), c.Tolerance);
@@ -83,7 +83,7 @@ TEST_F(DiffNumTest, StepsAlternateSoThatEvenOrdersAreCentred) {
     // With binary steps every point is exact: order 1 looks ahead, order 2 first steps back,
     // order 3 ahead again; the last point is always the start.
     struct Case {
-        const char *Note;
+        const char* Note;
         std::int32_t Level;
         std::vector<Extended> Points;
         Extended Value; // of x^3 at 0.5 with h = 0.25
@@ -96,9 +96,9 @@ TEST_F(DiffNumTest, StepsAlternateSoThatEvenOrdersAreCentred) {
          {0.75L, 0.5L, 1.0L, 0.75L, 0.5L, 0.25L, 0.75L, 0.5L},
          6.0L},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
-        auto *f = FunctionOfX([](Extended x) { return x * x * x; });
+        auto* f = FunctionOfX([](Extended x) { return x * x * x; });
         f->RecordPoints = true;
         TKaMathDiffNumFunction diff(f);
         diff.VarName = "x";
@@ -115,7 +115,7 @@ TEST_F(DiffNumTest, StepsAlternateSoThatEvenOrdersAreCentred) {
 TEST_F(DiffNumTest, OrderNCostsTwoToTheNEvaluations) {
     for (std::int32_t level : {1, 5, 12, 17}) {
         SCOPED_TRACE(level);
-        auto *f = FunctionOfX([](Extended x) { return x; });
+        auto* f = FunctionOfX([](Extended x) { return x; });
         TKaMathDiffNumFunction diff(f);
         diff.VarName = "x";
         diff.SetLevel(level);
@@ -127,9 +127,9 @@ TEST_F(DiffNumTest, OrderNCostsTwoToTheNEvaluations) {
 
 TEST_F(DiffNumTest, SetLevelRefusesOrdersItCannotCompute) {
     struct Case {
-        const char *Note;
+        const char* Note;
         std::int32_t Level;
-        const char *Message; // empty: accepted
+        const char* Message; // empty: accepted
     };
     const Case cases[] = {
         {"order 0", 0, "Es gibt keine 0. Ableitung!"},
@@ -140,7 +140,7 @@ TEST_F(DiffNumTest, SetLevelRefusesOrdersItCannotCompute) {
          "Es gibt keine 2147483647. Ableitung (numerisch höchstens die 63.)!"},
         {"the highest order accepted", 63, ""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         TKaMathDiffNumFunction diff(FunctionOfX([](Extended x) { return x; }));
         diff.SetLevel(7);
@@ -148,7 +148,7 @@ TEST_F(DiffNumTest, SetLevelRefusesOrdersItCannotCompute) {
             diff.SetLevel(c.Level);
             EXPECT_STREQ(c.Message, "");
             EXPECT_EQ(diff.Level(), c.Level);
-        } catch (const EKaIllegalDiffNumLevel &e) {
+        } catch (const EKaIllegalDiffNumLevel& e) {
             EXPECT_STREQ(e.what(), c.Message);
             EXPECT_EQ(diff.Level(), 7);
         }
@@ -157,9 +157,9 @@ TEST_F(DiffNumTest, SetLevelRefusesOrdersItCannotCompute) {
 
 TEST_F(DiffNumTest, FailuresBecomeTheErrorTextAndKeepValue) {
     struct Case {
-        const char *Note;
+        const char* Note;
         Extended (*F)(Extended);
-        const char *VarName;
+        const char* VarName;
         Extended X0;
         Extended DiffStep;
         std::string_view Text;
@@ -171,7 +171,7 @@ TEST_F(DiffNumTest, FailuresBecomeTheErrorTextAndKeepValue) {
          MsgDiffNumFailed},
         {"the formula's own error", CheckedLog, "x", 0.0L, 1e-10L, LnFailureText},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         TKaMathDiffNumFunction diff(FunctionOfX(c.F));
         diff.VarName = c.VarName;
@@ -185,7 +185,7 @@ TEST_F(DiffNumTest, FailuresBecomeTheErrorTextAndKeepValue) {
 }
 
 TEST_F(DiffNumTest, StopRequestEndsAHighOrderAndChangesNothingElse) {
-    auto *f = FunctionOfX([](Extended x) { return std::sin(x); });
+    auto* f = FunctionOfX([](Extended x) { return std::sin(x); });
     TKaMathDiffNumFunction diff(f);
     diff.VarName = "x";
     diff.SetVariable("x", 1.5L);
@@ -217,7 +217,7 @@ TEST_F(DiffNumTest, WatchingWithoutStoppingLeavesTheResultAlone) {
         done.push_back(d);
         return false;
     };
-    for (TKaMathDiffNumFunction *diff : {&quiet, &watched}) {
+    for (TKaMathDiffNumFunction* diff : {&quiet, &watched}) {
         diff->VarName = "x";
         diff->SetVariable("x", 0.3L);
         diff->SetLevel(18);

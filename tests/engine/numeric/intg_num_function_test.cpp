@@ -24,7 +24,7 @@ struct Integral {
 };
 
 Integral Integrate(Extended (*f)(Extended), Extended lower, Extended upper, Extended width) {
-    auto *other = FunctionOfX(f);
+    auto* other = FunctionOfX(f);
     TKaMathIntgNumFunction intg(other);
     intg.VarName = "x";
     intg.LowerBound = lower;
@@ -37,7 +37,7 @@ Integral Integrate(Extended (*f)(Extended), Extended lower, Extended upper, Exte
 
 TEST_F(IntgNumTest, MatchesExactIntegrals) {
     struct Case {
-        const char *Note;
+        const char* Note;
         Extended (*F)(Extended);
         Extended Lower, Upper, Width;
         Extended Exact;
@@ -63,7 +63,7 @@ TEST_F(IntgNumTest, MatchesExactIntegrals) {
         {"arctan's derivative", [](Extended x) { return 1 / (1 + x * x); }, 0.0L, 1.0L, 0.01L,
          Pi / 4, 1e-12, -1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         const Integral r = Integrate(c.F, c.Lower, c.Upper, c.Width);
         EXPECT_EQ(r.Error, "");
@@ -95,7 +95,7 @@ Extended CompositeSimpson(Extended (*f)(Extended), Extended lower, Extended uppe
 
 TEST_F(IntgNumTest, AgreesWithCompositeSimpson) {
     struct Case {
-        const char *Note;
+        const char* Note;
         Extended (*F)(Extended);
         Extended Lower, Upper, Width;
     };
@@ -106,7 +106,7 @@ TEST_F(IntgNumTest, AgreesWithCompositeSimpson) {
         {"a coarse grid where Simpson's own error is large", [](Extended x) { return std::exp(x); },
          0.0L, 5.0L, 1.5L},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         const Integral r = Integrate(c.F, c.Lower, c.Upper, c.Width);
         const Extended expected = CompositeSimpson(c.F, c.Lower, c.Upper, c.Width);
@@ -117,9 +117,9 @@ TEST_F(IntgNumTest, AgreesWithCompositeSimpson) {
 
 TEST_F(IntgNumTest, IllegalIntervalsAndFailuresBecomeTheErrorText) {
     struct Case {
-        const char *Note;
+        const char* Note;
         Extended (*F)(Extended);
-        const char *VarName;
+        const char* VarName;
         Extended Lower, Upper, Width;
         std::string Text;
         bool Evaluates;
@@ -141,9 +141,9 @@ TEST_F(IntgNumTest, IllegalIntervalsAndFailuresBecomeTheErrorText) {
         {"ln over [-1, 1]: the formula's error, not a number", CheckedLog, "x", -1.0L, 1.0L, 0.1L,
          LnFailureText, true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
-        auto *other = FunctionOfX(c.F);
+        auto* other = FunctionOfX(c.F);
         TKaMathIntgNumFunction intg(other);
         intg.VarName = c.VarName;
         intg.LowerBound = c.Lower;
@@ -165,7 +165,7 @@ TEST_F(IntgNumTest, SetIntervalWidthRefusesWidthsNotAboveZero) {
         try {
             intg.SetIntervalWidth(width);
             ADD_FAILURE() << "accepted";
-        } catch (const EKaIllegalIntIntervall &e) {
+        } catch (const EKaIllegalIntIntervall& e) {
             EXPECT_STREQ(e.what(), "Intervall bei der numerischen Integration ist \"0\"!");
         }
         EXPECT_EQ(intg.IntervalWidth(), 0.1L);
@@ -175,7 +175,7 @@ TEST_F(IntgNumTest, SetIntervalWidthRefusesWidthsNotAboveZero) {
 }
 
 TEST_F(IntgNumTest, StopRequestEndsAHugeCountAndChangesNothingElse) {
-    auto *other = FunctionOfX([](Extended x) { return x * x; });
+    auto* other = FunctionOfX([](Extended x) { return x * x; });
     TKaMathIntgNumFunction intg(other);
     intg.VarName = "x";
     intg.SetVariable("x", 7.0L);

@@ -23,7 +23,7 @@ struct FormulaFailure {
 
 class LambdaFunction : public TKaMathFunction {
   public:
-    using Formula = std::function<Extended(const std::vector<Extended> &)>;
+    using Formula = std::function<Extended(const std::vector<Extended>&)>;
 
     LambdaFunction(std::vector<std::string> names, Formula formula)
         : Names(std::move(names)), Values(Names.size(), 0.0L), Compute(std::move(formula)) {}
@@ -59,7 +59,7 @@ class LambdaFunction : public TKaMathFunction {
         ErrorText.clear();
         try {
             Value = Compute(Values);
-        } catch (const FormulaFailure &failure) {
+        } catch (const FormulaFailure& failure) {
             ErrorText = failure.Text;
         }
     }
@@ -71,7 +71,7 @@ class LambdaFunction : public TKaMathFunction {
     long long Evaluations = 0;
     bool RecordPoints = false;
     std::vector<Extended> Points; // the first variable at each evaluation, when recorded
-    bool *Destroyed = nullptr;
+    bool* Destroyed = nullptr;
 
   private:
     size_t Find(std::string_view name) {
@@ -83,13 +83,13 @@ class LambdaFunction : public TKaMathFunction {
 };
 
 // A function of the one variable x.
-inline LambdaFunction *FunctionOfX(std::function<Extended(Extended)> f) {
+inline LambdaFunction* FunctionOfX(std::function<Extended(Extended)> f) {
     return new LambdaFunction(
-        {"x"}, [f = std::move(f)](const std::vector<Extended> &v) { return f(v[0]); });
+        {"x"}, [f = std::move(f)](const std::vector<Extended>& v) { return f(v[0]); });
 }
 
 // ln(x), failing for x <= 0 with the tree function's text for it.
-inline constexpr const char *LnFailureText = "Fehler bei Gleitkomma-Operation";
+inline constexpr const char* LnFailureText = "Fehler bei Gleitkomma-Operation";
 inline Extended CheckedLog(Extended x) {
     if (x <= 0.0L)
         throw FormulaFailure{LnFailureText};

@@ -19,7 +19,7 @@ constexpr Extended Sqrt3 = 1.7320508075688772935274463415058723670L;
 
 TEST_F(NewtonTest, FindsKnownRoots) {
     struct Case {
-        const char *Note;
+        const char* Note;
         Extended (*F)(Extended);
         Extended Start;
         Extended Delta;
@@ -41,7 +41,7 @@ TEST_F(NewtonTest, FindsKnownRoots) {
         {"root at zero: the ulp spacing shrinks with x", [](Extended x) { return std::sin(x); },
          0.5L, 1e-20L, 0.0L},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         TKaMathNewtonFunction newton(FunctionOfX(c.F));
         newton.Delta = c.Delta;
@@ -68,7 +68,7 @@ TEST_F(NewtonTest, IterationLimitAllowsOneStepMoreThanMaxIterations) {
     // x^3-2x+2 from 0 cycles near 0, 1, 0, 1 ...: it never converges, each step costs two
     // evaluations.
     struct Case {
-        const char *Note;
+        const char* Note;
         std::int32_t MaxIterations;
         long long Evaluations;
     };
@@ -79,9 +79,9 @@ TEST_F(NewtonTest, IterationLimitAllowsOneStepMoreThanMaxIterations) {
         {"a negative limit allows none", -1, 0},
         {"a limit beyond 16 bits is kept", 40000, 80002},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
-        auto *f = FunctionOfX([](Extended x) { return x * x * x - 2 * x + 2; });
+        auto* f = FunctionOfX([](Extended x) { return x * x * x - 2 * x + 2; });
         TKaMathNewtonFunction newton(f);
         newton.MaxIterations = c.MaxIterations;
         newton.SetRunningVariable("x", 0.0L);
@@ -95,7 +95,7 @@ TEST_F(NewtonTest, IterationLimitAllowsOneStepMoreThanMaxIterations) {
 
 TEST_F(NewtonTest, FailuresBecomeTheErrorTextAndKeepValue) {
     struct Case {
-        const char *Note;
+        const char* Note;
         Extended (*F)(Extended);
         Extended Start;
         Extended DiffStep;
@@ -111,7 +111,7 @@ TEST_F(NewtonTest, FailuresBecomeTheErrorTextAndKeepValue) {
         {"the formula's own error ends the iteration with its text", CheckedLog, 3.0L, 1e-10L,
          LnFailureText},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         TKaMathNewtonFunction newton(FunctionOfX(c.F));
         newton.DiffStep = c.DiffStep;
@@ -126,7 +126,7 @@ TEST_F(NewtonTest, FailuresBecomeTheErrorTextAndKeepValue) {
 TEST_F(NewtonTest, FormulaErrorAtTheStartIsNotMistakenForAZeroDerivative) {
     // A formula that cannot be evaluated anywhere gives 0 with an error text; read as a
     // value it would look like a flat function.
-    auto *f = FunctionOfX([](Extended) -> Extended { throw FormulaFailure{"Syntaxfehler"}; });
+    auto* f = FunctionOfX([](Extended) -> Extended { throw FormulaFailure{"Syntaxfehler"}; });
     TKaMathNewtonFunction newton(f);
     newton.SetRunningVariable("x", 1.0L);
     newton.Evaluate();
@@ -139,7 +139,7 @@ TEST_F(NewtonTest, RunningVariableMustBeSetAndExist) {
     try {
         newton.Evaluate();
         ADD_FAILURE() << "no running variable was set";
-    } catch (const EKaNoRunningVarIndex &e) {
+    } catch (const EKaNoRunningVarIndex& e) {
         EXPECT_STREQ(e.what(), "No index for a running variable was set!");
     }
     EXPECT_THROW(newton.SetRunningVariable("y", 1.0L), ENotExistingVariable);
@@ -148,8 +148,8 @@ TEST_F(NewtonTest, RunningVariableMustBeSetAndExist) {
 
 TEST_F(NewtonTest, RunningVariableHoldsTheLastEvaluatedPoint) {
     // The last evaluation is at the previous estimate plus DiffStep, not at the zero.
-    auto *f = new LambdaFunction(
-        {"a", "x"}, [](const std::vector<Extended> &v) { return 2 * v[1] - 6 + 0 * v[0]; });
+    auto* f = new LambdaFunction(
+        {"a", "x"}, [](const std::vector<Extended>& v) { return 2 * v[1] - 6 + 0 * v[0]; });
     TKaMathNewtonFunction newton(f);
     newton.Delta = 1e-10L;
     newton.SetRunningVariable("x", 0.0L);
@@ -161,7 +161,7 @@ TEST_F(NewtonTest, RunningVariableHoldsTheLastEvaluatedPoint) {
 }
 
 TEST_F(NewtonTest, StopRequestEndsTheIterationAndRestoresTheStart) {
-    auto *f = FunctionOfX([](Extended x) { return x * x * x - 2 * x + 2; });
+    auto* f = FunctionOfX([](Extended x) { return x * x * x - 2 * x + 2; });
     TKaMathNewtonFunction newton(f);
     newton.MaxIterations = std::numeric_limits<std::int32_t>::max();
     newton.SetRunningVariable("x", 0.0L);

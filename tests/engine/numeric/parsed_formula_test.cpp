@@ -23,8 +23,8 @@ class ParsedFormulaTest : public NumericTest {
         NumericTest::TearDown();
     }
     // The main function with the formula as its parser's text and x declared.
-    void SetFormula(const std::string &text) {
-        auto *parser = new TKaMathParser(&Main);
+    void SetFormula(const std::string& text) {
+        auto* parser = new TKaMathParser(&Main);
         Main.SetCreator(parser);
         parser->SetText(text);
         Main.DeclareVariable("x");
@@ -41,8 +41,8 @@ class ParsedFormulaTest : public NumericTest {
 
 TEST_F(ParsedFormulaTest, NewtonFindsRootsWithTheDefaultDelta) {
     struct Case {
-        const char *Note;
-        const char *Text;
+        const char* Note;
+        const char* Text;
         Extended Start;
         Extended Root;
     };
@@ -53,7 +53,7 @@ TEST_F(ParsedFormulaTest, NewtonFindsRootsWithTheDefaultDelta) {
         {"cos(x)-x", "cos(x)-x", 0.0L, 0.73908513321516064165531208767387340401L},
         {"exp(x)-10", "exp(x)-10", 1.0L, 2.3025850929940456840179914546843642076L},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         SetFormula(c.Text);
         TKaMathNewtonFunction newton(&Main);

@@ -11,8 +11,8 @@ namespace {
 using WrapperTest = NumericTest;
 
 TEST_F(WrapperTest, VariablesAndErrorTextAreTheWrappedFunctions) {
-    auto *other =
-        new LambdaFunction({"a", "b"}, [](const std::vector<Extended> &v) { return v[0] - v[1]; });
+    auto* other =
+        new LambdaFunction({"a", "b"}, [](const std::vector<Extended>& v) { return v[0] - v[1]; });
     TKaMathNewtonFunction wrapper(other);
     wrapper.SetVariable("b", 2.5L);
     wrapper.SetVariableValue(0, 4.0L);
@@ -35,7 +35,7 @@ TEST_F(WrapperTest, OwnsTheWrappedFunctionUnlessShared) {
     for (bool shared : {false, true}) {
         SCOPED_TRACE(shared);
         bool destroyed = false;
-        auto *other = FunctionOfX([](Extended x) { return x; });
+        auto* other = FunctionOfX([](Extended x) { return x; });
         other->Destroyed = &destroyed;
         {
             TKaMathNewtonFunction wrapper(other);
