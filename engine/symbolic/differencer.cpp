@@ -11,7 +11,6 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/parser/creator_errors.h"
-#include "engine/parser/template_to_tree.h"
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/symbolic/tree_structure.h"
@@ -97,7 +96,7 @@ class TDeriver {
 
     // Null for a zero derivative (the node does not contain the variable).
     NodePtr Derive(const TKaOperatorNode& n) {
-        if (!n.ContainsVariable(V_))
+        if (!Contains(n))
             return nullptr;
         const std::uint8_t dt = n.DataType;
         switch (n.Code) {
@@ -116,7 +115,8 @@ class TDeriver {
         case fnExp:
             return ChainFactor(Unary(fnExp, dt, Copy(U(n))), U(n));
         case fnLn:
-            return ChainFactor(TemplateToTree("1/{0}", Copy(U(n)), nullptr, Depot_), U(n));
+            return ChainFactor(Binary(opDiv, dtExtended, Constant(dtExtended, 1.0L), Copy(U(n))),
+                               U(n));
         case fnLog:
             return DeriveLogarithm(n, 10.0L);
         case fnLd:
@@ -191,8 +191,30 @@ class TDeriver {
 
     NodePtr Copy(const TKaOperatorNode& node) { return node.Clone(&Depot_); }
 
-    bool IsV(const TKaOperatorNode& node) const {
-        return node.IsVariable() && SameText(node.NodeText(), V_);
+    bool IsV(const TKaOperatorNode& node) { return node.IsVariable() && IsVariableV(node); }
+
+    // The tree of the template {0}*{1}.
+    static NodePtr Product(NodePtr first, NodePtr second) {
+        return Binary(opMul, dtExtended, std::move(first), std::move(second));
+    }
+
+    // A leaf of the variable, decided once per variable of the store.
+    bool IsVariableV(const TKaOperatorNode& leaf) {
+        for (const auto& [variable, matches] : Seen_)
+            if (variable == leaf.Variable)
+                return matches;
+        const bool matches = SameText(leaf.NodeText(), V_);
+        Seen_.emplace_back(leaf.Variable, matches);
+        return matches;
+    }
+
+    bool Contains(const TKaOperatorNode& node) {
+        if (node.IsVariable())
+            return IsVariableV(node);
+        for (const TKaOperatorNode* child : node.Children)
+            if (child && Contains(*child))
+                return true;
+        return false;
     }
 
     // outer alone when inner is the variable, else outer times the derivative of inner.
@@ -202,7 +224,7 @@ class TDeriver {
         NodePtr innerDerivative = Derive(inner);
         if (!innerDerivative)
             return nullptr;
-        return TemplateToTree("{0}*{1}", std::move(outer), std::move(innerDerivative), Depot_);
+        return Product(std::move(outer), std::move(innerDerivative));
     }
 
     // The derivative of an intermediate tree, which is destroyed afterwards.
@@ -237,7 +259,7 @@ class TDeriver {
     NodePtr DeriveProduct(const TKaOperatorNode& n) {
         std::vector<int> varying;
         for (int i = 0; i < n.ChildCount(); ++i)
-            if (n.Child(i)->ContainsVariable(V_))
+            if (Contains(*n.Child(i)))
                 varying.push_back(i);
         std::vector<NodePtr> factors;
         if (varying.size() == 1) {
@@ -265,7 +287,7 @@ class TDeriver {
         if (static_cast<int>(varying.size()) == n.ChildCount())
             return sum;
         for (int i = 0; i < n.ChildCount(); ++i)
-            if (!n.Child(i)->ContainsVariable(V_))
+            if (!Contains(*n.Child(i)))
                 factors.push_back(Copy(*n.Child(i)));
         factors.push_back(std::move(sum));
         NodePtr product = TKaOperatorNode::Create(n.DataType, opMul);
@@ -289,7 +311,7 @@ class TDeriver {
         const TKaOperatorNode& a = *n.Child(0);
         bool divisorVaries = false;
         for (int i = 1; i < n.ChildCount(); ++i)
-            divisorVaries = divisorVaries || n.Child(i)->ContainsVariable(V_);
+            divisorVaries = divisorVaries || Contains(*n.Child(i));
         if (!divisorVaries) {
             NodePtr quotient = TKaOperatorNode::Create(dt, opDiv);
             quotient->AddChild(-1, Derive(a));
@@ -298,11 +320,12 @@ class TDeriver {
             return quotient;
         }
         NodePtr d = Divisor(n);
-        if (!a.ContainsVariable(V_)) {
-            NodePtr p = a.NodeText() == "1"
-                            ? Derive(*d)
-                            : TemplateToTree("{0}*{1}", Copy(a), Derive(*d), Depot_);
-            return TemplateToTree("-{0}/{1}^2", std::move(p), std::move(d), Depot_);
+        if (!Contains(a)) {
+            NodePtr p = a.NodeText() == "1" ? Derive(*d) : Product(Copy(a), Derive(*d));
+            // -{0}/{1}^2
+            NodePtr square = Binary(opPow, dtExtended, std::move(d), Constant(dtExtended, 2.0L));
+            return Unary(opNeg, dtExtended,
+                         Binary(opDiv, dtExtended, std::move(p), std::move(square)));
         }
         NodePtr left = Binary(opMul, dt, Derive(a), Copy(*d));
         NodePtr right = Binary(opMul, dt, Copy(a), Derive(*d));
@@ -338,11 +361,17 @@ class TDeriver {
         const TKaOperatorNode& b = *n.Child(0);
         bool exponentVaries = false;
         for (int i = 1; i <= last; ++i)
-            exponentVaries = exponentVaries || n.Child(i)->ContainsVariable(V_);
-        if (exponentVaries)
-            return DeriveVia(
-                TemplateToTree("exp({0}*ln({1}))", Exponent(n), Copy(b), Depot_));
-        NodePtr r = TemplateToTree("{0}*{1}^({0}-1)", Exponent(n), Copy(b), Depot_);
+            exponentVaries = exponentVaries || Contains(*n.Child(i));
+        if (exponentVaries) // exp({0}*ln({1}))
+            return DeriveVia(Unary(
+                fnExp, dtExtended,
+                Binary(opMul, dtExtended, Exponent(n), Unary(fnLn, dtExtended, Copy(b)))));
+        // {0}*{1}^({0}-1)
+        NodePtr e = Exponent(n);
+        NodePtr lowered =
+            TKaOperatorNode::CreateDifference(e->Clone(&Depot_), Constant(dtExtended, 1.0L));
+        NodePtr r = Binary(opMul, dtExtended, std::move(e),
+                           Binary(opPow, dtExtended, Copy(b), std::move(lowered)));
         NodePtr db = Derive(b);
         if (!(db->IsConstant() && db->LeafValue() == 1.0L))
             r->AddChild(-1, std::move(db));
@@ -351,6 +380,7 @@ class TDeriver {
 
     std::string_view V_;
     TKaVarDepot& Depot_;
+    std::vector<std::pair<const TKaSingleVariable*, bool>> Seen_;
 };
 
 } // namespace
