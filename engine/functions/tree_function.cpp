@@ -114,7 +114,10 @@ void TKaMathTreeFunction::Evaluate() {
     try {
         alignas(16) std::byte result[16] = {};
         Tree_->Evaluate(result);
-        ErrorText = Tree_->ErrorText;
+        if (Tree_->ErrorText.empty())
+            ErrorText.clear();
+        else
+            ErrorText = Tree_->ErrorText;
         if (Tree_->DataType == dtExtended)
             std::memcpy(&Value, result, ExtendedBytes);
         else

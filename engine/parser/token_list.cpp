@@ -30,10 +30,6 @@ void TKaTokenList::ForgetNodes() {
         token.Node = nullptr;
 }
 
-const TKaToken& TKaTokenList::At(int index) const {
-    if (index < 0 || index >= Count())
-        throw EKaTokenListError();
-    return Items_[static_cast<std::size_t>(index)];
-}
+void TKaTokenList::ThrowIndexError() { throw EKaTokenListError(); }
 
 } // namespace kalmor

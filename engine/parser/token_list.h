@@ -41,11 +41,19 @@ class TKaTokenList {
 
     // Takes the node of one token out of the list (EKaTokenListError outside the list).
     NodePtr TakeNode(int index);
+    // Unchecked access for callers that keep to 0 .. Count - 1.
+    const TKaToken& operator[](int index) const { return Items_[static_cast<std::size_t>(index)]; }
+
     // The nodes now belong to someone else (a tree, or a builder that destroyed them).
     void ForgetNodes();
 
   private:
-    const TKaToken& At(int index) const;
+    const TKaToken& At(int index) const {
+        if (index < 0 || index >= Count())
+            ThrowIndexError();
+        return Items_[static_cast<std::size_t>(index)];
+    }
+    [[noreturn]] static void ThrowIndexError();
 
     std::vector<TKaToken> Items_;
 };

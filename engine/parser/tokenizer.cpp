@@ -11,7 +11,6 @@
 #include "engine/parser/creator_errors.h"
 #include "engine/parser/parser_messages.h"
 #include "engine/platform/decimal_separator.h"
-#include "engine/platform/text_case.h"
 #include "engine/tree/function_list.h"
 #include "engine/tree/node_codes.h"
 #include "engine/values/data_type.h"
@@ -36,7 +35,40 @@ std::size_t Utf8Length(char c) {
     return 1;
 }
 
+// One-character token texts, written without the string assignments that GCC 12 misreads
+// under -Wrestrict.
+void SetTokenText(std::string& text, char c) {
+    text.resize(1);
+    text[0] = c;
+}
+
 } // namespace
+
+std::optional<Extended> ReadShortNumeral(std::string_view numeral) {
+    constexpr std::size_t MaxDigits = 18;
+    std::uint64_t mantissa = 0;
+    std::size_t digits = 0;
+    std::size_t decimals = 0;
+    bool point = false;
+    for (const char c : numeral) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (IsDigit(c) && digits < MaxDigits) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            decimals += point;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    // Both operands are exact, so the quotient is rounded once, to the nearest value.
+    Extended scale = 1.0L;
+    for (std::size_t i = 0; i < decimals; ++i)
+        scale *= 10.0L;
+    return static_cast<Extended>(mantissa) / scale;
+}
 
 TKaMathAbstractTokenizer::TKaMathAbstractTokenizer(TKaVarDepot& depot)
     : Source(1, '\0'), VarDepot(depot), LastToken(StartMark) {
@@ -61,7 +93,9 @@ std::unique_ptr<TKaTokenList> TKaMathAbstractTokenizer::Tokenize(std::string_vie
 std::unique_ptr<TKaTokenList>
 TKaMathAbstractTokenizer::TokenizeTemplate(std::string_view text, TKaPlaceholders placeholders) {
     auto tokens = std::make_unique<TKaTokenList>();
-    Source = Normalize(text);
+    const std::string normalized = Normalize(text);
+    Source.reserve(normalized.size() + 1);
+    Source.assign(normalized);
     Source.push_back('\0');
     tokens->Reserve(SourceLength());
     std::size_t position = 1;
@@ -116,7 +150,7 @@ void TKaMathRealTokenizer::ReadToken(std::size_t& position, std::string& tokenTe
     switch (c) {
     case '(':
     case ')':
-        tokenText.assign(1, c);
+        SetTokenText(tokenText, c);
         node.reset();
         ++position;
         return;
@@ -126,7 +160,7 @@ void TKaMathRealTokenizer::ReadToken(std::size_t& position, std::string& tokenTe
                 ErrorPos = CharacterPosition(position);
                 throw ESyntaxError(MsgPlusAtEnd);
             }
-            tokenText.assign(SkipMark);
+            SetTokenText(tokenText, SkipMark[0]);
             node.reset();
             ++position;
             return;
@@ -165,10 +199,7 @@ void TKaMathRealTokenizer::ReadToken(std::size_t& position, std::string& tokenTe
         IllegalCharacter(position);
     }
     node = TKaOperatorNode::Create(dtExtended, code);
-    if (code == opSub)
-        tokenText.assign("M");
-    else
-        tokenText.assign(1, c);
+    SetTokenText(tokenText, code == opSub ? 'M' : c);
     ++position;
 }
 
@@ -184,8 +215,10 @@ void TKaMathRealTokenizer::ReadNumber(std::size_t& position, std::string& tokenT
             break;
         ++length;
     }
-    const std::optional<Extended> value =
-        ReadNumeral(std::string_view(Source).substr(start, length));
+    const std::string_view numeral = std::string_view(Source).substr(start, length);
+    std::optional<Extended> value = ReadShortNumeral(numeral);
+    if (!value)
+        value = ReadNumeral(numeral);
     if (!value) {
         std::string message(MsgBadValuePrefix);
         message += '"';
@@ -194,7 +227,7 @@ void TKaMathRealTokenizer::ReadNumber(std::size_t& position, std::string& tokenT
         throw EBadValue(message);
     }
     node = TKaOperatorNode::CreateExtendedConstant(*value);
-    tokenText.assign("v");
+    SetTokenText(tokenText, 'v');
     position += length;
 }
 
@@ -206,13 +239,13 @@ void TKaMathRealTokenizer::ReadIdentifier(std::size_t& position, std::string& to
         ++length;
     const std::string_view name = std::string_view(Source).substr(start, length);
     const auto& functions = FunctionList();
-    const int index = functions.FindFunction(UpperCase(name));
+    const int index = functions.FindFunction(name); // the look-up ignores letter case
     if (index >= 0) {
         node = TKaOperatorNode::Create(dtExtended, functions.FunctionCode(index));
-        tokenText.assign("f");
+        SetTokenText(tokenText, 'f');
     } else {
         node = TKaOperatorNode::CreateVariable(dtExtended, name, VarDepot);
-        tokenText.assign("v");
+        SetTokenText(tokenText, 'v');
     }
     position += length;
 }

@@ -5,15 +5,22 @@
 #include <bitset>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/parser/token_list.h"
+#include "engine/platform/extended.h"
 #include "engine/tree/operator_node.h"
 
 namespace kalmor {
 
 class TKaVarDepot;
+
+// A numeral of at most 18 digits with an optional point and no exponent, read exactly as the
+// general numeral reading does (an exact integer over an exact power of ten); no value for
+// every other text.
+std::optional<Extended> ReadShortNumeral(std::string_view numeral);
 
 inline constexpr int PlaceholderCount = 20;
 using TKaPlaceholders = std::array<NodePtr, PlaceholderCount>;

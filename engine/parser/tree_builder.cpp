@@ -23,14 +23,21 @@ namespace {
 }
 
 // Appends child (nothing for null); the builder links token nodes without taking ownership.
+// Room for two operands is made at once, which is what most nodes end up with.
 void Append(TKaOperatorNode& parent, TKaOperatorNode* child) {
-    if (child)
-        parent.Children.push_back(child);
+    if (!child)
+        return;
+    if (parent.Children.capacity() == 0)
+        parent.Children.reserve(2);
+    parent.Children.push_back(child);
 }
 
 void Prepend(TKaOperatorNode& parent, TKaOperatorNode* child) {
-    if (child)
-        parent.Children.insert(parent.Children.begin(), child);
+    if (!child)
+        return;
+    if (parent.Children.capacity() == 0)
+        parent.Children.reserve(2);
+    parent.Children.insert(parent.Children.begin(), child);
 }
 
 // True when the finished tree (after the final pass, which puts a negation between an opSub
@@ -68,8 +75,8 @@ class NestingLevel {
 
 void TKaAbstractMathTreeBuilder::AddOperator(int level, std::uint16_t code, int kind) {
     assert(level >= 0 && level < MaxLevels && "AddOperator: level out of range");
-    if (level >= LevelCount_)
-        LevelCount_ = level + 1;
+    for (; LevelCount_ <= level; ++LevelCount_)
+        Levels_[static_cast<std::size_t>(LevelCount_)] = Level{{}, 0, nullptr};
     Level& entry = Levels_[static_cast<std::size_t>(level)];
     assert(entry.CodeCount < MaxCodesPerLevel && "AddOperator: too many codes on one level");
     entry.Codes[static_cast<std::size_t>(entry.CodeCount++)] = code;
@@ -127,10 +134,10 @@ TKaOperatorNode* TKaAbstractMathTreeBuilder::ParseLevel(int level) {
 int TKaAbstractMathTreeBuilder::CurrentCode() const {
     if (TokenIndex_ >= TokenCount_)
         return -1;
-    const TKaOperatorNode* node = Tokens_->Node(TokenIndex_);
-    if (!node || Tokens_->Text(TokenIndex_) == "v")
+    const TKaToken& token = (*Tokens_)[TokenIndex_];
+    if (!token.Node || token.Text[0] == 'v')
         return -1;
-    return node->Code;
+    return token.Node->Code;
 }
 
 bool TKaAbstractMathTreeBuilder::LevelHas(int level, int code) const {

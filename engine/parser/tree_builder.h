@@ -41,10 +41,12 @@ class TKaAbstractMathTreeBuilder {
   protected:
     using LevelParser = TKaOperatorNode* (TKaAbstractMathTreeBuilder::*)(int level);
 
+    // Entries at LevelCount and beyond are not initialised; AddOperator clears them as the
+    // table grows (a builder is made for every parse, so it is kept cheap to construct).
     struct Level {
-        std::array<std::uint16_t, MaxCodesPerLevel> Codes{};
-        int CodeCount = 0;
-        LevelParser Parser = nullptr;
+        std::array<std::uint16_t, MaxCodesPerLevel> Codes;
+        int CodeCount;
+        LevelParser Parser;
     };
 
     TKaOperatorNode* ParseLevel(int level);
@@ -60,7 +62,7 @@ class TKaAbstractMathTreeBuilder {
     TKaOperatorNode* CurrentNode() const { return Tokens_->Node(TokenIndex_); }
     void Consume() { ++TokenIndex_; }
 
-    std::array<Level, MaxLevels> Levels_{};
+    std::array<Level, MaxLevels> Levels_;
     int LevelCount_ = 0;
     TKaTokenList* Tokens_ = nullptr;
     int TokenIndex_ = 0;

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <string>
 
+#include "engine/numtext/decimal_text.h"
 #include "engine/parser/creator_errors.h"
 #include "engine/platform/decimal_separator.h"
 #include "engine/tree/node_codes.h"
@@ -159,6 +162,52 @@ TEST_F(TokenizerTest, NodeLimitWhileMakingTokens) {
     TKaMathRealTokenizer tokenizer(Depot);
     EXPECT_THROW(tokenizer.Tokenize("1+2+3"), ETooMuchInstances);
     EXPECT_EQ(NodeCount(), StartCount()) << "the tokens made so far are destroyed";
+}
+
+// The short reading must give exactly the general reading's value, or leave the numeral to it.
+TEST(ShortNumeralTest, AgreesWithTheGeneralReading) {
+    struct Case {
+        const char* Numeral;
+        bool Short;
+        const char* Why;
+    };
+    const Case cases[] = {
+        {"0", true, "zero"},
+        {"1.125", true, "exact in binary"},
+        {"0.1", true, "rounded once"},
+        {"3.14159265358979323", true, "18 digits, the most it takes"},
+        {"0.000000000000000001", false, "19 digits: the general reading"},
+        {"123456789012345678", true, "18 integer digits"},
+        {"1234567890123456789", false, "19 integer digits"},
+        {"5.", true, "no digits after the point"},
+        {".5", true, "none before it"},
+        {".", false, "no digits at all"},
+        {"1e-3", false, "exponents go to the general reading"},
+        {"1.2.3", false, "a second point"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Extended> fast = ReadShortNumeral(c.Numeral);
+        EXPECT_EQ(fast.has_value(), c.Short) << c.Numeral << " — " << c.Why;
+        if (fast) {
+            const std::optional<Extended> general = ReadNumeral(c.Numeral);
+            ASSERT_TRUE(general.has_value()) << c.Numeral;
+            EXPECT_EQ(*fast, *general) << c.Numeral << " — " << c.Why;
+        }
+    }
+    std::mt19937 random(5u); // random digit strings with the point anywhere
+    for (int round = 0; round < 5000; ++round) {
+        std::string numeral;
+        const int digits = 1 + static_cast<int>(random() % 18);
+        const int point = static_cast<int>(random() % (digits + 1));
+        for (int i = 0; i < digits; ++i) {
+            if (i == point)
+                numeral += '.';
+            numeral += static_cast<char>('0' + random() % 10);
+        }
+        const std::optional<Extended> fast = ReadShortNumeral(numeral);
+        ASSERT_TRUE(fast.has_value()) << numeral;
+        EXPECT_EQ(*fast, *ReadNumeral(numeral)) << numeral;
+    }
 }
 
 } // namespace
