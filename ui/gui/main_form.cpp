@@ -22,6 +22,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 
 #include <climits>
@@ -125,6 +126,8 @@ TMainForm::TMainForm(const std::vector<std::string>& words, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(DesignWidth / 2, 120));
     Core_->SetSettingsFileName("kalmor");
+    // One application-wide filter gives the window its key preview, the right-click menu of
+    // its panels and the checks of the number edits.
     qApp->installEventFilter(this);
     if (message)
         QMetaObject::invokeMethod(this, [this, message] { ShowError(message); },
@@ -144,7 +147,6 @@ void TMainForm::CreateControls() {
     InputMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     InputMemo_->document()->setDocumentMargin(2);
     InputMemo_->setTabChangesFocus(true);
-    InputMemo_->installEventFilter(this);
     connect(InputMemo_, &QPlainTextEdit::textChanged, this, &TMainForm::InputMemoChange);
 
     HistoryBtn_ = Named(new QToolButton(InputPanel_), "HistoryBtn", QStringLiteral("Historie"));
@@ -179,9 +181,6 @@ void TMainForm::CreateControls() {
     ScientificBtn_->setFont(PixelFont(19));
     connect(ScientificBtn_, &QPushButton::clicked, this, &TMainForm::ScientificBtnClick);
 
-    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(InputPanel_),
-                            static_cast<QWidget*>(ResultPanel_)})
-        widget->installEventFilter(this);
 }
 
 void TMainForm::CreateScientificPanel() {
@@ -191,7 +190,6 @@ void TMainForm::CreateScientificPanel() {
         auto* frame = Named(new QFrame(ScientificPanel_), name, QString::fromUtf8(title));
         frame->setGeometry(0, top, DesignWidth, height);
         top += height;
-        frame->installEventFilter(this);
         if (*title != '\0') {
             auto* label = new QLabel(QString::fromUtf8(title), frame);
             label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Title"));
@@ -238,8 +236,6 @@ void TMainForm::CreateScientificPanel() {
                            QRect(4, 4, 165, 17));
     SimplifyBtn_ = radio(simple, "SimplifyBtn", "Vereinfachung", "Vereinfachung",
                          QRect(168, 4, 113, 17));
-    SimpleCalcBtn_->installEventFilter(this);
-    SimplifyBtn_->installEventFilter(this);
 
     QFrame* iteration = panel("IterationPanel", 49, "Näherungsverfahren (Newton)");
     UseIterationBtn_ = radio(iteration, "UseIterationBtn", "", "Näherungsverfahren (Newton)",
@@ -308,8 +304,6 @@ void TMainForm::CreateScientificPanel() {
 
     NumberEdits_ = {StartEdit_,      DeltaEdit_,    DiffNumXValueEdit_,
                     IntgNumFromEdit_, IntgNumToEdit_, IntgNumIntvEdit_};
-    for (QLineEdit* number : NumberEdits_)
-        number->installEventFilter(this);
 }
 
 void TMainForm::CreateMenus() {
@@ -338,7 +332,6 @@ void TMainForm::CreateMenus() {
     QAction* info = AllPopupMenu_->addAction(QStringLiteral("&Info..."), this,
                                              &TMainForm::Info1Click);
     info->setObjectName(QStringLiteral("Info1"));
-    AllPopupMenu_->installEventFilter(this);
     connect(AllPopupMenu_, &QMenu::aboutToShow, this, &TMainForm::AllPopupMenuPopup);
 
     FuncPopupMenu_ = Named(new TColumnMenu(QString(), this), "FuncPopupMenu",
@@ -539,11 +532,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusOut:
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                std::find(NumberEdits_.begin(), NumberEdits_.end(), edit) != NumberEdits_.end())
-                StartEditExit(edit);
+        if (auto* edit = qobject_cast<QLineEdit*>(watched);
+            edit != nullptr &&
+            std::find(NumberEdits_.begin(), NumberEdits_.end(), edit) != NumberEdits_.end()) {
+            // Checked once the focus has landed: only a move to another control of this
+            // window counts as leaving the edit.
+            QTimer::singleShot(0, edit, [this, edit] {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus != nullptr && focus != edit && focus->window() == this)
+                    StartEditExit(edit);
+            });
         }
         break;
     default:

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace kalmor {
 
@@ -48,7 +49,8 @@ TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent)
     VarGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VarGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     VarGrid_->setShowGrid(true);
-    VarGrid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    VarGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
     VarGrid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     VarGrid_->setToolTip(QStringLiteral("Einfg: Hinzufügen einer neuen Variablen\n"
                                         "Entf: Entfernen der ausgewählten Variablen"));
@@ -126,11 +128,14 @@ void TVarValuesDlg::VarGridAfterEdit(QTableWidgetItem* item) {
         BadItem_ = item;
         BadItemGoodText_ = item->data(Qt::UserRole).toString();
     }
-    QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                         QString::fromStdString(*warning));
-    VarGrid_->setCurrentItem(item);
-    VarGrid_->setFocus();
-    VarGrid_->editItem(item);
+    // The editor is still closing: warn and reopen it once that is done.
+    const QString message = QString::fromStdString(*warning);
+    QTimer::singleShot(0, this, [this, item, message] {
+        QMessageBox::warning(this, QApplication::applicationDisplayName(), message);
+        VarGrid_->setCurrentItem(item);
+        VarGrid_->setFocus();
+        VarGrid_->editItem(item);
+    });
 }
 
 void TVarValuesDlg::StandardBtnClick() {

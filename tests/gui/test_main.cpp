@@ -1,0 +1,23 @@
+// The window tests' start: an offscreen application working in a scratch directory.
+#include <QApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/platform/decimal_separator.h"
+#include "tests/gui/gui_test_support.h"
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kalmor"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kalmor Calculator"));
+    // The settings file follows the working directory; keep it out of the source tree.
+    QDir::setCurrent(kalmor::ScratchDirectory());
+    setenv("XDG_CONFIG_HOME", qPrintable(kalmor::ScratchDirectory()), 1);
+    kalmor::SetDecimalSeparator(',');
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
