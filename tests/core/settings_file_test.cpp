@@ -184,6 +184,18 @@ TEST_F(SettingsFileTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(c->Placement.Height, 400);
 }
 
+TEST_F(SettingsFileTest, AWindows1252FileKeepsItsBytesThroughLoadAndSave) {
+    const fs::path file = Dir_ / "kalmor.ini";
+    fs::copy_file(Fixture("line_marks_cp1252.ini"), file);
+    auto c = Started();
+    ASSERT_FALSE(Load(*c, file.string()));
+    ASSERT_FALSE(Save(*c, file.string()));
+    const std::string bytes = ReadBytes(file);
+    EXPECT_NE(bytes.find("0=a@\xA7" "b\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("1=mail@host\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("2=Gr\xF6\xDF" "e\n"), std::string::npos) << bytes;
+}
+
 TEST_F(SettingsFileTest, AllZeroVariablesSaveCountZeroAndTheExactConstantsReturn) {
     const std::string file = (Dir_ / "kalmor.ini").string();
     auto c = Started();
