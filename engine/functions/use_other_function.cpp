@@ -78,7 +78,7 @@ void TKaMathUseOtherFunction::BindDirect(int index) {
         DirectSlot_ = variable->Value();
 }
 
-Extended TKaMathUseOtherFunction::ValueAt(int index, Extended t, TKaProgressMeter& meter) {
+Extended TKaMathUseOtherFunction::ValueAt(int index, const Extended& t, TKaProgressMeter& meter) {
     if (DirectSlot_ != nullptr) {
         std::memcpy(DirectSlot_, &t, ExtendedBytes);
         TreeOther_->Evaluate();

@@ -38,8 +38,9 @@ class TKaMathUseOtherFunction : public TKaMathFunction {
     // is no such variable.
     void RequireVariable(int index);
     // The wrapped function's value with its variable at index set to t. An evaluation error
-    // of the wrapped function ends the calculation: its text stays and this raises.
-    Extended ValueAt(int index, Extended t, TKaProgressMeter& meter);
+    // of the wrapped function ends the calculation: its text stays and this raises. The point
+    // goes by reference: an x87 value copied to the stack in pieces stalls the next load.
+    Extended ValueAt(int index, const Extended& t, TKaProgressMeter& meter);
 
   private:
     // A tree function with its tree and an extended variable is evaluated directly: the
