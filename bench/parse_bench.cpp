@@ -106,10 +106,10 @@ long double Product5(long double x) { return (x + 1) * (x + 2) * (x + 3) * (x + 
 long double MixFun(long double x) { return std::atan(x) + std::log(x + 10) - std::cosh(x / 10); }
 long double Horner40(long double x) {
     static constexpr long double c[] = {
-        1.125L,  -0.625L, 1.875L,  0.125L,  -1.625L, 0.875L,  -0.875L, 1.625L,  -0.125L, -1.875L,
-        0.625L,  -1.125L, 1.375L,  -0.375L, -2.125L, 0.375L,  -1.375L, 1.125L,  -0.625L, 1.875L,
-        0.125L,  -1.625L, 0.875L,  -0.875L, 1.625L,  -0.125L, -1.875L, 0.625L,  -1.125L, 1.375L,
-        -0.375L, -2.125L, 0.375L,  -1.375L, 1.125L,  -0.625L, 1.875L,  0.125L,  -1.625L, 0.875L};
+        1.125L,  -0.625L, 1.875L, 0.125L,  -1.625L, 0.875L,  -0.875L, 1.625L, -0.125L, -1.875L,
+        0.625L,  -1.125L, 1.375L, -0.375L, -2.125L, 0.375L,  -1.375L, 1.125L, -0.625L, 1.875L,
+        0.125L,  -1.625L, 0.875L, -0.875L, 1.625L,  -0.125L, -1.875L, 0.625L, -1.125L, 1.375L,
+        -0.375L, -2.125L, 0.375L, -1.375L, 1.125L,  -0.625L, 1.875L,  0.125L, -1.625L, 0.875L};
     long double y = c[0];
     for (std::size_t i = 1; i < sizeof c / sizeof c[0]; ++i)
         y = y * x + c[i];

@@ -5,7 +5,8 @@
 
 namespace kalmor {
 
-inline constexpr std::string_view MsgPlusAtEnd = "Plusoperator als letztes Zeichen nicht gestattet.";
+inline constexpr std::string_view MsgPlusAtEnd =
+    "Plusoperator als letztes Zeichen nicht gestattet.";
 inline constexpr std::string_view MsgBadValuePrefix = "Numerischer Wert wurde erwartet: ";
 inline constexpr std::string_view MsgBadTokenPrefix = "Illegales Zeichen: ";
 inline constexpr std::string_view MsgMissingOperator =

@@ -142,8 +142,7 @@ int TKaMathAbstractTokenizer::CharacterPosition(std::size_t position) const {
     return characters;
 }
 
-void TKaMathRealTokenizer::ReadToken(std::size_t& position, std::string& tokenText,
-                                     NodePtr& node) {
+void TKaMathRealTokenizer::ReadToken(std::size_t& position, std::string& tokenText, NodePtr& node) {
     const char c = Source[position - 1];
     const bool afterStart = LastToken == StartMark || LastToken == "(";
     std::uint16_t code = 0;

@@ -295,8 +295,7 @@ NodePtr TKaRealMathTreeBuilder::FinalPass(NodePtr node) {
     for (int i = 0; i < node->ChildCount(); ++i) {
         TKaOperatorNode* child = node->Child(i);
         if (child && !child->Children.empty())
-            node->Children[static_cast<std::size_t>(i)] =
-                FinalPass(node->TakeChild(i)).release();
+            node->Children[static_cast<std::size_t>(i)] = FinalPass(node->TakeChild(i)).release();
     }
     return node;
 }

@@ -89,10 +89,8 @@ TEST_F(PrinterTest, Brackets) {
          "a product as dividend"},
         {[&] { return N(opPow, V("x"), N(opPow, V("y"), V("z"))); }, "x^(y^z)",
          "a power as exponent"},
-        {[&] { return N(opPow, N(opPow, V("x"), V("y")), V("z")); }, "x^y^z",
-         "a power as base"},
-        {[&] { return N(opPow, N(opMul, V("x"), V("y")), C(2)); }, "(x*y)^2",
-         "a product as base"},
+        {[&] { return N(opPow, N(opPow, V("x"), V("y")), V("z")); }, "x^y^z", "a power as base"},
+        {[&] { return N(opPow, N(opMul, V("x"), V("y")), C(2)); }, "(x*y)^2", "a product as base"},
         {[&] { return N(opPow, N(opFact, V("x")), C(2)); }, "x!^2", "a factorial as base"},
         {[&] { return N(opNeg, N(opAdd, V("a"), V("b"))); }, "-(a+b)", "negation of a sum"},
         {[&] { return N(opNeg, N(opMul, V("a"), V("b"))); }, "-a*b", "negation of a product"},
@@ -103,9 +101,7 @@ TEST_F(PrinterTest, Brackets) {
         {[&] { return N(opFact, C(-2)); }, "(-2)!", "-2! would be -(2!)"},
         {[&] { return N(fnSin, N(opAdd, V("x"), C(1))); }, "sin(x+1)", "function brackets"},
         {[&] { return N(fnSin, V("a"), V("b")); }, "sin(a, b)", "several arguments"},
-        {[&] {
-             return N(opAdd, N(opAdd, V("y"), N(opAdd, N(opNeg, V("x")), V("z"))), C(1));
-         },
+        {[&] { return N(opAdd, N(opAdd, V("y"), N(opAdd, N(opNeg, V("x")), V("z"))), C(1)); },
          "y-x+z+1", "a sum that starts with a negation takes no + either"},
         {[&] { return N(opAdd, V("x"), N(opAdd, C(-2), V("y"))); }, "x-2+y",
          "nor one that starts with a negative number"},

@@ -30,8 +30,8 @@ class TreeGenerator {
     NodePtr Make(int depth) {
         if (depth == 0 || Pick(5) == 0)
             return Leaf();
-        static constexpr std::uint16_t functions[] = {fnSin, fnCos, fnExp, fnSqrt, fnAbs,
-                                                      fnLn,  fnArcTan, fnFrac};
+        static constexpr std::uint16_t functions[] = {fnSin, fnCos, fnExp,    fnSqrt,
+                                                      fnAbs, fnLn,  fnArcTan, fnFrac};
         switch (Pick(9)) {
         case 0:
         case 1:
@@ -108,8 +108,7 @@ Reading ReadBack(TKaMathTreeFunction& source, const std::string& text) {
     function.SetCreator(parser);
     parser->SetText(text);
     function.Evaluate();
-    return {function.Tree() ? FunctionText(function) : "", function.GetErrorText(),
-            function.Value};
+    return {function.Tree() ? FunctionText(function) : "", function.GetErrorText(), function.Value};
 }
 
 // Printing a tree and parsing the text gives a tree that evaluates to the same value (up to
@@ -153,8 +152,8 @@ TEST_F(RoundTripTest, PrintedTreesReadBack) {
 // no node alive and reaches the user as "Syntaxfehler".
 TEST_F(RoundTripTest, FailuresLeaveNoNode) {
     const char* formulas[] = {
-        "sin(x)*exp(0-x)", "(x+1)*(x+2)*(x+3)", "arctan(x)+ln(x+10)-cosh(x/10)",
-        "-(x^2-3!)/sqrt(2*x)", "x-y+z-1*2/3^4!", "{0}*ln({0})-{0}",
+        "sin(x)*exp(0-x)",     "(x+1)*(x+2)*(x+3)", "arctan(x)+ln(x+10)-cosh(x/10)",
+        "-(x^2-3!)/sqrt(2*x)", "x-y+z-1*2/3^4!",    "{0}*ln({0})-{0}",
     };
     const char spoilers[] = {'(', ')', '+', '-', '*', '/', '^', '!', '_', '{', '}', ' ', 'x', '1'};
     std::mt19937 random(7u);
@@ -181,9 +180,9 @@ TEST_F(RoundTripTest, FailuresLeaveNoNode) {
                 parser->SetText(text);
                 parser->Execute();
                 ASSERT_TRUE(parser->ErrorText.empty() || parser->ErrorText == "Syntaxfehler");
-                ASSERT_EQ(parser->ErrorText.empty(), function.Tree() != nullptr || text.empty() ||
-                                                        text.find_first_not_of(" )") ==
-                                                            std::string::npos)
+                ASSERT_EQ(parser->ErrorText.empty(),
+                          function.Tree() != nullptr || text.empty() ||
+                              text.find_first_not_of(" )") == std::string::npos)
                     << text;
             }
         }

@@ -32,14 +32,30 @@ inline std::string TreeText(const TKaOperatorNode& node) {
         return node.NodeText();
     std::string text;
     switch (node.Code) {
-    case opAdd: text = "add"; break;
-    case opMul: text = "mul"; break;
-    case opDiv: text = "div"; break;
-    case opPow: text = "pow"; break;
-    case opNeg: text = "neg"; break;
-    case opFact: text = "fact"; break;
-    case opSub: text = "sub"; break;
-    default: text = std::string(NodeCodeText(node.Code)); break;
+    case opAdd:
+        text = "add";
+        break;
+    case opMul:
+        text = "mul";
+        break;
+    case opDiv:
+        text = "div";
+        break;
+    case opPow:
+        text = "pow";
+        break;
+    case opNeg:
+        text = "neg";
+        break;
+    case opFact:
+        text = "fact";
+        break;
+    case opSub:
+        text = "sub";
+        break;
+    default:
+        text = std::string(NodeCodeText(node.Code));
+        break;
     }
     if (node.Children.empty())
         return text;

@@ -108,10 +108,14 @@ TEST_F(TokenizerTest, PlaceholderIndex) {
         const char* Why;
     };
     const Case cases[] = {
-        {"{0}", 0, "plain number"},   {"{19}", 19, "last table entry"},
-        {"{25}", 25, "a number; the table decides"}, {"{-3}", -3, "signed 16-bit"},
-        {"{x}", -1, "not a number"},  {"{}", -1, "nothing between the braces"},
-        {"{1", -1, "no closing brace"}, {"{99999}", -1, "outside 16 bits"},
+        {"{0}", 0, "plain number"},
+        {"{19}", 19, "last table entry"},
+        {"{25}", 25, "a number; the table decides"},
+        {"{-3}", -3, "signed 16-bit"},
+        {"{x}", -1, "not a number"},
+        {"{}", -1, "nothing between the braces"},
+        {"{1", -1, "no closing brace"},
+        {"{99999}", -1, "outside 16 bits"},
         {"v", -1, "not a brace token"},
     };
     for (const Case& c : cases)

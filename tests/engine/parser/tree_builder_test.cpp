@@ -6,13 +6,13 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/functions/tree_function.h"
 #include "engine/parser/creator_errors.h"
 #include "engine/parser/math_parser.h"
 #include "engine/parser/nesting_limit.h"
 #include "engine/parser/parser_messages.h"
 #include "engine/parser/template_to_tree.h"
 #include "engine/parser/tokenizer.h"
-#include "engine/functions/tree_function.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_count.h"
 #include "engine/tree/node_errors.h"
@@ -124,8 +124,7 @@ TEST_F(TreeBuilderTest, Failures) {
         {"(2+)", typeid(EMissingNode), "Operator \"+" + argumentMissing, 0, "no right operand"},
         {"(2-)", typeid(EMissingNode), "Operator \"" + argumentMissing, 0,
          "the two-operand minus has an empty text"},
-        {"(-)", typeid(EMissingNode), "Operator \"-" + argumentMissing, 0,
-         "negation of nothing"},
+        {"(-)", typeid(EMissingNode), "Operator \"-" + argumentMissing, 0, "negation of nothing"},
         {")!", typeid(EMissingNode), "Operator \"!" + noArguments, 0, "factorial of nothing"},
         {"2+", typeid(EKaTokenListError), "Listenindex außerhalb des zulässigen Bereichs", 0,
          "the tokens end where an operand is due"},
