@@ -179,7 +179,9 @@ const std::vector<std::pair<std::string, Native>>& NodeProbes() {
         {"arctan(x)", [](long double x) { return std::atan(x); }},
         {"sinh(x)", [](long double x) { return std::sinh(x); }},
         {"x!", [](long double x) { return std::tgamma(x + 1); }},
+        {"x*x", [](long double x) { return x * x; }},
         {"x^2", [](long double x) { return x * x; }},
+        {"x*x*x", [](long double x) { return x * x * x; }},
         {"x^3", [](long double x) { return x * x * x; }},
         {"x^10", [](long double x) {
              long double x2 = x * x, x4 = x2 * x2, x5 = x4 * x;

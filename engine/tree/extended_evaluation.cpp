@@ -31,9 +31,6 @@ inline Extended ChildValue(TKaOperatorNode& child) {
     return child.ExtendedRoutine(child);
 }
 
-// x - x is 0 for every finite x and NaN for infinities: no constant to load.
-inline bool IsFinite(Extended x) { return x - x == 0.0L; }
-
 enum class StepResult { Ok, Refused, Failed };
 
 // The left fold of the children with step; step writes acc or reports a failure.
@@ -78,6 +75,18 @@ void EvaluateExtended(TKaOperatorNode& node, std::byte* dest) {
     WriteExtended(dest, node.ExtendedRoutine(node));
 }
 
+template <Extended (*Routine)(TKaOperatorNode&)>
+void EvaluateExtendedBy(TKaOperatorNode& node, std::byte* dest) {
+    WriteExtended(dest, Routine(node));
+}
+
+template void EvaluateExtendedBy<ExtendedSumValue>(TKaOperatorNode&, std::byte*);
+template void EvaluateExtendedBy<ExtendedProductValue>(TKaOperatorNode&, std::byte*);
+template void EvaluateExtendedBy<ExtendedQuotientValue>(TKaOperatorNode&, std::byte*);
+template void EvaluateExtendedBy<ExtendedPowerValue>(TKaOperatorNode&, std::byte*);
+template void EvaluateExtendedBy<ExtendedNegationValue>(TKaOperatorNode&, std::byte*);
+template void EvaluateExtendedBy<ExtendedFunctionNodeValue>(TKaOperatorNode&, std::byte*);
+
 void EvaluateExtendedLeaf(TKaOperatorNode& node, std::byte* dest) {
     WriteExtended(dest, ExtendedLeafValue(node));
 }
@@ -89,7 +98,7 @@ Extended ExtendedLeafValue(TKaOperatorNode& node) {
 Extended ExtendedSumValue(TKaOperatorNode& node) {
     return Fold(node, [](TKaOperatorNode& n, Extended& acc, Extended b) {
         const Extended r = acc + b;
-        if (!IsFinite(r)) [[unlikely]]
+        if (!IsFiniteValue(r)) [[unlikely]]
             return Overflowed(n);
         acc = r;
         return StepResult::Ok;
@@ -99,7 +108,7 @@ Extended ExtendedSumValue(TKaOperatorNode& node) {
 Extended ExtendedProductValue(TKaOperatorNode& node) {
     return Fold(node, [](TKaOperatorNode& n, Extended& acc, Extended b) {
         const Extended r = acc * b;
-        if (!IsFinite(r)) [[unlikely]]
+        if (!IsFiniteValue(r)) [[unlikely]]
             return Overflowed(n);
         acc = r;
         return StepResult::Ok;
@@ -113,7 +122,7 @@ Extended ExtendedQuotientValue(TKaOperatorNode& node) {
             return StepResult::Refused;
         }
         const Extended r = acc / b;
-        if (!IsFinite(r)) [[unlikely]]
+        if (!IsFiniteValue(r)) [[unlikely]]
             return Overflowed(n);
         acc = r;
         return StepResult::Ok;

@@ -12,6 +12,9 @@ class TKaOperatorNode;
 
 // Evaluate entry of every dtExtended node: writes ExtendedRoutine's value to dest.
 void EvaluateExtended(TKaOperatorNode& node, std::byte* dest);
+// The same entry with the node's ExtendedRoutine fixed (one call less at the root).
+template <Extended (*Routine)(TKaOperatorNode&)>
+void EvaluateExtendedBy(TKaOperatorNode& node, std::byte* dest);
 void EvaluateExtendedLeaf(TKaOperatorNode& node, std::byte* dest);
 
 // ExtendedRoutine values, by node kind.

@@ -15,32 +15,12 @@
 namespace kalmor {
 
 namespace {
-// Whole exponents up to this magnitude are multiplied out; beyond, exp(ln|base| * b) is the
-// more exact (its error grows with |b ln base| < 11357, that of the products with b).
-constexpr int MaxMultipliedExponent = 1024;
 constexpr Extended TwoPow63 = 9223372036854775808.0L;
-
-// |base|^n by squaring and multiplying from the top bit down (for n <= 3 exactly the
-// repeated multiplication).
-Extended MultipliedPower(Extended base, int n) {
-    if (n == 0)
-        return 1.0L;
-    int bit = 1;
-    while (bit * 2 <= n)
-        bit *= 2;
-    Extended p = base;
-    for (bit /= 2; bit != 0; bit /= 2) {
-        p *= p;
-        if ((n & bit) != 0)
-            p *= base;
-    }
-    return p;
-}
 
 // sign * e^(ln|base| * b): overflow faults, underflow gives 0.
 Extended ExpLnPower(Extended base, Extended b, bool negative) {
     const Extended r = CheckedExp(CheckedLn(std::fabs(base)) * b);
-    return negative ? -r : r;
+    return negative ? -r + 0.0L : r; // no -0 for an underflow
 }
 
 bool IsNormal(Extended x) {
@@ -55,7 +35,7 @@ double ClampForRounding(Extended x) {
 }
 } // namespace
 
-bool ExtendedPower(Extended& acc, Extended b) {
+bool ExtendedPowerGeneral(Extended& acc, Extended b) {
     const Extended base = acc;
     if (base == 0.0L) {
         if (b < 0.0L)
@@ -65,7 +45,7 @@ bool ExtendedPower(Extended& acc, Extended b) {
     }
     const Extended magnitude = std::fabs(b);
     if (magnitude <= static_cast<Extended>(MaxMultipliedExponent)) {
-        const int n = static_cast<int>(magnitude);
+        const int n = TruncSmall(magnitude);
         if (static_cast<Extended>(n) == magnitude) {
             const bool negative = base < 0.0L && (n & 1) != 0;
             const Extended p = MultipliedPower(base, n);
@@ -115,13 +95,14 @@ Extended ExtendedFunctionValue(std::uint16_t code, Extended x) {
     case fnLd: return Log2(x);
     case fnSqr: return CheckedMul(x, x);
     case fnSqrt: return CheckedSqrt(x);
-    case fnSin: return CheckedSin(x);
-    case fnCos: return CheckedCos(x);
+    // Sine, cosine and arctangent of a finite value are finite.
+    case fnSin: return std::sin(x);
+    case fnCos: return std::cos(x);
     case fnTan: return Tan(x);
     case fnCot: return Cot(x);
     case fnArcSin: return ArcSin(x);
     case fnArcCos: return ArcCos(x);
-    case fnArcTan: return CheckedArcTan(x);
+    case fnArcTan: return std::atan(x);
     case fnArcCot: return ArcCot(x);
     case fnSinh: return Sinh(x);
     case fnCosh: return Cosh(x);

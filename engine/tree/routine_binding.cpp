@@ -33,6 +33,22 @@ TKaExtendedRoutine ExtendedOperatorRoutine(std::uint16_t code) {
     default: return ExtendedValueByRoutines;
     }
 }
+// The byte entry of a dtExtended node with its value routine built in.
+TKaEvaluateRoutine ExtendedEntry(TKaExtendedRoutine routine) {
+    if (routine == ExtendedSumValue)
+        return EvaluateExtendedBy<ExtendedSumValue>;
+    if (routine == ExtendedProductValue)
+        return EvaluateExtendedBy<ExtendedProductValue>;
+    if (routine == ExtendedQuotientValue)
+        return EvaluateExtendedBy<ExtendedQuotientValue>;
+    if (routine == ExtendedPowerValue)
+        return EvaluateExtendedBy<ExtendedPowerValue>;
+    if (routine == ExtendedNegationValue)
+        return EvaluateExtendedBy<ExtendedNegationValue>;
+    if (routine == ExtendedFunctionNodeValue)
+        return EvaluateExtendedBy<ExtendedFunctionNodeValue>;
+    return EvaluateExtended;
+}
 } // namespace
 
 const TKaTypeRoutines* RoutinesOfType(std::uint8_t dataType) {
@@ -82,7 +98,7 @@ void BindRoutines(TKaOperatorNode& node) {
             node.ExtendedRoutine = ExtendedOperatorRoutine(node.Code);
     }
     if (extended)
-        node.EvaluateRoutine = EvaluateExtended;
+        node.EvaluateRoutine = ExtendedEntry(node.ExtendedRoutine);
 }
 
 } // namespace kalmor
