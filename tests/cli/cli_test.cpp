@@ -172,6 +172,15 @@ TEST(CliTest, NumbersFollowTheLocaleDecimalSeparator) {
     fs::remove_all(locales);
 }
 
+TEST(CliTest, AFailedWriteIsNoSuccess) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const std::string command = std::string(KALMOR_CLI) + " 1+1 >/dev/full 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
 TEST(CliTest, CtrlCStopsALongCalculation) {
     const auto start = std::chrono::steady_clock::now();
     const CliRun run = RunCli({"\\I", "\\M", "\\T1e12", "\\L1e-3", "sin(x)"}, "", {}, 300);

@@ -1,6 +1,8 @@
 // kalmor-cli: the console calculator.
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,5 +17,11 @@ int main(int argc, char** argv) {
         kalmor::SetDecimalSeparator(conventions->decimal_point[0]);
 
     std::vector<std::string> words(argv + 1, argv + argc);
-    return kalmor::RunConsoleCalculator(words, stdin, stdout, stderr);
+    const int status = kalmor::RunConsoleCalculator(words, stdin, stdout, stderr);
+    // Results that never reached their reader are no success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "kalmor-cli: Ausgabe fehlgeschlagen: %s\n", std::strerror(errno));
+        return kalmor::CliSomeError;
+    }
+    return status;
 }
