@@ -101,13 +101,13 @@ int RunConsoleCalculator(const std::vector<std::string>& words, std::FILE* in, s
             return CliAllResults;
         }
         if (word == "--version") {
-            std::fprintf(out, "%s (Kalmor Calculator) %s\n", CliProgramName.data(), KALMOR_VERSION);
+            std::fprintf(out, CliVersionFormat, CliProgramName.data(), KALMOR_VERSION);
             return CliAllResults;
         }
     }
     for (const std::string& word : words) {
         if (IsLongOption(word)) {
-            std::fprintf(err, "%s: unbekannte Option \"%s\"\nHilfe: %s --help\n",
+            std::fprintf(err, CliUnknownOptionFormat,
                          CliProgramName.data(), word.c_str(), CliProgramName.data());
             return CliUsageError;
         }

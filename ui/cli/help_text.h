@@ -1,4 +1,4 @@
-// The console calculator's --help and --version texts.
+// The console calculator's texts: --help, --version and its messages.
 #pragma once
 
 #include <string_view>
@@ -6,6 +6,11 @@
 namespace kalmor {
 
 inline constexpr std::string_view CliProgramName = "kalmor-cli";
+
+// printf formats: the program name, then the version / the option / the system's reason.
+inline constexpr const char* CliVersionFormat = "%s (Kalmor Calculator) %s\n";
+inline constexpr const char* CliUnknownOptionFormat = "%s: unbekannte Option \"%s\"\nHilfe: %s --help\n";
+inline constexpr const char* CliWriteFailedFormat = "%s: Ausgabe fehlgeschlagen: %s\n";
 
 inline constexpr std::string_view CliHelpText =
     R"(Aufruf: kalmor-cli [Schalter] [Formel ...]

@@ -8,6 +8,7 @@
 
 #include "engine/platform/decimal_separator.h"
 #include "ui/cli/console_calculator.h"
+#include "ui/cli/help_text.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
     const int status = kalmor::RunConsoleCalculator(words, stdin, stdout, stderr);
     // Results that never reached their reader are no success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "kalmor-cli: Ausgabe fehlgeschlagen: %s\n", std::strerror(errno));
+        std::fprintf(stderr, kalmor::CliWriteFailedFormat, kalmor::CliProgramName.data(),
+                     std::strerror(errno));
         return kalmor::CliSomeError;
     }
     return status;
