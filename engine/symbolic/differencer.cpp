@@ -11,10 +11,12 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/parser/creator_errors.h"
+#include "engine/parser/nesting_limit.h"
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/symbolic/tree_structure.h"
 #include "engine/tree/node_codes.h"
+#include "engine/tree/node_count.h"
 #include "engine/tree/node_errors.h"
 #include "engine/values/data_type.h"
 #include "engine/values/sized_block.h"
@@ -86,6 +88,8 @@ bool IsNotContinuous(std::uint16_t code) {
 // The work of repeated derivation, counted in nodes of the derivatives made, after which
 // the plain way gives up (in about a second) as if the node limit had been reached.
 constexpr std::int64_t MaxRepeatEffort = 2000000;
+// The depth at which repeated derivation gives up as well: every walk over a tree recurses.
+constexpr int MaxRepeatDepth = 2 * MaxNestingDepth;
 // Trees up to this size are remembered to find derivatives that repeat.
 constexpr int MaxRememberedSize = 256;
 
@@ -455,7 +459,7 @@ NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
             break;
         }
         effort += TreeSize(*work.Tree());
-        if (effort > MaxRepeatEffort)
+        if (effort > MaxRepeatEffort || NestingExceeds(*work.Tree(), 1, MaxRepeatDepth))
             return nullptr;
         // A tree met before: the derivatives repeat with that period from here on.
         if (last == Order_ && StructureKey(*work.Tree(), key, MaxRememberedSize)) {
@@ -464,6 +468,10 @@ NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
                 last = order + (Order_ - order) % (order - at->second);
         }
     }
+    // The copy into the result's store needs as many nodes again; when they are not left, the
+    // way ends here as the copy would.
+    if (NodeCount() + TreeSize(*work.Tree()) > MaxNodeCount())
+        return nullptr;
     return work.Tree()->Clone(&MathFunction->VarDepot());
 }
 

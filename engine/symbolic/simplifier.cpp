@@ -376,7 +376,7 @@ void TKaMathTreeFunction::Simplify() {
     // Repeats passes until one leaves the printed text unchanged. Printing is the costly part,
     // so a pass is judged without it where that is certain: an unchanged tree has an unchanged
     // text, and a changed print signature a changed one. Only in between are both texts
-    // printed, the one before the pass from a copy taken before it.
+    // printed, the one before the pass from the tree rebuilt out of its structure key.
     // The loop also stops when a tree comes back after several passes (the rules would
     // cycle), and after MaxSimplifyPasses.
     if (!Tree())
@@ -392,7 +392,11 @@ void TKaMathTreeFunction::Simplify() {
     std::string nextSignature;
     for (int pass = 0; pass < MaxSimplifyPasses; ++pass) {
         seen.insert(key);
-        NodePtr before = textKnown ? nullptr : Tree()->Clone(nullptr);
+        // A rebuilt tree must fit beside the pass's result within the live-node limit.
+        if (!textKnown && NodeCount() + 2 * TreeSize(*Tree()) > MaxNodeCount()) {
+            text = FunctionText(*this);
+            textKnown = true;
+        }
         SimplifyOnce();
         StructureKey(*Tree(), nextKey, NodeCount());
         if (nextKey == key || seen.count(nextKey) != 0)
@@ -400,8 +404,7 @@ void TKaMathTreeFunction::Simplify() {
         PrintSignature(*Tree(), nextSignature);
         if (nextSignature == signature) {
             if (!textKnown)
-                text = PrintNode(*before, true);
-            before.reset();
+                text = PrintNode(*TreeOfKey(key, VarDepot()), true);
             std::string next = FunctionText(*this);
             if (next == text)
                 return;

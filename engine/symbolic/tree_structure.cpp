@@ -1,8 +1,12 @@
 // The structure of a tree as a key, and its size.
 #include "engine/symbolic/tree_structure.h"
 
+#include <cstdint>
+
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
+#include "engine/values/data_type.h"
+#include "engine/values/sized_block.h"
 
 namespace kalmor {
 
@@ -26,6 +30,35 @@ void AppendStructure(const TKaOperatorNode& node, std::string& key, int& budget)
     for (const TKaOperatorNode* child : node.Children)
         if (child)
             AppendStructure(*child, key, budget);
+}
+
+std::uint16_t ReadWord(std::string_view key, std::size_t& at) {
+    const auto low = static_cast<unsigned char>(key[at]);
+    const auto high = static_cast<unsigned char>(key[at + 1]);
+    at += 2;
+    return static_cast<std::uint16_t>(low | (high << 8));
+}
+
+NodePtr ReadTree(std::string_view key, std::size_t& at, TKaVarDepot& depot) {
+    const std::uint16_t code = ReadWord(key, at);
+    const auto dataType = static_cast<std::uint8_t>(key[at++]);
+    NodePtr node;
+    if (code == nkConstant) {
+        SizedBlock value(static_cast<std::uint16_t>(SizeOfDataType(dataType)));
+        for (int i = 0; i < SizeOfDataType(dataType); ++i)
+            value.Data()[i] = static_cast<std::byte>(key[at++]);
+        node = TKaOperatorNode::CreateConstant(dataType, value.Data());
+    } else if (code == nkVariable) {
+        const std::size_t end = key.find('\0', at);
+        node = TKaOperatorNode::CreateVariable(dataType, key.substr(at, end - at), depot);
+        at = end + 1;
+    } else {
+        node = TKaOperatorNode::Create(dataType, code);
+    }
+    const std::uint16_t children = ReadWord(key, at);
+    for (int i = 0; i < children; ++i)
+        node->AddChild(-1, ReadTree(key, at, depot));
+    return node;
 }
 
 void AppendSignature(const TKaOperatorNode& node, std::string& signature) {
@@ -56,6 +89,11 @@ void AppendSignature(const TKaOperatorNode& node, std::string& signature) {
 }
 
 } // namespace
+
+NodePtr TreeOfKey(std::string_view key, TKaVarDepot& depot) {
+    std::size_t at = 0;
+    return ReadTree(key, at, depot);
+}
 
 void PrintSignature(const TKaOperatorNode& root, std::string& signature) {
     signature.clear();

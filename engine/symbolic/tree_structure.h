@@ -2,14 +2,21 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "engine/tree/operator_node.h"
 
 namespace kalmor {
 
 class TKaOperatorNode;
+class TKaVarDepot;
 
 // Writes the key of the tree under root into key; false (key incomplete) when the tree has
 // more than maxNodes nodes.
 bool StructureKey(const TKaOperatorNode& root, std::string& key, int maxNodes);
+
+// The tree a complete key describes, its variable leaves bound in depot.
+NodePtr TreeOfKey(std::string_view key, TKaVarDepot& depot);
 
 // The names and operator signs the printed text of the tree shows, in their printed order:
 // variable names, function names and the signs *, /, ^ and !. Trees whose texts are equal

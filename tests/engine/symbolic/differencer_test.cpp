@@ -167,11 +167,29 @@ TEST_F(DifferencerTest, CopyKeepsOrderAndSourceButChoosesItsOwnVariable) {
     EXPECT_EQ(Printed(copy), "x^2*12");
 }
 
-TEST_F(DifferencerTest, HugeOrdersStopEarly) {
-    for (const char* formula : {"2*x+1", "x^3", "x*sin(y)"}) {
-        Derivation d(Parsed(formula), 2000000000, "");
-        EXPECT_TRUE(d.Differencer->ErrorText.empty()) << formula;
-        EXPECT_EQ(Printed(*d.Result), "0") << formula;
+TEST_F(DifferencerTest, HugeOrdersAnswerWithoutAllThePasses) {
+    struct Case {
+        const char* Formula;
+        const char* Simplified;
+        const char* Why;
+    };
+    constexpr Case Cases[] = {
+        {"2*x+1", "0", "free of x after one order"},
+        {"x*sin(y)", "0", "free of x after one order"},
+        {"x^3", "0", "free of x only once simplified: the unsimplified way hits the limit"},
+        {"exp(x)", "exp(x)", "every derivative is the same tree"},
+        {"sin(x)", "sin(x)", "derivatives repeat every fourth order once simplified"},
+        {"cos(3*x)", "cos(3*x)*3^2000000000", "never repeats, so it ends at the limit"},
+    };
+    for (const Case& c : Cases) {
+        Derivation d(Parsed(c.Formula), 2000000000, "");
+        if (std::string(c.Formula) == "cos(3*x)") {
+            EXPECT_EQ(d.Differencer->ErrorText, "Fehler im Differenzieren") << c.Why;
+            continue;
+        }
+        ASSERT_TRUE(d.Differencer->ErrorText.empty()) << c.Formula;
+        d.Result->Simplify();
+        EXPECT_EQ(Printed(*d.Result), c.Simplified) << c.Formula << ": " << c.Why;
     }
 }
 
@@ -233,6 +251,17 @@ TEST_F(DifferencerTest, HighOrderOfAProductAnswersWithinTheNodeLimit) {
     int compared = 0;
     ExpectSlopeAgrees(*fifth.Result, *sixth.Result, "6th derivative", compared);
     EXPECT_EQ(compared, 4);
+    // The printed derivative is not cut: read back, it has the same value.
+    sixth.Result->Simplify();
+    const std::string text = Printed(*sixth.Result);
+    EXPECT_GT(text.size(), 255u);
+    auto reread = Parsed(text);
+    Extended expected = 0.0L;
+    Extended value = 0.0L;
+    ASSERT_TRUE(ValueAt(*sixth.Result, 0.7L, expected));
+    ASSERT_TRUE(ValueAt(*reread, 0.7L, value));
+    EXPECT_NEAR(static_cast<double>(value), static_cast<double>(expected),
+                1e-12 * std::fabs(static_cast<double>(expected)));
 }
 
 TEST_F(DifferencerTest, NodeLimitGivesTheErrorTextAndLeaksNothing) {
