@@ -1,5 +1,6 @@
 // Parsing benchmark: formula text to ready tree, and evaluation of the parsed tree, per
-// formula of the formula set, side by side with muparser (double) and native long double code.
+// formula of the formula set, side by side with muparser (double) and native long double code;
+// cloning the parsed tree shows what making and destroying its nodes alone costs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -82,6 +83,15 @@ void KalmorParse(benchmark::State& state, const std::string& text) {
         benchmark::DoNotOptimize(parsed.Function.Tree());
     }
     state.counters["nodes"] = nodes;
+}
+
+// Making and destroying the same nodes without reading text: the share of the node layer.
+void KalmorClone(benchmark::State& state, const std::string& text) {
+    ParsedFunction parsed(text);
+    for (auto _ : state) {
+        NodePtr copy = parsed.Function.Tree()->Clone(nullptr);
+        benchmark::DoNotOptimize(copy.get());
+    }
 }
 
 void KalmorEvaluate(benchmark::State& state, const std::string& text) {
@@ -178,6 +188,8 @@ void RegisterAll() {
         const std::string text = formula.Text;
         benchmark::RegisterBenchmark(("parse/kalmor/" + formula.Name).c_str(),
                                      [text](benchmark::State& s) { KalmorParse(s, text); });
+        benchmark::RegisterBenchmark(("clone/kalmor/" + formula.Name).c_str(),
+                                     [text](benchmark::State& s) { KalmorClone(s, text); });
 #ifdef KALMOR_HAVE_MUPARSER
         benchmark::RegisterBenchmark(("parse/muparser/" + formula.Name).c_str(),
                                      [text](benchmark::State& s) { MuparserParse(s, text); });

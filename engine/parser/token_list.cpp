@@ -13,8 +13,10 @@ TKaTokenList::~TKaTokenList() {
 }
 
 void TKaTokenList::Add(std::string_view text, NodePtr node) {
-    Items_.push_back(TKaToken{std::string(text), nullptr});
-    Items_.back().Node = node.release();
+    Items_.emplace_back();
+    TKaToken& token = Items_.back();
+    token.Text.assign(text.data(), text.size());
+    token.Node = node.release();
 }
 
 NodePtr TKaTokenList::TakeNode(int index) {

@@ -42,6 +42,23 @@ void SetTokenText(std::string& text, char c) {
     text[0] = c;
 }
 
+// The letters function names start with, one bit each for A to Z, taken from the function
+// list once; an identifier with another first letter needs no look-up.
+std::uint32_t FunctionInitials() {
+    static const std::uint32_t initials = [] {
+        std::uint32_t mask = 0;
+        const auto& functions = FunctionList();
+        for (int i = 0; i < functions.Count(); ++i) {
+            const std::string& name = functions.Name(i);
+            if (name.empty() || !IsLetter(name[0]))
+                return ~std::uint32_t{0}; // a name this filter cannot judge: always look up
+            mask |= std::uint32_t{1} << ((name[0] | 0x20) - 'a');
+        }
+        return mask;
+    }();
+    return initials;
+}
+
 } // namespace
 
 std::optional<Extended> ReadShortNumeral(std::string_view numeral) {
@@ -109,7 +126,7 @@ TKaMathAbstractTokenizer::TokenizeTemplate(std::string_view text, TKaPlaceholder
         NodePtr node;
         ReadToken(position, tokenText, node);
         if (tokenText != SkipMark) {
-            const int index = PlaceholderIndex(tokenText);
+            const int index = tokenText[0] == '{' ? PlaceholderIndex(tokenText) : -1;
             if (index >= 0 && index < PlaceholderCount && placeholders[index])
                 tokens->Add("v", placeholders[index]->Clone(nullptr));
             else
@@ -238,7 +255,8 @@ void TKaMathRealTokenizer::ReadIdentifier(std::size_t& position, std::string& to
         ++length;
     const std::string_view name = std::string_view(Source).substr(start, length);
     const auto& functions = FunctionList();
-    const int index = functions.FindFunction(name); // the look-up ignores letter case
+    const bool maybeFunction = (FunctionInitials() >> ((name[0] | 0x20) - 'a')) & 1u;
+    const int index = maybeFunction ? functions.FindFunction(name) : -1; // ignores letter case
     if (index >= 0) {
         node = TKaOperatorNode::Create(dtExtended, functions.FunctionCode(index));
         SetTokenText(tokenText, 'f');
