@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/symbolic/differencer.h"
+#include "engine/symbolic/tree_structure.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_errors.h"
 #include "engine/values/data_type.h"
@@ -175,6 +176,21 @@ TEST_F(SimplifierTest, StopsWhereThePrintedTextStopsChanging) {
             EXPECT_EQ(Printed(fast), before) << text << (derived ? " derived" : "");
         }
     }
+}
+
+// Near the live-node limit the text before a pass is printed instead of rebuilt later; the
+// outcome is the same.
+TEST_F(SimplifierTest, SameOutcomeCloseToTheNodeLimit) {
+    auto source = Parsed("x^2*sin(x)*exp(x)/(x+1)");
+    TKaMathTreeFunction reference;
+    reference.SetTree(DeriveSubtree(*source->Tree(), "x", reference.VarDepot()));
+    TKaMathTreeFunction tight;
+    tight.SetTree(reference.Tree()->Clone(&tight.VarDepot()));
+    reference.Simplify();
+    const int size = TreeSize(*tight.Tree());
+    MaxNodeCountGuard limit(NodeCount() + size / 2);
+    tight.Simplify();
+    EXPECT_EQ(Printed(tight), Printed(reference));
 }
 
 } // namespace
