@@ -13,6 +13,7 @@
 #include "engine/parser/creator_errors.h"
 #include "engine/parser/nesting_limit.h"
 #include "engine/platform/text_case.h"
+#include "engine/symbolic/rule_nodes.h"
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/symbolic/tree_structure.h"
 #include "engine/tree/node_codes.h"
@@ -27,62 +28,16 @@ namespace kalmor {
 
 namespace {
 
-NodePtr Constant(std::uint8_t dataType, Extended value) {
-    SizedBlock block(static_cast<std::uint16_t>(SizeOfDataType(dataType)));
-    StoreExtended(block.Data(), dataType, value);
-    return TKaOperatorNode::CreateConstant(dataType, block.Data());
-}
-
-NodePtr Unary(std::uint16_t code, std::uint8_t dataType, NodePtr child) {
-    NodePtr node = TKaOperatorNode::Create(dataType, code);
-    node->AddChild(-1, std::move(child));
-    return node;
-}
-
-NodePtr Binary(std::uint16_t code, std::uint8_t dataType, NodePtr first, NodePtr second) {
-    NodePtr node = TKaOperatorNode::Create(dataType, code);
-    node->AddChild(-1, std::move(first));
-    node->AddChild(-1, std::move(second));
-    return node;
-}
-
 // A product of the factors; a single factor stands alone, none gives the constant 1.
 NodePtr ProductOf(std::uint8_t dataType, std::vector<NodePtr>& factors) {
     if (factors.size() == 1)
         return std::move(factors.front());
     if (factors.empty())
-        return Constant(dataType, 1.0L);
+        return RuleConstant(dataType, 1.0L);
     NodePtr product = TKaOperatorNode::Create(dataType, opMul);
     for (NodePtr& factor : factors)
         product->AddChild(-1, std::move(factor));
     return product;
-}
-
-bool IsWholeConstant(const TKaOperatorNode* node) {
-    if (!node->IsConstant())
-        return false;
-    const Extended value = node->LeafValue();
-    return std::truncl(value) == value;
-}
-
-// The piecewise functions, refused by both symbolic transformations.
-bool IsNotContinuous(std::uint16_t code) {
-    switch (code) {
-    case fnTrunc:
-    case fnRound:
-    case fnFrac:
-    case fnSgn:
-    case fnAbs:
-    case fnZero:
-    case fnHeav:
-    case fnCeil:
-    case fnFloor:
-    case fnPhase:
-    case fnRnd:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The work of repeated derivation, counted in nodes of the derivatives made, after which
@@ -105,11 +60,11 @@ class TDeriver {
         const std::uint8_t dt = n.DataType;
         switch (n.Code) {
         case nkVariable:
-            return Constant(dt, 1.0L);
+            return RuleConstant(dt, 1.0L);
         case opAdd:
             return DeriveSum(n);
         case opNeg:
-            return Unary(opNeg, dt, Derive(*n.Child(0)));
+            return RuleUnary(opNeg, dt, Derive(*n.Child(0)));
         case opMul:
             return DeriveProduct(n);
         case opDiv:
@@ -117,70 +72,70 @@ class TDeriver {
         case opPow:
             return DerivePower(n);
         case fnExp:
-            return ChainFactor(Unary(fnExp, dt, Copy(U(n))), U(n));
+            return ChainFactor(RuleUnary(fnExp, dt, Copy(U(n))), U(n));
         case fnLn:
-            return ChainFactor(Binary(opDiv, dtExtended, Constant(dtExtended, 1.0L), Copy(U(n))),
+            return ChainFactor(RuleBinary(opDiv, dtExtended, RuleConstant(dtExtended, 1.0L), Copy(U(n))),
                                U(n));
         case fnLog:
             return DeriveLogarithm(n, 10.0L);
         case fnLd:
             return DeriveLogarithm(n, 2.0L);
         case fnSqr:
-            return DeriveVia(Binary(opPow, dt, Copy(U(n)), Constant(dt, 2.0L)));
+            return DeriveVia(RuleBinary(opPow, dt, Copy(U(n)), RuleConstant(dt, 2.0L)));
         case fnSqrt:
-            return DeriveVia(Binary(opPow, dt, Copy(U(n)), Constant(dt, 0.5L)));
+            return DeriveVia(RuleBinary(opPow, dt, Copy(U(n)), RuleConstant(dt, 0.5L)));
         case fnSin:
-            return ChainFactor(Unary(fnCos, dt, Copy(U(n))), U(n));
+            return ChainFactor(RuleUnary(fnCos, dt, Copy(U(n))), U(n));
         case fnCos:
-            return Unary(opNeg, dt, ChainFactor(Unary(fnSin, dt, Copy(U(n))), U(n)));
+            return RuleUnary(opNeg, dt, ChainFactor(RuleUnary(fnSin, dt, Copy(U(n))), U(n)));
         case fnTan:
-            return DeriveVia(Binary(opDiv, dt, Unary(fnSin, dt, Copy(U(n))),
-                                    Unary(fnCos, dt, Copy(U(n)))));
+            return DeriveVia(RuleBinary(opDiv, dt, RuleUnary(fnSin, dt, Copy(U(n))),
+                                    RuleUnary(fnCos, dt, Copy(U(n)))));
         case fnCot:
-            return DeriveVia(Binary(opDiv, dt, Unary(fnCos, dt, Copy(U(n))),
-                                    Unary(fnSin, dt, Copy(U(n)))));
+            return DeriveVia(RuleBinary(opDiv, dt, RuleUnary(fnCos, dt, Copy(U(n))),
+                                    RuleUnary(fnSin, dt, Copy(U(n)))));
         case fnArcSin:
         case fnArcCos:
             return ChainFactor(
-                Binary(opDiv, dt, Constant(dt, n.Code == fnArcSin ? 1.0L : -1.0L),
-                       Unary(fnSqrt, dt, OneMinusSquare(n))),
+                RuleBinary(opDiv, dt, RuleConstant(dt, n.Code == fnArcSin ? 1.0L : -1.0L),
+                       RuleUnary(fnSqrt, dt, OneMinusSquare(n))),
                 U(n));
         case fnArcTan:
-            return ChainFactor(Binary(opDiv, dt, Constant(dt, 1.0L),
-                                      Binary(opAdd, dt, Constant(dt, 1.0L),
-                                             Unary(fnSqr, dt, Copy(U(n))))),
+            return ChainFactor(RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L),
+                                      RuleBinary(opAdd, dt, RuleConstant(dt, 1.0L),
+                                             RuleUnary(fnSqr, dt, Copy(U(n))))),
                                U(n));
         case fnArcCot:
-            return Unary(opNeg, dt, DeriveVia(Unary(fnArcTan, dt, Copy(U(n)))));
+            return RuleUnary(opNeg, dt, DeriveVia(RuleUnary(fnArcTan, dt, Copy(U(n)))));
         case fnSinh:
-            return ChainFactor(Unary(fnCosh, dt, Copy(U(n))), U(n));
+            return ChainFactor(RuleUnary(fnCosh, dt, Copy(U(n))), U(n));
         case fnCosh:
-            return ChainFactor(Unary(fnSinh, dt, Copy(U(n))), U(n));
+            return ChainFactor(RuleUnary(fnSinh, dt, Copy(U(n))), U(n));
         case fnTanh:
-            return ChainFactor(Binary(opDiv, dt, Constant(dt, 1.0L),
-                                      Unary(fnSqr, dt, Unary(fnCosh, dt, Copy(U(n))))),
+            return ChainFactor(RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L),
+                                      RuleUnary(fnSqr, dt, RuleUnary(fnCosh, dt, Copy(U(n))))),
                                U(n));
         case fnCoth:
-            return ChainFactor(Binary(opDiv, dt, Constant(dt, -1.0L),
-                                      Unary(fnSqr, dt, Unary(fnSinh, dt, Copy(U(n))))),
+            return ChainFactor(RuleBinary(opDiv, dt, RuleConstant(dt, -1.0L),
+                                      RuleUnary(fnSqr, dt, RuleUnary(fnSinh, dt, Copy(U(n))))),
                                U(n));
         case fnArcSinh:
             return ChainFactor(
-                Binary(opDiv, dt, Constant(dt, 1.0L),
-                       Unary(fnSqrt, dt,
-                             Binary(opAdd, dt, Unary(fnSqr, dt, Copy(U(n))),
-                                    Constant(dt, 1.0L)))),
+                RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L),
+                       RuleUnary(fnSqrt, dt,
+                             RuleBinary(opAdd, dt, RuleUnary(fnSqr, dt, Copy(U(n))),
+                                    RuleConstant(dt, 1.0L)))),
                 U(n));
         case fnArcCosh:
             return ChainFactor(
-                Binary(opDiv, dt, Constant(dt, 1.0L),
-                       Unary(fnSqrt, dt,
-                             TKaOperatorNode::CreateDifference(Unary(fnSqr, dt, Copy(U(n))),
-                                                               Constant(dt, 1.0L)))),
+                RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L),
+                       RuleUnary(fnSqrt, dt,
+                             TKaOperatorNode::CreateDifference(RuleUnary(fnSqr, dt, Copy(U(n))),
+                                                               RuleConstant(dt, 1.0L)))),
                 U(n));
         case fnArcTanh:
         case fnArcCoth:
-            return ChainFactor(Binary(opDiv, dt, Constant(dt, 1.0L), OneMinusSquare(n)), U(n));
+            return ChainFactor(RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L), OneMinusSquare(n)), U(n));
         default:
             break;
         }
@@ -199,7 +154,7 @@ class TDeriver {
 
     // The tree of the template {0}*{1}.
     static NodePtr Product(NodePtr first, NodePtr second) {
-        return Binary(opMul, dtExtended, std::move(first), std::move(second));
+        return RuleBinary(opMul, dtExtended, std::move(first), std::move(second));
     }
 
     // A leaf of the variable, decided once per variable of the store.
@@ -236,15 +191,15 @@ class TDeriver {
 
     NodePtr DeriveLogarithm(const TKaOperatorNode& n, Extended base) {
         const std::uint8_t dt = n.DataType;
-        return DeriveVia(Binary(opDiv, dt, Unary(fnLn, dt, Copy(U(n))),
-                                Unary(fnLn, dt, Constant(dt, base))));
+        return DeriveVia(RuleBinary(opDiv, dt, RuleUnary(fnLn, dt, Copy(U(n))),
+                                RuleUnary(fnLn, dt, RuleConstant(dt, base))));
     }
 
     // 1 - sqr(u)
     NodePtr OneMinusSquare(const TKaOperatorNode& n) {
         const std::uint8_t dt = n.DataType;
-        return TKaOperatorNode::CreateDifference(Constant(dt, 1.0L),
-                                                 Unary(fnSqr, dt, Copy(U(n))));
+        return TKaOperatorNode::CreateDifference(RuleConstant(dt, 1.0L),
+                                                 RuleUnary(fnSqr, dt, Copy(U(n))));
     }
 
     NodePtr DeriveSum(const TKaOperatorNode& n) {
@@ -327,16 +282,16 @@ class TDeriver {
         if (!Contains(a)) {
             NodePtr p = a.NodeText() == "1" ? Derive(*d) : Product(Copy(a), Derive(*d));
             // -{0}/{1}^2
-            NodePtr square = Binary(opPow, dtExtended, std::move(d), Constant(dtExtended, 2.0L));
-            return Unary(opNeg, dtExtended,
-                         Binary(opDiv, dtExtended, std::move(p), std::move(square)));
+            NodePtr square = RuleBinary(opPow, dtExtended, std::move(d), RuleConstant(dtExtended, 2.0L));
+            return RuleUnary(opNeg, dtExtended,
+                         RuleBinary(opDiv, dtExtended, std::move(p), std::move(square)));
         }
-        NodePtr left = Binary(opMul, dt, Derive(a), Copy(*d));
-        NodePtr right = Binary(opMul, dt, Copy(a), Derive(*d));
+        NodePtr left = RuleBinary(opMul, dt, Derive(a), Copy(*d));
+        NodePtr right = RuleBinary(opMul, dt, Copy(a), Derive(*d));
         NodePtr numerator =
             TKaOperatorNode::CreateDifference(std::move(left), std::move(right));
-        NodePtr square = Binary(opPow, dt, std::move(d), Constant(dt, 2.0L));
-        return Binary(opDiv, dt, std::move(numerator), std::move(square));
+        NodePtr square = RuleBinary(opPow, dt, std::move(d), RuleConstant(dt, 2.0L));
+        return RuleBinary(opDiv, dt, std::move(numerator), std::move(square));
     }
 
     // The exponents as one node: a copy of the only one, or the product of copies of all.
@@ -355,27 +310,27 @@ class TDeriver {
         // (b^e1)^e2 is b^(e1*e2) only for whole e2: otherwise derive the nested power.
         bool merged = true;
         for (int i = 2; i <= last; ++i)
-            merged = merged && IsWholeConstant(n.Child(i));
+            merged = merged && IsWholeConstant(*n.Child(i));
         if (!merged) {
             NodePtr inner = TKaOperatorNode::Create(dt, opPow);
             for (int i = 0; i < last; ++i)
                 inner->AddChild(-1, Copy(*n.Child(i)));
-            return DeriveVia(Binary(opPow, dt, std::move(inner), Copy(*n.Child(last))));
+            return DeriveVia(RuleBinary(opPow, dt, std::move(inner), Copy(*n.Child(last))));
         }
         const TKaOperatorNode& b = *n.Child(0);
         bool exponentVaries = false;
         for (int i = 1; i <= last; ++i)
             exponentVaries = exponentVaries || Contains(*n.Child(i));
         if (exponentVaries) // exp({0}*ln({1}))
-            return DeriveVia(Unary(
+            return DeriveVia(RuleUnary(
                 fnExp, dtExtended,
-                Binary(opMul, dtExtended, Exponent(n), Unary(fnLn, dtExtended, Copy(b)))));
+                RuleBinary(opMul, dtExtended, Exponent(n), RuleUnary(fnLn, dtExtended, Copy(b)))));
         // {0}*{1}^({0}-1)
         NodePtr e = Exponent(n);
         NodePtr lowered =
-            TKaOperatorNode::CreateDifference(e->Clone(&Depot_), Constant(dtExtended, 1.0L));
-        NodePtr r = Binary(opMul, dtExtended, std::move(e),
-                           Binary(opPow, dtExtended, Copy(b), std::move(lowered)));
+            TKaOperatorNode::CreateDifference(e->Clone(&Depot_), RuleConstant(dtExtended, 1.0L));
+        NodePtr r = RuleBinary(opMul, dtExtended, std::move(e),
+                           RuleBinary(opPow, dtExtended, Copy(b), std::move(lowered)));
         NodePtr db = Derive(b);
         if (!(db->IsConstant() && db->LeafValue() == 1.0L))
             r->AddChild(-1, std::move(db));
@@ -393,7 +348,7 @@ NodePtr DeriveSubtree(const TKaOperatorNode& root, std::string_view v, TKaVarDep
     TDeriver deriver(v, depot);
     if (NodePtr derivative = deriver.Derive(root))
         return derivative;
-    return Constant(root.DataType, 0.0L);
+    return RuleConstant(root.DataType, 0.0L);
 }
 
 std::string DefaultVariableOf(TKaMathTreeFunction& function) {

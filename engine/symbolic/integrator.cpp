@@ -11,6 +11,7 @@
 #include "engine/parser/template_to_tree.h"
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/differencer.h"
+#include "engine/symbolic/rule_nodes.h"
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/tree/node_codes.h"
 #include "engine/values/data_type.h"
@@ -21,25 +22,6 @@ namespace kalmor {
 
 namespace {
 
-NodePtr Constant(std::uint8_t dataType, Extended value) {
-    SizedBlock block(static_cast<std::uint16_t>(SizeOfDataType(dataType)));
-    StoreExtended(block.Data(), dataType, value);
-    return TKaOperatorNode::CreateConstant(dataType, block.Data());
-}
-
-NodePtr Unary(std::uint16_t code, std::uint8_t dataType, NodePtr child) {
-    NodePtr node = TKaOperatorNode::Create(dataType, code);
-    node->AddChild(-1, std::move(child));
-    return node;
-}
-
-NodePtr Binary(std::uint16_t code, std::uint8_t dataType, NodePtr first, NodePtr second) {
-    NodePtr node = TKaOperatorNode::Create(dataType, code);
-    node->AddChild(-1, std::move(first));
-    node->AddChild(-1, std::move(second));
-    return node;
-}
-
 bool HasVariables(const TKaOperatorNode& node) {
     if (node.IsVariable())
         return true;
@@ -47,13 +29,6 @@ bool HasVariables(const TKaOperatorNode& node) {
         if (child && HasVariables(*child))
             return true;
     return false;
-}
-
-bool IsWholeConstant(const TKaOperatorNode* node) {
-    if (!node->IsConstant())
-        return false;
-    const Extended value = node->LeafValue();
-    return std::truncl(value) == value;
 }
 
 // True when the tree has no variables and evaluates to exactly -1.
@@ -99,25 +74,6 @@ std::string_view OuterTemplate(std::uint16_t code) {
     return {};
 }
 
-bool IsNotContinuous(std::uint16_t code) {
-    switch (code) {
-    case fnTrunc:
-    case fnRound:
-    case fnFrac:
-    case fnSgn:
-    case fnAbs:
-    case fnZero:
-    case fnHeav:
-    case fnCeil:
-    case fnFloor:
-    case fnPhase:
-    case fnRnd:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The rule routine with the variable and the store of one IntegrateTree call.
 class TIntegrator {
   public:
@@ -127,11 +83,11 @@ class TIntegrator {
     NodePtr Integrate(const TKaOperatorNode& n) {
         const std::uint8_t dt = n.DataType;
         if (!n.ContainsVariable(V_))
-            return Binary(opMul, dt, Copy(n), TKaOperatorNode::CreateVariable(dt, V_, Depot_));
+            return RuleBinary(opMul, dt, Copy(n), TKaOperatorNode::CreateVariable(dt, V_, Depot_));
         switch (n.Code) {
         case nkVariable:
-            return Binary(opMul, dt, Constant(dt, 0.5L),
-                          Binary(opPow, dt, Copy(n), Constant(dt, 2.0L)));
+            return RuleBinary(opMul, dt, RuleConstant(dt, 0.5L),
+                          RuleBinary(opPow, dt, Copy(n), RuleConstant(dt, 2.0L)));
         case opAdd: {
             NodePtr sum = TKaOperatorNode::Create(dt, opAdd);
             for (const TKaOperatorNode* term : n.Children) {
@@ -146,7 +102,7 @@ class TIntegrator {
             NodePtr integral = Integrate(*n.Child(0));
             if (!integral)
                 return nullptr;
-            return Unary(opNeg, dt, std::move(integral));
+            return RuleUnary(opNeg, dt, std::move(integral));
         }
         case opMul:
             return IntegrateProduct(n);
@@ -155,25 +111,25 @@ class TIntegrator {
         case opPow:
             return IntegratePower(n);
         case fnExp:
-            return Substitute(Unary(fnExp, dt, Copy(U(n))), U(n));
+            return Substitute(RuleUnary(fnExp, dt, Copy(U(n))), U(n));
         case fnLog:
-            return IntegrateVia(Binary(opDiv, dt, Unary(fnLn, dt, Copy(U(n))),
-                                       Unary(fnLn, dt, Constant(dt, 10.0L))));
+            return IntegrateVia(RuleBinary(opDiv, dt, RuleUnary(fnLn, dt, Copy(U(n))),
+                                       RuleUnary(fnLn, dt, RuleConstant(dt, 10.0L))));
         case fnLd:
-            return IntegrateVia(Binary(opDiv, dt, Unary(fnLn, dt, Copy(U(n))),
-                                       Unary(fnLn, dt, Constant(dt, 2.0L))));
+            return IntegrateVia(RuleBinary(opDiv, dt, RuleUnary(fnLn, dt, Copy(U(n))),
+                                       RuleUnary(fnLn, dt, RuleConstant(dt, 2.0L))));
         case fnSqr:
-            return IntegrateVia(Binary(opPow, dt, Copy(U(n)), Constant(dt, 2.0L)));
+            return IntegrateVia(RuleBinary(opPow, dt, Copy(U(n)), RuleConstant(dt, 2.0L)));
         case fnSqrt:
-            return IntegrateVia(Binary(opPow, dt, Copy(U(n)), Constant(dt, 0.5L)));
+            return IntegrateVia(RuleBinary(opPow, dt, Copy(U(n)), RuleConstant(dt, 0.5L)));
         case fnSin:
-            return Unary(opNeg, dt, Substitute(Unary(fnCos, dt, Copy(U(n))), U(n)));
+            return RuleUnary(opNeg, dt, Substitute(RuleUnary(fnCos, dt, Copy(U(n))), U(n)));
         case fnCos:
-            return Substitute(Unary(fnSin, dt, Copy(U(n))), U(n));
+            return Substitute(RuleUnary(fnSin, dt, Copy(U(n))), U(n));
         case fnSinh:
-            return Substitute(Unary(fnCosh, dt, Copy(U(n))), U(n));
+            return Substitute(RuleUnary(fnCosh, dt, Copy(U(n))), U(n));
         case fnCosh:
-            return Substitute(Unary(fnSinh, dt, Copy(U(n))), U(n));
+            return Substitute(RuleUnary(fnSinh, dt, Copy(U(n))), U(n));
         case fnTan:
         case fnCot:
             return nullptr; // sin(u)/cos(u) and cos(u)/sin(u): the divisor contains the variable
@@ -250,7 +206,7 @@ class TIntegrator {
         const std::uint8_t dt = n.DataType;
         // (b^e1)^e2 with e2 not whole is not b^(e1*e2): no rule for it.
         for (int i = 2; i < n.ChildCount(); ++i)
-            if (!IsWholeConstant(n.Child(i)))
+            if (!IsWholeConstant(*n.Child(i)))
                 return nullptr;
         const TKaOperatorNode& b = *n.Child(0);
         bool exponentVaries = false;
@@ -258,15 +214,15 @@ class TIntegrator {
             exponentVaries = exponentVaries || n.Child(i)->ContainsVariable(V_);
         if (exponentVaries)
             return IntegrateVia(
-                Unary(fnExp, dt, Binary(opMul, dt, Exponent(n), Unary(fnLn, dt, Copy(b)))));
+                RuleUnary(fnExp, dt, RuleBinary(opMul, dt, Exponent(n), RuleUnary(fnLn, dt, Copy(b)))));
         NodePtr e = Exponent(n);
         // u^-1: the power formula would divide by zero.
         if (IsMinusOne(*e))
-            return Substitute(Unary(fnLn, dt, Unary(fnAbs, dt, Copy(b))), b);
-        NodePtr s = Binary(opAdd, dt, std::move(e), Constant(dt, 1.0L));
-        NodePtr factor = Binary(opDiv, dt, Constant(dt, 1.0L), s->Clone(&Depot_));
-        NodePtr power = Binary(opPow, dt, Copy(b), std::move(s));
-        return Substitute(Binary(opMul, dt, std::move(factor), std::move(power)), b);
+            return Substitute(RuleUnary(fnLn, dt, RuleUnary(fnAbs, dt, Copy(b))), b);
+        NodePtr s = RuleBinary(opAdd, dt, std::move(e), RuleConstant(dt, 1.0L));
+        NodePtr factor = RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L), s->Clone(&Depot_));
+        NodePtr power = RuleBinary(opPow, dt, Copy(b), std::move(s));
+        return Substitute(RuleBinary(opMul, dt, std::move(factor), std::move(power)), b);
     }
 
     std::string_view V_;

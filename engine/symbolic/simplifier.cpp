@@ -13,6 +13,7 @@
 #include "engine/functions/tree_function.h"
 #include "engine/platform/math_error.h"
 #include "engine/platform/text_case.h"
+#include "engine/symbolic/rule_nodes.h"
 #include "engine/symbolic/tree_structure.h"
 #include "engine/tree/node_count.h"
 #include "engine/tree/node_codes.h"
@@ -277,13 +278,6 @@ void SimplifyQuotient(TKaOperatorNode& parent, int index) {
     }
 }
 
-bool IsWholeConstant(const TKaOperatorNode* node) {
-    if (!IsConst(node))
-        return false;
-    const Extended value = node->LeafValue();
-    return std::truncl(value) == value;
-}
-
 void SimplifyPower(TKaOperatorNode& parent, int index) {
     TKaOperatorNode& node = *parent.Child(index);
     for (int i = node.ChildCount() - 1; i >= 1; --i)
@@ -311,7 +305,7 @@ void SimplifyPower(TKaOperatorNode& parent, int index) {
     // (a^b)^n is a^(b*n) for whole n only: (x^2)^0.5 is abs(x), not x.
     bool mergeable = constants > 1;
     for (int i = 2; mergeable && i < node.ChildCount(); ++i)
-        mergeable = IsWholeConstant(node.Child(i));
+        mergeable = IsWholeConstant(*node.Child(i));
     if (mergeable) {
         for (int i = node.ChildCount() - 1; i >= 1; --i)
             if (IsConst(node.Child(i)))

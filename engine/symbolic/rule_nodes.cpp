@@ -1,0 +1,59 @@
+// Building blocks shared by the derivative and antiderivative rules.
+#include "engine/symbolic/rule_nodes.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/tree/node_codes.h"
+#include "engine/values/data_type.h"
+#include "engine/values/sized_block.h"
+#include "engine/values/type_conversion.h"
+
+namespace kalmor {
+
+NodePtr RuleConstant(std::uint8_t dataType, Extended value) {
+    SizedBlock block(static_cast<std::uint16_t>(SizeOfDataType(dataType)));
+    StoreExtended(block.Data(), dataType, value);
+    return TKaOperatorNode::CreateConstant(dataType, block.Data());
+}
+
+NodePtr RuleUnary(std::uint16_t code, std::uint8_t dataType, NodePtr child) {
+    NodePtr node = TKaOperatorNode::Create(dataType, code);
+    node->AddChild(-1, std::move(child));
+    return node;
+}
+
+NodePtr RuleBinary(std::uint16_t code, std::uint8_t dataType, NodePtr first, NodePtr second) {
+    NodePtr node = TKaOperatorNode::Create(dataType, code);
+    node->AddChild(-1, std::move(first));
+    node->AddChild(-1, std::move(second));
+    return node;
+}
+
+bool IsWholeConstant(const TKaOperatorNode& node) {
+    if (!node.IsConstant())
+        return false;
+    const Extended value = node.LeafValue();
+    return std::truncl(value) == value;
+}
+
+bool IsNotContinuous(std::uint16_t code) {
+    switch (code) {
+    case fnTrunc:
+    case fnRound:
+    case fnFrac:
+    case fnSgn:
+    case fnAbs:
+    case fnZero:
+    case fnHeav:
+    case fnCeil:
+    case fnFloor:
+    case fnPhase:
+    case fnRnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace kalmor

@@ -1,0 +1,23 @@
+// Building blocks shared by the derivative and antiderivative rules.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/platform/extended.h"
+#include "engine/tree/operator_node.h"
+
+namespace kalmor {
+
+// A constant of the value held in the given storage type.
+NodePtr RuleConstant(std::uint8_t dataType, Extended value);
+// An operator or function node with the given children.
+NodePtr RuleUnary(std::uint16_t code, std::uint8_t dataType, NodePtr child);
+NodePtr RuleBinary(std::uint16_t code, std::uint8_t dataType, NodePtr first, NodePtr second);
+
+// A constant of a whole value.
+bool IsWholeConstant(const TKaOperatorNode& node);
+
+// The piecewise functions, which have neither a derivative nor an antiderivative rule.
+bool IsNotContinuous(std::uint16_t code);
+
+} // namespace kalmor
