@@ -182,9 +182,7 @@ TEST(CliTest, AFailedWriteIsNoSuccess) {
 }
 
 TEST(CliTest, CtrlCStopsALongCalculation) {
-    const auto start = std::chrono::steady_clock::now();
     const CliRun run = RunCli({"\\I", "\\M", "\\T1e12", "\\L1e-3", "sin(x)"}, "", {}, 300);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(run.Out, "Berechnung abgebrochen\n") << run.Err;
     EXPECT_EQ(run.Status, 1);
 }

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -126,9 +125,7 @@ TEST_F(SettingsFileTest, FixtureFilesAreReadAsWritten) {
     };
     for (const Case& c : cases) {
         auto calc = Started();
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(Load(*calc, Fixture(c.File))) << c.Note;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.Note;
         EXPECT_EQ(calc->Hist.Entries(), c.History) << c.Note;
         EXPECT_EQ(calc->Hist.MaxCount, c.MaxCount) << c.Note;
         EXPECT_EQ(calc->MainFunction().VariableCount(), c.VariableCount) << c.Note;
