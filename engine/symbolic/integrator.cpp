@@ -31,11 +31,11 @@ bool HasVariables(const TKaOperatorNode& node) {
     return false;
 }
 
-// True when the tree has no variables and evaluates to exactly -1.
-bool IsMinusOne(TKaOperatorNode& node) {
+// The value of a tree without variables; false for a tree with variables or an evaluation
+// that fails.
+bool ConstantValue(TKaOperatorNode& node, Extended& value) {
     if (HasVariables(node))
         return false;
-    Extended value = 0.0L;
     std::byte buffer[sizeof(Extended)] = {};
     try {
         node.Evaluate(buffer);
@@ -45,7 +45,12 @@ bool IsMinusOne(TKaOperatorNode& node) {
     if (!node.ErrorText.empty())
         return false;
     std::memcpy(&value, buffer, sizeof(Extended));
-    return value == -1.0L;
+    return true;
+}
+
+bool IsMinusOne(TKaOperatorNode& node) {
+    Extended value = 0.0L;
+    return ConstantValue(node, value) && value == -1.0L;
 }
 
 // Outer formulas F(u) of the functions whose antiderivative is F(u) / u'.
@@ -251,7 +256,9 @@ NodePtr TKaMathIntegrator::LinearSubstitution(NodePtr outer, const TKaOperatorNo
     if (inner.IsVariable() && SameText(inner.NodeText(), v))
         return outer;
     NodePtr d = DeriveSubtree(inner, v, depot);
-    if (d->ContainsVariable(v))
+    // A derivative that is the constant 0 (an inner function such as x-x) cannot divide.
+    Extended slope = 1.0L;
+    if (d->ContainsVariable(v) || (ConstantValue(*d, slope) && slope == 0.0L))
         throw EKaMathIntegrator(std::string(MsgSubstitutionNotLinear));
     return TemplateToTree("{0}/{1}", std::move(outer), std::move(d), depot);
 }

@@ -12,6 +12,7 @@
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/tree/node_errors.h"
 #include "engine/values/var_depot.h"
+#include "tests/engine/symbolic/random_formula.h"
 #include "tests/engine/symbolic/symbolic_fixture.h"
 
 namespace kalmor::testing {
@@ -88,6 +89,7 @@ TEST_F(IntegratorTest, FailuresGiveTheirTextsAndNoTree) {
         {"exp(x^2)", "Fehler im Integrieren", "substitution not linear"},
         {"x^x", "Fehler im Integrieren", "substitution not linear"},
         {"abs(x)", "Fehler im Integrieren", "not continuous"},
+        {"cos(x-x)", "Fehler im Integrieren", "inner derivative 0: no division by it"},
         {"2*", "Syntaxfehler", "the source's error"},
     };
     for (const Failure& c : Failures) {
@@ -193,6 +195,36 @@ TEST_F(IntegratorTest, DifferentiatedBackGivesTheFormula) {
                     1e-12 * (1.0 + std::fabs(static_cast<double>(expected))))
             << c.Formula;
     }
+}
+
+TEST_F(IntegratorTest, RandomAntiderivativesHaveTheFormulaAsSlope) {
+    RandomFormula generator(99);
+    int formed = 0;
+    for (int round = 0; round < 400; ++round) {
+        const std::string text = generator.Next(3);
+        Integration in(Parsed(text));
+        if (!in.Result->Tree())
+            continue;
+        ++formed;
+        in.Result->Simplify();
+        std::unique_ptr<TKaMathTreeFunction> formula = Parsed(text);
+        for (const Extended x : {0.35L, 0.8L, 1.25L, 1.7L}) {
+            constexpr Extended h = 1e-5L;
+            Extended expected = 0.0L;
+            Extended above = 0.0L;
+            Extended below = 0.0L;
+            if (!ValueAt(*formula, x, expected) || std::fabs(expected) > 1e6L ||
+                !ValueAt(*formula, x + h, above) || !ValueAt(*formula, x - h, below))
+                continue;
+            ASSERT_TRUE(AntiderivativeAt(in, x + h, above)) << text << " -> " << Printed(*in.Result);
+            ASSERT_TRUE(AntiderivativeAt(in, x - h, below)) << text << " -> " << Printed(*in.Result);
+            EXPECT_NEAR(static_cast<double>((above - below) / (2.0L * h)),
+                        static_cast<double>(expected),
+                        1e-5 * (1.0 + std::fabs(static_cast<double>(expected))))
+                << text << " -> " << Printed(*in.Result) << " at " << static_cast<double>(x);
+        }
+    }
+    EXPECT_GT(formed, 60);
 }
 
 TEST_F(IntegratorTest, CopyKeepsTheSourceButNotTheVariable) {
