@@ -11,6 +11,7 @@
 #include "engine/parser/function_creator.h"
 #include "engine/parser/math_parser.h"
 #include "engine/tree/node_codes.h"
+#include "engine/tree/node_count.h"
 #include "engine/tree/node_errors.h"
 #include "engine/values/variable_errors.h"
 #include "tests/engine/parser/parser_test_support.h"
@@ -97,6 +98,16 @@ TEST_F(TreeFunctionTest, ParserAsCreator) {
     EXPECT_EQ(parser->ErrorPos, 0) << "a good parse clears the position";
     EXPECT_EQ(function.Value, 4.0L);
 
+    {
+        parser->SetText("x+1+x");
+        MaxNodeCountGuard limit(NodeCount() + 2);
+        function.Evaluate();
+        EXPECT_EQ(function.GetErrorText(), "Syntaxfehler") << "the live-node limit as well";
+        EXPECT_EQ(function.Tree(), nullptr);
+    }
+
+    parser->SetText("x+1");
+    function.Evaluate();
     parser->SetText("x+1");
     EXPECT_EQ(function.Tree(), nullptr) << "the same text still drops the tree";
     function.SetVariable("x", 10.0L);
