@@ -20,6 +20,7 @@
 #include <QUrlQuery>
 
 #include "ui/gui/app_info.h"
+#include "ui/gui/pixel_font.h"
 #include "ui/gui/program_icon.h"
 #include "ui/gui/stepper.h"
 #include "ui/gui/system_info.h"
@@ -29,15 +30,6 @@ namespace kalmor {
 namespace {
 
 constexpr int SystemPage = 1;
-
-QFont PixelFont(const char* family, int pixels, bool bold = false, bool italic = false) {
-    QFont font(QString::fromLatin1(family));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
     auto* label = new QLabel(text, parent);
@@ -71,7 +63,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent), SystemCheck_(std::make_unique<TSystem>()) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Infos"));
-    setFont(PixelFont("Arial", 13));
+    setFont(PixelFont(13));
     setFixedSize(339, 274);
 
     auto* panel = new QFrame(this);
@@ -82,7 +74,7 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     ProductName_ = MakeLabel(panel, QStringLiteral("ProductName"),
                              QApplication::applicationDisplayName(), QRect(152, 8, 161, 65));
-    ProductName_->setFont(PixelFont("Times New Roman", 27, true, true));
+    ProductName_->setFont(PixelFont(27, true, true, TFontFace::Serif));
     ProductName_->setAlignment(Qt::AlignCenter);
     ProductName_->setWordWrap(true);
 
@@ -99,24 +91,24 @@ TAboutBox::TAboutBox(QWidget* parent)
                            locale.toString(stamp.date(), QLocale::ShortFormat) +
                                QLatin1Char(' ') + locale.toString(stamp.time(), QLocale::LongFormat),
                            QRect(162, 98, 151, 12));
-    TimeStamp_->setFont(PixelFont("Arial", 9));
+    TimeStamp_->setFont(PixelFont(9));
     TimeStamp_->setAlignment(Qt::AlignCenter);
     TimeStamp_->hide();
 
     Copyright_ = MakeLabel(panel, QStringLiteral("Copyright"),
                            QString::fromUtf8(TAppInfo::Copyright), QRect(160, 112, 152, 33));
-    Copyright_->setFont(PixelFont("Arial", 11));
+    Copyright_->setFont(PixelFont(11));
     Copyright_->setAlignment(Qt::AlignCenter);
     Copyright_->setWordWrap(true);
     CommentLabel_ = MakeLabel(panel, QStringLiteral("CommentLabel"),
-                              QString::fromUtf8(TAppInfo::Comment), QRect(160, 146, 152, 44));
-    CommentLabel_->setFont(PixelFont("Arial", 11));
+                              QString::fromUtf8(TAppInfo::Comment), QRect(160, 144, 152, 33));
+    CommentLabel_->setFont(PixelFont(11));
     CommentLabel_->setAlignment(Qt::AlignCenter);
     CommentLabel_->setWordWrap(true);
 
     MakeLabel(panel, QStringLiteral("Label7"), QStringLiteral("URL : "), QRect(8, 176, 40, 16));
     LinkLabel_ = MakeLabel(panel, QStringLiteral("LinkLabel"),
-                           QString::fromLatin1(TAppInfo::WebSiteName), QRect(48, 176, 265, 16));
+                           QString::fromLatin1(TAppInfo::WebSiteName), QRect(48, 177, 265, 16));
     MakeLink(LinkLabel_);
     LinkLabel_->installEventFilter(this);
     MakeLabel(panel, QStringLiteral("Label8"), QStringLiteral("Mail : "), QRect(8, 200, 40, 16));
@@ -153,7 +145,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     OKButton_ = new QPushButton(QStringLiteral("OK"), this);
     OKButton_->setObjectName(QStringLiteral("OKButton"));
     OKButton_->setAccessibleName(QStringLiteral("OK"));
-    OKButton_->setFont(PixelFont("MS Sans Serif", 11, true));
+    OKButton_->setFont(PixelFont(11, true));
     OKButton_->setGeometry(131, 240, 77, 27);
     OKButton_->setDefault(true);
     connect(OKButton_, &QPushButton::clicked, this, &QDialog::accept);
@@ -170,10 +162,10 @@ TAboutBox::~TAboutBox() = default;
 void TAboutBox::BuildSystemPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("System"));
-    page->setFont(PixelFont("Arial", 11));
+    page->setFont(PixelFont(11));
     MakeLabel(page, QStringLiteral("SystemCaption"), QStringLiteral("Systeminformationen"),
               QRect(6, 3, 128, 14))
-        ->setFont(PixelFont("Arial", 11, true));
+        ->setFont(PixelFont(11, true));
     MakeLabel(page, QStringLiteral("LoadLabel"), QStringLiteral("Gefüllt:"), QRect(6, 25, 42, 14));
     auto make_gauge = [page](const QString& name, QRect geometry) {
         auto* gauge = new QProgressBar(page);
@@ -220,7 +212,7 @@ void TAboutBox::AddTextPages(const QStringList& paragraphs) {
         label->setAccessibleName(paragraph);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setFont(PixelFont("Arial", 12));
+        label->setFont(PixelFont(12));
         if (paragraph.contains(site)) {
             label->setToolTip(LinkTarget(site));
             label->setCursor(Qt::PointingHandCursor);

@@ -10,9 +10,8 @@ struct TAppInfo {
     static constexpr const char* WebSite = "https://kalmor-calculator.example.org";
     static constexpr const char* WebSiteName = "kalmor-calculator.example.org";
     static constexpr const char* SupportMail = "support@kalmor-calculator.example.org";
-    static constexpr const char* Copyright = "Copyright © 2026 Die Kalmor-Calculator-Entwickler";
-    static constexpr const char* Comment =
-        "Formelrechner mit symbolischer Vereinfachung, Ableitung und Integration";
+    static constexpr const char* Copyright = "© 2026 die Entwickler von Kalmor Calculator";
+    static constexpr const char* Comment = "Formelrechner mit Ableitung und Integration";
 };
 
 } // namespace kalmor

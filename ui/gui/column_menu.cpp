@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -14,15 +14,15 @@ namespace kalmor {
 namespace {
 
 // A flat menu entry that remembers the modifiers of the click that chose it.
-class TEntryButton : public QToolButton {
+class TEntryButton : public QPushButton {
   public:
-    using QToolButton::QToolButton;
+    using QPushButton::QPushButton;
     Qt::KeyboardModifiers ClickModifiers = Qt::NoModifier;
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         ClickModifiers = event->modifiers();
-        QToolButton::mouseReleaseEvent(event);
+        QPushButton::mouseReleaseEvent(event);
     }
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -30,7 +30,7 @@ class TEntryButton : public QToolButton {
             click();
             return;
         }
-        QToolButton::keyPressEvent(event);
+        QPushButton::keyPressEvent(event);
     }
 };
 
@@ -64,12 +64,14 @@ void TColumnMenu::SetEntries(const QStringList& names) {
         auto* button = new TEntryButton(holder);
         button->setText(names.at(i));
         button->setAccessibleName(names.at(i));
-        button->setAutoRaise(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setFlat(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet(QStringLiteral("text-align: left; padding: 1px 8px;"));
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton { text-align: left; padding: 2px 10px; border: none; }"
+            "QPushButton:hover, QPushButton:focus { background: palette(highlight);"
+            " color: palette(highlighted-text); }"));
         button->setFocusPolicy(Qt::StrongFocus);
-        connect(button, &QToolButton::clicked, this, [this, button, i, name = names.at(i)] {
+        connect(button, &QPushButton::clicked, this, [this, button, i, name = names.at(i)] {
             const Qt::KeyboardModifiers modifiers =
                 button->ClickModifiers | QGuiApplication::keyboardModifiers();
             button->ClickModifiers = Qt::NoModifier;

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QStringList>
 
-class QToolButton;
+class QPushButton;
 
 namespace kalmor {
 
@@ -19,14 +19,14 @@ class TColumnMenu : public QMenu {
     void SetEntries(const QStringList& names);
     int EntryCount() const { return static_cast<int>(Buttons_.size()); }
     // The clickable entry at index (for tests and keyboard focus).
-    QToolButton* Entry(int index) const { return Buttons_.at(index); }
+    QPushButton* Entry(int index) const { return Buttons_.at(index); }
 
   signals:
     // An entry was chosen; modifiers are those held at the moment of the click.
     void EntryClicked(int index, const QString& name, Qt::KeyboardModifiers modifiers);
 
   private:
-    QList<QToolButton*> Buttons_;
+    QList<QPushButton*> Buttons_;
 };
 
 } // namespace kalmor

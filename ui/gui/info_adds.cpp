@@ -13,8 +13,8 @@ const std::array<std::string_view, TInfoAdds::Count>& TInfoAdds::Paragraphs() {
         "Umschalttaste wird der markierte Text zum Argument der Funktion.",
         "Variablen behalten ihren Wert zwischen den Rechnungen. Mit \"...\" können Sie alle "
         "Werte auf einmal bearbeiten; Einfg fügt eine Zeile ein, Entf löscht sie.",
-        "Die Schaltfläche mit dem Pfeil unter der Eingabe öffnet die wissenschaftlichen "
-        "Verfahren: Vereinfachung, Ableitung, Stammfunktion, Newton und Simpson.",
+        "Der Pfeil neben dem Ergebnis öffnet die Verfahren: Vereinfachung, Ableitung, "
+        "Stammfunktion, Newton und Simpson.",
         "Ziehen Sie das Fenster höher, um mehrzeilige Formeln zu schreiben. Die Zeilen "
         "werden beim Rechnen zu einer Formel verbunden.",
         "In der einzeiligen Höhe holen die Pfeiltasten nach oben und unten frühere Formeln "

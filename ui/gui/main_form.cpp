@@ -38,6 +38,7 @@
 #include "ui/gui/column_menu.h"
 #include "ui/gui/help_window.h"
 #include "ui/gui/info_adds.h"
+#include "ui/gui/pixel_font.h"
 #include "ui/gui/program_icon.h"
 #include "ui/gui/var_values_dlg.h"
 
@@ -50,13 +51,6 @@ constexpr int ResultPanelHeight = 32;
 constexpr int ScientificPanelHeight = 218;
 const QString DownArrow = QStringLiteral("\u21e9");
 const QString UpArrow = QStringLiteral("\u21e7");
-
-QFont PixelFont(int pixels) {
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -198,9 +192,17 @@ void TMainForm::CreateScientificPanel() {
         }
         return frame;
     };
-    auto label = [](QWidget* parent, const char* text, int left, int top_) {
+    // A label ends before the control at right; a wider stand-in font is made smaller.
+    auto label = [](QWidget* parent, const char* text, int left, int top_, int right) {
         auto* l = new QLabel(QString::fromUtf8(text), parent);
         l->move(left, top_ + 1);
+        QFont font = l->font();
+        while (l->fontMetrics().horizontalAdvance(l->text()) > right - left - 1 &&
+               font.pixelSize() > 9) {
+            font.setPixelSize(font.pixelSize() - 1);
+            l->setFont(font);
+        }
+        l->resize(right - left, l->sizeHint().height());
         return l;
     };
     auto edit = [this](QWidget* parent, const char* name, const char* accessible, QRect geometry,
@@ -242,14 +244,14 @@ void TMainForm::CreateScientificPanel() {
                              QRect(4, 19, 16, 17));
     IterVarEdit_ = edit(iteration, "IterVarEdit", "Iterationsvariable", QRect(24, 15, 25, 24),
                         "x", "Iterationsvariable");
-    label(iteration, "Start", 56, 19);
+    label(iteration, "Start", 56, 19, 88);
     StartEdit_ = edit(iteration, "StartEdit", "Startwert", QRect(88, 15, 41, 24), "0",
                       "Startwert für die Iterationen");
-    label(iteration, "Delta", 136, 19);
+    label(iteration, "Delta", 136, 19, 168);
     DeltaEdit_ = edit(iteration, "DeltaEdit", "Delta", QRect(168, 15, 41, 24), "1e-20",
                       "Wenn dieser Wert unterschritten wird, \n"
                       "dann wird das Ergebnis als richtig betrachtet.");
-    label(iteration, "Max.It.", 224, 19);
+    label(iteration, "Max.It.", 224, 19, 264);
     MaxIterEdit_ = spin(iteration, "MaxIterEdit", "Höchstzahl der Iterationen",
                         QRect(264, 13, 57, 26), INT_MIN, 1000);
     MaxIterEdit_->setToolTip(QStringLiteral("Dies ist die Obergrenze für die Iterationen,\n"
@@ -261,7 +263,7 @@ void TMainForm::CreateScientificPanel() {
     DiffVarEdit_ = edit(diff, "DiffVarEdit", var_hint, QRect(24, 16, 25, 24), "x", var_hint);
     DiffCountEdit_ = spin(diff, "DiffCountEdit", "Ordnung der Ableitung", QRect(56, 15, 57, 26),
                           1, 1);
-    label(diff, "Ableitung", 120, 20);
+    label(diff, "Ableitung", 120, 20, 192);
     UseIntgBtn_ = radio(diff, "UseIntgBtn", "Stammfunktion", "Stammfunktion",
                         QRect(192, 20, 129, 17));
 
@@ -275,8 +277,8 @@ void TMainForm::CreateScientificPanel() {
                            var_hint);
     DiffCountNumEdit_ = spin(diff_num, "DiffCountNumEdit", "Ordnung der numerischen Ableitung",
                              QRect(56, 15, 57, 26), 1, 1);
-    label(diff_num, "Ableitung", 120, 20);
-    label(diff_num, "Stelle", 200, 20);
+    label(diff_num, "Ableitung", 120, 20, 200);
+    label(diff_num, "Stelle", 200, 20, 240);
     DiffNumXValueEdit_ = edit(diff_num, "DiffNumXValueEdit", "Stelle", QRect(240, 16, 81, 24),
                               "0", "");
 
@@ -285,14 +287,14 @@ void TMainForm::CreateScientificPanel() {
                            QRect(4, 20, 16, 17));
     IntgNumVarEdit_ = edit(intg_num, "IntgNumVarEdit", var_hint, QRect(24, 16, 25, 24), "x",
                            var_hint);
-    label(intg_num, "von", 64, 20);
+    label(intg_num, "von", 64, 20, 85);
     IntgNumFromEdit_ = edit(intg_num, "IntgNumFromEdit", "Untere Grenze", QRect(85, 16, 57, 24),
                             "1", "");
-    label(intg_num, "bis", 156, 20);
+    label(intg_num, "bis", 156, 20, 175);
     IntgNumToEdit_ = edit(intg_num, "IntgNumToEdit", "Obere Grenze", QRect(175, 16, 57, 24),
                           "10", "");
     const char* intv_hint = "Intervallbreite für das Simpsonverfahren";
-    label(intg_num, "Intv", 243, 20)->setToolTip(QString::fromUtf8(intv_hint));
+    label(intg_num, "Intv", 243, 20, 264)->setToolTip(QString::fromUtf8(intv_hint));
     IntgNumIntvEdit_ = edit(intg_num, "IntgNumIntvEdit", "Intervallbreite",
                             QRect(264, 16, 57, 24), "0,1", intv_hint);
 

@@ -12,15 +12,22 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "ui/gui/pixel_font.h"
+
 namespace kalmor {
 
 namespace {
+
+// Wider than the classic 234 x 185 so that a value with all its 19 digits fits its column.
+constexpr int GridWidth = 209;
+constexpr int ButtonLeft = GridWidth + 23;
+constexpr int DialogWidth = ButtonLeft + 83;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int top) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    button->setGeometry(152, top, 75, 25);
+    button->setGeometry(ButtonLeft, top, 75, 25);
     button->setAutoDefault(false);
     return button;
 }
@@ -31,20 +38,18 @@ TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent)
     : QDialog(parent), Func_(func), VarGrid_(new QTableWidget(0, 2, this)) {
     setObjectName(QStringLiteral("VarValuesDlg"));
     setWindowTitle(QStringLiteral("Variablenwerte"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
+    const QFont font = PixelFont(11);
     setFont(font);
-    setFixedSize(234, 185);
+    setFixedSize(DialogWidth, 185);
 
     VarGrid_->setObjectName(QStringLiteral("VarGrid"));
     VarGrid_->setAccessibleName(QStringLiteral("Variablen und Werte"));
-    VarGrid_->setGeometry(8, 8, 129, 169);
+    VarGrid_->setGeometry(8, 8, GridWidth, 169);
     VarGrid_->setHorizontalHeaderLabels({QStringLiteral("Var."), QStringLiteral("Werte")});
     VarGrid_->verticalHeader()->hide();
     VarGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     VarGrid_->horizontalHeader()->setHighlightSections(false);
-    VarGrid_->setColumnWidth(0, 29);
+    VarGrid_->setColumnWidth(0, 44);
     VarGrid_->horizontalHeader()->setStretchLastSection(true);
     VarGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VarGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

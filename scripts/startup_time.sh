@@ -1,0 +1,40 @@
+#!/bin/bash
+# Measures the window's start under Xvfb (launch to the first visible window, polled every
+# 10 ms) and the delay from Enter to the painted result.
+#   scripts/startup_time.sh [RUNS]      default: 20 runs
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs="${1:-20}"
+build="$root/build/startup"
+"$root/scripts/deps.sh" test >&2
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKALMOR_TESTS=ON >/dev/null
+fi
+cmake --build "$build" --target kalmor kalmor_latency_probe -j "$(nproc)" >&2
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+scratch=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+export DISPLAY="$display"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done 2>/dev/null || sleep 1
+
+times=()
+for ((i = 0; i < runs; i++)); do
+  start=$(date +%s%N)
+  (cd "$scratch" && exec "$build/bin/kalmor") &
+  app=$!
+  until xdotool search --onlyvisible --name '^Kalmor Calculator$' >/dev/null 2>&1; do
+    sleep 0.01
+  done
+  end=$(date +%s%N)
+  times+=($(((end - start) / 1000000)))
+  kill "$app"
+  wait "$app" 2>/dev/null || true
+done
+sorted=$(printf '%s\n' "${times[@]}" | sort -n)
+median=$(echo "$sorted" | sed -n "$(((runs + 1) / 2))p")
+echo "Launch to visible window over $runs runs: min $(echo "$sorted" | head -1) ms, median $median ms, max $(echo "$sorted" | tail -1) ms"
+(cd "$scratch" && "$build/bin/kalmor_latency_probe") 2>/dev/null

@@ -1,0 +1,143 @@
+// Renders every state of the window and its dialogs to PNG files, for looking at them.
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+#include "engine/platform/decimal_separator.h"
+#include "ui/gui/about_box.h"
+#include "ui/gui/app_info.h"
+#include "ui/gui/column_menu.h"
+#include "ui/gui/help_window.h"
+#include "ui/gui/info_adds.h"
+#include "ui/gui/main_form.h"
+#include "ui/gui/var_values_dlg.h"
+#include "ui/core/calculator.h"
+
+namespace kalmor {
+namespace {
+
+class TShooter {
+  public:
+    explicit TShooter(QString directory) : Directory_(std::move(directory)) {}
+
+    void Save(QWidget* widget, const char* name) {
+        QApplication::processEvents();
+        const QString path = Directory_ + QLatin1Char('/') + QString::fromLatin1(name) + ".png";
+        if (!widget->grab().save(path))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        else
+            std::printf("%s\n", qPrintable(path));
+    }
+
+  private:
+    QString Directory_;
+};
+
+void Calculate(TMainForm& form, const QString& formula) {
+    auto* input = form.findChild<QPlainTextEdit*>(QStringLiteral("InputMemo"));
+    input->setPlainText(formula);
+    form.CalcButtonClick();
+}
+
+void Run(const QString& directory) {
+    QDir().mkpath(directory);
+    TShooter shooter(directory);
+    TMainForm form({});
+    form.show();
+    QApplication::processEvents();
+
+    Calculate(form, QStringLiteral("Sqrt(2)*Pi"));
+    shooter.Save(&form, "01-one-line");
+
+    form.resize(form.width(), 150);
+    form.findChild<QPlainTextEdit*>(QStringLiteral("InputMemo"))
+        ->setPlainText(QStringLiteral("Sin(Pi/6)\n+Cos(Pi/3)\n*2"));
+    form.CalcButtonClick();
+    shooter.Save(&form, "02-taller-button-column");
+    form.OneLineItemClick();
+
+    form.ScientificBtnClick();
+    Calculate(form, QStringLiteral("2^10-24"));
+    shooter.Save(&form, "03-panel-open");
+
+    struct Mode {
+        const char* button;
+        const char* formula;
+        const char* file;
+    };
+    const Mode modes[] = {
+        {"SimpleCalcBtn", "1/7", "04-mode-simple"},
+        {"SimplifyBtn", "x*x+x*2+0*y", "05-mode-simplify"},
+        {"UseIterationBtn", "x^2-2", "06-mode-newton"},
+        {"UseDiffBtn", "Sin(x)*x^2", "07-mode-diff"},
+        {"UseIntgBtn", "x^3+Exp(x)", "08-mode-antiderivative"},
+        {"UseDiffNumBtn", "Sin(x)", "09-mode-diff-numeric"},
+        {"UseIntgNumBtn", "x^2", "10-mode-simpson"},
+    };
+    for (const Mode& mode : modes) {
+        form.findChild<QRadioButton*>(QString::fromLatin1(mode.button))->setChecked(true);
+        if (QString::fromLatin1(mode.button) == QStringLiteral("UseIterationBtn"))
+            form.findChild<QLineEdit*>(QStringLiteral("StartEdit"))->setText(QStringLiteral("1"));
+        Calculate(form, QString::fromLatin1(mode.formula));
+        shooter.Save(&form, mode.file);
+    }
+    Calculate(form, QStringLiteral("1+(2*"));
+    shooter.Save(&form, "11-syntax-error");
+    form.findChild<QRadioButton*>(QStringLiteral("SimpleCalcBtn"))->setChecked(true);
+    form.ScientificBtnClick();
+
+    form.OpenPopup(form.FuncPopupMenu(), form.mapToGlobal(QPoint(0, form.height())));
+    shooter.Save(form.FuncPopupMenu(), "12-function-menu");
+    form.FuncPopupMenu()->close();
+    form.OpenPopup(form.AllPopupMenu(), form.mapToGlobal(QPoint(20, 20)));
+    shooter.Save(form.AllPopupMenu(), "13-all-menu");
+    form.AllPopupMenu()->close();
+
+    {
+        TVarValuesDlg dialog(form.Core().MainFunction(), &form);
+        dialog.show();
+        shooter.Save(&dialog, "14-variable-values");
+    }
+    {
+        TAboutBox box(&form);
+        box.SetMailAddress(QString::fromLatin1(TAppInfo::SupportMail));
+        QStringList paragraphs;
+        for (const std::string_view p : TInfoAdds::Paragraphs())
+            paragraphs.append(QString::fromUtf8(p.data(), static_cast<qsizetype>(p.size())));
+        box.AddTextPages(paragraphs);
+        box.show();
+        for (int page = 0; page < box.PageCount(); ++page) {
+            if (page == 1)
+                QTest::qWait(150);
+            const QByteArray name = QStringLiteral("15-about-%1").arg(page, 2, 10, QLatin1Char('0')).toLatin1();
+            shooter.Save(&box, name.constData());
+            QTest::keyClick(&box, Qt::Key_PageDown);
+        }
+        QTest::keyClick(&box, Qt::Key_I);
+        shooter.Save(&box, "16-about-time-stamp");
+    }
+    form.ShowHelp(TMainForm::HelpFunctions);
+    shooter.Save(form.HelpWindow(), "17-help-functions");
+    form.HelpWindow()->close();
+}
+
+} // namespace
+} // namespace kalmor
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kalmor::TAppInfo::Title));
+    kalmor::SetDecimalSeparator(',');
+    QDir::setCurrent(QDir::tempPath()); // keep the settings file out of the way
+    const QString directory = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    kalmor::Run(QDir(directory).absolutePath());
+    return 0;
+}
