@@ -3,6 +3,7 @@
 // inline and their messages written directly.
 #include "engine/tree/extended_evaluation.h"
 
+#include <cassert>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -28,6 +29,7 @@ inline Extended ChildValue(TKaOperatorNode& child) {
             return -ReadBlockExtended(operand->Data);
         }
     }
+    assert(child.ExtendedRoutine != nullptr && "every node of a dtExtended tree is dtExtended");
     return child.ExtendedRoutine(child);
 }
 

@@ -15,12 +15,19 @@
 namespace kalmor {
 
 namespace {
-constexpr Extended TwoPow63 = 9223372036854775808.0L;
+// base^b for a positive base, or a negative one with a whole b. exp(b ln base) loses about
+// |b ln base| units of the last place; beyond 4 (an error of 2^-61) the run-time library's
+// power, exact to the last place and slower, is taken instead. Overflow faults, underflow
+// gives 0.
+constexpr Extended MaxExpLnArgument = 4.0L;
 
-// sign * e^(ln|base| * b): overflow faults, underflow gives 0.
-Extended ExpLnPower(Extended base, Extended b, bool negative) {
-    const Extended r = CheckedExp(CheckedLn(std::fabs(base)) * b);
-    return negative ? -r + 0.0L : r; // no -0 for an underflow
+Extended ExactPower(Extended base, Extended b) {
+    if (base > 0.0L) {
+        const Extended y = CheckedLn(base) * b;
+        if (std::fabs(y) <= MaxExpLnArgument)
+            return std::exp(y);
+    }
+    return CheckFinite(std::pow(base, b)) + 0.0L; // + 0: no -0 for an underflow
 }
 
 bool IsNormal(Extended x) {
@@ -47,31 +54,23 @@ bool ExtendedPowerGeneral(Extended& acc, Extended b) {
     if (magnitude <= static_cast<Extended>(MaxMultipliedExponent)) {
         const int n = TruncSmall(magnitude);
         if (static_cast<Extended>(n) == magnitude) {
-            const bool negative = base < 0.0L && (n & 1) != 0;
             const Extended p = MultipliedPower(base, n);
             if (b >= 0.0L) {
                 acc = CheckFinite(p);
-            } else if (IsNormal(p)) {
-                acc = 1.0L / p;
-            } else {
-                acc = ExpLnPower(base, b, negative); // the product left the range: 1/p is not exact
+                return true;
             }
+            if (IsNormal(p)) {
+                acc = 1.0L / p;
+                return true;
+            }
+            // The product left the range, so 1/p would not be exact.
+            acc = ExactPower(base, b);
             return true;
         }
-        if (base < 0.0L)
-            return false;
-        acc = ExpLnPower(base, b, false);
-        return true;
     }
-    if (base > 0.0L) {
-        acc = ExpLnPower(base, b, false);
-        return true;
-    }
-    if (std::trunc(b) != b)
+    if (base < 0.0L && std::trunc(b) != b)
         return false;
-    // Magnitudes from 2^63 on are even.
-    const bool odd = magnitude < TwoPow63 && (static_cast<std::int64_t>(magnitude) & 1) != 0;
-    acc = ExpLnPower(base, b, odd);
+    acc = ExactPower(base, b);
     return true;
 }
 

@@ -8,9 +8,9 @@
 
 namespace kalmor {
 
-// Whole exponents up to this magnitude are multiplied out; beyond, exp(ln|base| * b) is the
-// more exact (its error grows with |b ln base| < 11357, that of the products with b).
-inline constexpr int MaxMultipliedExponent = 1024;
+// Whole exponents up to this magnitude are multiplied out. The error of the products grows
+// with the exponent (squaring doubles it); up to 16 it stays below 2^-61.
+inline constexpr int MaxMultipliedExponent = 16;
 
 // x - x is 0 for every finite x and NaN for the infinities: no constant to load.
 inline bool IsFiniteValue(Extended x) { return x - x == 0.0L; }

@@ -46,6 +46,11 @@ const ValueCase ValueCases[] = {
     {"(^ -1 1099511627777)", -1.0L, "odd exponent beyond 32 bits"},
     {"(^ -0.5 4294967296)", 0.0L, "a negative base to a huge power underflows to 0"},
     {"(^ 10 -5000)", 0.0L, "underflow is 0, not an overflow of 10^5000"},
+    {"(^ 1e-3000 3)", 0.0L, "a cube that underflows"},
+    {"(^ 0.5 16)", 0x1p-16L, "the largest multiplied exponent"},
+    {"(^ 0.5 17)", 0x1p-17L, "the smallest exponent beyond it"},
+    {"(^ 1.1 17)", 5.054470284992937711693839L, "beyond the products, every digit"},
+    {"(^ 2 1000.5)", 1.51534200448232446153225932625e301L, "large broken power, every digit"},
     {"(^ -10 -5001)", 0.0L, "the same for a negative base"},
     {"(neg (neg 5))", 5.0L, "double negation"},
     {"(round -2.7)", -3.0L, "round is floor(x + 0.5)"},
@@ -103,8 +108,7 @@ TEST_F(Evaluation, WholePowersMatchTheProducts) {
 }
 
 TEST_F(Evaluation, LargeWholePowersStayExact) {
-    // References of 1.1^1000 and (-1.5)^1001 with 21 digits; the products and the
-    // logarithmic form must keep 19 of them.
+    // References with 22 digits; 18 of them must be right.
     struct Case {
         const char* Tree;
         Extended Reference;
@@ -119,7 +123,7 @@ TEST_F(Evaluation, LargeWholePowersStayExact) {
         NodePtr tree = ListTree(c.Tree, Depot);
         const EvaluationResult r = EvaluateTree(*tree);
         EXPECT_EQ(r.ErrorText, "") << c.Tree;
-        EXPECT_LE(std::fabs(r.Value / c.Reference - 1.0L), 1e-17L) << c.Tree;
+        EXPECT_LE(std::fabs(r.Value / c.Reference - 1.0L), 1e-18L) << c.Tree;
     }
 }
 
@@ -151,6 +155,8 @@ const FailureCase FailureCases[] = {
     {"(^ 2 20000.5)", MsgOverflow, true, "broken power overflows"},
     {"(^ -2 4294967297)", MsgOverflow, true, "huge odd power of a negative base"},
     {"(^ 1e-3000 -2)", MsgOverflow, true, "the reciprocal of an underflowed product"},
+    {"(^ 1e3000 2)", MsgOverflow, true, "square overflows"},
+    {"(^ -1e2000 3)", MsgOverflow, true, "cube overflows"},
     {"(sqr 1e3000)", MsgOverflow, true, "square overflows"},
     {"(arctanh 1)", MsgZeroDivide, true, "pole of arctanh"},
     {"(arctanh 1.5)", MsgInvalidOp, true, "outside the domain, not saturated"},
