@@ -1,6 +1,7 @@
 // Tests of the main window, driven through its real widgets.
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -454,6 +455,42 @@ TEST_F(MainFormTest, SettingsSurviveAReopen) {
     ASSERT_EQ(Form->Core().Hist.Count(), 1);
     EXPECT_EQ(Form->Core().Hist.Entries().front(), "6*7");
     EXPECT_GE(Form->height(), Form->OneLineHeight());
+}
+
+TEST_F(MainFormTest, LongCalculationShowsProgressAndStops) {
+    Find<QPushButton>("ScientificBtn")->click();
+    Find<QRadioButton>("UseIntgNumBtn")->click();
+    Find<QLineEdit>("IntgNumToEdit")->setText(QStringLiteral("1e12"));
+    Find<QLineEdit>("IntgNumIntvEdit")->setText(QStringLiteral("0,001"));
+    QString seen;
+    Watchdog.OnNextModal([&seen](QWidget* dialog) {
+        seen = dialog->objectName();
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Abbrechen"))
+                button->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    Calculate(QStringLiteral("x"));
+    EXPECT_EQ(seen, QStringLiteral("ProgressDialog"));
+    EXPECT_GE(clock.elapsed(), TMainForm::ProgressDelayMs) << "not shown before the delay";
+    EXPECT_EQ(Result(), QStringLiteral("Berechnung abgebrochen"));
+    EXPECT_EQ(Form->findChild<QWidget*>(QStringLiteral("ProgressDialog")), nullptr);
+    Find<QRadioButton>("SimpleCalcBtn")->click();
+    Calculate(QStringLiteral("2+2"));
+    EXPECT_EQ(Result(), QStringLiteral("4")) << "the window goes on working";
+}
+
+TEST_F(MainFormTest, EveryControlHasAnAccessibleName) {
+    Find<QPushButton>("ScientificBtn")->click();
+    for (QWidget* widget : Form->findChildren<QWidget*>()) {
+        if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(Form.get()) ||
+            qobject_cast<QLineEdit*>(widget->parentWidget()) != nullptr ||
+            qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) != nullptr)
+            continue;
+        EXPECT_FALSE(widget->accessibleName().isEmpty())
+            << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+    }
 }
 
 TEST_F(MainFormTest, CommandLineFormulaIsCalculatedAtTheFirstShowing) {

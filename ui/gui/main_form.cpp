@@ -130,6 +130,7 @@ TMainForm::TMainForm(const std::vector<std::string>& words, QWidget* parent)
 
 TMainForm::~TMainForm() {
     qApp->removeEventFilter(this);
+    delete HelpWindow_;
 }
 
 void TMainForm::CreateControls() {
@@ -753,10 +754,8 @@ void TMainForm::CalcButtonClick() {
     }
     Core_->Progress = nullptr;
     QApplication::restoreOverrideCursor();
-    if (ProgressDialog_ != nullptr) {
-        ProgressDialog_->deleteLater();
-        ProgressDialog_ = nullptr;
-    }
+    delete ProgressDialog_;
+    ProgressDialog_ = nullptr;
     ReadOutputs(old_result);
     HistoryRecall_ = -1;
     ShowError(message);
@@ -840,6 +839,7 @@ void TMainForm::VarValuesBtnClick() {
     Core_->ReadInput();
     ReadOutputs(Core_->ResultText);
     TVarValuesDlg dialog(Core_->MainFunction(), this);
+    dialog.setWindowModality(Qt::WindowModal);
     connect(&dialog, &TVarValuesDlg::HelpRequested, this, [this] { ShowHelp(HelpVariables); });
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -850,6 +850,7 @@ void TMainForm::VarValuesBtnClick() {
 
 void TMainForm::Info1Click() {
     TAboutBox box(this);
+    box.setWindowModality(Qt::WindowModal);
     box.SetMailAddress(QString::fromLatin1(TAppInfo::SupportMail));
     QStringList paragraphs;
     for (const std::string_view paragraph : TInfoAdds::Paragraphs())
@@ -860,7 +861,8 @@ void TMainForm::Info1Click() {
 
 void TMainForm::ShowHelp(int context) {
     if (HelpWindow_ == nullptr) {
-        HelpWindow_ = new THelpWindow(this);
+        // A window of its own, so that it stays usable beside the modal dialogs.
+        HelpWindow_ = new THelpWindow;
     }
     HelpWindow_->ShowContext(context);
 }
