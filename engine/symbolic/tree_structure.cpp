@@ -62,8 +62,10 @@ NodePtr ReadTree(std::string_view key, std::size_t& at, TKaVarDepot& depot) {
 }
 
 void AppendSignature(const TKaOperatorNode& node, std::string& signature) {
-    if (node.IsConstant())
+    if (node.IsConstant()) {
+        signature.push_back('#'); // one number, whatever its digits
         return;
+    }
     if (node.IsVariable()) {
         signature.append(node.NodeText());
         signature.push_back('\0');

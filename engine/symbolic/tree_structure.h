@@ -18,9 +18,10 @@ bool StructureKey(const TKaOperatorNode& root, std::string& key, int maxNodes);
 // The tree a complete key describes, its variable leaves bound in depot.
 NodePtr TreeOfKey(std::string_view key, TKaVarDepot& depot);
 
-// The names and operator signs the printed text of the tree shows, in their printed order:
-// variable names, function names and the signs *, /, ^ and !. Trees whose texts are equal
-// have equal signatures, so different signatures prove different texts without printing.
+// The tokens the printed text of the tree shows, in their printed order, without the digits
+// of numbers, brackets and the signs + and -: variable names, function names, a mark for each
+// number and the signs *, /, ^ and !. Trees whose texts are equal have equal signatures, so
+// different signatures prove different texts without printing.
 void PrintSignature(const TKaOperatorNode& root, std::string& signature);
 
 // Nodes of the tree under root.
