@@ -493,11 +493,46 @@ TEST_F(MainFormTest, EveryControlHasAnAccessibleName) {
     }
 }
 
-TEST_F(MainFormTest, CommandLineFormulaIsCalculatedAtTheFirstShowing) {
+TEST_F(MainFormTest, MenuKeysOpenTheirMenus) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QMenu* (*menu)(TMainForm&);
+        const char* why;
+    };
+    const Case cases[] = {
+        {Qt::Key_F, Qt::ControlModifier, [](TMainForm& f) -> QMenu* { return f.FuncPopupMenu(); },
+         "Ctrl+F: functions"},
+        {Qt::Key_A, Qt::ControlModifier, [](TMainForm& f) -> QMenu* { return f.VarPopupMenu(); },
+         "Ctrl+A: variables, not select-all"},
+        {Qt::Key_Down, Qt::AltModifier, [](TMainForm& f) { return f.AllPopupMenu(); },
+         "Alt+Down: the whole menu"},
+    };
+    Type(QStringLiteral("1+2"));
+    for (const Case& c : cases) {
+        QTest::keyClick(Input(), c.key, c.modifiers);
+        QApplication::processEvents();
+        QMenu* menu = c.menu(*Form);
+        EXPECT_TRUE(menu->isVisible()) << c.why;
+        EXPECT_EQ(menu->pos().x(), Form->frameGeometry().left()) << c.why;
+        menu->close();
+        EXPECT_EQ(Input()->toPlainText(), QStringLiteral("1+2")) << c.why;
+    }
+}
+
+TEST_F(MainFormTest, CommandLineIsApplied) {
     Open({"\\Vq=4", "q", "*", "2"});
     QApplication::processEvents();
     EXPECT_EQ(Input()->toPlainText(), QStringLiteral(" q * 2"));
-    EXPECT_EQ(Result(), QStringLiteral("8"));
+    EXPECT_EQ(Result(), QStringLiteral("8")) << "calculated at the first showing";
+
+    Open({"\\N", "\\Xt", "\\Vt=2", "t^2-2"});
+    QApplication::processEvents();
+    EXPECT_TRUE(Find<QWidget>("ScientificPanel")->isVisible());
+    EXPECT_TRUE(Find<QRadioButton>("UseIterationBtn")->isChecked());
+    EXPECT_EQ(Find<QLineEdit>("IterVarEdit")->text(), QStringLiteral("t"));
+    EXPECT_EQ(Find<QLineEdit>("StartEdit")->text(), QStringLiteral("2"));
+    EXPECT_TRUE(Result().startsWith(QStringLiteral("1,41421356"))) << Result().toStdString();
 }
 
 } // namespace

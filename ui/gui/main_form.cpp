@@ -116,6 +116,7 @@ TMainForm::TMainForm(const std::vector<std::string>& words, QWidget* parent)
     ReadModeAndEdits();
     ResultEdit_->setText(Q(Core_->ResultText));
     SetScientificPanel(Core_->ScientificPanelVisible);
+    setMinimumWidth(DesignWidth / 2);
     resize(DesignWidth, OneLineHeight());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(DesignWidth / 2, 120));
