@@ -1,4 +1,4 @@
-// The structure of a tree as a key, and its size.
+// Tree structure keys and print signatures, the rebuilding of a tree from its key, and sizes.
 #include "engine/symbolic/tree_structure.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The structure of a tree as a key: equal keys mean equal trees (codes, types, values, names).
+// The structure of a tree as a key (equal keys mean equal trees), and its print signature.
 #pragma once
 
 #include <string>
