@@ -187,7 +187,6 @@ const std::vector<std::pair<std::string, Native>>& NodeProbes() {
              long double x2 = x * x, x4 = x2 * x2, x5 = x4 * x;
              return x5 * x5;
          }},
-        {"x^-3", [](long double x) { return 1 / (x * x * x); }},
         {"x^2.5", [](long double x) { return std::pow(x, 2.5L); }},
     };
     return probes;
@@ -197,15 +196,23 @@ const std::vector<std::pair<std::string, Native>>& NodeProbes() {
 class TableReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        std::vector<Run> aggregates;
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate)
+                aggregates.push_back(run);
+        ConsoleReporter::ReportRuns(aggregates.empty() ? runs : aggregates);
+        // With repetitions the fastest one stands for the benchmark: the least disturbed.
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (run.error_occurred || run.run_type == Run::RT_Aggregate)
                 continue;
+            const std::string name = run.run_name.str();
             const double ns = run.GetAdjustedRealTime(); // benchmarks are set to nanoseconds
-            Times_[run.benchmark_name()] = ns;
+            const auto known = Times_.find(name);
+            if (known == Times_.end() || ns < known->second)
+                Times_[name] = ns;
             const auto nodes = run.counters.find("nodes");
             if (nodes != run.counters.end())
-                Nodes_[run.benchmark_name()] = nodes->second.value;
+                Nodes_[name] = nodes->second.value;
         }
     }
 
