@@ -276,8 +276,7 @@ std::optional<std::string> StoreSettings(const std::string& fileName, SettingsSt
     if (old.Status == FileContents::State::Failed)
         return FileMessage(MsgSettingsWriteHead, fileName, old.Reason);
     const std::string text = SettingsText(DecodeFileText(old.Bytes), state);
-    const std::optional<std::string> bytes = Utf8ToCp1252(text);
-    if (const std::optional<std::string> reason = WriteFileAtomically(fileName, bytes ? *bytes : text))
+    if (const std::optional<std::string> reason = WriteFileAtomically(fileName, EncodeFileText(text)))
         return FileMessage(MsgSettingsWriteHead, fileName, *reason);
     return std::nullopt;
 }

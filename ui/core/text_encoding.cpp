@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace kalmor {
 namespace {
@@ -110,6 +111,16 @@ std::string DecodeFileText(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
     return std::string(bytes);
+}
+
+std::string EncodeFileText(std::string_view text) {
+    if (std::optional<std::string> bytes = Utf8ToCp1252(text))
+        if (DecodeFileText(*bytes) == text)
+            return std::move(*bytes);
+    std::string utf8(text);
+    if (utf8.starts_with("\xEF\xBB\xBF"))
+        utf8.insert(0, "\xEF\xBB\xBF"); // the reader drops one signature
+    return utf8;
 }
 
 std::string CutToChars(std::string_view text, int maxChars) {

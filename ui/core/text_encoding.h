@@ -16,6 +16,10 @@ std::optional<std::string> Utf8ToCp1252(std::string_view text);
 // Bytes of a file as UTF-8: taken as they are when they are valid UTF-8 (a signature
 // dropped), else read as Windows-1252.
 std::string DecodeFileText(std::string_view bytes);
+// Text (UTF-8) as file bytes that DecodeFileText reads back unchanged: Windows-1252 when every
+// character has a byte there and those bytes do not also form other valid UTF-8; else UTF-8
+// (with a second signature when the text itself begins with one).
+std::string EncodeFileText(std::string_view text);
 // text cut to at most maxChars characters, never inside a UTF-8 sequence.
 std::string CutToChars(std::string_view text, int maxChars);
 
