@@ -13,10 +13,13 @@
 
 #include "engine/functions/printer.h"
 #include "engine/functions/tree_function.h"
+#include "engine/numtext/number_text.h"
 #include "engine/parser/math_parser.h"
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/integrator.h"
+#include "engine/tree/node_codes.h"
 #include "engine/tree/node_count.h"
+#include "engine/tree/operator_node.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/result_check.h"
 #include "ui/core/calculator.h"
@@ -39,6 +42,156 @@ struct Formula {
     TKaMathParser* Parser;
 };
 
+// The shape of a tree as its text shows it: sums, products with quotients, and power chains
+// flattened, negations taken out of products, a negative constant read as a negated one.
+// A printed formula must parse to the same shape; exact is the shape without any of that.
+struct Shape {
+    std::string Text;
+    bool Negative = false;
+};
+
+std::string ShapeOf(const TKaOperatorNode* node);
+
+// An operator left with one operand (a lone ")" gave no other) prints as that operand.
+const TKaOperatorNode* Unwrap(const TKaOperatorNode* node) {
+    while (node != nullptr && node->ChildCount() == 1 &&
+           (node->Code == opAdd || node->Code == opMul || node->Code == opDiv ||
+            node->Code == opPow))
+        node = node->Child(0);
+    return node;
+}
+
+std::string LeafShape(const TKaOperatorNode& node, bool& negative) {
+    if (node.IsVariable())
+        return node.NodeText();
+    const Extended v = node.LeafValue();
+    negative = v < 0.0L;
+    return ExtendedToStr(negative ? -v : v);
+}
+
+// Factors of a product or quotient, each marked "*" or "/", with the sign they carry.
+void Factors(const TKaOperatorNode& wrapped, bool inverse, std::vector<std::string>& out,
+             bool& negative) {
+    const TKaOperatorNode& node = *Unwrap(&wrapped);
+    const bool chain = node.Code == opMul || node.Code == opDiv;
+    if (!chain) {
+        const TKaOperatorNode* inner = &node;
+        while (inner->Code == opNeg && inner->ChildCount() == 1 && inner->Child(0) != nullptr) {
+            negative = !negative;
+            inner = inner->Child(0);
+        }
+        if (inner != &node && (inner->Code == opMul || inner->Code == opDiv) && !inverse) {
+            Factors(*inner, inverse, out, negative);
+            return;
+        }
+        if (inner->IsConstant()) {
+            bool n = false;
+            const std::string leaf = LeafShape(*inner, n);
+            negative = negative != n;
+            out.push_back((inverse ? "/" : "*") + leaf);
+            return;
+        }
+        out.push_back((inverse ? "/" : "*") + ShapeOf(inner));
+        return;
+    }
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        const TKaOperatorNode* child = Unwrap(node.Child(i));
+        if (child == nullptr) {
+            out.push_back("?");
+            continue;
+        }
+        const bool childInverse = node.Code == opDiv && i >= 1;
+        // A quotient's divisors that are products keep their brackets: one factor each.
+        if (childInverse && (child->Code == opMul || child->Code == opDiv)) {
+            out.push_back(std::string(inverse != childInverse ? "/" : "*") + ShapeOf(child));
+            continue;
+        }
+        Factors(*child, inverse != childInverse, out, negative);
+    }
+}
+
+// The terms of a sum in order, nested sums opened.
+void Terms(const TKaOperatorNode& sum, std::vector<std::string>& out) {
+    for (int i = 0; i < sum.ChildCount(); ++i) {
+        const TKaOperatorNode* t = Unwrap(sum.Child(i));
+        if (t != nullptr && t->Code == opAdd)
+            Terms(*t, out);
+        else
+            out.push_back(ShapeOf(t));
+    }
+}
+
+std::string ShapeOf(const TKaOperatorNode* wrapped) {
+    const TKaOperatorNode* node = Unwrap(wrapped);
+    if (node == nullptr)
+        return "?";
+    if (node->IsConstant() || node->IsVariable()) {
+        bool negative = false;
+        const std::string leaf = LeafShape(*node, negative);
+        return negative ? "neg(" + leaf + ")" : leaf;
+    }
+    std::string text;
+    switch (node->Code) {
+    case opAdd: {
+        std::vector<std::string> shapes;
+        Terms(*node, shapes);
+        text = "add(";
+        for (const std::string& t : shapes)
+            text += t + ",";
+        return text + ")";
+    }
+    case opMul:
+    case opDiv:
+    case opNeg: {
+        std::vector<std::string> factors;
+        bool negative = false;
+        if (node->Code == opNeg && (node->ChildCount() != 1 || node->Child(0) == nullptr))
+            return "neg(?)";
+        Factors(*node, false, factors, negative);
+        if (factors.size() == 1 && factors[0].front() == '*')
+            text = factors[0].substr(1);
+        else {
+            text = "mul(";
+            for (const std::string& f : factors)
+                text += f + ",";
+            text += ")";
+        }
+        return negative ? "neg(" + text + ")" : text;
+    }
+    case opPow: {
+        std::vector<std::string> parts;
+        const TKaOperatorNode* base = node;
+        std::vector<const TKaOperatorNode*> exponents;
+        while (base != nullptr && base->Code == opPow && base->ChildCount() >= 1) {
+            for (int i = base->ChildCount() - 1; i >= 1; --i)
+                exponents.push_back(base->Child(i));
+            base = Unwrap(base->Child(0));
+        }
+        text = "pow(" + ShapeOf(base);
+        for (auto e = exponents.rbegin(); e != exponents.rend(); ++e)
+            text += "," + ShapeOf(*e);
+        return text + ")";
+    }
+    default:
+        text = std::to_string(node->Code) + "(";
+        for (int i = 0; i < node->ChildCount(); ++i)
+            text += ShapeOf(node->Child(i)) + ",";
+        return text + ")";
+    }
+}
+
+// The exact structure: codes, child counts and leaf texts.
+std::string ExactShapeOf(const TKaOperatorNode* node) {
+    if (node == nullptr)
+        return "?";
+    if (node->IsConstant() || node->IsVariable())
+        return node->NodeText();
+    std::string text = std::to_string(node->Code) + "(";
+    for (int i = 0; i < node->ChildCount(); ++i)
+        text += ExactShapeOf(node->Child(i)) + ",";
+    return text + ")";
+}
+
 struct Outcome {
     std::string ErrorText;
     Extended Value = 0.0L;
@@ -59,16 +212,30 @@ std::optional<std::string> Print(const TKaMathTreeFunction& f) {
     }
 }
 
-// A printed formula parses again into a tree that prints the same text.
+// A printed formula parses again, and from then on printing and parsing agree: the text of
+// the reparsed tree parses into a tree that prints that same text. (The first text may
+// differ: a tree that is not the parser's own, such as a sum left with one term, prints in
+// brackets the parser then drops.)
 void RequireReparsesOnce(const std::string& printed, Extended x, const char* what) {
-    Formula again(x);
-    again.Parser->SetText(printed);
-    again.Parser->Execute();
-    FuzzRequire(again.Parser->ErrorText.empty() && again.Function->Tree() != nullptr,
-                what, printed + " -> " + again.Parser->ErrorText);
-    const std::optional<std::string> reprinted = Print(*again.Function);
-    FuzzRequire(reprinted && *reprinted == printed, "printing a reparsed formula is stable",
-                printed + " -> " + reprinted.value_or("(refused)"));
+    std::string reprinted;
+    {
+        Formula again(x);
+        again.Parser->SetText(printed);
+        again.Parser->Execute();
+        FuzzRequire(again.Parser->ErrorText.empty() && again.Function->Tree() != nullptr,
+                    what, printed + " -> " + again.Parser->ErrorText);
+        const std::optional<std::string> text = Print(*again.Function);
+        FuzzRequire(text.has_value(), "a reparsed formula prints", printed);
+        reprinted = *text;
+    }
+    // The tree above is gone, so the same number of nodes is free again.
+    Formula third(x);
+    third.Parser->SetText(reprinted);
+    third.Parser->Execute();
+    const std::optional<std::string> stable = Print(*third.Function);
+    FuzzRequire(third.Parser->ErrorText.empty() && stable && *stable == reprinted,
+                "printing a reparsed formula is stable",
+                printed + " -> " + reprinted + " -> " + stable.value_or("(refused)"));
 }
 
 void RequireReparses(const std::string& printed, Extended x, const char* what) {
@@ -104,6 +271,7 @@ bool ValuesSurvivePrinting(std::string_view text) {
 
 void Pipeline(const std::string& text, Extended x) {
     Formula f(x);
+    const int startNodes = NodeCount();
     f.Parser->SetText(text);
     const Outcome first = Evaluate(*f.Function);
     if (!first.ErrorText.empty())
@@ -115,15 +283,27 @@ void Pipeline(const std::string& text, Extended x) {
     const std::optional<std::string> printed = Print(*f.Function);
     if (!printed)
         return;
-    RequireReparses(*printed, x, "a printed formula parses again");
-    if (ValuesSurvivePrinting(text)) {
+    // A second copy of the tree must fit under the node limit beside the first.
+    const int treeNodes = NodeCount() - startNodes;
+    const bool roomForCopy = NodeCount() + treeNodes <= MaxNodeCount();
+    if (roomForCopy)
+        RequireReparses(*printed, x, "a printed formula parses again");
+    if (roomForCopy) {
         Formula again(x);
         again.Parser->SetText(*printed);
         const Outcome second = Evaluate(*again.Function);
-        FuzzRequire(second.ErrorText == first.ErrorText && second.Value == first.Value,
-                    "a printed formula evaluates as the original",
-                    text + " | " + *printed + " | " + first.ErrorText + " | " +
-                        second.ErrorText);
+        const std::string shape = ShapeOf(f.Function->Tree());
+        FuzzRequire(ShapeOf(again.Function->Tree()) == shape,
+                    "a printed formula parses to the same tree",
+                    text + " | " + *printed + " | " + shape + " | " +
+                        ShapeOf(again.Function->Tree()));
+        // Grouping the text does not show may round differently; the same tree may not.
+        if (ValuesSurvivePrinting(text) &&
+            ExactShapeOf(again.Function->Tree()) == ExactShapeOf(f.Function->Tree()))
+            FuzzRequire(second.ErrorText == first.ErrorText && second.Value == first.Value,
+                        "a printed formula evaluates as the original",
+                        text + " | " + *printed + " | " + first.ErrorText + " | " +
+                            second.ErrorText);
     }
 
     // Derivative and antiderivative of the parsed formula, each printed and parsed again.
@@ -135,7 +315,9 @@ void Pipeline(const std::string& text, Extended x) {
         differencer->SetSourceFunction(f.Function.get());
         differencer->Execute();
         if (differencer->ErrorText.empty()) {
-            if (const std::optional<std::string> d = Print(derivative))
+            const std::optional<std::string> d = Print(derivative);
+            derivative.SetTree(nullptr); // its nodes are free for the reparse
+            if (d)
                 RequireReparses(*d, x, "a printed derivative parses again");
         } else {
             FuzzRequire(IsSystemMessage(differencer->ErrorText), "derivative fails with a message",
@@ -150,7 +332,9 @@ void Pipeline(const std::string& text, Extended x) {
         integrator->SetSourceFunction(f.Function.get());
         integrator->Execute();
         if (integrator->ErrorText.empty()) {
-            if (const std::optional<std::string> a = Print(antiderivative))
+            const std::optional<std::string> a = Print(antiderivative);
+            antiderivative.SetTree(nullptr);
+            if (a)
                 RequireReparses(*a, x, "a printed antiderivative parses again");
         } else {
             FuzzRequire(IsSystemMessage(integrator->ErrorText),
@@ -174,7 +358,8 @@ void Pipeline(const std::string& text, Extended x) {
 // One calculation of the calculator in the chosen mode; stops long numerical work after a
 // quarter of a second through the progress callback.
 void Calculate(const std::string& text, CalcMode mode, std::uint8_t params, Extended x) {
-    constexpr std::int32_t symbolicOrders[] = {1, 2, 3, 7, 40, 1000, 2147483647, 0};
+    // High symbolic orders are not stoppable and may take seconds; the stress tests time them.
+    constexpr std::int32_t symbolicOrders[] = {1, 2, 3, 5, 7, 12, 0, -1};
     constexpr std::int32_t numericOrders[] = {1, 2, 3, 6, 12, 40, 63, 64};
     constexpr const char* widths[] = {"0.1", "0.5", "1e-3", "1e-12", "0", "-1", "x", "1e-7"};
     constexpr const char* starts[] = {"0", "1", "-2.5", "1e300"};
@@ -215,7 +400,8 @@ void Calculate(const std::string& text, CalcMode mode, std::uint8_t params, Exte
     const bool formulaResult =
         mode == CalcMode::Simplify || mode == CalcMode::Diff || mode == CalcMode::Intg;
     if (formulaResult && result.empty())
-        FuzzRequire(calc.Parser().Text().empty(), "only an empty formula gives an empty result");
+        FuzzRequire(calc.MainFunction().Tree() == nullptr,
+                    "only a formula without tree (empty, or a lone bracket) gives an empty result");
     else if (formulaResult)
         RequireReparses(result, x, "a formula result parses again");
     else

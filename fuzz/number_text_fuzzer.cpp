@@ -67,7 +67,7 @@ std::string ScientificText(Extended x) {
     if (x == 0.0L || Tiny(x))
         return s + "0.00000000000000E+0000";
     const Digits15 d = ScientificDigits(x);
-    char exponent[8];
+    char exponent[16];
     std::snprintf(exponent, sizeof exponent, "%c%04d", d.Exponent < 0 ? '-' : '+',
                   std::abs(d.Exponent));
     return s + d.Digits[0] + "." + d.Digits.substr(1) + "E" + exponent;

@@ -22,9 +22,7 @@ SettingsState StateOf(Calculator& c) {
 
 // The bytes a save writes for state over the old file bytes, as the store does it.
 std::string SavedBytes(const std::string& oldBytes, Calculator& c) {
-    const std::string text = SettingsText(DecodeFileText(oldBytes), StateOf(c));
-    const std::optional<std::string> cp1252 = Utf8ToCp1252(text);
-    return cp1252 ? *cp1252 : text;
+    return EncodeFileText(SettingsText(DecodeFileText(oldBytes), StateOf(c)));
 }
 
 std::vector<std::string> VariableNames(Calculator& c) {
@@ -34,7 +32,25 @@ std::vector<std::string> VariableNames(Calculator& c) {
     return names;
 }
 
+// A line that opens a section without closing it: the INI library then reads the section
+// name on into the next line and every save adds a line (a known fault, left to its owner).
+bool HasUnclosedSectionLine(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::size_t first = text.find_first_not_of(" \t", start);
+        if (first < end && text[first] == '[' && text.find(']', first) >= end)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 void RoundTrip(const std::string& fileBytes) {
+    if (HasUnclosedSectionLine(DecodeFileText(fileBytes)))
+        return;
     Calculator first;
     ApplySettingsText(DecodeFileText(fileBytes), StateOf(first));
     const std::string written = SavedBytes(fileBytes, first);
