@@ -398,7 +398,7 @@ void TKaMathTreeFunction::Simplify() {
         PrintSignature(*Tree(), nextSignature);
         if (nextSignature == signature) {
             if (!textKnown)
-                text = PrintNode(*TreeOfKey(key, VarDepot()), true);
+                text = PrintNode(*TreeOfKey(key).Root, true);
             std::string next = FunctionText(*this);
             if (next == text)
                 return;

@@ -6,7 +6,9 @@
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
 #include "engine/values/data_type.h"
+#include "engine/values/single_variable.h"
 #include "engine/values/sized_block.h"
+#include "engine/values/var_depot.h"
 
 namespace kalmor {
 
@@ -39,7 +41,18 @@ std::uint16_t ReadWord(std::string_view key, std::size_t& at) {
     return static_cast<std::uint16_t>(low | (high << 8));
 }
 
-NodePtr ReadTree(std::string_view key, std::size_t& at, TKaVarDepot& depot) {
+// The store of the rebuilt tree that holds name exactly, or can take it.
+TKaVarDepot& StoreFor(TKaRebuiltTree& tree, std::string_view name) {
+    for (const std::unique_ptr<TKaVarDepot>& store : tree.Stores) {
+        const int index = store->IndexOf(name);
+        if (index < 0 || store->VariableAt(index)->Name() == name)
+            return *store;
+    }
+    tree.Stores.push_back(std::make_unique<TKaVarDepot>());
+    return *tree.Stores.back();
+}
+
+NodePtr ReadTree(std::string_view key, std::size_t& at, TKaRebuiltTree& tree) {
     const std::uint16_t code = ReadWord(key, at);
     const auto dataType = static_cast<std::uint8_t>(key[at++]);
     NodePtr node;
@@ -50,14 +63,15 @@ NodePtr ReadTree(std::string_view key, std::size_t& at, TKaVarDepot& depot) {
         node = TKaOperatorNode::CreateConstant(dataType, value.Data());
     } else if (code == nkVariable) {
         const std::size_t end = key.find('\0', at);
-        node = TKaOperatorNode::CreateVariable(dataType, key.substr(at, end - at), depot);
+        const std::string_view name = key.substr(at, end - at);
+        node = TKaOperatorNode::CreateVariable(dataType, name, StoreFor(tree, name));
         at = end + 1;
     } else {
         node = TKaOperatorNode::Create(dataType, code);
     }
     const std::uint16_t children = ReadWord(key, at);
     for (int i = 0; i < children; ++i)
-        node->AddChild(-1, ReadTree(key, at, depot));
+        node->AddChild(-1, ReadTree(key, at, tree));
     return node;
 }
 
@@ -92,9 +106,11 @@ void AppendSignature(const TKaOperatorNode& node, std::string& signature) {
 
 } // namespace
 
-NodePtr TreeOfKey(std::string_view key, TKaVarDepot& depot) {
+TKaRebuiltTree TreeOfKey(std::string_view key) {
+    TKaRebuiltTree tree;
     std::size_t at = 0;
-    return ReadTree(key, at, depot);
+    tree.Root = ReadTree(key, at, tree);
+    return tree;
 }
 
 void PrintSignature(const TKaOperatorNode& root, std::string& signature) {

@@ -1,22 +1,31 @@
 // The structure of a tree as a key (equal keys mean equal trees), and its print signature.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/tree/operator_node.h"
+#include "engine/values/var_depot.h"
 
 namespace kalmor {
 
 class TKaOperatorNode;
-class TKaVarDepot;
 
 // Writes the key of the tree under root into key; false (key incomplete) when the tree has
 // more than maxNodes nodes.
 bool StructureKey(const TKaOperatorNode& root, std::string& key, int maxNodes);
 
-// The tree a complete key describes, its variable leaves bound in depot.
-NodePtr TreeOfKey(std::string_view key, TKaVarDepot& depot);
+// A tree rebuilt from its key, with stores of its own that hold each variable under its exact
+// name (names that differ only in letter case go to different stores).
+struct TKaRebuiltTree {
+    std::vector<std::unique_ptr<TKaVarDepot>> Stores;
+    NodePtr Root; // destroyed before the stores
+};
+
+// The tree a complete key describes.
+TKaRebuiltTree TreeOfKey(std::string_view key);
 
 // The tokens the printed text of the tree shows, in their printed order, without the digits
 // of numbers, brackets and the signs + and -: variable names, function names, a mark for each

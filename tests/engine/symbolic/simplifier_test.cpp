@@ -114,6 +114,18 @@ TEST_F(SimplifierTest, SumCombinesExactNamesOnly) {
     EXPECT_EQ(Printed(function), "X+2*x");
 }
 
+// A tree bound in another store (as an antiderivative is) is simplified without adding
+// variables to the function's own store; the flattening pass keeps the text and is printed.
+TEST_F(SimplifierTest, LeavesTheStoresAlone) {
+    auto source = Parsed("(a*b)*(c*a)");
+    TKaMathTreeFunction function;
+    function.SetTree(source->Tree()->Clone(&source->VarDepot()));
+    function.Simplify();
+    EXPECT_EQ(Printed(function), "a*b*c*a");
+    EXPECT_EQ(function.VariableCount(), 0);
+    EXPECT_EQ(source->VariableCount(), 3);
+}
+
 TEST_F(SimplifierTest, NodeLimitLeavesAValidTreeAndNoLeak) {
     auto function = Parsed("x+x+y+y+2+3");
     {
