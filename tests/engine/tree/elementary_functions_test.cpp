@@ -10,9 +10,12 @@
 #include <string>
 
 #include "engine/platform/math_error.h"
+#include "tests/engine/tree/node_count_fixture.h"
 
 namespace kalmor {
 namespace {
+
+using ElementaryFunctions = NodeCountTest;
 
 using RealFunction = Extended (*)(Extended);
 
@@ -102,7 +105,7 @@ const ReferenceCase ReferenceCases[] = {
     {ArcTanh, "ArcTanh", 1e-7L, "1.000000000000003333317885e-7"},
 };
 
-TEST(ElementaryFunctions, AgreeWithReferenceToFullPrecision) {
+TEST_F(ElementaryFunctions, AgreeWithReferenceToFullPrecision) {
     for (const ReferenceCase& c : ReferenceCases) {
         const Extended expected = std::strtold(c.Reference, nullptr);
         const Extended got = c.Function(c.Argument);
@@ -151,13 +154,13 @@ const ExactCase ExactCases[] = {
     {Log2, "Log2", 0x1p-16000L, -16000.0L, "tiny power of two"},
 };
 
-TEST(ElementaryFunctions, ExactValues) {
+TEST_F(ElementaryFunctions, ExactValues) {
     for (const ExactCase& c : ExactCases)
         EXPECT_EQ(c.Function(c.Argument), c.Expected)
             << c.Name << "(" << static_cast<double>(c.Argument) << "): " << c.Why;
 }
 
-TEST(ElementaryFunctions, LargeFactorials) {
+TEST_F(ElementaryFunctions, LargeFactorials) {
     // 170! and 1754!, the last factorial inside the extended range.
     EXPECT_NEAR(static_cast<double>(Factorial(170.0L) / 7.257415615307998967e306L), 1.0, 1e-17);
     const Extended last = Factorial(1754.0L);
@@ -165,7 +168,7 @@ TEST(ElementaryFunctions, LargeFactorials) {
     EXPECT_NEAR(static_cast<double>(last / 1.979261890105010e4930L), 1.0, 1e-14);
 }
 
-TEST(ElementaryFunctions, IntPower) {
+TEST_F(ElementaryFunctions, IntPower) {
     struct Case {
         Extended X;
         std::int16_t N;
@@ -185,7 +188,7 @@ struct FaultCase {
     std::string_view Message;
 };
 
-TEST(ElementaryFunctions, Faults) {
+TEST_F(ElementaryFunctions, Faults) {
     const FaultCase cases[] = {
         {[] { return Cot(0.0L); }, "cot(0)", MsgZeroDivide},
         {[] { return Coth(0.0L); }, "coth(0)", MsgZeroDivide},
@@ -225,7 +228,7 @@ TEST(ElementaryFunctions, Faults) {
     }
 }
 
-TEST(ElementaryFunctions, TinyResultsBecomeZero) {
+TEST_F(ElementaryFunctions, TinyResultsBecomeZero) {
     EXPECT_EQ(Factorial(-2000.5L), 0.0L); // reflection of a huge gamma value
     EXPECT_EQ(IntPower(1e-3000L, 2), 0.0L);
 }

@@ -8,11 +8,14 @@
 
 #include "engine/platform/text_case.h"
 #include "engine/tree/node_codes.h"
+#include "tests/engine/tree/node_count_fixture.h"
 
 namespace kalmor {
 namespace {
 
-TEST(FunctionList, HoldsTheNamesInMenuOrder) {
+using FunctionNames = NodeCountTest;
+
+TEST_F(FunctionNames, HoldsTheNamesInMenuOrder) {
     const TKaAbstractFunctionList& list = FunctionList();
     ASSERT_EQ(list.Count(), 34);
     EXPECT_EQ(list.Name(0), "Exp");
@@ -25,7 +28,7 @@ TEST(FunctionList, HoldsTheNamesInMenuOrder) {
     EXPECT_EQ(&list, &FunctionList()); // one list for the engine
 }
 
-TEST(FunctionList, FindsNamesWithoutRegardToCase) {
+TEST_F(FunctionNames, FindsNamesWithoutRegardToCase) {
     const TKaAbstractFunctionList& list = FunctionList();
     struct Case {
         const char* Name;
@@ -49,7 +52,7 @@ TEST(FunctionList, FindsNamesWithoutRegardToCase) {
     }
 }
 
-TEST(FunctionList, EveryNameIsFoundAtItsPositionAndPrintsAsItsCode) {
+TEST_F(FunctionNames, EveryNameIsFoundAtItsPositionAndPrintsAsItsCode) {
     const TKaAbstractFunctionList& list = FunctionList();
     for (int i = 0; i < list.Count(); ++i) {
         EXPECT_EQ(list.FindFunction(UpperCase(list.Name(i))), i) << list.Name(i);
@@ -72,7 +75,7 @@ class TwoNameList : public TKaAbstractFunctionList {
     }
 };
 
-TEST(FunctionList, AnotherListIsIndexedToo) {
+TEST_F(FunctionNames, AnotherListIsIndexedToo) {
     const TwoNameList list;
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(list.FindFunction("ALPHA"), 1);
