@@ -17,6 +17,12 @@
 namespace kalmor {
 
 namespace {
+// Most evaluations find the text empty already: no store then.
+inline void ClearErrorText(TKaOperatorNode& node) {
+    if (!node.ErrorText.empty()) [[unlikely]]
+        node.ErrorText.clear();
+}
+
 // Data of a leaf is a value block (a constant's own, a variable's storage).
 inline Extended ChildValue(TKaOperatorNode& child) {
     if (child.Data != nullptr)
@@ -25,7 +31,7 @@ inline Extended ChildValue(TKaOperatorNode& child) {
     if (child.ExtendedRoutine == ExtendedNegationValue && child.Children.size() == 1) {
         const TKaOperatorNode* operand = child.Children[0];
         if (operand != nullptr && operand->Data != nullptr) {
-            child.ErrorText.clear();
+            ClearErrorText(child);
             return -ReadBlockExtended(operand->Data);
         }
     }
@@ -49,7 +55,7 @@ inline Extended Fold(TKaOperatorNode& node, Step step) {
         node.ErrorText = children[0]->ErrorText;
         return acc;
     }
-    node.ErrorText.clear();
+    ClearErrorText(node);
     for (std::size_t i = 1; i < count; ++i) {
         TKaOperatorNode* child = children[i];
         if (child == nullptr) [[unlikely]] {
@@ -156,7 +162,7 @@ Extended ExtendedNegationValue(TKaOperatorNode& node) {
     if (!child.ErrorText.empty()) [[unlikely]]
         node.ErrorText = child.ErrorText;
     else
-        node.ErrorText.clear();
+        ClearErrorText(node);
     return -x;
 }
 
@@ -171,7 +177,7 @@ Extended ExtendedFunctionNodeValue(TKaOperatorNode& node) {
         node.ErrorText = child.ErrorText;
         return x;
     }
-    node.ErrorText.clear();
+    ClearErrorText(node);
     try {
         return ExtendedFunctionValue(node.Code, x);
     } catch (const std::exception& e) {
