@@ -1,10 +1,14 @@
 #!/bin/bash
 # Renders every state of the window and its dialogs to PNG files (offscreen) and refreshes the
 # README's screenshot.
-#   scripts/screenshots.sh [OUTPUT_DIR]      default: build/screenshots/png
+#   scripts/screenshots.sh [--build DIR] [OUTPUT_DIR]      default: build/screenshots/png
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/screenshots"
+if [[ "${1:-}" == --build ]]; then
+  build=$(realpath -m "${2:?--build needs a directory}")
+  shift 2
+fi
 out="${1:-$build/png}"
 "$root/scripts/deps.sh" test >&2
 if [[ ! -f "$build/CMakeCache.txt" ]]; then

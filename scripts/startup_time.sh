@@ -1,11 +1,15 @@
 #!/bin/bash
 # Measures the window's start under Xvfb (launch to the first visible window, polled every
 # 10 ms) and the delay from Enter to the painted result.
-#   scripts/startup_time.sh [RUNS]      default: 20 runs
+#   scripts/startup_time.sh [--build DIR] [RUNS]      default: 20 runs
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs="${1:-20}"
 build="$root/build/startup"
+if [[ "${1:-}" == --build ]]; then
+  build=$(realpath -m "${2:?--build needs a directory}")
+  shift 2
+fi
+runs="${1:-20}"
 "$root/scripts/deps.sh" test >&2
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKALMOR_TESTS=ON >/dev/null
@@ -18,8 +22,10 @@ xvfb=$!
 scratch=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 export DISPLAY="$display"
+export XDG_RUNTIME_DIR="$scratch/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done 2>/dev/null || sleep 1
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
 times=()
 for ((i = 0; i < runs; i++)); do

@@ -367,8 +367,11 @@ void TMainForm::showEvent(QShowEvent* event) {
         Shown_ = true;
         ShowError(Core_->LoadSettings());
         const WindowPlacement& placement = Core_->Placement;
-        if (placement.Valid && placement.Width > 0 && placement.Height > 0) {
-            setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
+        const QRect stored(placement.Left, placement.Top, placement.Width, placement.Height);
+        // A placement on a screen that is gone would hide the window: it then stays centred.
+        if (placement.Valid && stored.isValid() &&
+            QGuiApplication::screenAt(stored.center()) != nullptr) {
+            setGeometry(stored);
             if (placement.Maximized)
                 setWindowState(windowState() | Qt::WindowMaximized);
         }
@@ -683,13 +686,17 @@ void TMainForm::ReadModeAndEdits() {
     IntgNumIntvEdit_->setText(Q(e.IntgNumIntvEdit));
 }
 
-void TMainForm::ReadOutputs(const std::string& old_result) {
+void TMainForm::SyncInput() {
     const QString input = Q(Core_->InputText());
     if (input != InputMemo_->toPlainText()) {
         QTextCursor cursor(InputMemo_->document());
         cursor.select(QTextCursor::Document);
         cursor.insertText(input);
     }
+}
+
+void TMainForm::ReadOutputs(const std::string& old_result) {
+    SyncInput();
     ResultEdit_->setText(Q(Core_->ResultText));
     ResultEdit_->setCursorPosition(0);
     if (Core_->CaretPosition) {
@@ -838,7 +845,7 @@ void TMainForm::AllPopupMenuPopup() {
 void TMainForm::VarValuesBtnClick() {
     WriteInputs();
     Core_->ReadInput();
-    ReadOutputs(Core_->ResultText);
+    SyncInput();
     TVarValuesDlg dialog(Core_->MainFunction(), this);
     dialog.setWindowModality(Qt::WindowModal);
     connect(&dialog, &TVarValuesDlg::HelpRequested, this, [this] { ShowHelp(HelpVariables); });

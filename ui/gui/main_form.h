@@ -97,6 +97,8 @@ class TMainForm : public QWidget {
 
     // Core hand-over: the widgets' state into the core, and its outputs back.
     void WriteInputs();
+    // The input box takes the core's input lines (a "+" may have been put in front).
+    void SyncInput();
     void ReadOutputs(const std::string& old_result);
     void ReadModeAndEdits();
     void UpdateVariableHint();
