@@ -1,6 +1,7 @@
 // Evaluation benchmark: the parsed trees of the formula set against hand-written long double
 // code for the same formulas, the cost of function nodes and whole powers, and a count of the
-// allocations made while evaluating.
+// allocations made while evaluating. Run it pinned to one core (taskset -c N): a run that
+// migrates between cores can take twice as long.
 #include <benchmark/benchmark.h>
 
 #include <array>
