@@ -24,6 +24,7 @@
 #include "engine/values/data_type.h"
 #include "engine/values/single_variable.h"
 #include "engine/values/var_depot.h"
+#include "bench/formula_set.h"
 
 // Every allocation of the program is counted, so a benchmark can show that evaluating
 // allocates nothing.
@@ -46,62 +47,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace kalmor {
 namespace {
 
-using Native = long double (*)(long double);
-
-// The same operations as the trees (x^2 is one multiplication there too).
-long double Linear(long double x) { return 2 * x + 1; }
-long double Quadratic(long double x) { return x * x + 3 * x - 7; }
-long double SinExp(long double x) { return std::sin(x) * std::exp(0 - x); }
-long double SqrtFrac(long double x) { return std::sqrt(x * x + 1) / (x + 2); }
-long double Product5(long double x) { return (x + 1) * (x + 2) * (x + 3) * (x + 4) * (x + 5); }
-long double MixFun(long double x) {
-    return std::atan(x) + std::log(x + 10) - std::cosh(x / 10);
-}
-constexpr long double HornerCoefficients[] = {
-    1.125L,  -0.625L, 1.875L,  0.125L,  -1.625L, 0.875L,  -0.875L, 1.625L,  -0.125L, -1.875L,
-    0.625L,  -1.125L, 1.375L,  -0.375L, -2.125L, 0.375L,  -1.375L, 1.125L,  -0.625L, 1.875L,
-    0.125L,  -1.625L, 0.875L,  -0.875L, 1.625L,  -0.125L, -1.875L, 0.625L,  -1.125L, 1.375L,
-    -0.375L, -2.125L, 0.375L,  -1.375L, 1.125L,  -0.625L, 1.875L,  0.125L,  -1.625L, 0.875L};
-long double Horner40(long double x) {
-    long double r = HornerCoefficients[0] * x;
-    for (std::size_t i = 1; i + 1 < std::size(HornerCoefficients); ++i)
-        r = (r + HornerCoefficients[i]) * x;
-    return r + HornerCoefficients[std::size(HornerCoefficients) - 1];
-}
-constexpr long double SumSlopes[] = {0.5L, 0.75L, 1, 1.25L, 1.5L, 1.75L, 2};
-constexpr long double SumOffsets[] = {1, 1.125L, 1.25L, 1.375L, 1.5L};
-long double Sum30(long double x) {
-    long double r = 0;
-    for (int i = 0; i < 30; ++i)
-        r += SumSlopes[i % 7] * x + SumOffsets[i % 5];
-    return r;
-}
-
-const std::map<std::string, Native>& NativeFormulas() {
-    static const std::map<std::string, Native> natives = {
-        {"linear", Linear},     {"quadratic", Quadratic}, {"sinexp", SinExp},
-        {"sqrtfrac", SqrtFrac}, {"product5", Product5},   {"mixfun", MixFun},
-        {"horner40", Horner40}, {"sum30", Sum30},
-    };
-    return natives;
-}
-
-struct Formula {
-    std::string Name;
-    std::string Text;
-};
-
-std::vector<Formula> ReadFormulas() {
-    std::vector<Formula> formulas;
-    std::ifstream in(KALMOR_BENCH_FORMULAS);
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos)
-            continue;
-        formulas.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
-    return formulas;
-}
+using Native = NativeCode;
 
 // x values from [0.05, 1.95], one per evaluation.
 const std::array<long double, 1024>& Arguments() {
@@ -248,17 +194,17 @@ class TableReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
     using namespace kalmor;
-    const std::vector<Formula> formulas = ReadFormulas();
+    const std::vector<BenchFormula> formulas = ReadBenchFormulas();
     std::vector<std::string> names;
     std::vector<std::string> probes;
-    for (const Formula& f : formulas) {
-        const auto native = NativeFormulas().find(f.Name);
-        if (native == NativeFormulas().end())
+    for (const BenchFormula& f : formulas) {
+        const NativeCode native = NativeFormula(f.Name);
+        if (!native)
             continue; // a formula without hand-written code is left out of the comparison
         names.push_back(f.Name);
         benchmark::RegisterBenchmark(("tree/" + f.Name).c_str(), EvaluateTree, f.Text)
             ->Unit(benchmark::kNanosecond);
-        benchmark::RegisterBenchmark(("native/" + f.Name).c_str(), EvaluateNative, native->second)
+        benchmark::RegisterBenchmark(("native/" + f.Name).c_str(), EvaluateNative, native)
             ->Unit(benchmark::kNanosecond);
     }
     for (const auto& [text, native] : NodeProbes()) {

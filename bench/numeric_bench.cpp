@@ -17,6 +17,7 @@
 #include "engine/functions/newton_function.h"
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
+#include "bench/formula_set.h"
 
 namespace kalmor {
 namespace {
@@ -30,101 +31,7 @@ constexpr Extended DiffPoint = 1.0L;
 constexpr Extended DiffStep = 0.1L;
 constexpr std::int32_t DiffLevel = 10;
 
-struct Formula {
-    std::string Name;
-    std::string Text;
-};
-
-std::vector<Formula> ReadFormulas() {
-    std::vector<Formula> formulas;
-    std::ifstream in(KALMOR_BENCH_FORMULAS);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const auto tab = line.find('\t');
-        if (tab == std::string::npos)
-            continue;
-        formulas.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
-    return formulas;
-}
-
-// The numbers of a formula text in order, each with the sign written before it.
-std::vector<Extended> SignedNumbers(const std::string& text) {
-    std::vector<Extended> numbers;
-    for (std::size_t i = 0; i < text.size();) {
-        if ((text[i] >= '0' && text[i] <= '9') || text[i] == '.') {
-            std::size_t end = i;
-            while (end < text.size() &&
-                   ((text[end] >= '0' && text[end] <= '9') || text[end] == '.'))
-                ++end;
-            const Extended value = std::strtold(text.substr(i, end - i).c_str(), nullptr);
-            numbers.push_back(i > 0 && text[i - 1] == '-' ? -value : value);
-            i = end;
-        } else {
-            ++i;
-        }
-    }
-    return numbers;
-}
-
-// Native code for the formulas of the set, by name; null for an unknown one.
-class NativeFormula {
-  public:
-    NativeFormula(const std::string& name, const std::string& text)
-        : Kind_(KindOf(name)), Numbers_(SignedNumbers(text)) {}
-    bool Known() const { return Kind_ != Kind::Unknown; }
-
-    Extended operator()(Extended x) const {
-        switch (Kind_) {
-        case Kind::Linear:
-            return 2 * x + 1;
-        case Kind::Quadratic:
-            return x * x + 3 * x - 7;
-        case Kind::SinExp:
-            return std::sin(x) * std::exp(0 - x);
-        case Kind::SqrtFrac:
-            return std::sqrt(x * x + 1) / (x + 2);
-        case Kind::Product5:
-            return (x + 1) * (x + 2) * (x + 3) * (x + 4) * (x + 5);
-        case Kind::MixFun:
-            return std::atan(x) + std::log(x + 10) - std::cosh(x / 10);
-        case Kind::Horner: {
-            Extended r = Numbers_[0];
-            for (std::size_t i = 1; i < Numbers_.size(); ++i)
-                r = r * x + Numbers_[i];
-            return r;
-        }
-        case Kind::Sum: {
-            Extended r = 0;
-            for (std::size_t i = 0; i + 1 < Numbers_.size(); i += 2)
-                r += Numbers_[i] * x + Numbers_[i + 1];
-            return r;
-        }
-        case Kind::Unknown:
-            break;
-        }
-        return 0;
-    }
-
-  private:
-    enum class Kind { Unknown, Linear, Quadratic, SinExp, SqrtFrac, Product5, MixFun, Horner, Sum };
-    static Kind KindOf(const std::string& name) {
-        const std::pair<const char*, Kind> kinds[] = {
-            {"linear", Kind::Linear},     {"quadratic", Kind::Quadratic}, {"sinexp", Kind::SinExp},
-            {"sqrtfrac", Kind::SqrtFrac}, {"product5", Kind::Product5},   {"mixfun", Kind::MixFun},
-            {"horner40", Kind::Horner},   {"sum30", Kind::Sum},
-        };
-        for (const auto& [n, k] : kinds)
-            if (name == n)
-                return k;
-        return Kind::Unknown;
-    }
-
-    Kind Kind_;
-    std::vector<Extended> Numbers_;
-};
+using Formula = BenchFormula;
 
 // A tree function holding the parsed text, its tree built.
 std::unique_ptr<TKaMathTreeFunction> Parse(const std::string& text) {
@@ -175,7 +82,7 @@ template <class F> Extended NativeSimpson(const F& f) {
     return sum;
 }
 
-void NativeSimpsonBench(benchmark::State& state, const NativeFormula& f) {
+void NativeSimpsonBench(benchmark::State& state, NativeCode f) {
     Extended value = 0;
     for (auto _ : state) {
         value = NativeSimpson(f);
@@ -204,7 +111,7 @@ void Newton(benchmark::State& state, const Formula& formula) {
     state.counters["root"] = static_cast<double>(newton.Value);
 }
 
-void NativeNewton(benchmark::State& state, const NativeFormula& f) {
+void NativeNewton(benchmark::State& state, NativeCode f) {
     const Extended c = f(1.0L);
     const auto g = [&f, c](Extended x) { return f(x) - c; };
     Extended root = 0;
@@ -253,7 +160,7 @@ template <class F> Extended NativeQuotient(const F& f, Extended x, int level) {
     return (NativeQuotient(f, x + step, level - 1) - NativeQuotient(f, x, level - 1)) / step;
 }
 
-void NativeDiffNum(benchmark::State& state, const NativeFormula& f) {
+void NativeDiffNum(benchmark::State& state, NativeCode f) {
     Extended value = 0;
     for (auto _ : state) {
         value = NativeQuotient(f, DiffPoint, DiffLevel);
@@ -263,29 +170,24 @@ void NativeDiffNum(benchmark::State& state, const NativeFormula& f) {
 }
 
 void RegisterAll() {
-    static const std::vector<Formula> formulas = ReadFormulas();
-    static std::vector<NativeFormula> natives;
-    natives.reserve(formulas.size());
-    for (const Formula& f : formulas)
-        natives.emplace_back(f.Name, f.Text);
-    for (std::size_t i = 0; i < formulas.size(); ++i) {
-        const Formula& f = formulas[i];
-        const NativeFormula& native = natives[i];
+    static const std::vector<Formula> formulas = ReadBenchFormulas();
+    for (const Formula& f : formulas) {
+        const NativeCode native = NativeFormula(f.Name);
         const auto ms = benchmark::kMillisecond;
         const auto us = benchmark::kMicrosecond;
         benchmark::RegisterBenchmark(("Simpson/" + f.Name).c_str(), Simpson, f, false)->Unit(ms);
         benchmark::RegisterBenchmark(("SimpsonWatched/" + f.Name).c_str(), Simpson, f, true)
             ->Unit(ms);
-        if (native.Known())
+        if (native)
             benchmark::RegisterBenchmark(("SimpsonNative/" + f.Name).c_str(), NativeSimpsonBench,
                                          native)
                 ->Unit(ms);
         benchmark::RegisterBenchmark(("Newton/" + f.Name).c_str(), Newton, f)->Unit(us);
-        if (native.Known())
+        if (native)
             benchmark::RegisterBenchmark(("NewtonNative/" + f.Name).c_str(), NativeNewton, native)
                 ->Unit(us);
         benchmark::RegisterBenchmark(("DiffNum10/" + f.Name).c_str(), DiffNum, f)->Unit(us);
-        if (native.Known())
+        if (native)
             benchmark::RegisterBenchmark(("DiffNum10Native/" + f.Name).c_str(), NativeDiffNum,
                                          native)
                 ->Unit(us);

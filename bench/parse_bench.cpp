@@ -16,6 +16,7 @@
 #include "engine/tree/node_count.h"
 #include "engine/values/single_variable.h"
 #include "engine/values/var_depot.h"
+#include "bench/formula_set.h"
 
 #ifdef KALMOR_HAVE_MUPARSER
 #include <muParser.h>
@@ -23,24 +24,6 @@
 
 namespace kalmor {
 namespace {
-
-struct Formula {
-    std::string Name;
-    std::string Text;
-};
-
-std::vector<Formula> ReadFormulas() {
-    std::vector<Formula> formulas;
-    std::ifstream in(KALMOR_BENCH_FORMULAS);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::size_t tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos)
-            continue;
-        formulas.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
-    return formulas;
-}
 
 // x runs through [0.05, 1.95], a new value before every evaluation.
 struct XSweep {
@@ -106,41 +89,7 @@ void KalmorEvaluate(benchmark::State& state, const std::string& text) {
         state.SkipWithError(parsed.Function.ErrorText.c_str());
 }
 
-using Native = long double (*)(long double);
-
-long double Linear(long double x) { return 2 * x + 1; }
-long double Quadratic(long double x) { return x * x + 3 * x - 7; }
-long double SinExp(long double x) { return std::sin(x) * std::exp(0 - x); }
-long double SqrtFrac(long double x) { return std::sqrt(x * x + 1) / (x + 2); }
-long double Product5(long double x) { return (x + 1) * (x + 2) * (x + 3) * (x + 4) * (x + 5); }
-long double MixFun(long double x) { return std::atan(x) + std::log(x + 10) - std::cosh(x / 10); }
-long double Horner40(long double x) {
-    static constexpr long double c[] = {
-        1.125L,  -0.625L, 1.875L, 0.125L,  -1.625L, 0.875L,  -0.875L, 1.625L, -0.125L, -1.875L,
-        0.625L,  -1.125L, 1.375L, -0.375L, -2.125L, 0.375L,  -1.375L, 1.125L, -0.625L, 1.875L,
-        0.125L,  -1.625L, 0.875L, -0.875L, 1.625L,  -0.125L, -1.875L, 0.625L, -1.125L, 1.375L,
-        -0.375L, -2.125L, 0.375L, -1.375L, 1.125L,  -0.625L, 1.875L,  0.125L, -1.625L, 0.875L};
-    long double y = c[0];
-    for (std::size_t i = 1; i < sizeof c / sizeof c[0]; ++i)
-        y = y * x + c[i];
-    return y;
-}
-long double Sum30(long double x) {
-    static constexpr long double a[] = {0.5L, 0.75L, 1, 1.25L, 1.5L, 1.75L, 2};
-    static constexpr long double b[] = {1, 1.125L, 1.25L, 1.375L, 1.5L};
-    long double y = 0;
-    for (int i = 0; i < 30; ++i)
-        y += a[i % 7] * x + b[i % 5];
-    return y;
-}
-
-const std::map<std::string, Native>& Natives() {
-    static const std::map<std::string, Native> natives = {
-        {"linear", Linear},     {"quadratic", Quadratic}, {"sinexp", SinExp},
-        {"sqrtfrac", SqrtFrac}, {"product5", Product5},   {"mixfun", MixFun},
-        {"horner40", Horner40}, {"sum30", Sum30}};
-    return natives;
-}
+using Native = NativeCode;
 
 void NativeEvaluate(benchmark::State& state, Native native) {
     XSweep sweep;
@@ -184,7 +133,7 @@ void MuparserEvaluate(benchmark::State& state, const std::string& text) {
 #endif
 
 void RegisterAll() {
-    for (const Formula& formula : ReadFormulas()) {
+    for (const BenchFormula& formula : ReadBenchFormulas()) {
         const std::string text = formula.Text;
         benchmark::RegisterBenchmark(("parse/kalmor/" + formula.Name).c_str(),
                                      [text](benchmark::State& s) { KalmorParse(s, text); });
@@ -200,9 +149,7 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(("eval/muparser/" + formula.Name).c_str(),
                                      [text](benchmark::State& s) { MuparserEvaluate(s, text); });
 #endif
-        const auto native = Natives().find(formula.Name);
-        if (native != Natives().end()) {
-            const Native code = native->second;
+        if (const Native code = NativeFormula(formula.Name)) {
             benchmark::RegisterBenchmark(("eval/native/" + formula.Name).c_str(),
                                          [code](benchmark::State& s) { NativeEvaluate(s, code); });
         }

@@ -16,26 +16,15 @@
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/integrator.h"
 #include "engine/tree/node_codes.h"
+#include "bench/formula_set.h"
 
 namespace kalmor {
 namespace {
 
-struct Formula {
-    std::string Name;
-    std::string Text;
-};
+using Formula = BenchFormula;
 
 std::vector<Formula> ReadFormulas() {
-    std::vector<Formula> formulas;
-    std::ifstream in(KALMOR_BENCH_FORMULAS);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const auto tab = line.find('\t');
-        if (tab != std::string::npos)
-            formulas.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
+    std::vector<Formula> formulas = ReadBenchFormulas();
     for (const char* text : {"x^3", "x*sin(x)", "sin(2*x)*exp(x^2)", "(x^2+1)/(x-1)",
                              "arctan(x)/sqrt(1+x^2)", "x^2*sin(x)*exp(x)"})
         formulas.push_back({text, text});
