@@ -86,13 +86,17 @@ std::optional<std::string> Calculator::CalcButtonClick() {
             CaretPosition = FormulaOffsets_.empty() ? 0 : FormulaOffsets_.back() + 1;
         return std::nullopt;
     }
-    std::string entry;
-    for (std::size_t i = 0; i < InputLines.size(); ++i) {
-        if (i > 0)
-            entry += "\r\n";
-        entry += InputLines[i];
+    try {
+        std::string entry;
+        for (std::size_t i = 0; i < InputLines.size(); ++i) {
+            if (i > 0)
+                entry += "\r\n";
+            entry += InputLines[i];
+        }
+        AddToHistory(entry);
+    } catch (const std::exception& error) {
+        return std::string(error.what()); // the result stands, the history is as it was
     }
-    AddToHistory(entry);
     return std::nullopt;
 }
 

@@ -6,10 +6,13 @@
 namespace kalmor {
 
 void History::Add(std::string_view text) {
+    // Moving an entry up allocates nothing, and inserting either succeeds or changes nothing,
+    // so a failing allocation never loses an entry.
     const auto match = std::find(Entries_.begin(), Entries_.end(), text);
     if (match != Entries_.end())
-        Entries_.erase(match);
-    Entries_.insert(Entries_.begin(), std::string(text));
+        std::rotate(Entries_.begin(), match, match + 1);
+    else
+        Entries_.insert(Entries_.begin(), std::string(text));
     if (Count() > MaxCount)
         Entries_.pop_back();
 }

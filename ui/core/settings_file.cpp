@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <new>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -45,14 +46,16 @@ constexpr std::string_view LineFeedMark = "\xC2\xA7"; // "§"
 class IniDocument {
   public:
     IniDocument() : Ini_(false, false, false) { Ini_.SetSpaces(false); }
-    explicit IniDocument(const std::string& text) : IniDocument() { Ini_.LoadData(text); }
+    // The library reports a failed allocation as SI_NOMEM and goes on with what it has; a
+    // document missing keys must not be saved as if it were whole.
+    explicit IniDocument(const std::string& text) : IniDocument() { Check(Ini_.LoadData(text)); }
 
     std::string_view Get(const char* section, std::string_view key) const {
         const char* value = Ini_.GetValue(section, std::string(key).c_str(), nullptr);
         return value == nullptr ? std::string_view() : std::string_view(value);
     }
     void Set(const char* section, std::string_view key, const std::string& value) {
-        Ini_.SetValue(section, std::string(key).c_str(), value.c_str());
+        Check(Ini_.SetValue(section, std::string(key).c_str(), value.c_str()));
     }
     std::vector<std::string> Keys(const char* section) const {
         CSimpleIniA::TNamesDepend names;
@@ -65,11 +68,16 @@ class IniDocument {
     }
     std::string Text() const {
         std::string text;
-        Ini_.Save(text);
+        Check(Ini_.Save(text));
         return text;
     }
 
   private:
+    static void Check(SI_Error result) {
+        if (result == SI_NOMEM)
+            throw std::bad_alloc();
+    }
+
     CSimpleIniA Ini_;
 };
 
