@@ -1,5 +1,6 @@
 // Fuzz target: the command-line reader applied to a calculator, followed by the calculation
 // the first showing of the window runs.
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +49,9 @@ void RunInput(const std::uint8_t* data, std::size_t size) {
         FuzzRequire(calc.MainFunction().VariableIndex("Pi") >= 0 &&
                         calc.MainFunction().VariableIndex("e") >= 0,
                     "Pi and e are always declared");
+        // High symbolic orders are not stoppable and may take seconds; the stress tests and
+        // the benchmarks cover them.
+        calc.Edits.DiffCountEdit = std::min(calc.Edits.DiffCountEdit, std::int32_t{12});
         if (!calc.InputEmpty()) {
             if (const std::optional<std::string> box = calc.CalcButtonClick())
                 FuzzRequire(IsSystemMessage(*box), "an error box shows a message", *box);
