@@ -1,6 +1,7 @@
 // The canonical number text of every storage type, and its reading.
 #include "engine/numtext/number_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -54,6 +55,46 @@ Extended LoadExtended(const void* src) {
     return negative ? -magnitude : magnitude;
 }
 
+// The exact decimal expansion of |x| when it has at most 18 significant digits and x is
+// n / 2^k with n * 5^k below 10^18 (whole numbers, short binary fractions): the digits,
+// padded with '0' to 18, and the decimal exponent of the first. False otherwise; then the
+// general expansion is needed. No rounding is involved, so the digits are those the general
+// expansion gives.
+bool ShortExactDigits(Extended x, char (&digits)[ExpansionDigits], int& exponent) {
+    constexpr std::uint64_t limit = 1'000'000'000'000'000'000ULL; // 10^18
+    unsigned char raw[ExtendedBytes];
+    std::memcpy(raw, &x, ExtendedBytes);
+    std::uint64_t significand = 0;
+    std::memcpy(&significand, raw, sizeof significand);
+    const int field = (raw[8] | (raw[9] << 8)) & 0x7FFF;
+    if (field == 0 || significand == 0)
+        return false;
+    const int shift = field - 16383 - 63; // |x| = significand * 2^shift
+    if (shift >= 0)                       // the integer bit is set: |x| >= 2^63
+        return false;
+    const int zeros = std::countr_zero(significand);
+    const int drop = zeros < -shift ? zeros : -shift;
+    std::uint64_t n = significand >> drop;
+    const int k = -shift - drop; // |x| = n / 2^k = n * 5^k / 10^k
+    if (k > 26)                  // 5^27 alone exceeds 10^18
+        return false;
+    for (int i = 0; i < k; ++i) {
+        if (n > (limit - 1) / 5)
+            return false;
+        n *= 5;
+    }
+    if (n >= limit)
+        return false;
+    char buffer[ExpansionDigits];
+    int count = 0;
+    for (; n != 0; n /= 10)
+        buffer[count++] = static_cast<char>('0' + n % 10);
+    for (int i = 0; i < ExpansionDigits; ++i)
+        digits[i] = i < count ? buffer[count - 1 - i] : '0';
+    exponent = count - 1 - k;
+    return true;
+}
+
 // The 23-character scientific text: sign or blank, 15 significant digits, four-digit
 // decimal exponent.
 std::string ScientificText(Extended x) {
@@ -66,7 +107,7 @@ std::string ScientificText(Extended x) {
     int exponent = 0;
     if (x == 0.0L) {
         std::memset(digits, '0', sizeof digits);
-    } else {
+    } else if (!ShortExactDigits(x, digits, exponent)) {
         // The exact expansion rounded to 18 digits, ties to even. Only the digits and the
         // exponent are taken, whatever character stands for the point.
         char buffer[64];
@@ -78,17 +119,17 @@ std::string ScientificText(Extended x) {
             if (*p >= '0' && *p <= '9' && n < ExpansionDigits)
                 digits[n++] = *p;
         std::from_chars(p + (p < result.ptr && (p[1] == '+') ? 2 : 1), result.ptr, exponent);
-        // Cut to 15 digits: a 16th digit of 5 or more raises the 15th, with carry.
-        if (digits[ShownDigits] >= '5') {
-            int k = ShownDigits - 1;
-            while (k >= 0 && digits[k] == '9')
-                digits[k--] = '0';
-            if (k >= 0) {
-                ++digits[k];
-            } else {
-                digits[0] = '1';
-                ++exponent;
-            }
+    }
+    // Cut to 15 digits: a 16th digit of 5 or more raises the 15th, with carry.
+    if (digits[ShownDigits] >= '5') {
+        int k = ShownDigits - 1;
+        while (k >= 0 && digits[k] == '9')
+            digits[k--] = '0';
+        if (k >= 0) {
+            ++digits[k];
+        } else {
+            digits[0] = '1';
+            ++exponent;
         }
     }
     std::string text;

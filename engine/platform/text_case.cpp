@@ -22,17 +22,28 @@ char32_t UpperLetter(char32_t c) {
     }
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
+// Writes the UTF-8 bytes of c (below 0x10000) to out; returns their count.
+std::size_t EncodeUtf8(char32_t c, unsigned char (&out)[3]) {
     if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        out[0] = static_cast<unsigned char>(c);
+        return 1;
     }
+    if (c < 0x800) {
+        out[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+        out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+    out[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    return 3;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    unsigned char bytes[3];
+    const std::size_t count = EncodeUtf8(c, bytes);
+    for (std::size_t k = 0; k < count; ++k)
+        out += static_cast<char>(bytes[k]);
 }
 
 } // namespace
@@ -62,8 +73,59 @@ std::string UpperCase(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// The bytes of UpperCase(text), produced one piece (one to three bytes) at a time.
+class UpperBytes {
+  public:
+    explicit UpperBytes(std::string_view text) : Text_(text) {}
+
+    // The next byte, or -1 at the end.
+    int Next() {
+        if (Pos_ < Count_)
+            return Piece_[Pos_++];
+        if (I_ >= Text_.size())
+            return -1;
+        const auto b0 = static_cast<unsigned char>(Text_[I_]);
+        if (b0 < 0x80) {
+            ++I_;
+            return b0 >= 'a' && b0 <= 'z' ? b0 - 0x20 : b0;
+        }
+        if ((b0 & 0xE0) == 0xC0 && I_ + 1 < Text_.size() &&
+            (static_cast<unsigned char>(Text_[I_ + 1]) & 0xC0) == 0x80) {
+            const char32_t c = (static_cast<char32_t>(b0 & 0x1F) << 6) |
+                               (static_cast<unsigned char>(Text_[I_ + 1]) & 0x3F);
+            I_ += 2;
+            Count_ = EncodeUtf8(UpperLetter(c), Piece_);
+            Pos_ = 1;
+            return Piece_[0];
+        }
+        ++I_;
+        return b0;
+    }
+
+  private:
+    std::string_view Text_;
+    std::size_t I_ = 0;
+    unsigned char Piece_[3] = {};
+    std::size_t Count_ = 0;
+    std::size_t Pos_ = 0;
+};
+
+} // namespace
+
+// Compares byte for byte (unsigned) what UpperCase makes of a and b, without making it.
 int CompareText(std::string_view a, std::string_view b) {
-    return UpperCase(a).compare(UpperCase(b));
+    UpperBytes x(a);
+    UpperBytes y(b);
+    for (;;) {
+        const int cx = x.Next();
+        const int cy = y.Next();
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+        if (cx < 0)
+            return 0;
+    }
 }
 
 } // namespace kalmor

@@ -1,6 +1,7 @@
 // Number text of random values against an exact decimal expansion computed here.
 #include "engine/numtext/number_text.h"
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -66,6 +67,50 @@ TEST(RandomNumberText, DecimalIntegerTies) {
         const std::uint64_t n = (low + random() % (9 * low)) / 10 * 10 + 5;
         const Extended x = static_cast<Extended>(n);
         ASSERT_EQ(ExtendedToStr(-x), test::ExpectedText(true, test::ExactDecimal(n, 0))) << n;
+    }
+}
+
+TEST(RandomNumberText, ShortExactValuesMatchExactExpansion) {
+    // Whole numbers up to 19 digits and n / 2^k with few digits: the values printed without
+    // the general expansion, and their neighbours at the edges of that shortcut.
+    struct Edge {
+        std::uint64_t N;
+        int K; // value N / 2^K
+        const char* Why;
+    };
+    const Edge edges[] = {
+        {999999999999999999ULL, 0, "largest 18-digit whole number"},
+        {1000000000000000000ULL, 0, "10^18: one digit too many for the shortcut"},
+        {1000000000000000001ULL, 0, "19 digits"},
+        {999999999999999995ULL, 0, "16th digit tie raising with carry through the nines"},
+        {1, 26, "2^-26: 5^26 digits, the most fractional bits taken"},
+        {1, 27, "2^-27: beyond the shortcut"},
+        {3, 26, "3 * 5^26 reaches 19 digits"},
+        {999999999999999999ULL, 1, "18-digit numerator over 2: 19 digits"},
+        {1, 0, "one"},
+        {1, 1, "a half"},
+        {5, 3, "0.625"},
+        {1, 10, "a short decimal below 10^-3"},
+        {123456789012345ULL, 0, "15 digits exactly"},
+        {1234567890123456ULL, 0, "16 digits, the last cut"},
+    };
+    for (const Edge& e : edges)
+        for (const bool negative : {false, true}) {
+            const Extended x = std::ldexp(static_cast<Extended>(e.N), -e.K);
+            ASSERT_EQ(ExtendedToStr(negative ? -x : x),
+                      test::ExpectedText(negative, test::ExactDecimal(e.N, -e.K)))
+                << e.Why;
+        }
+    std::mt19937_64 random(1518);
+    for (int i = 0; i < 20000; ++i) {
+        // Up to 60 bits of odd numerator: whole numbers of every length below 10^18 and past.
+        const std::uint64_t n = (random() >> (4 + random() % 60)) | 1; // odd: nothing to cancel
+        const int k = static_cast<int>(random() % 38) - 6; // below 0: even whole numbers
+        const bool negative = (random() & 1) != 0;
+        const Extended x = std::ldexp(static_cast<Extended>(n), -k);
+        ASSERT_EQ(ExtendedToStr(negative ? -x : x),
+                  test::ExpectedText(negative, test::ExactDecimal(n, -k)))
+            << n << " / 2^" << k;
     }
 }
 

@@ -58,5 +58,35 @@ TEST(TextCase, Comparison) {
     }
 }
 
+TEST(TextCase, ComparisonOrdersAsTheUpperCasedTexts) {
+    // Random names from pieces that upper-case to one, two or three bytes, or pass unchanged:
+    // the order must be that of the upper-cased texts compared byte by byte.
+    const std::string pieces[] = {
+        "a", "Z", "z", "_", "1", "\x7F", "ä", "Ä", "ÿ", "Ÿ", "š", "ß", "÷", "€", "ж",
+        "\xC3", "\x80", "\xFF", "\xC1\xA1" /* overlong a */, "\xC0\x80" /* overlong NUL */,
+        std::string(1, '\0'),
+    };
+    constexpr unsigned count = sizeof pieces / sizeof pieces[0];
+    unsigned state = 12345;
+    const auto draw = [&state](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    const auto name = [&] {
+        std::string s;
+        for (unsigned k = draw(5); k > 0; --k)
+            s += pieces[draw(count)];
+        return s;
+    };
+    const auto sign = [](int r) { return (r > 0) - (r < 0); };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string a = name();
+        // Half the pairs share a prefix, so the comparison runs deep into both.
+        const std::string b = i % 2 == 0 ? name() : a.substr(0, draw(a.size() + 1)) + name();
+        ASSERT_EQ(sign(CompareText(a, b)), sign(UpperCase(a).compare(UpperCase(b))))
+            << '"' << a << "\" against \"" << b << '"';
+    }
+}
+
 } // namespace
 } // namespace kalmor
