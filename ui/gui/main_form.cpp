@@ -512,11 +512,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == AllPopupMenu_ && key->key() == Qt::Key_F1) {
+        if ((watched == AllPopupMenu_ || watched == FunctionsItem_) && key->key() == Qt::Key_F1) {
             const QAction* active = AllPopupMenu_->activeAction();
-            const int context = active == FunctionsItem_->menuAction() ? HelpFunctions
+            const int context = watched == FunctionsItem_ || active == FunctionsItem_->menuAction()
+                                    ? HelpFunctions
                                 : active == VarValuesItem_             ? HelpVariables
                                                                        : HelpMainWindow;
+            FunctionsItem_->close();
             AllPopupMenu_->close();
             ShowHelp(context);
             return true;
