@@ -40,7 +40,9 @@ bool HasUnclosedSectionLine(const std::string& text) {
         std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = text.size();
-        const std::size_t first = text.find_first_not_of(" \t", start);
+        std::size_t first = text.find_first_not_of(" \t", start);
+        while (first < end && text.compare(first, 3, "\xEF\xBB\xBF") == 0) // a signature
+            first = text.find_first_not_of(" \t", first + 3);
         if (first < end && text[first] == '[' && text.find(']', first) >= end)
             return true;
         start = end + 1;
@@ -48,14 +50,17 @@ bool HasUnclosedSectionLine(const std::string& text) {
     return false;
 }
 
-std::string WithoutBlankLines(const std::string& text) {
+// The text without blank lines and without signature characters.
+std::string Normalized(const std::string& text) {
     std::string out;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        const std::string line = text.substr(start, end - start);
+        std::string line = text.substr(start, end - start);
+        for (std::size_t bom; (bom = line.find("\xEF\xBB\xBF")) != std::string::npos;)
+            line.erase(bom, 3);
         if (line.find_first_not_of("\r") != std::string::npos)
             out += line + "\n";
         start = end + 1;
@@ -87,9 +92,9 @@ void RoundTrip(const std::string& fileBytes) {
         FuzzRequire(SavedBytes(rewritten, third) == rewritten,
                     "a save after the defaults came back writes the same bytes", rewritten);
     } else {
-        // An empty section (a "[]" line) is written once as blank lines, which are not read.
-        FuzzRequire(rewritten == written ||
-                        WithoutBlankLines(rewritten) == WithoutBlankLines(written),
+        // An empty section (a "[]" line) is written once as blank lines, which are not read,
+        // and a signature character that a save moves to the start is dropped by the reader.
+        FuzzRequire(rewritten == written || Normalized(rewritten) == Normalized(written),
                     "a second save writes the same bytes",
                     "first:\n" + written + "\nsecond:\n" + rewritten);
         Calculator third;
