@@ -95,21 +95,16 @@ bool ShortExactDigits(Extended x, char (&digits)[ExpansionDigits], int& exponent
     return true;
 }
 
-// The 23-character scientific text: sign or blank, 15 significant digits, four-digit
-// decimal exponent.
-std::string ScientificText(Extended x) {
-    if (std::isnan(x) || std::isinf(x)) {
-        const char* word = std::isnan(x) ? "NAN" : (x < 0.0L ? "-INF" : "INF");
-        std::string text(ScientificLength - std::strlen(word), ' ');
-        return text + word;
-    }
-    char digits[ExpansionDigits] = {};
-    int exponent = 0;
+// The 15 significant digits of the finite x (in digits[0..14]) and the decimal exponent of
+// the first: the exact expansion rounded to 18 digits, ties to even, then cut to 15, a 16th
+// digit of 5 or more raising the 15th. Zero gives zeros and exponent 0.
+void RoundedDigits(Extended x, char (&digits)[ExpansionDigits], int& exponent) {
+    exponent = 0;
     if (x == 0.0L) {
         std::memset(digits, '0', sizeof digits);
     } else if (!ShortExactDigits(x, digits, exponent)) {
-        // The exact expansion rounded to 18 digits, ties to even. Only the digits and the
-        // exponent are taken, whatever character stands for the point.
+        // Only the digits and the exponent are taken, whatever character stands for the point.
+        std::memset(digits, 0, sizeof digits);
         char buffer[64];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
                                           std::chars_format::scientific, ExpansionDigits - 1);
@@ -120,7 +115,6 @@ std::string ScientificText(Extended x) {
                 digits[n++] = *p;
         std::from_chars(p + (p < result.ptr && (p[1] == '+') ? 2 : 1), result.ptr, exponent);
     }
-    // Cut to 15 digits: a 16th digit of 5 or more raises the 15th, with carry.
     if (digits[ShownDigits] >= '5') {
         int k = ShownDigits - 1;
         while (k >= 0 && digits[k] == '9')
@@ -132,6 +126,33 @@ std::string ScientificText(Extended x) {
             ++exponent;
         }
     }
+}
+
+// Writes the decimal digits of magnitude (below 10000) without leading zeros, at least one,
+// at out; returns the end.
+char* WriteExponent(char* out, int magnitude) {
+    char buffer[4];
+    int count = 0;
+    do {
+        buffer[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0)
+        *out++ = buffer[--count];
+    return out;
+}
+
+// The 23-character scientific text: sign or blank, 15 significant digits, four-digit
+// decimal exponent.
+std::string ScientificText(Extended x) {
+    if (std::isnan(x) || std::isinf(x)) {
+        const char* word = std::isnan(x) ? "NAN" : (x < 0.0L ? "-INF" : "INF");
+        std::string text(ScientificLength - std::strlen(word), ' ');
+        return text + word;
+    }
+    char digits[ExpansionDigits];
+    int exponent = 0;
+    RoundedDigits(x, digits, exponent);
     std::string text;
     text.reserve(ScientificLength);
     text += std::signbit(x) ? '-' : ' ';
@@ -148,91 +169,51 @@ std::string ScientificText(Extended x) {
     return text;
 }
 
-// A signed decimal integer filling the whole text.
-std::optional<long long> ReadInteger(std::string_view text) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9' || value > 1'000'000'000'000LL)
-            return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-    }
-    return negative ? -value : value;
-}
-
-// Deletes the "0" characters at the end, down to the "." at the latest.
-void DropTrailingZeros(std::string& s) {
-    const std::size_t dot = s.find('.');
-    if (dot == std::string::npos)
-        return;
-    while (s.size() > dot + 1 && s.back() == '0')
-        s.pop_back();
-}
-
-// The clean-up of a scientific text into plain or shortest exponent notation.
-std::string CleanUp(std::string_view scientific) {
-    std::string s = TrimStr(scientific);
-    const bool negative = !s.empty() && s.front() == '-';
-    const std::size_t posE = s.find('E');
-    const std::size_t posDot = s.find('.');
-    if (posE != std::string::npos) {
-        std::optional<long long> exponent;
-        if (posDot != std::string::npos && posDot < posE &&
-            s.find('.', posE + 1) == std::string::npos)
-            exponent = ReadInteger(std::string_view(s).substr(posE + 1));
-        const auto places = static_cast<long long>(posE - posDot) - 1;
-        if (exponent && *exponent >= 0 && *exponent <= places) {
-            // Plain notation, the point moved right.
-            s.erase(posDot, 1);
-            s.insert(posDot + static_cast<std::size_t>(*exponent), 1, '.');
-            s.erase(posE);
-            DropTrailingZeros(s);
-            if (s.back() == '.')
-                s.pop_back();
-        } else if (exponent && *exponent <= -1 && *exponent >= -3) {
-            // Plain notation with leading zeros.
-            s.erase(posE);
-            s.erase(posDot, 1);
-            if (negative)
-                s.erase(0, 1);
-            s.insert(0, static_cast<std::size_t>(-*exponent), '0');
-            if (negative)
-                s.insert(0, 1, '-');
-            s.insert(posDot, 1, '.');
-            DropTrailingZeros(s);
-        } else {
-            // Exponent notation: no leading zeros in the exponent, no trailing zeros in the
-            // mantissa.
-            std::size_t first = posE + 1;
-            if (first < s.size() && (s[first] == '+' || s[first] == '-'))
-                ++first;
-            while (s.size() > first + 1 && s[first] == '0')
-                s.erase(first, 1);
-            std::size_t e = posE;
-            if (s.size() == first + 1 && s[first] == '0') {
-                s.erase(posE);
-            } else if (posDot != std::string::npos && posDot < posE) {
-                while (e > 0 && s[e - 1] == '0') {
-                    s.erase(e - 1, 1);
-                    --e;
-                }
-                if (e > 0 && s[e - 1] == '.')
-                    s.erase(e - 1, 1);
-            }
-            if (!s.empty() && s.back() == '.')
-                s.pop_back();
+// The canonical text of x, the scientific text cleaned up: "NAN", "INF", "-INF"; plain
+// notation for decimal exponents 0 to 14 and -1 to -3, else the shortest mantissa with a
+// signed exponent without leading zeros; no trailing zeros after the point, no "-0".
+std::string DisplayText(Extended x) {
+    if (std::isnan(x))
+        return "NAN";
+    if (std::isinf(x))
+        return x < 0.0L ? "-INF" : "INF";
+    char digits[ExpansionDigits];
+    int exponent = 0;
+    RoundedDigits(x, digits, exponent);
+    int last = ShownDigits - 1; // the last digit that is not a trailing zero
+    while (last > 0 && digits[last] == '0')
+        --last;
+    char text[32];
+    char* out = text;
+    if (std::signbit(x) && digits[0] != '0')
+        *out++ = '-';
+    if (exponent >= 0 && exponent < ShownDigits) {
+        for (int i = 0; i <= exponent; ++i)
+            *out++ = digits[i];
+        if (last > exponent) {
+            *out++ = '.';
+            for (int i = exponent + 1; i <= last; ++i)
+                *out++ = digits[i];
         }
+    } else if (exponent < 0 && exponent >= -3) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = -1; i > exponent; --i)
+            *out++ = '0';
+        for (int i = 0; i <= last; ++i)
+            *out++ = digits[i];
+    } else {
+        *out++ = digits[0];
+        if (last > 0) {
+            *out++ = '.';
+            for (int i = 1; i <= last; ++i)
+                *out++ = digits[i];
+        }
+        *out++ = 'E';
+        *out++ = exponent < 0 ? '-' : '+';
+        out = WriteExponent(out, exponent < 0 ? -exponent : exponent);
     }
-    if (s == "-0")
-        return std::string(1, '0');
-    return s;
+    return std::string(text, out);
 }
 
 std::string IntegerText(std::int32_t v) {
@@ -299,17 +280,16 @@ std::string ValueToStr(const void* value, std::uint8_t storageType) {
     case dtInteger: return IntegerText(Load<std::int16_t>(value));
     case dtLongInt: return IntegerText(Load<std::int32_t>(value));
     case dtInt64: return ScientificText(static_cast<Extended>(Load<std::int64_t>(value)));
-    case dtComp: return CleanUp(ScientificText(static_cast<Extended>(Load<std::int64_t>(value))));
-    case dtSingle: return CleanUp(ScientificText(Load<float>(value)));
-    case dtReal48:
-        return CleanUp(ScientificText(Real48ToExtended(static_cast<const std::byte*>(value))));
-    case dtDouble: return CleanUp(ScientificText(Load<double>(value)));
-    case dtExtended: return CleanUp(ScientificText(LoadExtended(value)));
+    case dtComp: return DisplayText(static_cast<Extended>(Load<std::int64_t>(value)));
+    case dtSingle: return DisplayText(Load<float>(value));
+    case dtReal48: return DisplayText(Real48ToExtended(static_cast<const std::byte*>(value)));
+    case dtDouble: return DisplayText(Load<double>(value));
+    case dtExtended: return DisplayText(LoadExtended(value));
     default: return std::string();
     }
 }
 
-std::string ExtendedToStr(Extended x) { return CleanUp(ScientificText(x)); }
+std::string ExtendedToStr(Extended x) { return DisplayText(x); }
 
 void StrToValue(std::string_view s, void* value, std::uint8_t storageType) {
     const int size = SizeOfDataType(storageType);
