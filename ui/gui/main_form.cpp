@@ -47,6 +47,9 @@ namespace kalmor {
 namespace {
 
 constexpr int DesignWidth = 326;
+// The window's outer size as drawn; it is centred as if it had that size.
+constexpr int DesignOuterWidth = 334;
+constexpr int DesignOuterHeight = 496;
 constexpr int ResultPanelHeight = 32;
 constexpr int ScientificPanelHeight = 218;
 const QString DownArrow = QStringLiteral("\u21e9");
@@ -119,7 +122,7 @@ TMainForm::TMainForm(const std::vector<std::string>& words, QWidget* parent)
     setMinimumWidth(DesignWidth / 2);
     resize(DesignWidth, OneLineHeight());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(DesignWidth / 2, 120));
+        move(screen->availableGeometry().center() - QPoint(DesignOuterWidth / 2, DesignOuterHeight / 2));
     Core_->SetSettingsFileName("kalmor");
     // One application-wide filter gives the window its key preview, the right-click menu of
     // its panels and the checks of the number edits.
