@@ -8,6 +8,7 @@
 #include "engine/platform/text_case.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_count.h"
+#include "engine/tree/node_pool_option.h"
 #include "engine/tree/routine_binding.h"
 #include "engine/values/data_type.h"
 #include "engine/values/single_variable.h"
@@ -16,6 +17,63 @@
 #include "engine/values/variable_errors.h"
 
 namespace kalmor {
+
+namespace {
+
+// Free node-sized blocks, linked through their first bytes; blocks are cut from chunks that
+// are kept for reuse, never given back.
+union NodeBlock {
+    NodeBlock* Next;
+    alignas(TKaOperatorNode) std::byte Bytes[sizeof(TKaOperatorNode)];
+};
+
+constexpr std::size_t BlocksPerChunk = 256;
+
+struct NodeStore {
+    NodeBlock* Free = nullptr;
+};
+
+NodeStore& Store() {
+    static NodeStore store;
+    return store;
+}
+
+void AddChunk(NodeStore& store) {
+    auto* chunk = static_cast<NodeBlock*>(::operator new(sizeof(NodeBlock) * BlocksPerChunk));
+    for (std::size_t i = 0; i < BlocksPerChunk; ++i) {
+        chunk[i].Next = store.Free;
+        store.Free = &chunk[i];
+    }
+}
+
+} // namespace
+
+void* TKaOperatorNode::operator new(std::size_t size) {
+    assert(size == sizeof(TKaOperatorNode) && "a node block holds one node");
+    if constexpr (PooledNodes) {
+        NodeStore& store = Store();
+        if (!store.Free)
+            AddChunk(store);
+        NodeBlock* block = store.Free;
+        store.Free = block->Next;
+        return block;
+    } else {
+        return ::operator new(size);
+    }
+}
+
+void TKaOperatorNode::operator delete(void* block) noexcept {
+    if constexpr (PooledNodes) {
+        if (!block)
+            return;
+        NodeStore& store = Store();
+        auto* freed = static_cast<NodeBlock*>(block);
+        freed->Next = store.Free;
+        store.Free = freed;
+    } else {
+        ::operator delete(block);
+    }
+}
 
 TKaOperatorNode::TKaOperatorNode(std::uint8_t dataType, std::uint16_t code) {
     const int size = SizeOfDataType(dataType);

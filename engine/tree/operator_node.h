@@ -48,6 +48,10 @@ class TKaOperatorNode {
 
     ~TKaOperatorNode();
     TKaOperatorNode(const TKaOperatorNode&) = delete;
+    // Node storage: a free list of node-sized blocks, or the global allocator in builds
+    // whose sanitizers must see every node come and go.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
     TKaOperatorNode& operator=(const TKaOperatorNode&) = delete;
 
     void Evaluate(std::byte* dest) { EvaluateRoutine(*this, dest); }
