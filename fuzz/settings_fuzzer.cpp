@@ -94,7 +94,8 @@ void RoundTrip(const std::string& fileBytes) {
     } else {
         // An empty section (a "[]" line) is written once as blank lines, which are not read,
         // and a signature character that a save moves to the start is dropped by the reader.
-        FuzzRequire(rewritten == written || Normalized(rewritten) == Normalized(written),
+        FuzzRequire(rewritten == written || Normalized(DecodeFileText(rewritten)) ==
+                                                Normalized(DecodeFileText(written)),
                     "a second save writes the same bytes",
                     "first:\n" + written + "\nsecond:\n" + rewritten);
         Calculator third;

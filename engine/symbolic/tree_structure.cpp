@@ -24,8 +24,11 @@ void AppendStructure(const TKaOperatorNode& node, std::string& key, int& budget)
         for (int i = 0; i < node.ValueSize; ++i)
             key.push_back(static_cast<char>(node.Data[i]));
     } else if (node.IsVariable()) {
-        key.append(node.NodeText());
-        key.push_back('\0');
+        // The name goes with its length: a name may hold any byte, "\0" included.
+        const std::string name = node.NodeText();
+        for (int shift = 0; shift < 32; shift += 8)
+            key.push_back(static_cast<char>((name.size() >> shift) & 0xFF));
+        key.append(name);
     }
     key.push_back(static_cast<char>(node.ChildCount() & 0xFF));
     key.push_back(static_cast<char>(node.ChildCount() >> 8));
@@ -62,10 +65,12 @@ NodePtr ReadTree(std::string_view key, std::size_t& at, TKaRebuiltTree& tree) {
             value.Data()[i] = static_cast<std::byte>(key[at++]);
         node = TKaOperatorNode::CreateConstant(dataType, value.Data());
     } else if (code == nkVariable) {
-        const std::size_t end = key.find('\0', at);
-        const std::string_view name = key.substr(at, end - at);
+        std::size_t length = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            length |= static_cast<std::size_t>(static_cast<unsigned char>(key[at++])) << shift;
+        const std::string_view name = key.substr(at, length);
         node = TKaOperatorNode::CreateVariable(dataType, name, StoreFor(tree, name));
-        at = end + 1;
+        at += length;
     } else {
         node = TKaOperatorNode::Create(dataType, code);
     }
