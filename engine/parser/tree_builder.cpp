@@ -23,21 +23,14 @@ namespace {
 }
 
 // Appends child (nothing for null); the builder links token nodes without taking ownership.
-// Room for two operands is made at once, which is what most nodes end up with.
 void Append(TKaOperatorNode& parent, TKaOperatorNode* child) {
-    if (!child)
-        return;
-    if (parent.Children.capacity() == 0)
-        parent.Children.reserve(2);
-    parent.Children.push_back(child);
+    if (child)
+        parent.Children.push_back(child);
 }
 
 void Prepend(TKaOperatorNode& parent, TKaOperatorNode* child) {
-    if (!child)
-        return;
-    if (parent.Children.capacity() == 0)
-        parent.Children.reserve(2);
-    parent.Children.insert(parent.Children.begin(), child);
+    if (child)
+        parent.Children.insert(parent.Children.begin(), child);
 }
 
 // True when the finished tree (after the final pass, which puts a negation between an opSub

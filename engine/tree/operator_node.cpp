@@ -193,11 +193,20 @@ NodePtr TKaOperatorNode::Clone(TKaVarDepot* depot) const {
     if (Code == nkConstant)
         return CreateConstant(DataType, Data);
     if (Code == nkVariable) {
+        TKaVarDepot& target = depot ? *depot : *VarDepot;
+        if (&target == VarDepot && Variable->DataType() == DataType) {
+            // Assigning the variable its own value would leave it as it is: bound directly.
+            NodePtr node(new TKaOperatorNode(DataType, nkVariable));
+            node->VarDepot = VarDepot;
+            node->Variable = Variable;
+            node->Data = Variable->Value();
+            BindRoutines(*node);
+            return node;
+        }
         // The value is copied first: assigning into the variable's own depot overwrites it.
         SizedBlock value(static_cast<std::uint16_t>(ValueSize));
         std::memcpy(value.Data(), Data, static_cast<std::size_t>(ValueSize));
-        return CreateAssignedVariable(DataType, Variable->Name(), value.Data(),
-                                      depot ? *depot : *VarDepot);
+        return CreateAssignedVariable(DataType, Variable->Name(), value.Data(), target);
     }
     NodePtr copy = Create(DataType, Code);
     copy->Children.reserve(Children.size());

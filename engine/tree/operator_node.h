@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/extended.h"
+#include "engine/tree/node_children.h"
 #include "engine/values/sized_block.h"
 
 namespace kalmor {
@@ -87,7 +88,7 @@ class TKaOperatorNode {
     std::string ErrorText;                  // empty: the value is valid
     TKaExtendedRoutine ExtendedRoutine = nullptr; // dtExtended nodes only
     std::byte* Data = nullptr;              // constant: OwnData; variable: the variable's value
-    std::vector<TKaOperatorNode*> Children; // owned while OwnsChildren; slots may be null
+    NodeChildren Children;                  // owned while OwnsChildren; slots may be null
     TKaEvaluateRoutine EvaluateRoutine = nullptr;
     std::uint16_t Code = 0;
     std::uint8_t DataType = 0;

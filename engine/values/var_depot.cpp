@@ -33,47 +33,53 @@ std::size_t TKaVarDepot::LowerBound(const std::string& key) const {
     return static_cast<std::size_t>(it - Items_.begin());
 }
 
+// Keys are upper-cased already, and upper-casing them again changes nothing: comparing a key
+// with a name without regard to case is comparing it with the name's key.
+int TKaVarDepot::Find(std::string_view name) const {
+    const auto it = std::lower_bound(
+        Items_.begin(), Items_.end(), name,
+        [](const Item& item, std::string_view n) { return CompareText(item.Key, n) < 0; });
+    if (it != Items_.end() && CompareText(it->Key, name) == 0)
+        return static_cast<int>(it - Items_.begin());
+    return -1;
+}
+
 TKaSingleVariable* TKaVarDepot::AddVariable(std::string_view name, std::uint8_t dataType) {
-    std::string key = UpperCase(name);
-    const std::size_t pos = LowerBound(key);
-    if (pos < Items_.size() && Items_[pos].Key == key)
-        return Items_[pos].Variable.get();
+    const int found = Find(name);
+    if (found >= 0)
+        return Items_[static_cast<std::size_t>(found)].Variable.get();
     SizedBlock zero(static_cast<std::uint16_t>(std::max(SizeOfDataType(dataType), 0)));
-    auto variable = std::make_unique<TKaSingleVariable>(std::string(name), zero.Data(), dataType);
-    auto* result = variable.get();
-    Items_.insert(Items_.begin() + static_cast<std::ptrdiff_t>(pos),
-                  Item{std::move(key), std::move(variable)});
-    return result;
+    return Insert(name,
+                  std::make_unique<TKaSingleVariable>(std::string(name), zero.Data(), dataType));
 }
 
 TKaSingleVariable* TKaVarDepot::AssignVariable(std::string_view name, const void* value,
                                                std::uint8_t dataType) {
-    std::string key = UpperCase(name);
-    const std::size_t pos = LowerBound(key);
-    if (pos < Items_.size() && Items_[pos].Key == key) {
-        auto& slot = Items_[pos].Variable;
-        if (slot->DataType() == dataType) {
-            slot->SetRawValue(value);
-            return slot.get();
-        }
-        auto replacement = std::make_unique<TKaSingleVariable>(std::string(name), value, dataType);
-        slot = std::move(replacement);
+    const int found = Find(name);
+    if (found < 0)
+        return Insert(name,
+                      std::make_unique<TKaSingleVariable>(std::string(name), value, dataType));
+    auto& slot = Items_[static_cast<std::size_t>(found)].Variable;
+    if (slot->DataType() == dataType) {
+        slot->SetRawValue(value);
         return slot.get();
     }
-    auto variable = std::make_unique<TKaSingleVariable>(std::string(name), value, dataType);
+    auto replacement = std::make_unique<TKaSingleVariable>(std::string(name), value, dataType);
+    slot = std::move(replacement);
+    return slot.get();
+}
+
+TKaSingleVariable* TKaVarDepot::Insert(std::string_view name,
+                                       std::unique_ptr<TKaSingleVariable> variable) {
+    std::string key = UpperCase(name);
+    const std::size_t pos = LowerBound(key);
     auto* result = variable.get();
     Items_.insert(Items_.begin() + static_cast<std::ptrdiff_t>(pos),
                   Item{std::move(key), std::move(variable)});
     return result;
 }
 
-int TKaVarDepot::IndexOf(std::string_view name) const {
-    const std::string key = UpperCase(name);
-    const std::size_t pos = LowerBound(key);
-    if (pos < Items_.size() && Items_[pos].Key == key)
-        return static_cast<int>(pos);
-    return -1;
-}
+int TKaVarDepot::IndexOf(std::string_view name) const { return Find(name); }
 
 void TKaVarDepot::SetValue(std::string_view name, const void* value) {
     const int index = IndexOf(name);

@@ -47,6 +47,10 @@ class TKaVarDepot {
     };
     // Position of the first item whose key is not below key.
     std::size_t LowerBound(const std::string& key) const;
+    // Position of the item of name's key, or -1; builds no key.
+    int Find(std::string_view name) const;
+    // Puts variable in under name's key, which no item has yet.
+    TKaSingleVariable* Insert(std::string_view name, std::unique_ptr<TKaSingleVariable> variable);
 
     std::vector<Item> Items_;
 };

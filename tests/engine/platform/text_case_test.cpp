@@ -85,6 +85,8 @@ TEST(TextCase, ComparisonOrdersAsTheUpperCasedTexts) {
         const std::string b = i % 2 == 0 ? name() : a.substr(0, draw(a.size() + 1)) + name();
         ASSERT_EQ(sign(CompareText(a, b)), sign(UpperCase(a).compare(UpperCase(b))))
             << '"' << a << "\" against \"" << b << '"';
+        // Upper-cased keys compare with names as the names' own keys do.
+        ASSERT_EQ(UpperCase(UpperCase(a)), UpperCase(a)) << '"' << a << '"';
     }
 }
 
