@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/functions/math_function.h"
-#include "engine/tree/node_count.h"
+#include "tests/engine/node_count_test.h"
 #include "engine/values/variable_errors.h"
 
 namespace kalmor::numeric_test {
@@ -96,14 +96,6 @@ inline Extended CheckedLog(Extended x) {
     return std::log(x);
 }
 
-// Engine tests leave the live-node count where they found it.
-class NumericTest : public ::testing::Test {
-  protected:
-    void SetUp() override { StartNodes_ = NodeCount(); }
-    void TearDown() override { EXPECT_EQ(NodeCount(), StartNodes_); }
-
-  private:
-    int StartNodes_ = 0;
-};
+using NumericTest = testing::NodeCountTest;
 
 } // namespace kalmor::numeric_test

@@ -10,21 +10,10 @@
 #include <vector>
 
 #include "engine/tree/node_codes.h"
-#include "engine/tree/node_count.h"
 #include "engine/tree/operator_node.h"
+#include "tests/engine/node_count_test.h"
 
 namespace kalmor::testing {
-
-// Every test ends with as many live nodes as it started with.
-class NodeCountTest : public ::testing::Test {
-  protected:
-    void SetUp() override { StartCount_ = NodeCount(); }
-    void TearDown() override { EXPECT_EQ(NodeCount(), StartCount_) << "nodes leaked or lost"; }
-    int StartCount() const { return StartCount_; }
-
-  private:
-    int StartCount_ = 0;
-};
 
 // The shape of a tree, independent of the printer: add(1,mul(2,3)); leaves as their text.
 inline std::string TreeText(const TKaOperatorNode& node) {

@@ -12,7 +12,7 @@
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
 #include "engine/platform/extended.h"
-#include "engine/tree/node_count.h"
+#include "tests/engine/node_count_test.h"
 
 namespace kalmor::testing {
 
@@ -38,13 +38,6 @@ inline bool ValueAt(TKaMathTreeFunction& function, Extended x, Extended& value) 
     return function.ErrorText.empty();
 }
 
-class SymbolicTest : public ::testing::Test {
-  protected:
-    void SetUp() override { StartCount_ = NodeCount(); }
-    void TearDown() override { EXPECT_EQ(NodeCount(), StartCount_) << "nodes leaked"; }
-
-  private:
-    int StartCount_ = 0;
-};
+using SymbolicTest = NodeCountTest;
 
 } // namespace kalmor::testing

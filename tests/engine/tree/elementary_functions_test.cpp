@@ -15,7 +15,7 @@
 namespace kalmor {
 namespace {
 
-using ElementaryFunctions = NodeCountTest;
+using ElementaryFunctions = TreeTest;
 
 using RealFunction = Extended (*)(Extended);
 

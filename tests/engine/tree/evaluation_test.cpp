@@ -17,7 +17,7 @@
 namespace kalmor {
 namespace {
 
-using Evaluation = NodeCountTest;
+using Evaluation = TreeTest;
 
 struct ValueCase {
     const char* Tree;

@@ -13,7 +13,7 @@
 namespace kalmor {
 namespace {
 
-using FunctionNames = NodeCountTest;
+using FunctionNames = TreeTest;
 
 TEST_F(FunctionNames, HoldsTheNamesInMenuOrder) {
     const TKaAbstractFunctionList& list = FunctionList();

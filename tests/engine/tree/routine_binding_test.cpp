@@ -18,7 +18,7 @@ namespace kalmor {
 
 namespace {
 
-using RoutineBinding = NodeCountTest;
+using RoutineBinding = TreeTest;
 
 TEST_F(RoutineBinding, TypesWithoutArithmeticAreRefusedAtCreation) {
     for (const std::uint8_t type : {dtByte, dtShortInt, dtInt64})

@@ -16,7 +16,7 @@
 namespace kalmor {
 namespace {
 
-using TypedRoutines = NodeCountTest;
+using TypedRoutines = TreeTest;
 
 struct TypedCase {
     std::uint8_t Type;
