@@ -37,7 +37,7 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
   \M           mit \D oder \I: numerisch (Differenzierung an der Stelle des Variablenwerts,
                Integration nach Simpson vom Variablenwert bis \T)
   \X name      Variable für \D, \I, \N und \M (Standard x)
-  \V name=wert Variable setzen; \V name deklariert sie nur
+  \V name=wert Variable setzen; \V name legt sie nur an (neu mit dem Wert 0)
   \T wert      obere Grenze der numerischen Integration (Standard 0)
   \L wert      Intervallbreite der numerischen Integration (Standard 0.01)
   Vorrang bei mehreren Verfahren: \D vor \I vor \N vor \C.

@@ -18,7 +18,7 @@ constexpr const char* UsageText =
     "Kalmor Calculator – Formelrechner mit Vereinfachung, Ableitung und Integration.\n"
     "\n"
     "  Formel        die übrigen Wörter bilden die Formel; sie wird beim Start gerechnet\n"
-    "  \\Vname=wert   Variable setzen (\\Vname allein legt sie mit 0 an)\n"
+    "  \\Vname=wert   Variable setzen (\\Vname allein legt sie nur an, neu mit dem Wert 0)\n"
     "  \\D[n]         n-te symbolische Ableitung (mit \\M numerisch)\n"
     "  \\I            Stammfunktion (mit \\M numerisches Integral, \\T obere Grenze, \\L Breite)\n"
     "  \\N            Newton-Verfahren, \\X Iterationsvariable\n"
