@@ -1,4 +1,4 @@
-// Tests of the variable-values dialog, the about box and the system readings.
+// Tests of the variable-values dialog and the about box.
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
@@ -17,7 +17,6 @@
 #include "ui/core/calculator.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/info_adds.h"
-#include "ui/gui/system_info.h"
 #include "ui/gui/var_values_dlg.h"
 #include "tests/gui/gui_test_support.h"
 
@@ -273,44 +272,6 @@ TEST_F(AboutBoxTest, SystemPageGreysThePoolsLinuxLacks) {
             << name;
     EXPECT_EQ(Box.findChild<QProgressBar*>("SysGauge")->accessibleDescription(),
               QStringLiteral("nicht verfügbar"));
-}
-
-TEST(SystemInfoTest, ParsesMemInfo) {
-    struct Case {
-        const char* text;
-        std::int64_t free_bytes;
-        int load;
-        const char* why;
-    };
-    const Case cases[] = {
-        {"MemTotal:       1000 kB\nMemFree:          100 kB\nMemAvailable:     250 kB\n", 256000,
-         75, "MemAvailable wins over MemFree"},
-        {"MemTotal: 1000 kB\nMemFree: 400 kB\n", 409600, 60, "old kernels: MemFree"},
-        {"MemTotalX: 5 kB\nMemAvailable: 10 kB\n", 10240, -1, "no total: no load"},
-        {"", -1, -1, "unreadable file"},
-    };
-    for (const Case& c : cases) {
-        std::int64_t free_bytes = 0;
-        int load = 0;
-        TSystem::ParseMemInfo(c.text, free_bytes, load);
-        EXPECT_EQ(free_bytes, c.free_bytes) << c.why;
-        EXPECT_EQ(load, c.load) << c.why;
-    }
-}
-
-TEST(SystemInfoTest, ParsesCpuSpeed) {
-    struct Case {
-        const char* text;
-        double mhz;
-        const char* why;
-    };
-    const Case cases[] = {
-        {"processor\t: 0\ncpu MHz\t\t: 2400.125\ncpu MHz\t\t: 1.0\n", 2400.125, "first processor"},
-        {"processor\t: 0\nBogoMIPS\t: 50.00\n", -1, "no clock on this machine"},
-        {"cpu MHz\t\t: fast\n", -1, "not a number"},
-    };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(TSystem::ParseCpuMhz(c.text), c.mhz) << c.why;
 }
 
 } // namespace

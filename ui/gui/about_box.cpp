@@ -23,7 +23,7 @@
 #include "ui/gui/pixel_font.h"
 #include "ui/gui/program_icon.h"
 #include "ui/gui/stepper.h"
-#include "ui/gui/system_info.h"
+#include "ui/core/system_info.h"
 
 namespace kalmor {
 

@@ -1,5 +1,5 @@
 // System readings for the about box: free memory, memory load and processor speed from /proc.
-#include "ui/gui/system_info.h"
+#include "ui/core/system_info.h"
 
 #include <charconv>
 #include <fstream>
