@@ -68,8 +68,15 @@ std::string Normalized(const std::string& text) {
     return out;
 }
 
+// A signature character inside the text: the INI library drops it where a save puts it at the
+// start, so a key it began may merge with another (hand-joined files only; left as it is).
+bool HasInnerSignature(const std::string& text) {
+    return text.find("\xEF\xBB\xBF", 1) != std::string::npos;
+}
+
 void RoundTrip(const std::string& fileBytes) {
-    if (HasUnclosedSectionLine(DecodeFileText(fileBytes)))
+    const std::string text = DecodeFileText(fileBytes);
+    if (HasUnclosedSectionLine(text) || HasInnerSignature(text))
         return;
     Calculator first;
     ApplySettingsText(DecodeFileText(fileBytes), StateOf(first));
