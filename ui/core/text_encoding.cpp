@@ -8,6 +8,9 @@
 namespace kalmor {
 namespace {
 
+// The byte order mark some editors put before UTF-8 text.
+constexpr std::string_view Utf8Signature = "\xEF\xBB\xBF";
+
 // Code points of the bytes 0x80 to 0x9F; the rest of Windows-1252 equals Latin-1.
 constexpr std::array<char32_t, 32> Cp1252High = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -108,8 +111,8 @@ std::optional<std::string> Utf8ToCp1252(std::string_view text) {
 std::string DecodeFileText(std::string_view bytes) {
     if (!IsValidUtf8(bytes))
         return Cp1252ToUtf8(bytes);
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
+    if (bytes.starts_with(Utf8Signature))
+        bytes.remove_prefix(Utf8Signature.size());
     return std::string(bytes);
 }
 
@@ -118,8 +121,8 @@ std::string EncodeFileText(std::string_view text) {
         if (DecodeFileText(*bytes) == text)
             return std::move(*bytes);
     std::string utf8(text);
-    if (utf8.starts_with("\xEF\xBB\xBF"))
-        utf8.insert(0, "\xEF\xBB\xBF"); // the reader drops one signature
+    if (utf8.starts_with(Utf8Signature))
+        utf8.insert(0, Utf8Signature); // the reader drops one signature
     return utf8;
 }
 

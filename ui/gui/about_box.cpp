@@ -31,6 +31,9 @@ namespace {
 
 constexpr int SystemPage = 1;
 
+// Shown for a system reading that Linux does not offer or that could not be read.
+QString NotAvailableText() { return QStringLiteral("nicht verfügbar"); }
+
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -319,7 +322,7 @@ void TAboutBox::AboutTimerTimer() {
     SystemCheck_->Refresh();
     const std::int64_t free_bytes = SystemCheck_->FreeMemory();
     FreeMemLabel_->setText(free_bytes < 0
-                               ? QStringLiteral("nicht verfügbar")
+                               ? NotAvailableText()
                                : QString::number(free_bytes / (1024.0 * 1024.0), 'f', 2) +
                                      QStringLiteral(" Mb"));
     LoadMemGauge_->setValue(std::max(0, SystemCheck_->MemoryLoad()));
@@ -343,7 +346,7 @@ void TAboutBox::ShowResource(QProgressBar* gauge, QLabel* label, int value) {
         palette.setColor(QPalette::WindowText, Qt::black);
     } else {
         gauge->setValue(0);
-        gauge->setFormat(QStringLiteral("nicht verfügbar"));
+        gauge->setFormat(NotAvailableText());
         gauge->setTextVisible(true);
         gauge->setAlignment(Qt::AlignCenter);
         gauge->setStyleSheet(QStringLiteral(
@@ -353,7 +356,7 @@ void TAboutBox::ShowResource(QProgressBar* gauge, QLabel* label, int value) {
     }
     label->setPalette(palette);
     gauge->setAccessibleDescription(value >= 0 ? QString::number(value) + QStringLiteral(" %")
-                                               : QStringLiteral("nicht verfügbar"));
+                                               : NotAvailableText());
 }
 
 } // namespace kalmor
