@@ -17,11 +17,18 @@ void TKaMathIntgNumFunction::SetIntervalWidth(Extended width) {
 // (b - a)/6 · (fa + 4·fm + fb): the exact integral of the parabola through the ends and the
 // midpoint, without the cancellation of going through the parabola's coefficients. A fault
 // anywhere in it leaves a value that is not finite, so one check at the end finds it.
-Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaProgressMeter& meter) {
+Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaProgressMeter& meter,
+                                       const Extended* knownFa, Extended& fb) {
     const Extended m = CheckFinite((a + b) * 0.5L);
-    const Extended fa = ValueAt(index, a, meter);
+    Extended fa;
+    if (knownFa) {
+        fa = *knownFa;
+        SkipValueAt(meter);
+    } else {
+        fa = ValueAt(index, a, meter);
+    }
     const Extended fm = ValueAt(index, m, meter);
-    const Extended fb = ValueAt(index, b, meter);
+    fb = ValueAt(index, b, meter);
     return CheckFinite((b - a) / 6.0L * (fa + 4.0L * fm + fb));
 }
 
@@ -54,13 +61,19 @@ void TKaMathIntgNumFunction::Evaluate() {
         TKaProgressMeter meter(Progress, 3 * static_cast<std::uint64_t>(n + (hasRest ? 1 : 0)));
         Extended sum = 0.0L;
         Extended a = lower; // lower + 0·w
+        Extended fb = 0.0L;
+        // Whether the value at a piece's end serves as the next one's start; known once the
+        // first piece has bound the evaluation.
+        bool repeat = false;
         for (std::int64_t i = 1; i <= n; ++i) {
             const Extended b = lower + static_cast<Extended>(i) * w;
-            sum += Piece(index, a, b, meter);
+            if (i == 2)
+                repeat = ValuesRepeat();
+            sum += Piece(index, a, b, meter, repeat ? &fb : nullptr, fb);
             a = b; // the same expression as lower + (i - 1)·w of the next piece
         }
         if (hasRest)
-            sum += Piece(index, restStart, upper, meter);
+            sum += Piece(index, restStart, upper, meter, nullptr, fb);
         CheckFinite(sum);
         Value = sum;
     } catch (const EKaCancelled& e) {

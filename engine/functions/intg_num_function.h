@@ -26,8 +26,10 @@ class TKaMathIntgNumFunction : public TKaMathUseOtherFunction {
     std::string VarName;
 
   private:
-    // Simpson's rule on [a, b].
-    Extended Piece(int index, Extended a, Extended b, TKaProgressMeter& meter);
+    // Simpson's rule on [a, b]; fb receives the value at b. With knownFa the value at a is
+    // taken from there instead of computed again (ValuesRepeat).
+    Extended Piece(int index, Extended a, Extended b, TKaProgressMeter& meter,
+                   const Extended* knownFa, Extended& fb);
 
     Extended IntervalWidth_ = 0.1L;
 };

@@ -6,6 +6,8 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/platform/exception.h"
+#include "engine/tree/node_codes.h"
+#include "engine/tree/operator_node.h"
 #include "engine/values/data_type.h"
 #include "engine/values/single_variable.h"
 #include "engine/values/var_depot.h"
@@ -76,6 +78,24 @@ void TKaMathUseOtherFunction::BindDirect(int index) {
     TKaSingleVariable* variable = TreeOther_->VarDepot().VariableAt(index);
     if (variable->DataType() == dtExtended)
         DirectSlot_ = variable->Value();
+}
+
+namespace {
+
+bool HasRandomNumbers(const TKaOperatorNode& node) {
+    if (node.Code == fnRnd)
+        return true;
+    for (const TKaOperatorNode* child : node.Children)
+        if (child && HasRandomNumbers(*child))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TKaMathUseOtherFunction::ValuesRepeat() const {
+    return DirectSlot_ != nullptr && TreeOther_->Tree() != nullptr &&
+           !HasRandomNumbers(*TreeOther_->Tree());
 }
 
 Extended TKaMathUseOtherFunction::ValueAt(int index, const Extended& t, TKaProgressMeter& meter) {

@@ -41,6 +41,11 @@ class TKaMathUseOtherFunction : public TKaMathFunction {
     // of the wrapped function ends the calculation: its text stays and this raises. The point
     // goes by reference: an x87 value copied to the stack in pieces stalls the next load.
     Extended ValueAt(int index, const Extended& t, TKaProgressMeter& meter);
+    // True when a second ValueAt at the same point is sure to give the same value and leave
+    // the same state: the direct way to a tree without random numbers is bound. Then a
+    // caller may take the earlier value and count the step with SkipValueAt instead.
+    bool ValuesRepeat() const;
+    void SkipValueAt(TKaProgressMeter& meter) { meter.Step(); }
 
   private:
     // A tree function with its tree and an extended variable is evaluated directly: the

@@ -1,5 +1,6 @@
 // The numerical methods on parsed formulas, as the calculator drives them.
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
+#include "engine/platform/random.h"
 #include "tests/engine/numeric/lambda_function.h"
 
 namespace kalmor::numeric_test {
@@ -120,6 +122,65 @@ TEST_F(ParsedFormulaTest, DerivativeAndIntegralOfParsedFormulas) {
     EXPECT_EQ(diff.GetErrorText(), "");
     EXPECT_NEAR(static_cast<double>(diff.Value), 12.0, 1e-8);
     EXPECT_EQ(Main.GetVariable("x"), 2.0L);
+}
+
+TEST_F(ParsedFormulaTest, IntegralOfATreeAgreesWithTheWayThroughAnotherFunction) {
+    // A parsed tree is integrated by the direct way, which takes the value at a piece's end
+    // as the next piece's start; through a function object that is no tree every point is
+    // computed. Value, error text, the variable left behind and the random numbers drawn must
+    // be the same both ways.
+    struct Case {
+        const char* Note;
+        const char* Text;
+        Extended Lower;
+        Extended Upper;
+        Extended Width;
+    };
+    const Case cases[] = {
+        {"a smooth formula, with a rest piece", "x^2*sin(x)-exp(0-x)", 0.05L, 1.95L, 0.0007L},
+        {"ends at a piece boundary", "1/(1+x^2)", -2.0L, 2.0L, 0.25L},
+        {"a pole between the bounds: the error of the first bad point", "1/x", -1.0L, 1.0L,
+         0.125L},
+        {"random numbers: every point draws anew", "x*rnd(1)", 0.0L, 1.0L, 0.01L},
+        {"one piece only", "x^3", 0.0L, 1.0L, 1.0L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Note);
+        SetFormula(c.Text);
+        struct Outcome {
+            Extended Value;
+            std::string Error;
+            Extended X;
+            std::uint32_t Seed;
+        };
+        const auto integrate = [&](TKaMathFunction* function) {
+            RandomSeedGuard seed(4711);
+            Main.SetVariable("x", 0.5L);
+            Main.ErrorText.clear();
+            TKaMathIntgNumFunction intg(function);
+            intg.SharedOther = function == &Main;
+            intg.VarName = "x";
+            intg.LowerBound = c.Lower;
+            intg.UpperBound = c.Upper;
+            intg.SetIntervalWidth(c.Width);
+            intg.Evaluate();
+            return Outcome{intg.Value, Main.ErrorText, Main.GetVariable("x"), RandomSeed()};
+        };
+        const Outcome direct = integrate(&Main);
+        const Outcome computed = integrate(FunctionOfX([this](Extended x) {
+            Main.SetVariable("x", x);
+            Main.Evaluate();
+            if (!Main.ErrorText.empty())
+                throw FormulaFailure{Main.ErrorText};
+            return Main.Value;
+        }));
+        EXPECT_EQ(std::memcmp(&direct.Value, &computed.Value, ExtendedBytes), 0)
+            << static_cast<double>(direct.Value) << " against "
+            << static_cast<double>(computed.Value);
+        EXPECT_EQ(direct.Error, computed.Error);
+        EXPECT_EQ(direct.X, computed.X);
+        EXPECT_EQ(direct.Seed, computed.Seed);
+    }
 }
 
 } // namespace
