@@ -1,6 +1,7 @@
 // The canonical number text of every storage type, and its reading.
 #include "engine/numtext/number_text.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -50,7 +51,10 @@ Extended LoadExtended(const void* src) {
     } else {
         if ((significand & integerBit) == 0)
             return std::numeric_limits<Extended>::quiet_NaN();
-        magnitude = std::ldexp(static_cast<Extended>(significand), exponent - 16383 - 63);
+        // A normal encoding: the bytes are the value.
+        Extended value = 0.0L;
+        std::memcpy(&value, raw, ExtendedBytes);
+        return value;
     }
     return negative ? -magnitude : magnitude;
 }
@@ -76,15 +80,26 @@ bool ShortExactDigits(Extended x, char (&digits)[ExpansionDigits], int& exponent
     const int drop = zeros < -shift ? zeros : -shift;
     std::uint64_t n = significand >> drop;
     const int k = -shift - drop; // |x| = n / 2^k = n * 5^k / 10^k
-    if (k > 26)                  // 5^27 alone exceeds 10^18
+    // 5^k, and the largest n for which n * 5^k stays below 10^18; 5^27 alone exceeds it.
+    struct Scale {
+        std::uint64_t Power;
+        std::uint64_t MaxFactor;
+    };
+    constexpr auto scales = [] {
+        std::array<Scale, 27> table{};
+        std::uint64_t power = 1;
+        for (Scale& scale : table) {
+            scale = {power, (limit - 1) / power};
+            power *= 5;
+        }
+        return table;
+    }();
+    if (k >= static_cast<int>(scales.size()))
         return false;
-    for (int i = 0; i < k; ++i) {
-        if (n > (limit - 1) / 5)
-            return false;
-        n *= 5;
-    }
-    if (n >= limit)
+    const Scale& scale = scales[static_cast<std::size_t>(k)];
+    if (n > scale.MaxFactor)
         return false;
+    n *= scale.Power;
     char buffer[ExpansionDigits];
     int count = 0;
     for (; n != 0; n /= 10)

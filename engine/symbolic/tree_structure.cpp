@@ -17,21 +17,27 @@ namespace {
 void AppendStructure(const TKaOperatorNode& node, std::string& key, int& budget) {
     if (--budget < 0)
         return;
-    key.push_back(static_cast<char>(node.Code & 0xFF));
-    key.push_back(static_cast<char>(node.Code >> 8));
-    key.push_back(static_cast<char>(node.DataType));
+    // The fixed-size parts are gathered here and appended at once.
+    char entry[3 + SizedBlock::Capacity + 4];
+    std::size_t length = 0;
+    entry[length++] = static_cast<char>(node.Code & 0xFF);
+    entry[length++] = static_cast<char>(node.Code >> 8);
+    entry[length++] = static_cast<char>(node.DataType);
     if (node.IsConstant()) {
         for (int i = 0; i < node.ValueSize; ++i)
-            key.push_back(static_cast<char>(node.Data[i]));
+            entry[length++] = static_cast<char>(node.Data[i]);
     } else if (node.IsVariable()) {
         // The name goes with its length: a name may hold any byte, "\0" included.
-        const std::string name = node.NodeText();
+        const std::string& name = node.Variable->Name();
         for (int shift = 0; shift < 32; shift += 8)
-            key.push_back(static_cast<char>((name.size() >> shift) & 0xFF));
+            entry[length++] = static_cast<char>((name.size() >> shift) & 0xFF);
+        key.append(entry, length);
         key.append(name);
+        length = 0;
     }
-    key.push_back(static_cast<char>(node.ChildCount() & 0xFF));
-    key.push_back(static_cast<char>(node.ChildCount() >> 8));
+    entry[length++] = static_cast<char>(node.ChildCount() & 0xFF);
+    entry[length++] = static_cast<char>(node.ChildCount() >> 8);
+    key.append(entry, length);
     for (const TKaOperatorNode* child : node.Children)
         if (child)
             AppendStructure(*child, key, budget);
@@ -86,7 +92,7 @@ void AppendSignature(const TKaOperatorNode& node, std::string& signature) {
         return;
     }
     if (node.IsVariable()) {
-        signature.append(node.NodeText());
+        signature.append(node.Variable->Name());
         signature.push_back('\0');
         return;
     }
