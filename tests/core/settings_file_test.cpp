@@ -314,12 +314,29 @@ TEST_F(SettingsFileTest, HugeFilesAreRefusedAndNotOverwritten) {
 }
 
 TEST_F(SettingsFileTest, TheFileIsNamedAfterTheProgramInTheCurrentDirectory) {
-    const fs::path saved = fs::current_path();
-    fs::current_path(Dir_);
+    // The working directory is process-wide: it is back before the check, even on a throw.
+    struct WorkingDirectory {
+        fs::path Saved = fs::current_path();
+        ~WorkingDirectory() { fs::current_path(Saved); }
+    };
     Calculator c;
-    c.SetSettingsFileName("kalmor");
-    fs::current_path(saved);
+    {
+        const WorkingDirectory restore;
+        fs::current_path(Dir_);
+        c.SetSettingsFileName("kalmor");
+    }
     EXPECT_EQ(fs::path(c.SettingsFileName()), fs::canonical(Dir_) / "kalmor.ini");
+
+    // A removed working directory has no name; the file must not land in the root instead.
+    const fs::path gone = Dir_ / "gone";
+    fs::create_directory(gone);
+    {
+        const WorkingDirectory restore;
+        fs::current_path(gone);
+        fs::remove(gone);
+        c.SetSettingsFileName("kalmor");
+    }
+    EXPECT_EQ(c.SettingsFileName(), "kalmor.ini");
 }
 
 } // namespace

@@ -59,7 +59,8 @@ class Calculator {
     // "\r", "." as decimal point, cut at 255 characters.
     std::string VariableListHint();
 
-    // Settings file: current directory + "/" + programName + ".ini".
+    // Settings file: current directory + "/" + programName + ".ini" (just the file name when
+    // the current directory cannot be named).
     void SetSettingsFileName(std::string_view programName);
     const std::string& SettingsFileName() const { return SettingsFileName_; }
     // Reads the file (panel visibility, variables, history with MaxCount, placement). A

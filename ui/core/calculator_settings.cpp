@@ -2,20 +2,20 @@
 // do not link the INI library.
 #include "ui/core/calculator.h"
 
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 
 #include "ui/core/settings_file.h"
 
 namespace kalmor {
 
 void Calculator::SetSettingsFileName(std::string_view programName) {
-    std::string directory;
-    char buffer[4096];
-    if (::getcwd(buffer, sizeof buffer) != nullptr)
-        directory = buffer;
-    if (directory.empty() || directory.back() != '/')
-        directory += '/';
-    SettingsFileName_ = directory + std::string(programName) + ".ini";
+    const std::string fileName = std::string(programName) + ".ini";
+    // A working directory that cannot be named (removed, or a longer path than getcwd takes)
+    // leaves the name relative, so the file still goes there and never to the root.
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::current_path(error);
+    SettingsFileName_ = error ? fileName : (directory / fileName).string();
 }
 
 std::optional<std::string> Calculator::LoadSettings() {

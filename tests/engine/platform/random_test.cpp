@@ -43,7 +43,7 @@ TEST(Random, BelowRange) {
 }
 
 TEST(Random, GuardRestoresSeed) {
-    SetRandomSeed(99);
+    const RandomSeedGuard outer(99);
     {
         const RandomSeedGuard guard(5);
         NextRandom();
