@@ -116,8 +116,21 @@ class UpperBytes {
 
 // Compares byte for byte (unsigned) what UpperCase makes of a and b, without making it.
 int CompareText(std::string_view a, std::string_view b) {
-    UpperBytes x(a);
-    UpperBytes y(b);
+    // ASCII first, byte by byte; from the first other byte on (a character boundary in both)
+    // through the general upper-casing.
+    std::size_t i = 0;
+    for (const std::size_t common = a.size() < b.size() ? a.size() : b.size(); i < common; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if ((ca | cb) >= 0x80)
+            break;
+        const int ua = ca >= 'a' && ca <= 'z' ? ca - 0x20 : ca;
+        const int ub = cb >= 'a' && cb <= 'z' ? cb - 0x20 : cb;
+        if (ua != ub)
+            return ua < ub ? -1 : 1;
+    }
+    UpperBytes x(a.substr(i));
+    UpperBytes y(b.substr(i));
     for (;;) {
         const int cx = x.Next();
         const int cy = y.Next();

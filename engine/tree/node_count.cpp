@@ -5,28 +5,10 @@
 
 namespace kalmor {
 
-namespace {
-struct Counter {
-    int Count = 0;
-    int Max = DefaultMaxNodeCount;
-};
-Counter& State() {
-    static Counter counter;
-    return counter;
-}
-} // namespace
+int NodeCount() { return detail::NodeCounterState().Count; }
+int MaxNodeCount() { return detail::NodeCounterState().Max; }
+void SetMaxNodeCount(int limit) { detail::NodeCounterState().Max = limit; }
 
-int NodeCount() { return State().Count; }
-int MaxNodeCount() { return State().Max; }
-void SetMaxNodeCount(int limit) { State().Max = limit; }
-
-void CountNewNode() {
-    Counter& s = State();
-    if (s.Count + 1 > s.Max)
-        throw ETooMuchInstances();
-    ++s.Count;
-}
-
-void UncountNode() { --State().Count; }
+void detail::ThrowTooManyNodes() { throw ETooMuchInstances(); }
 
 } // namespace kalmor
