@@ -32,13 +32,18 @@ ModeResult Simple(TKaMathTreeFunction& main) {
     return ValueOf(main);
 }
 
+// The text of function simplified, or errorText when the step that built its tree failed.
+ModeResult SimplifiedText(TKaMathTreeFunction& function, const std::string& errorText) {
+    if (function.Tree() != nullptr)
+        function.Simplify();
+    if (!errorText.empty())
+        return {errorText, true};
+    return {FunctionText(function), false};
+}
+
 ModeResult Simplification(TKaMathTreeFunction& main, TKaMathParser& parser) {
     parser.Execute();
-    if (main.Tree() != nullptr)
-        main.Simplify();
-    if (!parser.ErrorText.empty())
-        return {parser.ErrorText, true};
-    return {FunctionText(main), false};
+    return SimplifiedText(main, parser.ErrorText);
 }
 
 ModeResult Newton(TKaMathTreeFunction& main, const ModeEdits& edits,
@@ -74,11 +79,7 @@ ModeResult SymbolicDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
     PrepareMain(main, parser);
     differencer.VarName = edits.DiffVarEdit;
     differencer.Execute();
-    if (result.Tree() != nullptr)
-        result.Simplify();
-    if (!differencer.ErrorText.empty())
-        return {differencer.ErrorText, true};
-    return {FunctionText(result), false};
+    return SimplifiedText(result, differencer.ErrorText);
 }
 
 ModeResult Antiderivative(TKaMathTreeFunction& main, TKaMathParser& parser,
@@ -92,11 +93,7 @@ ModeResult Antiderivative(TKaMathTreeFunction& main, TKaMathParser& parser,
     PrepareMain(main, parser);
     integrator.VarName = edits.DiffVarEdit;
     integrator.Execute();
-    if (result.Tree() != nullptr)
-        result.Simplify();
-    if (!integrator.ErrorText.empty())
-        return {integrator.ErrorText, true};
-    return {FunctionText(result), false};
+    return SimplifiedText(result, integrator.ErrorText);
 }
 
 ModeResult NumericalDerivative(TKaMathTreeFunction& main, const ModeEdits& edits,
