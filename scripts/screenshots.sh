@@ -3,18 +3,10 @@
 # README's screenshot.
 #   scripts/screenshots.sh [--build DIR] [OUTPUT_DIR]      default: build/screenshots/png
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build/screenshots"
-if [[ "${1:-}" == --build ]]; then
-  build=$(realpath -m "${2:?--build needs a directory}")
-  shift 2
-fi
-out="${1:-$build/png}"
-"$root/scripts/deps.sh" test >&2
-if [[ ! -f "$build/CMakeCache.txt" ]]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKALMOR_TESTS=ON >/dev/null
-fi
-cmake --build "$build" --target kalmor_screenshots -j "$(nproc)" >&2
+# shellcheck source=scripts/release_build.sh
+source "$(dirname "$0")/release_build.sh" screenshots "$@"
+out="${args[0]:-$build/png}"
+release_build kalmor_screenshots
 rm -rf "$out"
 mkdir -p "$out"
 # A German number format, as on the systems the window was drawn for.

@@ -3,18 +3,10 @@
 # 10 ms) and the delay from Enter to the painted result.
 #   scripts/startup_time.sh [--build DIR] [RUNS]      default: 20 runs
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build/startup"
-if [[ "${1:-}" == --build ]]; then
-  build=$(realpath -m "${2:?--build needs a directory}")
-  shift 2
-fi
-runs="${1:-20}"
-"$root/scripts/deps.sh" test >&2
-if [[ ! -f "$build/CMakeCache.txt" ]]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKALMOR_TESTS=ON >/dev/null
-fi
-cmake --build "$build" --target kalmor kalmor_latency_probe -j "$(nproc)" >&2
+# shellcheck source=scripts/release_build.sh
+source "$(dirname "$0")/release_build.sh" startup "$@"
+runs="${args[0]:-20}"
+release_build kalmor kalmor_latency_probe
 
 n=90
 while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
