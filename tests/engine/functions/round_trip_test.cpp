@@ -194,22 +194,16 @@ TEST_F(RoundTripTest, FailuresLeaveNoNode) {
 // stack: parse, evaluate, print, copy, destroy. A chain of equal operators at the node limit
 // stays one flat node.
 void* DeepFormulas(void* failures) {
-    auto repeat = [](const std::string& part, int count) {
-        std::string text;
-        for (int i = 0; i < count; ++i)
-            text += part;
-        return text;
-    };
     const int limit = MaxNestingDepth;
     const std::string texts[] = {
-        repeat("(", limit) + "x" + repeat(")", limit),
-        repeat("sin(", limit / 2 - 1) + "x" + repeat(")", limit / 2 - 1),
-        repeat("sin ", limit - 1) + "x",
-        "x" + repeat("!", limit - 1),
-        repeat("-(", limit / 2) + "x" + repeat(")", limit / 2),
-        repeat("x-(", limit / 2 - 1) + "x" + repeat(")", limit / 2 - 1),
-        repeat("x*y/", limit / 2 - 2) + "x",
-        "x" + repeat("+x", 4998),
+        testing::Repeated("(", limit) + "x" + testing::Repeated(")", limit),
+        testing::Repeated("sin(", limit / 2 - 1) + "x" + testing::Repeated(")", limit / 2 - 1),
+        testing::Repeated("sin ", limit - 1) + "x",
+        "x" + testing::Repeated("!", limit - 1),
+        testing::Repeated("-(", limit / 2) + "x" + testing::Repeated(")", limit / 2),
+        testing::Repeated("x-(", limit / 2 - 1) + "x" + testing::Repeated(")", limit / 2 - 1),
+        testing::Repeated("x*y/", limit / 2 - 2) + "x",
+        "x" + testing::Repeated("+x", 4998),
     };
     int& count = *static_cast<int*>(failures);
     for (const std::string& text : texts) {

@@ -1,4 +1,5 @@
-// Test support for parser and function tests: the live-node check and a structural tree text.
+// Test support for parser and function tests: the live-node check, a structural tree text,
+// repeated formula parts and the data tables.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -55,6 +56,14 @@ inline std::string TreeText(const TKaOperatorNode& node) {
         text += node.Children[i] ? TreeText(*node.Children[i]) : "null";
     }
     return text + ')';
+}
+
+// part written count times, for formulas of a given depth or length.
+inline std::string Repeated(const std::string& part, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += part;
+    return text;
 }
 
 // Lines of a file in tests/data split at tabs; blank lines and lines starting with '#' are

@@ -23,6 +23,7 @@
 namespace kalmor {
 namespace {
 
+using testing::Repeated;
 using testing::TreeText;
 
 class TreeBuilderTest : public testing::NodeCountTest {
@@ -173,12 +174,6 @@ TEST_F(TreeBuilderTest, NodeLimitInTheFinalPass) {
 
 // Brackets and function names open at once, and the levels of the finished tree, are bounded.
 TEST_F(TreeBuilderTest, NestingLimit) {
-    auto repeat = [](const std::string& part, int count) {
-        std::string text;
-        for (int i = 0; i < count; ++i)
-            text += part;
-        return text;
-    };
     const int limit = MaxNestingDepth;
     struct Case {
         std::string Text;
@@ -186,17 +181,17 @@ TEST_F(TreeBuilderTest, NestingLimit) {
         const char* Why;
     };
     const Case cases[] = {
-        {repeat("(", limit) + "x" + repeat(")", limit), true, "deepest brackets"},
-        {repeat("(", limit + 1) + "x" + repeat(")", limit + 1), false, "one bracket more"},
-        {repeat("sin ", limit - 1) + "x", true, "functions: the tree has limit levels"},
-        {repeat("sin ", limit) + "x", false, "one function more"},
-        {"x" + repeat("!", limit - 1), true, "factorials make levels without brackets"},
-        {"x" + repeat("!", limit), false, "one factorial more"},
-        {repeat("-(", limit / 2) + "x" + repeat(")", limit / 2), true, "negations in brackets"},
-        {repeat("1-(", limit / 2) + "x" + repeat(")", limit / 2), false,
+        {Repeated("(", limit) + "x" + Repeated(")", limit), true, "deepest brackets"},
+        {Repeated("(", limit + 1) + "x" + Repeated(")", limit + 1), false, "one bracket more"},
+        {Repeated("sin ", limit - 1) + "x", true, "functions: the tree has limit levels"},
+        {Repeated("sin ", limit) + "x", false, "one function more"},
+        {"x" + Repeated("!", limit - 1), true, "factorials make levels without brackets"},
+        {"x" + Repeated("!", limit), false, "one factorial more"},
+        {Repeated("-(", limit / 2) + "x" + Repeated(")", limit / 2), true, "negations in brackets"},
+        {Repeated("1-(", limit / 2) + "x" + Repeated(")", limit / 2), false,
          "each minus adds a negation level in the finished tree"},
-        {repeat("(", 100000) + "x" + repeat(")", 100000), false, "far too deep"},
-        {repeat("sin ", 5000) + "x", false, "far too deep without brackets"},
+        {Repeated("(", 100000) + "x" + Repeated(")", 100000), false, "far too deep"},
+        {Repeated("sin ", 5000) + "x", false, "far too deep without brackets"},
     };
     for (const Case& c : cases) {
         TKaMathRealTokenizer tokenizer(Depot);
