@@ -20,20 +20,6 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool IsFlagLetter(char letter) {
-    switch (letter) {
-    case 'C':
-    case 'I':
-    case 'J':
-    case 'M':
-    case 'N':
-    case 'S':
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The value of an L or T switch: text that is not a number gives 0.
 Extended ReadExtended(std::string_view text) {
     Extended value = 0.0L;
@@ -53,23 +39,7 @@ TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
             if (word.size() == 1)
                 continue;
             const char letter = UpperAscii(word[1]);
-            if (IsFlagLetter(letter)) {
-                switch (letter) {
-                case 'C':
-                    SimplifyMode = true;
-                    break;
-                case 'I':
-                    Integrate = true;
-                    break;
-                case 'M':
-                    Numeric = true;
-                    break;
-                case 'N':
-                    Iterate = true;
-                    break;
-                default:
-                    break;
-                }
+            if (ApplyFlag(letter)) {
                 pending = NoSwitch;
                 continue;
             }
@@ -99,6 +69,28 @@ const std::string& TKaMathCommandLine::VarListName(int index) const {
 std::optional<Extended> TKaMathCommandLine::VarListValue(int index) const {
     assert(index >= 0 && index < VarListCount() && "variable list index out of range");
     return VarList_[static_cast<std::size_t>(index)].Value;
+}
+
+bool TKaMathCommandLine::ApplyFlag(char letter) {
+    switch (letter) {
+    case 'C':
+        SimplifyMode = true;
+        return true;
+    case 'I':
+        Integrate = true;
+        return true;
+    case 'M':
+        Numeric = true;
+        return true;
+    case 'N':
+        Iterate = true;
+        return true;
+    case 'J':
+    case 'S':
+        return true; // flags without an effect here; they take no value either
+    default:
+        return false;
+    }
 }
 
 void TKaMathCommandLine::HandleValue(char letter, std::string_view value) {

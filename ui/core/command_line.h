@@ -38,6 +38,8 @@ class TKaMathCommandLine {
         std::string Name;
         std::optional<Extended> Value;
     };
+    // Sets the flag of a switch letter that takes no value; false for any other letter.
+    bool ApplyFlag(char letter);
     void HandleValue(char letter, std::string_view value);
     void AddVariable(std::string_view text);
 
