@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -34,10 +35,21 @@ std::string ReadAll(int fd) {
     return text;
 }
 
+// Whether process pid has a handler for SIGINT (its caught-signal mask in /proc).
+bool CatchesInterrupt(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("SigCgt:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1)) & 1;
+    return false;
+}
+
 // Runs the binary with args, input as standard input (from a file, so not a terminal) and
-// extra environment settings; interruptAfter > 0 sends SIGINT after that many milliseconds.
+// extra environment settings; with interrupt, SIGINT goes to it again and again from the
+// moment it catches the signal until it ends, so a slow start cannot make the test fail.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "",
-           const std::vector<std::string>& env = {}, int interruptAfter = 0) {
+           const std::vector<std::string>& env = {}, bool interrupt = false) {
     const fs::path inputFile =
         fs::temp_directory_path() / ("kalmor-cli-input-" + std::to_string(::getpid()));
     std::ofstream(inputFile, std::ios::binary) << input;
@@ -63,19 +75,29 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "
         std::_Exit(127);
     }
     ::close(out[1]);
+    std::atomic<bool> ended{false};
     std::thread interrupter;
-    if (interruptAfter > 0)
-        interrupter = std::thread([child, interruptAfter] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(interruptAfter));
-            ::kill(child, SIGINT);
+    if (interrupt)
+        interrupter = std::thread([child, &ended] {
+            // A program that never installs its handler is killed by the first signal after
+            // 20 s, which fails the test instead of hanging it.
+            for (int waited = 0; !ended && !CatchesInterrupt(child) && waited < 2000; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!ended) {
+                ::kill(child, SIGINT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
         });
     CliRun run;
     run.Out = ReadAll(out[0]);
     ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    // The child has closed its output; it is not reaped yet, so no signal can reach another
+    // process that got its number.
+    ended = true;
     if (interrupter.joinable())
         interrupter.join();
+    int status = 0;
+    ::waitpid(child, &status, 0);
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::ifstream errIn(errFile, std::ios::binary);
     run.Err.assign(std::istreambuf_iterator<char>(errIn), {});
@@ -182,7 +204,7 @@ TEST(CliTest, AFailedWriteIsNoSuccess) {
 }
 
 TEST(CliTest, CtrlCStopsALongCalculation) {
-    const CliRun run = RunCli({"\\I", "\\M", "\\T1e12", "\\L1e-3", "sin(x)"}, "", {}, 300);
+    const CliRun run = RunCli({"\\I", "\\M", "\\T1e12", "\\L1e-3", "sin(x)"}, "", {}, true);
     EXPECT_EQ(run.Out, "Berechnung abgebrochen\n") << run.Err;
     EXPECT_EQ(run.Status, 1);
 }
