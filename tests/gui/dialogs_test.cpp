@@ -264,8 +264,10 @@ TEST_F(AboutBoxTest, LinksOpenThroughTheDesktop) {
 TEST_F(AboutBoxTest, SystemPageGreysThePoolsLinuxLacks) {
     Key(Qt::Key_PageDown);
     ASSERT_EQ(Box.CurrentPage(), 1);
-    QTest::qWait(150);
-    EXPECT_TRUE(Box.findChild<QLabel*>("FreeMemLabel")->text().endsWith(QStringLiteral(" Mb")));
+    // The readings appear with the box's next timer tick, however late that comes.
+    auto* freeMemory = Box.findChild<QLabel*>("FreeMemLabel");
+    ASSERT_TRUE(QTest::qWaitFor([freeMemory] { return !freeMemory->text().isEmpty(); }, 10000));
+    EXPECT_TRUE(freeMemory->text().endsWith(QStringLiteral(" Mb")));
     for (const char* name : {"SystemLabel", "UserLabel", "GDILabel"})
         EXPECT_EQ(Box.findChild<QLabel*>(name)->palette().color(QPalette::WindowText),
                   QColor(128, 128, 128))
