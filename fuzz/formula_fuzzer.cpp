@@ -238,7 +238,27 @@ void RequireReparsesOnce(const std::string& printed, Extended x, const char* wha
                 printed + " -> " + reprinted + " -> " + stable.value_or("(refused)"));
 }
 
+// Roughly the nodes a text needs: one per name, number and operator (brackets have none).
+int TokenCount(std::string_view text) {
+    int count = 0;
+    bool inWord = false;
+    for (const char c : text) {
+        const char lower = static_cast<char>(c | 0x20);
+        const bool word = IsDigit(c) || c == '.' || (lower >= 'a' && lower <= 'z');
+        if (word && !inWord)
+            ++count;
+        else if (!word && c != '(' && c != ')' && c != ' ')
+            ++count;
+        inWord = word;
+    }
+    return count;
+}
+
 void RequireReparses(const std::string& printed, Extended x, const char* what) {
+    // A text may need more nodes than the tree it was printed from ("x-1" from a sum with the
+    // constant -1); one that cannot fit under the node limit is not read again.
+    if (NodeCount() + TokenCount(printed) + 16 > MaxNodeCount())
+        return;
     const int nodes = NodeCount();
     RequireReparsesOnce(printed, x, what);
     FuzzRequire(NodeCount() == nodes, "parsing a printed formula leaves no node behind", printed);
