@@ -249,20 +249,7 @@ class TDeriver {
             if (!Contains(*n.Child(i)))
                 factors.push_back(Copy(*n.Child(i)));
         factors.push_back(std::move(sum));
-        NodePtr product = TKaOperatorNode::Create(n.DataType, opMul);
-        for (NodePtr& factor : factors)
-            product->AddChild(-1, std::move(factor));
-        return product;
-    }
-
-    // The divisors as one node: a copy of the only one, or the product of copies of all.
-    NodePtr Divisor(const TKaOperatorNode& n) {
-        if (n.ChildCount() == 2)
-            return Copy(*n.Child(1));
-        NodePtr product = TKaOperatorNode::Create(n.DataType, opMul);
-        for (int i = 1; i < n.ChildCount(); ++i)
-            product->AddChild(-1, Copy(*n.Child(i)));
-        return product;
+        return ProductOf(n.DataType, factors);
     }
 
     NodePtr DeriveQuotient(const TKaOperatorNode& n) {
@@ -278,7 +265,7 @@ class TDeriver {
                 quotient->AddChild(-1, Copy(*n.Child(i)));
             return quotient;
         }
-        NodePtr d = Divisor(n);
+        NodePtr d = RuleTailProduct(n, Depot_);
         if (!Contains(a)) {
             NodePtr p = a.NodeText() == "1" ? Derive(*d) : Product(Copy(a), Derive(*d));
             // -{0}/{1}^2
@@ -292,16 +279,6 @@ class TDeriver {
             TKaOperatorNode::CreateDifference(std::move(left), std::move(right));
         NodePtr square = RuleBinary(opPow, dt, std::move(d), RuleConstant(dt, 2.0L));
         return RuleBinary(opDiv, dt, std::move(numerator), std::move(square));
-    }
-
-    // The exponents as one node: a copy of the only one, or the product of copies of all.
-    NodePtr Exponent(const TKaOperatorNode& n) {
-        if (n.ChildCount() == 2)
-            return Copy(*n.Child(1));
-        NodePtr product = TKaOperatorNode::Create(n.DataType, opMul);
-        for (int i = 1; i < n.ChildCount(); ++i)
-            product->AddChild(-1, Copy(*n.Child(i)));
-        return product;
     }
 
     NodePtr DerivePower(const TKaOperatorNode& n) {
@@ -322,11 +299,11 @@ class TDeriver {
         for (int i = 1; i <= last; ++i)
             exponentVaries = exponentVaries || Contains(*n.Child(i));
         if (exponentVaries) // exp({0}*ln({1}))
-            return DeriveVia(RuleUnary(
-                fnExp, dtExtended,
-                RuleBinary(opMul, dtExtended, Exponent(n), RuleUnary(fnLn, dtExtended, Copy(b)))));
+            return DeriveVia(RuleUnary(fnExp, dtExtended,
+                                       RuleBinary(opMul, dtExtended, RuleTailProduct(n, Depot_),
+                                                  RuleUnary(fnLn, dtExtended, Copy(b)))));
         // {0}*{1}^({0}-1)
-        NodePtr e = Exponent(n);
+        NodePtr e = RuleTailProduct(n, Depot_);
         NodePtr lowered =
             TKaOperatorNode::CreateDifference(e->Clone(&Depot_), RuleConstant(dtExtended, 1.0L));
         NodePtr r = RuleBinary(opMul, dtExtended, std::move(e),

@@ -197,16 +197,6 @@ class TIntegrator {
         return quotient;
     }
 
-    // The exponents as one node: a copy of the only one, or the product of copies of all.
-    NodePtr Exponent(const TKaOperatorNode& n) {
-        if (n.ChildCount() == 2)
-            return Copy(*n.Child(1));
-        NodePtr product = TKaOperatorNode::Create(n.DataType, opMul);
-        for (int i = 1; i < n.ChildCount(); ++i)
-            product->AddChild(-1, Copy(*n.Child(i)));
-        return product;
-    }
-
     NodePtr IntegratePower(const TKaOperatorNode& n) {
         const std::uint8_t dt = n.DataType;
         // (b^e1)^e2 with e2 not whole is not b^(e1*e2): no rule for it.
@@ -218,9 +208,10 @@ class TIntegrator {
         for (int i = 1; i < n.ChildCount(); ++i)
             exponentVaries = exponentVaries || n.Child(i)->ContainsVariable(V_);
         if (exponentVaries)
-            return IntegrateVia(
-                RuleUnary(fnExp, dt, RuleBinary(opMul, dt, Exponent(n), RuleUnary(fnLn, dt, Copy(b)))));
-        NodePtr e = Exponent(n);
+            return IntegrateVia(RuleUnary(
+                fnExp, dt,
+                RuleBinary(opMul, dt, RuleTailProduct(n, Depot_), RuleUnary(fnLn, dt, Copy(b)))));
+        NodePtr e = RuleTailProduct(n, Depot_);
         // u^-1: the power formula would divide by zero.
         if (IsMinusOne(*e))
             return Substitute(RuleUnary(fnLn, dt, RuleUnary(fnAbs, dt, Copy(b))), b);

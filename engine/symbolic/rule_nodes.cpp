@@ -1,6 +1,7 @@
 // Building blocks shared by the derivative and antiderivative rules.
 #include "engine/symbolic/rule_nodes.h"
 
+#include <cassert>
 #include <cmath>
 #include <utility>
 
@@ -28,6 +29,16 @@ NodePtr RuleBinary(std::uint16_t code, std::uint8_t dataType, NodePtr first, Nod
     node->AddChild(-1, std::move(first));
     node->AddChild(-1, std::move(second));
     return node;
+}
+
+NodePtr RuleTailProduct(const TKaOperatorNode& node, TKaVarDepot& depot) {
+    assert(node.ChildCount() >= 2 && "a quotient or power has at least two children");
+    if (node.ChildCount() == 2)
+        return node.Child(1)->Clone(&depot);
+    NodePtr product = TKaOperatorNode::Create(node.DataType, opMul);
+    for (int i = 1; i < node.ChildCount(); ++i)
+        product->AddChild(-1, node.Child(i)->Clone(&depot));
+    return product;
 }
 
 bool IsWholeConstant(const TKaOperatorNode& node) {
