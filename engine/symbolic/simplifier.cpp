@@ -44,12 +44,6 @@ NodePtr NewConstant(Extended value) {
     return TKaOperatorNode::CreateExtendedConstant(value);
 }
 
-NodePtr Wrap(std::uint16_t code, std::uint8_t dataType, NodePtr child) {
-    NodePtr node = TKaOperatorNode::Create(dataType, code);
-    node->AddChild(-1, std::move(child));
-    return node;
-}
-
 // Replaces parent's child at index by its own child at inner (taken out first).
 void ReplaceByChild(TKaOperatorNode& parent, int index, int inner) {
     NodePtr kept = parent.Child(index)->TakeChild(inner);
@@ -74,7 +68,7 @@ void Flatten(TKaOperatorNode& node) {
 void SimplifyConstant(TKaOperatorNode& parent, int index) {
     const Extended value = parent.Child(index)->LeafValue();
     if (value < 0.0L)
-        parent.SetChild(index, Wrap(opNeg, dtExtended, NewConstant(-value)));
+        parent.SetChild(index, RuleUnary(opNeg, dtExtended, NewConstant(-value)));
 }
 
 void SimplifyNegation(TKaOperatorNode& parent, int index) {
@@ -246,17 +240,10 @@ void SimplifyProduct(TKaOperatorNode& parent, int index) {
     }
 }
 
-void SimplifyQuotient(TKaOperatorNode& parent, int index) {
-    TKaOperatorNode& node = *parent.Child(index);
-    for (int i = node.ChildCount() - 1; i >= 1; --i)
-        if (IsConstValue(node.Child(i), 0.0L))
-            return; // left for evaluation to report
-    if (IsConstValue(node.Child(0), 0.0L)) {
-        parent.SetChild(index, NewConstant(0.0L));
-        return;
-    }
+// The constants among the children after the first (divisors, exponents): drops the 1s,
+// multiplies the others into product and returns how many those are.
+int FoldTailConstants(TKaOperatorNode& node, Extended& product) {
     int constants = 0;
-    Extended product = 1.0L;
     for (int i = node.ChildCount() - 1; i >= 1; --i) {
         TKaOperatorNode* child = node.Child(i);
         if (!IsConst(child))
@@ -268,10 +255,29 @@ void SimplifyQuotient(TKaOperatorNode& parent, int index) {
         ++constants;
         product = CheckedMul(product, child->LeafValue());
     }
+    return constants;
+}
+
+// Removes the constants among the children after the first, once they are folded.
+void DeleteTailConstants(TKaOperatorNode& node) {
+    for (int i = node.ChildCount() - 1; i >= 1; --i)
+        if (IsConst(node.Child(i)))
+            node.DeleteChild(i);
+}
+
+void SimplifyQuotient(TKaOperatorNode& parent, int index) {
+    TKaOperatorNode& node = *parent.Child(index);
+    for (int i = node.ChildCount() - 1; i >= 1; --i)
+        if (IsConstValue(node.Child(i), 0.0L))
+            return; // left for evaluation to report
+    if (IsConstValue(node.Child(0), 0.0L)) {
+        parent.SetChild(index, NewConstant(0.0L));
+        return;
+    }
+    Extended product = 1.0L;
+    const int constants = FoldTailConstants(node, product);
     if (constants > 1) {
-        for (int i = node.ChildCount() - 1; i >= 1; --i)
-            if (IsConst(node.Child(i)))
-                node.DeleteChild(i);
+        DeleteTailConstants(node);
         node.AddChild(1, NewConstant(product));
     } else if (node.ChildCount() == 1) {
         ReplaceByChild(parent, index, 0);
@@ -289,27 +295,14 @@ void SimplifyPower(TKaOperatorNode& parent, int index) {
         parent.SetChild(index, NewConstant(1.0L));
         return;
     }
-    int constants = 0;
     Extended product = 1.0L;
-    for (int i = node.ChildCount() - 1; i >= 1; --i) {
-        TKaOperatorNode* child = node.Child(i);
-        if (!IsConst(child))
-            continue;
-        if (child->LeafValue() == 1.0L) {
-            node.DeleteChild(i);
-            continue;
-        }
-        ++constants;
-        product = CheckedMul(product, child->LeafValue());
-    }
+    const int constants = FoldTailConstants(node, product);
     // (a^b)^n is a^(b*n) for whole n only: (x^2)^0.5 is abs(x), not x.
     bool mergeable = constants > 1;
     for (int i = 2; mergeable && i < node.ChildCount(); ++i)
         mergeable = IsWholeConstant(*node.Child(i));
     if (mergeable) {
-        for (int i = node.ChildCount() - 1; i >= 1; --i)
-            if (IsConst(node.Child(i)))
-                node.DeleteChild(i);
+        DeleteTailConstants(node);
         node.AddChild(-1, NewConstant(product));
     } else if (node.ChildCount() == 1) {
         ReplaceByChild(parent, index, 0);
