@@ -105,7 +105,10 @@ void TKaMathTreeFunction::Evaluate() {
             Creator_->Execute();
             ErrorText = Creator_->ErrorText;
         } catch (...) {
-            ErrorText = Creator_->ErrorText;
+            // The same boundary as below; a creator that failed without a text of its own
+            // must not leave the function looking evaluated.
+            ErrorText = Creator_->ErrorText.empty() ? std::string(MsgInternalError)
+                                                    : Creator_->ErrorText;
             return;
         }
     }

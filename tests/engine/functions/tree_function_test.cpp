@@ -27,17 +27,20 @@ class CountingCreator : public TKaFunctionCreator {
     void Execute() override {
         ++*Runs;
         if (Fail) {
-            ErrorText = "kaputt";
+            ErrorText = FailText;
             throw std::runtime_error("creator failed");
         }
         MathFunction->SetTree(TKaOperatorNode::CreateExtendedConstant(4.0L));
         ErrorText.clear();
     }
     std::unique_ptr<TKaFunctionCreator> CreateCopy(TKaMathTreeFunction* function) const override {
-        return std::make_unique<CountingCreator>(function, Runs, Fail);
+        auto copy = std::make_unique<CountingCreator>(function, Runs, Fail);
+        copy->FailText = FailText;
+        return copy;
     }
     int* Runs;
     bool Fail;
+    std::string FailText = "kaputt"; // the text a failing run leaves
 };
 
 class TreeFunctionTest : public testing::NodeCountTest {
@@ -141,6 +144,12 @@ TEST_F(TreeFunctionTest, EvaluationNeverRaises) {
     function.SetCreator(new CountingCreator(&function, &runs, true));
     EXPECT_NO_THROW(function.Evaluate());
     EXPECT_EQ(function.GetErrorText(), "kaputt") << "a failing creator leaves its own text";
+    auto* silent = new CountingCreator(&function, &runs, true);
+    silent->FailText.clear();
+    function.SetCreator(silent);
+    EXPECT_NO_THROW(function.Evaluate());
+    EXPECT_EQ(function.GetErrorText(), "Interner Fehler")
+        << "a creator failing without a text is still a failure";
 
     TKaMathParser* parser = WithParser(function, "ln(0)");
     function.Evaluate();
