@@ -9,12 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
 #include "engine/parser/creator_errors.h"
 #include "engine/parser/nesting_limit.h"
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/rule_nodes.h"
 #include "engine/symbolic/symbolic_errors.h"
+#include "engine/symbolic/transform_source.h"
 #include "engine/symbolic/tree_structure.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_count.h"
@@ -328,25 +330,6 @@ NodePtr DeriveSubtree(const TKaOperatorNode& root, std::string_view v, TKaVarDep
     return RuleConstant(root.DataType, 0.0L);
 }
 
-std::string DefaultVariableOf(TKaMathTreeFunction& function) {
-    if (function.VariableCount() == 0 || function.VariableIndex("x") >= 0)
-        return "x";
-    return function.VariableName(0);
-}
-
-bool PrepareSource(TKaMathTreeFunction& source, std::string& errorText) {
-    if (!source.Tree() && source.Creator()) {
-        TKaFunctionCreator& creator = *source.Creator();
-        creator.Execute();
-        source.ErrorText = creator.ErrorText;
-    }
-    if (!source.ErrorText.empty()) {
-        errorText = source.ErrorText;
-        return false;
-    }
-    return true;
-}
-
 TKaMathDifferencer::TKaMathDifferencer(TKaMathTreeFunction* function)
     : TKaFunctionCreator(function) {}
 
@@ -379,7 +362,9 @@ NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
     std::unordered_map<std::string, std::int32_t> seen;
     std::string key;
     std::int32_t last = Order_;
+    TKaProgressMeter meter(Progress, static_cast<std::uint64_t>(Order_));
     for (std::int32_t order = 1; order <= last; ++order) {
+        meter.Step();
         work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
         if (simplifyEach)
             work.Simplify();
@@ -442,6 +427,9 @@ void TKaMathDifferencer::Execute() {
             MathFunction->SetTree(std::move(result));
         }
         ErrorText.clear();
+    } catch (const EKaCancelled& stop) {
+        MathFunction->SetTree(nullptr);
+        ErrorText = stop.Message();
     } catch (const std::exception&) {
         MathFunction->SetTree(nullptr);
         ErrorText = MsgDifferencingFailed;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/parser/function_creator.h"
+#include "engine/functions/progress.h"
 #include "engine/tree/operator_node.h"
 
 namespace kalmor {
@@ -19,14 +20,6 @@ class TKaVarDepot;
 // constant 0 (in root's DataType) when the derivative is zero. The tree is not changed.
 // Raises EKaFunctionNotStetic for the piecewise functions and the factorial.
 NodePtr DeriveSubtree(const TKaOperatorNode& root, std::string_view v, TKaVarDepot& depot);
-
-// The variable a symbolic transformation of function works in when no caller named one: x when
-// the store has x or no variables at all, else its first variable.
-std::string DefaultVariableOf(TKaMathTreeFunction& function);
-
-// Builds the source's tree through its creator when it has none; false (with the source's
-// error text copied into errorText) when the source cannot give a tree.
-bool PrepareSource(TKaMathTreeFunction& source, std::string& errorText);
 
 class TKaMathDifferencer : public TKaFunctionCreator {
   public:
@@ -45,6 +38,9 @@ class TKaMathDifferencer : public TKaFunctionCreator {
 
     // Empty: Execute chooses the variable and keeps it; set: used as it is.
     std::string VarName;
+    // Watches derivatives of order above 1, one unit per order; a stop request ends Execute
+    // with "Berechnung abgebrochen".
+    TKaProgressCallback Progress;
 
   private:
     // The derivative of Order_ of the source tree, order after order in a copy of the source;

@@ -67,7 +67,7 @@ void PrepareMain(TKaMathTreeFunction& main, TKaMathParser& parser) {
 }
 
 ModeResult SymbolicDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
-                              const ModeEdits& edits) {
+                              const ModeEdits& edits, const TKaProgressCallback& progress) {
     TKaMathTreeFunction result;
     main.DeclareVariable(edits.DiffVarEdit);
     auto owned = std::make_unique<TKaMathDifferencer>(&result);
@@ -78,6 +78,7 @@ ModeResult SymbolicDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
     result.DeclareVariable(edits.DiffVarEdit);
     PrepareMain(main, parser);
     differencer.VarName = edits.DiffVarEdit;
+    differencer.Progress = progress;
     differencer.Execute();
     return SimplifiedText(result, differencer.ErrorText);
 }
@@ -135,7 +136,7 @@ ModeResult RunMode(CalcMode mode, TKaMathTreeFunction& mainFunction, TKaMathPars
     case CalcMode::Iteration:
         return Newton(mainFunction, edits, progress);
     case CalcMode::Diff:
-        return SymbolicDerivative(mainFunction, parser, edits);
+        return SymbolicDerivative(mainFunction, parser, edits, progress);
     case CalcMode::Intg:
         return Antiderivative(mainFunction, parser, edits);
     case CalcMode::DiffNum:

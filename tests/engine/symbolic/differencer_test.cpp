@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -191,6 +192,36 @@ TEST_F(DifferencerTest, HugeOrdersAnswerWithoutAllThePasses) {
         d.Result->Simplify();
         EXPECT_EQ(Printed(*d.Result), c.Simplified) << c.Formula << ": " << c.Why;
     }
+}
+
+TEST_F(DifferencerTest, LongDerivativesCanBeStopped) {
+    // Many orders of a product that keeps growing: far more than a few milliseconds of work.
+    auto source = Parsed("h*x^y");
+    TKaMathTreeFunction result;
+    auto* differencer = new TKaMathDifferencer(&result);
+    result.SetCreator(differencer);
+    differencer->SetSourceFunction(source.get());
+    differencer->SetOrder(1000);
+    differencer->VarName = "x";
+    int calls = 0;
+    differencer->Progress = [&calls](std::uint64_t done, std::uint64_t total) {
+        ++calls;
+        EXPECT_LE(done, total);
+        return true;
+    };
+    differencer->Execute();
+    EXPECT_GE(calls, 1);
+    EXPECT_EQ(differencer->ErrorText, "Berechnung abgebrochen");
+    EXPECT_EQ(result.Tree(), nullptr);
+
+    // A watcher that never asks to stop leaves the result as it is without one.
+    Derivation plain(Parsed("x^3*sin(x)"), 3, "x");
+    Derivation watched(Parsed("x^3*sin(x)"), 1, "x");
+    watched.Differencer->Progress = [](std::uint64_t, std::uint64_t) { return false; };
+    watched.Differencer->SetOrder(3);
+    watched.Differencer->Execute();
+    ASSERT_TRUE(watched.Differencer->ErrorText.empty());
+    EXPECT_EQ(Printed(*watched.Result), Printed(*plain.Result));
 }
 
 // The central difference of function at x; false when an evaluation fails.
