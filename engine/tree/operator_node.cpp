@@ -33,12 +33,12 @@ struct NodeStore {
     NodeBlock* Free = nullptr;
 };
 
-NodeStore& Store() {
+[[maybe_unused]] NodeStore& Store() {
     static NodeStore store;
     return store;
 }
 
-void AddChunk(NodeStore& store) {
+[[maybe_unused]] void AddChunk(NodeStore& store) {
     auto* chunk = static_cast<NodeBlock*>(::operator new(sizeof(NodeBlock) * BlocksPerChunk));
     for (std::size_t i = 0; i < BlocksPerChunk; ++i) {
         chunk[i].Next = store.Free;
