@@ -13,6 +13,7 @@
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/rule_nodes.h"
 #include "engine/symbolic/symbolic_errors.h"
+#include "engine/symbolic/transform_source.h"
 #include "engine/tree/node_codes.h"
 #include "engine/values/data_type.h"
 #include "engine/values/sized_block.h"
