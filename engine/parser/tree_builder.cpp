@@ -22,6 +22,12 @@ namespace {
     throw EMissingNode(message);
 }
 
+// An operator that was read without any operand.
+void RequireArguments(const TKaOperatorNode& node) {
+    if (node.Children.empty())
+        ThrowMissingNode(node, MsgNoArguments);
+}
+
 // Appends child (nothing for null); the builder links token nodes without taking ownership.
 void Append(TKaOperatorNode& parent, TKaOperatorNode* child) {
     if (child)
@@ -143,6 +149,23 @@ bool TKaAbstractMathTreeBuilder::LevelHas(int level, int code) const {
     return false;
 }
 
+TKaOperatorNode* TKaAbstractMathTreeBuilder::AppendOperand(int level, TKaOperatorNode* result,
+                                                           int& op) {
+    TKaOperatorNode* right = ParseLevel(level + 1);
+    if (!right)
+        ThrowMissingNode(*result, MsgArgumentMissing);
+    Append(*result, right);
+    const int next = CurrentCode();
+    if (LevelHas(level, next) && next != op) {
+        // A change of operator: everything so far becomes the first operand.
+        TKaOperatorNode* following = CurrentNode();
+        Prepend(*following, result);
+        result = following;
+    }
+    op = next;
+    return result;
+}
+
 TKaOperatorNode* TKaAbstractMathTreeBuilder::ParseInfix(int level) {
     TKaOperatorNode* left = ParseLevel(level + 1);
     int op = CurrentCode();
@@ -155,23 +178,11 @@ TKaOperatorNode* TKaAbstractMathTreeBuilder::ParseInfix(int level) {
             Tokens_->TakeNode(TokenIndex_); // a repeated operator: its operands join result
         }
         Consume();
-        TKaOperatorNode* right = ParseLevel(level + 1);
-        if (!right)
-            ThrowMissingNode(*result, MsgArgumentMissing);
-        Append(*result, right);
-        const int next = CurrentCode();
-        if (LevelHas(level, next) && next != op) {
-            // A change of operator: everything so far becomes the first operand.
-            TKaOperatorNode* node = CurrentNode();
-            Prepend(*node, result);
-            result = node;
-        }
-        op = next;
+        result = AppendOperand(level, result, op);
     }
     if (!result)
         return left;
-    if (result->Children.empty())
-        ThrowMissingNode(*result, MsgNoArguments);
+    RequireArguments(*result);
     return result;
 }
 
@@ -184,22 +195,11 @@ TKaOperatorNode* TKaAbstractMathTreeBuilder::ParsePrefix(int level) {
             Prepend(*node, result); // never left behind, should two prefix tokens follow
         result = node;
         Consume();
-        TKaOperatorNode* right = ParseLevel(level + 1);
-        if (!right)
-            ThrowMissingNode(*result, MsgArgumentMissing);
-        Append(*result, right);
-        const int next = CurrentCode();
-        if (LevelHas(level, next) && next != op) {
-            TKaOperatorNode* following = CurrentNode();
-            Prepend(*following, result);
-            result = following;
-        }
-        op = next;
+        result = AppendOperand(level, result, op);
     }
     if (!result)
         return ParseLevel(level + 1);
-    if (result->Children.empty())
-        ThrowMissingNode(*result, MsgNoArguments);
+    RequireArguments(*result);
     return result;
 }
 
@@ -215,8 +215,7 @@ TKaOperatorNode* TKaAbstractMathTreeBuilder::ParsePostfix(int level) {
     }
     if (!result)
         return left;
-    if (result->Children.empty())
-        ThrowMissingNode(*result, MsgNoArguments);
+    RequireArguments(*result);
     return result;
 }
 

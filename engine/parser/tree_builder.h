@@ -54,6 +54,10 @@ class TKaAbstractMathTreeBuilder {
     TKaOperatorNode* ParsePrefix(int level);
     TKaOperatorNode* ParsePostfix(int level);
     TKaOperatorNode* ParseBase();
+    // Reads the operand after result's operator into result. At a change to another operator
+    // of the level the chain so far becomes that operator's first operand; returns the node
+    // now at the head of the chain and sets op to the operator that follows.
+    TKaOperatorNode* AppendOperand(int level, TKaOperatorNode* result, int& op);
 
     // -1 at the end of the list, for a token without node and for an operand token ("v");
     // otherwise the Code of the current token's node.
