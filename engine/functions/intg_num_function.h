@@ -1,7 +1,6 @@
 // The numerical integral by Simpson's rule over equal subintervals.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "engine/functions/use_other_function.h"

@@ -1,8 +1,6 @@
 // Upper-casing of ASCII and the Windows-1252 letters on UTF-8 text.
 #include "engine/platform/text_case.h"
 
-#include <cstdint>
-
 namespace kalmor {
 
 namespace {

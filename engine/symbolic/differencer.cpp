@@ -2,7 +2,6 @@
 // that applies them order after order.
 #include "engine/symbolic/differencer.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <unordered_map>

@@ -2,7 +2,6 @@
 // the elementary functions under a linear substitution.
 #include "engine/symbolic/integrator.h"
 
-#include <cmath>
 #include <cstring>
 #include <utility>
 

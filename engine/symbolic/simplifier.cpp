@@ -3,7 +3,6 @@
 #include "engine/symbolic/simplifier.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <unordered_set>
 #include <utility>

@@ -4,9 +4,7 @@
 #include "engine/tree/extended_evaluation.h"
 
 #include <cassert>
-#include <cmath>
 #include <exception>
-#include <limits>
 
 #include "engine/platform/math_error.h"
 #include "engine/tree/evaluation.h"
