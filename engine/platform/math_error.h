@@ -64,9 +64,8 @@ Extended CheckedSin(Extended x);
 Extended CheckedCos(Extended x);
 Extended CheckedArcTan(Extended x);
 
-// Integral part (truncation toward zero) and fractional part (sign of x), as reals.
+// Integral part (truncation toward zero), as a real.
 inline Extended IntPart(Extended x) { return std::trunc(x); }
-inline Extended FracPart(Extended x) { return x - std::trunc(x); }
 
 // Truncation toward zero to a 64-bit integer: a value outside that range is an invalid
 // operation (storing a value outside a 64-bit integer's range).

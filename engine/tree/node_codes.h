@@ -54,9 +54,6 @@ enum : std::uint16_t {
 
 // Code families.
 constexpr bool IsLeafCode(std::uint16_t code) { return code < 10; }
-constexpr bool IsInfixCode(std::uint16_t code) {
-    return code == opAdd || code == opMul || code == opDiv || code == opPow;
-}
 constexpr bool IsFunctionFamilyCode(std::uint16_t code) { return code >= 40; }
 
 struct NodeCodeEntry {
