@@ -1,6 +1,7 @@
 // The token list: (token text, node) pairs of one formula, in text order.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -42,7 +43,10 @@ class TKaTokenList {
     // Takes the node of one token out of the list (EKaTokenListError outside the list).
     NodePtr TakeNode(int index);
     // Unchecked access for callers that keep to 0 .. Count - 1.
-    const TKaToken& operator[](int index) const { return Items_[static_cast<std::size_t>(index)]; }
+    const TKaToken& operator[](int index) const {
+        assert(index >= 0 && index < Count() && "token index out of range");
+        return Items_[static_cast<std::size_t>(index)];
+    }
 
     // The nodes now belong to someone else (a tree, or a builder that destroyed them).
     void ForgetNodes();
