@@ -392,19 +392,8 @@ NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
 }
 
 void TKaMathDifferencer::Execute() {
-    if (!SourceFunction_) {
-        MathFunction->SetTree(nullptr);
-        ErrorText = MsgDifferencingFailed;
+    if (!StartTransformation(SourceFunction_, *MathFunction, VarName, ErrorText, MsgDifferencingFailed))
         return;
-    }
-    // The source's tree is built first also when the caller named the variable.
-    const bool prepare = VarName.empty() || !SourceFunction_->Tree();
-    if (prepare && !PrepareSource(*SourceFunction_, ErrorText)) {
-        MathFunction->SetTree(nullptr);
-        return;
-    }
-    if (VarName.empty())
-        VarName = DefaultVariableOf(*SourceFunction_);
     try {
         if (!SourceFunction_->Tree())
             throw EKaMathDifferencer(std::string(MsgDifferencingFailed));

@@ -255,19 +255,8 @@ NodePtr TKaMathIntegrator::LinearSubstitution(NodePtr outer, const TKaOperatorNo
 }
 
 void TKaMathIntegrator::Execute() {
-    if (!SourceFunction_) {
-        MathFunction->SetTree(nullptr);
-        ErrorText = MsgIntegratingFailed;
+    if (!StartTransformation(SourceFunction_, *MathFunction, VarName, ErrorText, MsgIntegratingFailed))
         return;
-    }
-    // The source's tree is built first also when the caller named the variable.
-    const bool prepare = VarName.empty() || !SourceFunction_->Tree();
-    if (prepare && !PrepareSource(*SourceFunction_, ErrorText)) {
-        MathFunction->SetTree(nullptr);
-        return;
-    }
-    if (VarName.empty())
-        VarName = DefaultVariableOf(*SourceFunction_);
     ErrorText.clear();
     try {
         if (!SourceFunction_->Tree())

@@ -26,4 +26,23 @@ bool PrepareSource(TKaMathTreeFunction& source, std::string& errorText) {
     return true;
 }
 
+bool StartTransformation(TKaMathTreeFunction* source, TKaMathTreeFunction& target,
+                         std::string& varName, std::string& errorText,
+                         std::string_view failedText) {
+    if (!source) {
+        target.SetTree(nullptr);
+        errorText = failedText;
+        return false;
+    }
+    // The source's tree is built first also when the caller named the variable.
+    const bool prepare = varName.empty() || !source->Tree();
+    if (prepare && !PrepareSource(*source, errorText)) {
+        target.SetTree(nullptr);
+        return false;
+    }
+    if (varName.empty())
+        varName = DefaultVariableOf(*source);
+    return true;
+}
+
 } // namespace kalmor

@@ -103,6 +103,31 @@ TEST_F(IntegratorTest, FailuresGiveTheirTextsAndNoTree) {
     }
 }
 
+TEST_F(IntegratorTest, BothTransformationsWithoutSourceFail) {
+    // The differencer and the integrator start alike: no source clears the target's tree.
+    struct Case {
+        bool Integrate;
+        const char* Text;
+        const char* Why;
+    };
+    const Case cases[] = {
+        {true, "Fehler im Integrieren", "integrator without source"},
+        {false, "Fehler im Differenzieren", "differencer without source"},
+    };
+    for (const Case& c : cases) {
+        TKaMathTreeFunction result;
+        result.SetTree(TKaOperatorNode::CreateExtendedConstant(1.0L));
+        std::unique_ptr<TKaFunctionCreator> creator;
+        if (c.Integrate)
+            creator = std::make_unique<TKaMathIntegrator>(&result);
+        else
+            creator = std::make_unique<TKaMathDifferencer>(&result);
+        creator->Execute();
+        EXPECT_EQ(creator->ErrorText, c.Text) << c.Why;
+        EXPECT_EQ(result.Tree(), nullptr) << c.Why;
+    }
+}
+
 TEST_F(IntegratorTest, RuleRoutineMessages) {
     auto source = Parsed("exp(x^2)+abs(x)");
     TKaMathIntegrator integrator(nullptr);
