@@ -14,6 +14,7 @@
 #include "engine/values/data_type.h"
 #include "engine/values/real48.h"
 #include "engine/values/type_conversion.h"
+#include "engine/values/value_bytes.h"
 
 namespace kalmor {
 
@@ -22,12 +23,6 @@ namespace {
 constexpr std::size_t ScientificLength = 23;
 constexpr int ExpansionDigits = 18;
 constexpr int ShownDigits = 15;
-
-template <typename T> T Load(const void* src) {
-    T v;
-    std::memcpy(&v, src, sizeof(T));
-    return v;
-}
 
 // The stored ten bytes as the value the arithmetic sees: subnormal and pseudo-subnormal
 // encodings by their exact value; encodings the arithmetic refuses (unnormals, pseudo
@@ -289,16 +284,16 @@ std::string TrimStr(std::string_view s) {
 
 std::string ValueToStr(const void* value, std::uint8_t storageType) {
     switch (storageType) {
-    case dtByte: return IntegerText(Load<std::uint8_t>(value));
-    case dtWord: return IntegerText(Load<std::uint16_t>(value));
-    case dtShortInt: return IntegerText(Load<std::int8_t>(value));
-    case dtInteger: return IntegerText(Load<std::int16_t>(value));
-    case dtLongInt: return IntegerText(Load<std::int32_t>(value));
-    case dtInt64: return ScientificText(static_cast<Extended>(Load<std::int64_t>(value)));
-    case dtComp: return DisplayText(static_cast<Extended>(Load<std::int64_t>(value)));
-    case dtSingle: return DisplayText(Load<float>(value));
+    case dtByte: return IntegerText(LoadValue<std::uint8_t>(value));
+    case dtWord: return IntegerText(LoadValue<std::uint16_t>(value));
+    case dtShortInt: return IntegerText(LoadValue<std::int8_t>(value));
+    case dtInteger: return IntegerText(LoadValue<std::int16_t>(value));
+    case dtLongInt: return IntegerText(LoadValue<std::int32_t>(value));
+    case dtInt64: return ScientificText(static_cast<Extended>(LoadValue<std::int64_t>(value)));
+    case dtComp: return DisplayText(static_cast<Extended>(LoadValue<std::int64_t>(value)));
+    case dtSingle: return DisplayText(LoadValue<float>(value));
     case dtReal48: return DisplayText(Real48ToExtended(static_cast<const std::byte*>(value)));
-    case dtDouble: return DisplayText(Load<double>(value));
+    case dtDouble: return DisplayText(LoadValue<double>(value));
     case dtExtended: return DisplayText(LoadExtended(value));
     default: return std::string();
     }

@@ -2,27 +2,17 @@
 // arithmetic in their widths, functions truncated toward zero.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
 #include "engine/platform/random.h"
 #include "engine/tree/extended_routines.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/typed_routines.h"
+#include "engine/values/value_bytes.h"
 
 namespace kalmor {
 
 namespace {
-template <typename T> T Read(const std::byte* src) {
-    T value;
-    std::memcpy(&value, src, sizeof(T));
-    return value;
-}
-
-template <typename T> void Write(std::byte* dest, T value) {
-    std::memcpy(dest, &value, sizeof(T));
-}
-
 // Products and sums are formed in 64 bits and taken to the type's low bits.
 template <typename T> T Wrap(std::int64_t value) { return static_cast<T>(value); }
 
@@ -49,31 +39,31 @@ template <typename T> T WrappedPower(T base, std::uint64_t n) {
 }
 
 template <typename T> bool Add(std::byte* acc, const std::byte* operand) {
-    Write(acc, Wrap<T>(static_cast<std::int64_t>(Read<T>(acc)) + Read<T>(operand)));
+    StoreValue(acc, Wrap<T>(static_cast<std::int64_t>(LoadValue<T>(acc)) + LoadValue<T>(operand)));
     return true;
 }
 
 template <typename T> bool Mul(std::byte* acc, const std::byte* operand) {
-    Write(acc, Wrap<T>(static_cast<std::int64_t>(Read<T>(acc)) * Read<T>(operand)));
+    StoreValue(acc, Wrap<T>(static_cast<std::int64_t>(LoadValue<T>(acc)) * LoadValue<T>(operand)));
     return true;
 }
 
 // The quotient truncated toward zero; the most negative value divided by -1 wraps to itself.
 template <typename T> bool Div(std::byte* acc, const std::byte* operand) {
-    const T b = Read<T>(operand);
+    const T b = LoadValue<T>(operand);
     if (b == 0)
         return false;
-    Write(acc, Wrap<T>(static_cast<std::int64_t>(Read<T>(acc)) / b));
+    StoreValue(acc, Wrap<T>(static_cast<std::int64_t>(LoadValue<T>(acc)) / b));
     return true;
 }
 
 // A negative exponent gives the quotient 1 / base^n truncated toward zero: 1 and -1 keep
 // their powers, every other base 0; the base 0 is refused as for the real power.
 template <typename T> bool Pow(std::byte* acc, const std::byte* operand) {
-    const T base = Read<T>(acc);
-    const std::int64_t n = Read<T>(operand);
+    const T base = LoadValue<T>(acc);
+    const std::int64_t n = LoadValue<T>(operand);
     if (n >= 0) {
-        Write(acc, WrappedPower<T>(base, static_cast<std::uint64_t>(n)));
+        StoreValue(acc, WrappedPower<T>(base, static_cast<std::uint64_t>(n)));
         return true;
     }
     if (base == 0)
@@ -84,17 +74,17 @@ template <typename T> bool Pow(std::byte* acc, const std::byte* operand) {
     else if constexpr (std::is_signed_v<T>)
         if (base == -1)
             result = (n & 1) != 0 ? T(-1) : T(1);
-    Write(acc, result);
+    StoreValue(acc, result);
     return true;
 }
 
 // Two's complement: the most negative value stays; dtWord wraps modulo 2^16.
 template <typename T> void Negate(std::byte* value) {
-    Write(value, Wrap<T>(-static_cast<std::int64_t>(Read<T>(value))));
+    StoreValue(value, Wrap<T>(-static_cast<std::int64_t>(LoadValue<T>(value))));
 }
 
 template <typename T> bool Function(std::uint16_t code, std::byte* value) {
-    const T x = Read<T>(value);
+    const T x = LoadValue<T>(value);
     const std::int64_t wide = x;
     T r;
     switch (code) {
@@ -113,7 +103,7 @@ template <typename T> bool Function(std::uint16_t code, std::byte* value) {
         r = Wrap<T>(TruncToLongInt(ExtendedFunctionValue(code, static_cast<Extended>(wide))));
         break;
     }
-    Write(value, r);
+    StoreValue(value, r);
     return true;
 }
 
