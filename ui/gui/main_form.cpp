@@ -63,6 +63,11 @@ std::string S(const QString& text) {
     return text.toStdString();
 }
 
+// The text with every line break (CR or LF) turned into one blank.
+QString OneLine(QString text) {
+    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
 // A small clock face: the picture of the history button.
 QIcon HistoryPicture() {
     QPixmap pixmap(16, 16);
@@ -462,12 +467,7 @@ void TMainForm::InputMemoChange() {
     if (Joining_ || !InOneLineHeight() || InputMemo_->document()->blockCount() <= 1)
         return;
     Joining_ = true;
-    QString text = InputMemo_->toPlainText();
-    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QTextCursor cursor(InputMemo_->document());
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
-    InputMemo_->setTextCursor(cursor);
+    InputMemo_->setTextCursor(ReplaceInput(OneLine(InputMemo_->toPlainText())));
     Joining_ = false;
 }
 
@@ -610,6 +610,14 @@ bool TMainForm::InputMemoKeyPress(QKeyEvent* event) {
     return false;
 }
 
+QTextCursor TMainForm::ReplaceInput(const QString& text) {
+    // One undoable edit, unlike setPlainText.
+    QTextCursor cursor(InputMemo_->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    return cursor;
+}
+
 void TMainForm::ClearInput() {
     QTextCursor cursor(InputMemo_->document());
     cursor.select(QTextCursor::Document);
@@ -625,14 +633,8 @@ void TMainForm::RecallHistory(int step) {
         RecallDraft_ = InputMemo_->toPlainText();
     const int next = std::clamp(HistoryRecall_ + step, -1, static_cast<int>(entries.size()) - 1);
     HistoryRecall_ = next;
-    QString text = next < 0 ? RecallDraft_ : Q(entries[static_cast<std::size_t>(next)]);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("  "))
-        .replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QTextCursor cursor(InputMemo_->document());
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
-    InputMemo_->setTextCursor(cursor);
+    InputMemo_->setTextCursor(
+        ReplaceInput(OneLine(next < 0 ? RecallDraft_ : Q(entries[static_cast<std::size_t>(next)]))));
 }
 
 void TMainForm::StartEditExit(QLineEdit* edit) {
@@ -693,11 +695,8 @@ void TMainForm::ReadModeAndEdits() {
 
 void TMainForm::SyncInput() {
     const QString input = Q(Core_->InputText());
-    if (input != InputMemo_->toPlainText()) {
-        QTextCursor cursor(InputMemo_->document());
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(input);
-    }
+    if (input != InputMemo_->toPlainText())
+        ReplaceInput(input);
 }
 
 void TMainForm::ReadOutputs(const std::string& old_result) {
@@ -777,9 +776,7 @@ void TMainForm::CalcButtonClick() {
 void TMainForm::HistoryEntryClick(int index) {
     if (index < 0 || index >= Core_->Hist.Count())
         return;
-    QTextCursor cursor(InputMemo_->document());
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(Q(Core_->Hist.Entries()[static_cast<std::size_t>(index)]));
+    ReplaceInput(Q(Core_->Hist.Entries()[static_cast<std::size_t>(index)]));
     CalcButtonClick();
 }
 

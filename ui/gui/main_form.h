@@ -21,6 +21,7 @@ class QProgressDialog;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTextCursor;
 class QToolButton;
 
 namespace kalmor {
@@ -94,6 +95,8 @@ class TMainForm : public QWidget {
     void HistoryPopupMenuPopup();
     void RecallHistory(int step);
     void ClearInput();
+    // Replaces the whole input as one edit; returns the cursor at the end of the new text.
+    QTextCursor ReplaceInput(const QString& text);
 
     // Core hand-over: the widgets' state into the core, and its outputs back.
     void WriteInputs();
