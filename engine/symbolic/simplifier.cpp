@@ -134,6 +134,32 @@ void CombineName(TKaOperatorNode& sum, const std::string& name) {
     }
 }
 
+bool IsSumConstant(const TKaOperatorNode* node) {
+    return IsConst(node) || IsNegOf(node, IsConst);
+}
+
+// The end of the sum and product rules on the node at parent's child index: with more than
+// one constant (those isFolded finds) they give way to folded, appended or alone; a single
+// remaining child replaces the node, and no child at all the identity.
+void EndFold(TKaOperatorNode& parent, int index, int constants, Extended folded,
+             bool (*isFolded)(const TKaOperatorNode*), Extended identity) {
+    TKaOperatorNode& node = *parent.Child(index);
+    if (constants > 1) {
+        for (int i = node.ChildCount() - 1; i >= 0; --i)
+            if (isFolded(node.Child(i)))
+                node.DeleteChild(i);
+        NodePtr constant = NewConstant(folded);
+        if (node.ChildCount() == 0)
+            parent.SetChild(index, std::move(constant));
+        else
+            node.AddChild(-1, std::move(constant));
+    } else if (node.ChildCount() == 1) {
+        ReplaceByChild(parent, index, 0);
+    } else if (node.ChildCount() == 0) {
+        parent.SetChild(index, NewConstant(identity));
+    }
+}
+
 void SimplifySum(TKaOperatorNode& parent, int index) {
     TKaOperatorNode& node = *parent.Child(index);
     int constants = 0;
@@ -169,20 +195,7 @@ void SimplifySum(TKaOperatorNode& parent, int index) {
     for (const NameCount& entry : names)
         CombineName(node, entry.Name);
 
-    if (constants > 1) {
-        for (int i = node.ChildCount() - 1; i >= 0; --i)
-            if (IsConst(node.Child(i)) || IsNegOf(node.Child(i), IsConst))
-                node.DeleteChild(i);
-        NodePtr folded = NewConstant(total);
-        if (node.ChildCount() == 0)
-            parent.SetChild(index, std::move(folded));
-        else
-            node.AddChild(-1, std::move(folded));
-    } else if (node.ChildCount() == 1) {
-        ReplaceByChild(parent, index, 0);
-    } else if (node.ChildCount() == 0) {
-        parent.SetChild(index, NewConstant(0.0L));
-    }
+    EndFold(parent, index, constants, total, IsSumConstant, 0.0L);
 }
 
 void SimplifyProduct(TKaOperatorNode& parent, int index) {
@@ -223,20 +236,7 @@ void SimplifyProduct(TKaOperatorNode& parent, int index) {
         ++constants;
         product = CheckedMul(product, value);
     }
-    if (constants > 1) {
-        for (int i = node.ChildCount() - 1; i >= 0; --i)
-            if (IsConst(node.Child(i)))
-                node.DeleteChild(i);
-        NodePtr folded = NewConstant(product);
-        if (node.ChildCount() == 0)
-            parent.SetChild(index, std::move(folded));
-        else
-            node.AddChild(-1, std::move(folded));
-    } else if (node.ChildCount() == 1) {
-        ReplaceByChild(parent, index, 0);
-    } else if (node.ChildCount() == 0) {
-        parent.SetChild(index, NewConstant(1.0L));
-    }
+    EndFold(parent, index, constants, product, IsConst, 1.0L);
 }
 
 // The constants among the children after the first (divisors, exponents): drops the 1s,
