@@ -78,9 +78,9 @@ class TDeriver {
             return ChainFactor(RuleBinary(opDiv, dtExtended, RuleConstant(dtExtended, 1.0L), Copy(U(n))),
                                U(n));
         case fnLog:
-            return DeriveLogarithm(n, 10.0L);
+            return DeriveVia(RuleLogarithmByLn(dt, Copy(U(n)), 10.0L));
         case fnLd:
-            return DeriveLogarithm(n, 2.0L);
+            return DeriveVia(RuleLogarithmByLn(dt, Copy(U(n)), 2.0L));
         case fnSqr:
             return DeriveVia(RuleBinary(opPow, dt, Copy(U(n)), RuleConstant(dt, 2.0L)));
         case fnSqrt:
@@ -189,12 +189,6 @@ class TDeriver {
 
     // The derivative of an intermediate tree, which is destroyed afterwards.
     NodePtr DeriveVia(NodePtr intermediate) { return Derive(*intermediate); }
-
-    NodePtr DeriveLogarithm(const TKaOperatorNode& n, Extended base) {
-        const std::uint8_t dt = n.DataType;
-        return DeriveVia(RuleBinary(opDiv, dt, RuleUnary(fnLn, dt, Copy(U(n))),
-                                RuleUnary(fnLn, dt, RuleConstant(dt, base))));
-    }
 
     // 1 - sqr(u)
     NodePtr OneMinusSquare(const TKaOperatorNode& n) {

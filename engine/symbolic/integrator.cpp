@@ -118,11 +118,9 @@ class TIntegrator {
         case fnExp:
             return Substitute(RuleUnary(fnExp, dt, Copy(U(n))), U(n));
         case fnLog:
-            return IntegrateVia(RuleBinary(opDiv, dt, RuleUnary(fnLn, dt, Copy(U(n))),
-                                       RuleUnary(fnLn, dt, RuleConstant(dt, 10.0L))));
+            return IntegrateVia(RuleLogarithmByLn(dt, Copy(U(n)), 10.0L));
         case fnLd:
-            return IntegrateVia(RuleBinary(opDiv, dt, RuleUnary(fnLn, dt, Copy(U(n))),
-                                       RuleUnary(fnLn, dt, RuleConstant(dt, 2.0L))));
+            return IntegrateVia(RuleLogarithmByLn(dt, Copy(U(n)), 2.0L));
         case fnSqr:
             return IntegrateVia(RuleBinary(opPow, dt, Copy(U(n)), RuleConstant(dt, 2.0L)));
         case fnSqrt:

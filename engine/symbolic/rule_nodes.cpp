@@ -31,6 +31,11 @@ NodePtr RuleBinary(std::uint16_t code, std::uint8_t dataType, NodePtr first, Nod
     return node;
 }
 
+NodePtr RuleLogarithmByLn(std::uint8_t dataType, NodePtr argument, Extended base) {
+    return RuleBinary(opDiv, dataType, RuleUnary(fnLn, dataType, std::move(argument)),
+                      RuleUnary(fnLn, dataType, RuleConstant(dataType, base)));
+}
+
 NodePtr RuleTailProduct(const TKaOperatorNode& node, TKaVarDepot& depot) {
     assert(node.ChildCount() >= 2 && "a quotient or power has at least two children");
     if (node.ChildCount() == 2)

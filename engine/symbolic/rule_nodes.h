@@ -13,6 +13,8 @@ NodePtr RuleConstant(std::uint8_t dataType, Extended value);
 // An operator or function node with the given children.
 NodePtr RuleUnary(std::uint16_t code, std::uint8_t dataType, NodePtr child);
 NodePtr RuleBinary(std::uint16_t code, std::uint8_t dataType, NodePtr first, NodePtr second);
+// The logarithm of argument to base as ln(argument)/ln(base).
+NodePtr RuleLogarithmByLn(std::uint8_t dataType, NodePtr argument, Extended base);
 // The children after the first as one node (the divisors of a quotient, the exponents of a
 // power): a copy of the only one, or the product of copies of all.
 NodePtr RuleTailProduct(const TKaOperatorNode& node, TKaVarDepot& depot);
