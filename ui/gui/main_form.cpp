@@ -351,9 +351,11 @@ void TMainForm::CreateMenus() {
     VarPopupMenu_ = Named(new TColumnMenu(QString(), this), "VarPopupMenu",
                           QStringLiteral("Variablen"));
     HistoryPopupMenu_ = Named(new QMenu(this), "HistoryPopupMenu", QStringLiteral("Historie"));
-    connect(FuncPopupMenu_, &QMenu::aboutToShow, this, &TMainForm::FuncPopupMenuPopup);
-    connect(VarPopupMenu_, &QMenu::aboutToShow, this, &TMainForm::VarPopupMenuPopup);
-    connect(HistoryPopupMenu_, &QMenu::aboutToShow, this, &TMainForm::HistoryPopupMenuPopup);
+    // Each menu is filled as it opens, and only that one.
+    connect(FuncPopupMenu_, &QMenu::aboutToShow, this, [this] { FillFunctionMenu(FuncPopupMenu_); });
+    connect(VarPopupMenu_, &QMenu::aboutToShow, this, [this] { FillVariableMenu(VarPopupMenu_); });
+    connect(HistoryPopupMenu_, &QMenu::aboutToShow, this,
+            [this] { FillHistoryMenu(HistoryPopupMenu_); });
     for (TColumnMenu* menu : {FuncPopupMenu_, FunctionsItem_})
         connect(menu, &TColumnMenu::EntryClicked, this,
                 [this](int, const QString& name, Qt::KeyboardModifiers modifiers) {
@@ -804,41 +806,35 @@ void TMainForm::VariableEntryClick(const QString& name) {
     InputMemo_->setFocus();
 }
 
-void TMainForm::FuncPopupMenuPopup() {
-    if (FuncPopupMenu_->EntryCount() == 0)
-        FuncPopupMenu_->SetEntries(FunctionMenuNames(*Core_));
-    if (FunctionsItem_->EntryCount() == 0)
-        FunctionsItem_->SetEntries(FunctionMenuNames(*Core_));
+void TMainForm::FillFunctionMenu(TColumnMenu* menu) {
+    // The function list never changes: the entries are made at the first opening.
+    if (menu->EntryCount() == 0)
+        menu->SetEntries(FunctionMenuNames(*Core_));
 }
 
-void TMainForm::VarPopupMenuPopup() {
+void TMainForm::FillVariableMenu(TColumnMenu* menu) {
     QStringList names;
     TKaMathTreeFunction& function = Core_->MainFunction();
     const int count = function.VariableCount();
     for (int i = 0; i < count; ++i)
         names.append(Q(function.VariableName(i)));
-    VarPopupMenu_->SetEntries(names);
-    VarItem_->SetEntries(names);
+    menu->SetEntries(names);
 }
 
-void TMainForm::HistoryPopupMenuPopup() {
-    HistoryPopupMenu_->clear();
+void TMainForm::FillHistoryMenu(QMenu* menu) {
+    menu->clear();
     const std::vector<std::string>& entries = Core_->Hist.Entries();
     for (std::size_t i = 0; i < entries.size(); ++i)
-        HistoryPopupMenu_->addAction(Q(entries[i]), this,
-                                     [this, i] { HistoryEntryClick(static_cast<int>(i)); });
+        menu->addAction(Q(entries[i]), this, [this, i] { HistoryEntryClick(static_cast<int>(i)); });
 }
 
 void TMainForm::AllPopupMenuPopup() {
-    FuncPopupMenuPopup();
-    VarPopupMenuPopup();
-    AllHistoryItem_->clear();
-    const std::vector<std::string>& entries = Core_->Hist.Entries();
-    AllHistoryItem_->setEnabled(!entries.empty());
-    AllHistoryItem_->menuAction()->setEnabled(!entries.empty());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        AllHistoryItem_->addAction(Q(entries[i]), this,
-                                   [this, i] { HistoryEntryClick(static_cast<int>(i)); });
+    FillFunctionMenu(FunctionsItem_);
+    FillVariableMenu(VarItem_);
+    FillHistoryMenu(AllHistoryItem_);
+    const bool any = !Core_->Hist.Entries().empty();
+    AllHistoryItem_->setEnabled(any);
+    AllHistoryItem_->menuAction()->setEnabled(any);
     const bool one_line = InOneLineHeight();
     OneLineItem_->setChecked(one_line);
     OneLineItem_->setEnabled(!one_line);

@@ -89,10 +89,10 @@ class TMainForm : public QWidget {
     void FunctionEntryClick(const QString& name, Qt::KeyboardModifiers modifiers);
     void VariableEntryClick(const QString& name);
     void HistoryEntryClick(int index);
-    void FuncPopupMenuPopup();
-    void VarPopupMenuPopup();
+    void FillFunctionMenu(TColumnMenu* menu);
+    void FillVariableMenu(TColumnMenu* menu);
+    void FillHistoryMenu(QMenu* menu);
     void AllPopupMenuPopup();
-    void HistoryPopupMenuPopup();
     void RecallHistory(int step);
     void ClearInput();
     // Replaces the whole input as one edit; returns the cursor at the end of the new text.
