@@ -49,15 +49,18 @@ bool NeedsBrackets(const TKaOperatorNode& parent, int index, const TKaOperatorNo
     }
 }
 
+// The text of node, not the root of the whole tree, in brackets when asked for.
+void PrintInner(std::string& out, const TKaOperatorNode& node, bool brackets) {
+    if (brackets)
+        out += '(';
+    Print(out, node, false);
+    if (brackets)
+        out += ')';
+}
+
 void PrintOperandInto(std::string& out, const TKaOperatorNode& parent, int index,
                       const TKaOperatorNode& child, bool parentIsRoot) {
-    if (NeedsBrackets(parent, index, child, parentIsRoot)) {
-        out += '(';
-        Print(out, child, false);
-        out += ')';
-    } else {
-        Print(out, child, false);
-    }
+    PrintInner(out, child, NeedsBrackets(parent, index, child, parentIsRoot));
 }
 
 void Print(std::string& out, const TKaOperatorNode& node, bool root) {
@@ -93,24 +96,14 @@ void Print(std::string& out, const TKaOperatorNode& node, bool root) {
     case opNeg: {
         const TKaOperatorNode& child = Operand(node, 0);
         out += '-';
-        if (child.Code == opAdd || child.Code == opNeg || IsNegativeConstant(child)) {
-            out += '(';
-            Print(out, child, false);
-            out += ')';
-        } else {
-            Print(out, child, false);
-        }
+        PrintInner(out, child,
+                   child.Code == opAdd || child.Code == opNeg || IsNegativeConstant(child));
         return;
     }
     case opFact: {
         const TKaOperatorNode& child = Operand(node, 0);
-        if ((child.Code == nkConstant || child.Code == nkVariable) && !IsNegativeConstant(child)) {
-            Print(out, child, false);
-        } else {
-            out += '(';
-            Print(out, child, false);
-            out += ')';
-        }
+        const bool leaf = child.Code == nkConstant || child.Code == nkVariable;
+        PrintInner(out, child, !leaf || IsNegativeConstant(child));
         out += '!';
         return;
     }
