@@ -2,12 +2,12 @@
 #include "engine/functions/tree_function.h"
 
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <utility>
 
 #include "engine/parser/function_creator.h"
 #include "engine/parser/parser_messages.h"
+#include "engine/tree/extended_bytes.h"
 #include "engine/tree/function_list.h"
 #include "engine/tree/node_errors.h"
 #include "engine/values/data_type.h"
@@ -121,10 +121,8 @@ void TKaMathTreeFunction::Evaluate() {
             ErrorText.clear();
         else
             ErrorText = Tree_->ErrorText;
-        if (Tree_->DataType == dtExtended)
-            std::memcpy(&Value, result, ExtendedBytes);
-        else
-            Value = ValueAsExtended(result, Tree_->DataType);
+        Value = Tree_->DataType == dtExtended ? ReadExtended(result)
+                                              : ValueAsExtended(result, Tree_->DataType);
     } catch (const EMissingNode&) {
         ErrorText = MsgSyntaxError;
     } catch (...) {

@@ -2,10 +2,10 @@
 #include "engine/functions/use_other_function.h"
 
 #include <cassert>
-#include <cstring>
 
 #include "engine/functions/tree_function.h"
 #include "engine/platform/exception.h"
+#include "engine/tree/extended_bytes.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
 #include "engine/values/data_type.h"
@@ -100,7 +100,7 @@ bool TKaMathUseOtherFunction::ValuesRepeat() const {
 
 Extended TKaMathUseOtherFunction::ValueAt(int index, const Extended& t, TKaProgressMeter& meter) {
     if (DirectSlot_ != nullptr) {
-        std::memcpy(DirectSlot_, &t, ExtendedBytes);
+        WriteExtended(DirectSlot_, t);
         TreeOther_->Evaluate();
         if (!TreeOther_->ErrorText.empty())
             throw EOtherFailed();
