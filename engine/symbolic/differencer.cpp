@@ -253,13 +253,8 @@ class TDeriver {
         bool divisorVaries = false;
         for (int i = 1; i < n.ChildCount(); ++i)
             divisorVaries = divisorVaries || Contains(*n.Child(i));
-        if (!divisorVaries) {
-            NodePtr quotient = TKaOperatorNode::Create(dt, opDiv);
-            quotient->AddChild(-1, Derive(a));
-            for (int i = 1; i < n.ChildCount(); ++i)
-                quotient->AddChild(-1, Copy(*n.Child(i)));
-            return quotient;
-        }
+        if (!divisorVaries)
+            return RuleWithTail(n, Derive(a), Depot_);
         NodePtr d = RuleTailProduct(n, Depot_);
         if (!Contains(a)) {
             NodePtr p = a.NodeText() == "1" ? Derive(*d) : Product(Copy(a), Derive(*d));

@@ -188,11 +188,7 @@ class TIntegrator {
         NodePtr integral = Integrate(*n.Child(0));
         if (!integral)
             return nullptr;
-        NodePtr quotient = TKaOperatorNode::Create(n.DataType, opDiv);
-        quotient->AddChild(-1, std::move(integral));
-        for (int i = 1; i < n.ChildCount(); ++i)
-            quotient->AddChild(-1, Copy(*n.Child(i)));
-        return quotient;
+        return RuleWithTail(n, std::move(integral), Depot_);
     }
 
     NodePtr IntegratePower(const TKaOperatorNode& n) {

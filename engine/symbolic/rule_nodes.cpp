@@ -46,6 +46,14 @@ NodePtr RuleTailProduct(const TKaOperatorNode& node, TKaVarDepot& depot) {
     return product;
 }
 
+NodePtr RuleWithTail(const TKaOperatorNode& node, NodePtr first, TKaVarDepot& depot) {
+    NodePtr result = TKaOperatorNode::Create(node.DataType, node.Code);
+    result->AddChild(-1, std::move(first));
+    for (int i = 1; i < node.ChildCount(); ++i)
+        result->AddChild(-1, node.Child(i)->Clone(&depot));
+    return result;
+}
+
 bool IsWholeConstant(const TKaOperatorNode& node) {
     if (!node.IsConstant())
         return false;

@@ -18,6 +18,9 @@ NodePtr RuleLogarithmByLn(std::uint8_t dataType, NodePtr argument, Extended base
 // The children after the first as one node (the divisors of a quotient, the exponents of a
 // power): a copy of the only one, or the product of copies of all.
 NodePtr RuleTailProduct(const TKaOperatorNode& node, TKaVarDepot& depot);
+// A node of node's code and type: first, then copies of node's children after the first (a
+// quotient with a new dividend and the same divisors).
+NodePtr RuleWithTail(const TKaOperatorNode& node, NodePtr first, TKaVarDepot& depot);
 
 // A constant of a whole value.
 bool IsWholeConstant(const TKaOperatorNode& node);
