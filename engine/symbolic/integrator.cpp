@@ -2,7 +2,6 @@
 // the elementary functions under a linear substitution.
 #include "engine/symbolic/integrator.h"
 
-#include <cstring>
 #include <utility>
 
 #include "engine/functions/tree_function.h"
@@ -17,6 +16,7 @@
 #include "engine/values/data_type.h"
 #include "engine/values/sized_block.h"
 #include "engine/values/type_conversion.h"
+#include "engine/values/value_bytes.h"
 
 namespace kalmor {
 
@@ -44,7 +44,7 @@ bool ConstantValue(TKaOperatorNode& node, Extended& value) {
     }
     if (!node.ErrorText.empty())
         return false;
-    std::memcpy(&value, buffer, sizeof(Extended));
+    value = LoadValue<Extended>(buffer);
     return true;
 }
 
