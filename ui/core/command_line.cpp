@@ -8,6 +8,7 @@
 #include "engine/numtext/decimal_text.h"
 #include "engine/numtext/number_text.h"
 #include "engine/platform/decimal_separator.h"
+#include "engine/tree/elementary_functions.h"
 #include "engine/values/data_type.h"
 
 namespace kalmor {
@@ -30,7 +31,7 @@ Extended ReadExtended(std::string_view text) {
 } // namespace
 
 TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
-    VarList_.push_back({"Pi", 3.14159265358979323846264338327950288L});
+    VarList_.push_back({"Pi", Pi});
     VarList_.push_back({"e", std::exp(1.0L)});
 
     char pending = NoSwitch;

@@ -15,6 +15,7 @@
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/decimal_text.h"
 #include "engine/platform/decimal_separator.h"
+#include "engine/tree/elementary_functions.h"
 #include "ui/core/atomic_file.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/history.h"
@@ -224,7 +225,7 @@ void ApplySettingsText(const std::string& text, SettingsState state) {
         }
     } else {
         state.Function.DeclareVariable("Pi");
-        state.Function.SetVariable("Pi", 3.14159265358979323846264338327950288L);
+        state.Function.SetVariable("Pi", Pi);
         state.Function.DeclareVariable("e");
         state.Function.SetVariable("e", std::exp(1.0L));
     }

@@ -7,6 +7,7 @@
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/decimal_text.h"
 #include "engine/platform/decimal_separator.h"
+#include "engine/tree/elementary_functions.h"
 #include "engine/values/var_depot.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/number_edit.h"
@@ -38,7 +39,7 @@ std::optional<std::string> CheckValueCell(std::string_view text) {
 }
 
 std::vector<VariableRow> StandardRows() {
-    return {{"Pi", GeneralFloatText(3.14159265358979323846264338327950288L)},
+    return {{"Pi", GeneralFloatText(Pi)},
             {"e", GeneralFloatText(std::exp(1.0L))}};
 }
 
