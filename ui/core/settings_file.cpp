@@ -41,7 +41,7 @@ constexpr int ShowNormal = 1;
 constexpr int ShowMaximized = 3;
 
 // Line breaks inside a history value.
-constexpr char CarriageReturnMark = '@';
+constexpr std::string_view CarriageReturnMark = "@";
 constexpr std::string_view LineFeedMark = "\xC2\xA7"; // "§"
 
 class IniDocument {
@@ -154,11 +154,11 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 }
 
 std::string HistoryToValue(std::string_view entry) {
-    return ReplaceAll(ReplaceAll(entry, "\r", std::string(1, CarriageReturnMark)), "\n", LineFeedMark);
+    return ReplaceAll(ReplaceAll(entry, "\r", CarriageReturnMark), "\n", LineFeedMark);
 }
 
 std::string ValueToHistory(std::string_view value) {
-    return ReplaceAll(ReplaceAll(value, std::string(1, CarriageReturnMark), "\r"), LineFeedMark, "\n");
+    return ReplaceAll(ReplaceAll(value, CarriageReturnMark, "\r"), LineFeedMark, "\n");
 }
 
 void RestorePlacement(const IniDocument& ini, WindowPlacement& placement) {
