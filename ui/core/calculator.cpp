@@ -26,6 +26,16 @@ bool IsAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view separator) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += lines[i];
+    }
+    return text;
+}
+
 } // namespace
 
 Calculator::Calculator() : MainFunction_(std::make_unique<TKaMathTreeFunction>()) {
@@ -87,13 +97,7 @@ std::optional<std::string> Calculator::CalcButtonClick() {
         return std::nullopt;
     }
     try {
-        std::string entry;
-        for (std::size_t i = 0; i < InputLines.size(); ++i) {
-            if (i > 0)
-                entry += "\r\n";
-            entry += InputLines[i];
-        }
-        AddToHistory(entry);
+        AddToHistory(JoinLines(InputLines, "\r\n"));
     } catch (const std::exception& error) {
         return std::string(error.what()); // the result stands, the history is as it was
     }
@@ -107,15 +111,7 @@ std::optional<std::string> Calculator::HistoryEntryClick(int index) {
     return CalcButtonClick();
 }
 
-std::string Calculator::InputText() const {
-    std::string text;
-    for (std::size_t i = 0; i < InputLines.size(); ++i) {
-        if (i > 0)
-            text += '\n';
-        text += InputLines[i];
-    }
-    return text;
-}
+std::string Calculator::InputText() const { return JoinLines(InputLines, "\n"); }
 
 void Calculator::SetInputText(std::string_view text) {
     InputLines.clear();
