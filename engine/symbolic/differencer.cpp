@@ -21,8 +21,6 @@
 #include "engine/tree/node_count.h"
 #include "engine/tree/node_errors.h"
 #include "engine/values/data_type.h"
-#include "engine/values/sized_block.h"
-#include "engine/values/type_conversion.h"
 #include "engine/values/var_depot.h"
 
 namespace kalmor {

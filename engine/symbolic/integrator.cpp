@@ -13,9 +13,6 @@
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/symbolic/transform_source.h"
 #include "engine/tree/node_codes.h"
-#include "engine/values/data_type.h"
-#include "engine/values/sized_block.h"
-#include "engine/values/type_conversion.h"
 #include "engine/values/value_bytes.h"
 
 namespace kalmor {
