@@ -45,6 +45,11 @@ void TColumnMenu::SetEntries(const QStringList& names) {
         return;
 
     auto* holder = new QWidget(this);
+    // One style sheet for all the entries, parsed once rather than once per entry.
+    holder->setStyleSheet(QStringLiteral(
+        "QPushButton { text-align: left; padding: 2px 10px; border: none; }"
+        "QPushButton:hover, QPushButton:focus { background: palette(highlight);"
+        " color: palette(highlighted-text); }"));
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(2);
@@ -66,10 +71,6 @@ void TColumnMenu::SetEntries(const QStringList& names) {
         button->setAccessibleName(names.at(i));
         button->setFlat(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton { text-align: left; padding: 2px 10px; border: none; }"
-            "QPushButton:hover, QPushButton:focus { background: palette(highlight);"
-            " color: palette(highlighted-text); }"));
         button->setFocusPolicy(Qt::StrongFocus);
         connect(button, &QPushButton::clicked, this, [this, button, i, name = names.at(i)] {
             const Qt::KeyboardModifiers modifiers =
