@@ -27,59 +27,55 @@ std::unique_ptr<TKaVarDepot> TKaVarDepot::Clone() const {
     return copy;
 }
 
-std::size_t TKaVarDepot::LowerBound(const std::string& key) const {
-    const auto it = std::lower_bound(Items_.begin(), Items_.end(), key,
-                                     [](const Item& item, const std::string& k) { return item.Key < k; });
-    return static_cast<std::size_t>(it - Items_.begin());
-}
-
 // Keys are upper-cased already, and upper-casing them again changes nothing: comparing a key
 // with a name without regard to case is comparing it with the name's key.
-int TKaVarDepot::Find(std::string_view name) const {
+std::size_t TKaVarDepot::LowerBound(std::string_view name) const {
     const auto it = std::lower_bound(
         Items_.begin(), Items_.end(), name,
         [](const Item& item, std::string_view n) { return CompareText(item.Key, n) < 0; });
-    if (it != Items_.end() && CompareText(it->Key, name) == 0)
-        return static_cast<int>(it - Items_.begin());
-    return -1;
+    return static_cast<std::size_t>(it - Items_.begin());
+}
+
+bool TKaVarDepot::HasKeyAt(std::size_t pos, std::string_view name) const {
+    return pos < Items_.size() && CompareText(Items_[pos].Key, name) == 0;
 }
 
 TKaSingleVariable* TKaVarDepot::AddVariable(std::string_view name, std::uint8_t dataType) {
-    const int found = Find(name);
-    if (found >= 0)
-        return Items_[static_cast<std::size_t>(found)].Variable.get();
+    const std::size_t pos = LowerBound(name);
+    if (HasKeyAt(pos, name))
+        return Items_[pos].Variable.get();
     SizedBlock zero(static_cast<std::uint16_t>(std::max(SizeOfDataType(dataType), 0)));
-    return Insert(name,
+    return Insert(pos, name,
                   std::make_unique<TKaSingleVariable>(std::string(name), zero.Data(), dataType));
 }
 
 TKaSingleVariable* TKaVarDepot::AssignVariable(std::string_view name, const void* value,
                                                std::uint8_t dataType) {
-    const int found = Find(name);
-    if (found < 0)
-        return Insert(name,
+    const std::size_t pos = LowerBound(name);
+    if (!HasKeyAt(pos, name))
+        return Insert(pos, name,
                       std::make_unique<TKaSingleVariable>(std::string(name), value, dataType));
-    auto& slot = Items_[static_cast<std::size_t>(found)].Variable;
+    auto& slot = Items_[pos].Variable;
     if (slot->DataType() == dataType) {
         slot->SetRawValue(value);
         return slot.get();
     }
-    auto replacement = std::make_unique<TKaSingleVariable>(std::string(name), value, dataType);
-    slot = std::move(replacement);
+    slot = std::make_unique<TKaSingleVariable>(std::string(name), value, dataType);
     return slot.get();
 }
 
-TKaSingleVariable* TKaVarDepot::Insert(std::string_view name,
+TKaSingleVariable* TKaVarDepot::Insert(std::size_t pos, std::string_view name,
                                        std::unique_ptr<TKaSingleVariable> variable) {
-    std::string key = UpperCase(name);
-    const std::size_t pos = LowerBound(key);
     auto* result = variable.get();
     Items_.insert(Items_.begin() + static_cast<std::ptrdiff_t>(pos),
-                  Item{std::move(key), std::move(variable)});
+                  Item{UpperCase(name), std::move(variable)});
     return result;
 }
 
-int TKaVarDepot::IndexOf(std::string_view name) const { return Find(name); }
+int TKaVarDepot::IndexOf(std::string_view name) const {
+    const std::size_t pos = LowerBound(name);
+    return HasKeyAt(pos, name) ? static_cast<int>(pos) : -1;
+}
 
 void TKaVarDepot::SetValue(std::string_view name, const void* value) {
     const int index = IndexOf(name);

@@ -45,12 +45,13 @@ class TKaVarDepot {
         std::string Key;
         std::unique_ptr<TKaSingleVariable> Variable;
     };
-    // Position of the first item whose key is not below key.
-    std::size_t LowerBound(const std::string& key) const;
-    // Position of the item of name's key, or -1; builds no key.
-    int Find(std::string_view name) const;
-    // Puts variable in under name's key, which no item has yet.
-    TKaSingleVariable* Insert(std::string_view name, std::unique_ptr<TKaSingleVariable> variable);
+    // Position of the first item whose key is not below name's key; builds no key.
+    std::size_t LowerBound(std::string_view name) const;
+    // Whether the item at pos (if any) has name's key.
+    bool HasKeyAt(std::size_t pos, std::string_view name) const;
+    // Puts variable in at pos (LowerBound of name) under name's key, which no item has yet.
+    TKaSingleVariable* Insert(std::size_t pos, std::string_view name,
+                              std::unique_ptr<TKaSingleVariable> variable);
 
     std::vector<Item> Items_;
 };
