@@ -3,27 +3,22 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/platform/math_error.h"
 #include "engine/tree/extended_routines.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/typed_routines.h"
+#include "engine/values/value_bytes.h"
 
 namespace kalmor {
 
 namespace {
 Extended Read(const std::byte* src) {
-    std::int64_t value;
-    std::memcpy(&value, src, sizeof value);
-    return static_cast<Extended>(value);
+    return static_cast<Extended>(LoadValue<std::int64_t>(src));
 }
 
 // Outside the 64-bit range an invalid operation.
-void Write(std::byte* dest, Extended x) {
-    const std::int64_t value = CheckedRoundToInt64(x);
-    std::memcpy(dest, &value, sizeof value);
-}
+void Write(std::byte* dest, Extended x) { StoreValue(dest, CheckedRoundToInt64(x)); }
 
 bool Add(std::byte* acc, const std::byte* operand) {
     Write(acc, Read(acc) + Read(operand));
@@ -49,8 +44,7 @@ bool Div(std::byte* acc, const std::byte* operand) {
 // would the repeated multiplication. A negative exponent as for the other integer types.
 bool Pow(std::byte* acc, const std::byte* operand) {
     const Extended base = Read(acc);
-    std::int64_t n;
-    std::memcpy(&n, operand, sizeof n);
+    const auto n = LoadValue<std::int64_t>(operand);
     if (n < 0) {
         if (base == 0.0L)
             return false;
