@@ -318,8 +318,7 @@ void StrToValue(std::string_view s, void* value, std::uint8_t storageType) {
     const Extended x = ReadDecimal(s, syntax).value_or(0.0L);
     try {
         if (storageType == dtInt64 || storageType == dtComp) {
-            const std::int64_t v = CheckedRoundToInt64(x);
-            std::memcpy(dest, &v, sizeof v);
+            StoreValue(dest, CheckedRoundToInt64(x));
         } else {
             StoreExtended(dest, storageType, x);
         }
