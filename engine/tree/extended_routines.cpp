@@ -160,10 +160,6 @@ bool ExtendedFunction(std::uint16_t code, std::byte* value) {
     return true;
 }
 
-} // namespace kalmor
-
-namespace kalmor {
-
 const TKaTypeRoutines& ExtendedRoutines() {
     static constexpr TKaTypeRoutines routines{ExtendedAdd, ExtendedMul,    ExtendedDiv,
                                               ExtendedPow, ExtendedNegate, ExtendedFunction};
