@@ -393,7 +393,6 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FormShow() {
     InputMemo_->raise();
     SetScientificPanel(Core_->ScientificPanelVisible);
-    setWindowTitle(QString::fromLatin1(TAppInfo::Title));
     UpdateVariableHint();
     if (!InputMemo_->toPlainText().isEmpty())
         QMetaObject::invokeMethod(this, &TMainForm::CalcButtonClick, Qt::QueuedConnection);
