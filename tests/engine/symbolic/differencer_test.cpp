@@ -123,10 +123,7 @@ TEST_F(DifferencerTest, SourceErrorsAndUnbuiltSources) {
     // No variable named: the source's error is passed on.
     Derivation broken(Parsed("x+1"), 1, "");
     {
-        auto source = std::make_unique<TKaMathTreeFunction>();
-        auto* parser = new TKaMathParser(source.get());
-        source->SetCreator(parser);
-        parser->SetText("2*");
+        auto source = Unbuilt("2*");
         for (const char* var : {"", "x"}) {
             TKaMathTreeFunction result;
             TKaMathDifferencer differencer(&result);
@@ -138,10 +135,7 @@ TEST_F(DifferencerTest, SourceErrorsAndUnbuiltSources) {
         }
     }
     // The variable named and the source not yet built: it is built first.
-    auto source = std::make_unique<TKaMathTreeFunction>();
-    auto* parser = new TKaMathParser(source.get());
-    source->SetCreator(parser);
-    parser->SetText("t^2+x");
+    auto source = Unbuilt("t^2+x");
     TKaMathTreeFunction result;
     TKaMathDifferencer differencer(&result);
     differencer.SetSourceFunction(source.get());

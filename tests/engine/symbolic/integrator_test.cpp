@@ -93,11 +93,7 @@ TEST_F(IntegratorTest, FailuresGiveTheirTextsAndNoTree) {
         {"2*", "Syntaxfehler", "the source's error"},
     };
     for (const Failure& c : Failures) {
-        auto source = std::make_unique<TKaMathTreeFunction>();
-        auto* parser = new TKaMathParser(source.get());
-        source->SetCreator(parser);
-        parser->SetText(c.Formula);
-        Integration in(std::move(source));
+        Integration in(Unbuilt(c.Formula));
         EXPECT_EQ(in.Integrator->ErrorText, c.Text) << c.Formula << ": " << c.Why;
         EXPECT_EQ(in.Result->Tree(), nullptr) << c.Formula;
     }

@@ -16,14 +16,20 @@
 
 namespace kalmor::testing {
 
-// A tree function with the parser as its creator, parsed from text.
-inline std::unique_ptr<TKaMathTreeFunction> Parsed(std::string_view text) {
+// A tree function with the parser of text as its creator, not yet run: no tree.
+inline std::unique_ptr<TKaMathTreeFunction> Unbuilt(std::string_view text) {
     auto function = std::make_unique<TKaMathTreeFunction>();
     auto* parser = new TKaMathParser(function.get());
     function->SetCreator(parser);
     parser->SetText(std::string(text));
-    parser->Execute();
-    EXPECT_TRUE(parser->ErrorText.empty()) << text;
+    return function;
+}
+
+// A tree function with the parser as its creator, parsed from text.
+inline std::unique_ptr<TKaMathTreeFunction> Parsed(std::string_view text) {
+    auto function = Unbuilt(text);
+    function->Creator()->Execute();
+    EXPECT_TRUE(function->Creator()->ErrorText.empty()) << text;
     return function;
 }
 
