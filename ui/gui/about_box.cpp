@@ -60,6 +60,12 @@ void MakeLink(QLabel* label) {
     label->setCursor(Qt::PointingHandCursor);
 }
 
+// The gauges are refreshed ten times a second: a style sheet is only parsed again when it changed.
+void SetStyleSheet(QWidget* widget, const QString& sheet) {
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 } // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
@@ -339,19 +345,18 @@ void TAboutBox::ShowResource(QProgressBar* gauge, QLabel* label, int value) {
     if (value >= 0) {
         gauge->setValue(value);
         gauge->setTextVisible(false);
-        gauge->setStyleSheet(
-            QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
-                           "QProgressBar::chunk { background: %1; }")
-                .arg(ResourceColour(value).name()));
+        SetStyleSheet(gauge,
+                      QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
+                                     "QProgressBar::chunk { background: %1; }")
+                          .arg(ResourceColour(value).name()));
         palette.setColor(QPalette::WindowText, Qt::black);
     } else {
         gauge->setValue(0);
         gauge->setFormat(NotAvailableText());
         gauge->setTextVisible(true);
         gauge->setAlignment(Qt::AlignCenter);
-        gauge->setStyleSheet(QStringLiteral(
-            "QProgressBar { border: 1px solid gray; background: transparent; color: gray;"
-            " font-size: 9px; }"));
+        SetStyleSheet(gauge, QStringLiteral("QProgressBar { border: 1px solid gray; background: "
+                                            "transparent; color: gray; font-size: 9px; }"));
         palette.setColor(QPalette::WindowText, QColor(128, 128, 128));
     }
     label->setPalette(palette);
