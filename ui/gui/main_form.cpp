@@ -65,7 +65,8 @@ std::string S(const QString& text) {
 
 // The text with every line break (CR or LF) turned into one blank.
 QString OneLine(QString text) {
-    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 // A small clock face: the picture of the history button.
