@@ -77,25 +77,19 @@ inline StepResult Overflowed(TKaOperatorNode& node) {
 }
 } // namespace
 
-void EvaluateExtended(TKaOperatorNode& node, std::byte* dest) {
-    WriteExtended(dest, node.ExtendedRoutine(node));
-}
-
 template <Extended (*Routine)(TKaOperatorNode&)>
 void EvaluateExtendedBy(TKaOperatorNode& node, std::byte* dest) {
     WriteExtended(dest, Routine(node));
 }
 
+template void EvaluateExtendedBy<ExtendedLeafValue>(TKaOperatorNode&, std::byte*);
 template void EvaluateExtendedBy<ExtendedSumValue>(TKaOperatorNode&, std::byte*);
 template void EvaluateExtendedBy<ExtendedProductValue>(TKaOperatorNode&, std::byte*);
 template void EvaluateExtendedBy<ExtendedQuotientValue>(TKaOperatorNode&, std::byte*);
 template void EvaluateExtendedBy<ExtendedPowerValue>(TKaOperatorNode&, std::byte*);
 template void EvaluateExtendedBy<ExtendedNegationValue>(TKaOperatorNode&, std::byte*);
 template void EvaluateExtendedBy<ExtendedFunctionNodeValue>(TKaOperatorNode&, std::byte*);
-
-void EvaluateExtendedLeaf(TKaOperatorNode& node, std::byte* dest) {
-    WriteExtended(dest, ExtendedLeafValue(node));
-}
+template void EvaluateExtendedBy<ExtendedValueByRoutines>(TKaOperatorNode&, std::byte*);
 
 Extended ExtendedLeafValue(TKaOperatorNode& node) {
     return node.Data != nullptr ? ReadBlockExtended(node.Data) : 0.0L;

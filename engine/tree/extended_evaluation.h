@@ -10,12 +10,10 @@ namespace kalmor {
 
 class TKaOperatorNode;
 
-// Evaluate entry of every dtExtended node: writes ExtendedRoutine's value to dest.
-void EvaluateExtended(TKaOperatorNode& node, std::byte* dest);
-// The same entry with the node's ExtendedRoutine fixed (one call less at the root).
+// Evaluate entry of a dtExtended node whose ExtendedRoutine is Routine: writes Routine's
+// value to dest (one call less at the root than going through ExtendedRoutine).
 template <Extended (*Routine)(TKaOperatorNode&)>
 void EvaluateExtendedBy(TKaOperatorNode& node, std::byte* dest);
-void EvaluateExtendedLeaf(TKaOperatorNode& node, std::byte* dest);
 
 // ExtendedRoutine values, by node kind.
 Extended ExtendedLeafValue(TKaOperatorNode& node);

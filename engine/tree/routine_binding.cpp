@@ -24,30 +24,20 @@ TKaInfixRoutine InfixRoutineOf(const TKaTypeRoutines& routines, std::uint16_t co
     }
 }
 
-TKaExtendedRoutine ExtendedOperatorRoutine(std::uint16_t code) {
-    switch (code) {
-    case opAdd: return ExtendedSumValue;
-    case opMul: return ExtendedProductValue;
-    case opDiv: return ExtendedQuotientValue;
-    case opPow: return ExtendedPowerValue;
-    default: return ExtendedValueByRoutines;
-    }
+// A dtExtended node's value routine and the byte entry with it built in.
+template <TKaExtendedRoutine Routine> void BindExtended(TKaOperatorNode& node) {
+    node.ExtendedRoutine = Routine;
+    node.EvaluateRoutine = EvaluateExtendedBy<Routine>;
 }
-// The byte entry of a dtExtended node with its value routine built in.
-TKaEvaluateRoutine ExtendedEntry(TKaExtendedRoutine routine) {
-    if (routine == ExtendedSumValue)
-        return EvaluateExtendedBy<ExtendedSumValue>;
-    if (routine == ExtendedProductValue)
-        return EvaluateExtendedBy<ExtendedProductValue>;
-    if (routine == ExtendedQuotientValue)
-        return EvaluateExtendedBy<ExtendedQuotientValue>;
-    if (routine == ExtendedPowerValue)
-        return EvaluateExtendedBy<ExtendedPowerValue>;
-    if (routine == ExtendedNegationValue)
-        return EvaluateExtendedBy<ExtendedNegationValue>;
-    if (routine == ExtendedFunctionNodeValue)
-        return EvaluateExtendedBy<ExtendedFunctionNodeValue>;
-    return EvaluateExtended;
+
+void BindExtendedOperator(TKaOperatorNode& node) {
+    switch (node.Code) {
+    case opAdd: BindExtended<ExtendedSumValue>(node); return;
+    case opMul: BindExtended<ExtendedProductValue>(node); return;
+    case opDiv: BindExtended<ExtendedQuotientValue>(node); return;
+    case opPow: BindExtended<ExtendedPowerValue>(node); return;
+    default: BindExtended<ExtendedValueByRoutines>(node); return;
+    }
 }
 } // namespace
 
@@ -73,9 +63,10 @@ void BindRoutines(TKaOperatorNode& node) {
     const bool extended = node.DataType == dtExtended;
     if (IsLeafCode(node.Code)) {
         // A leaf only copies bytes: every storage type can be read.
-        node.EvaluateRoutine = extended ? EvaluateExtendedLeaf : EvaluateLeaf;
         if (extended)
-            node.ExtendedRoutine = ExtendedLeafValue;
+            BindExtended<ExtendedLeafValue>(node);
+        else
+            node.EvaluateRoutine = EvaluateLeaf;
         return;
     }
     const TKaTypeRoutines* routines = RoutinesOfType(node.DataType);
@@ -85,20 +76,18 @@ void BindRoutines(TKaOperatorNode& node) {
         node.FunctionRoutine = routines->Function;
         node.EvaluateRoutine = EvaluateFunction;
         if (extended)
-            node.ExtendedRoutine = ExtendedFunctionNodeValue;
+            BindExtended<ExtendedFunctionNodeValue>(node);
     } else if (node.Code == opNeg) {
         node.NegateRoutine = routines->Negate;
         node.EvaluateRoutine = EvaluateNegation;
         if (extended)
-            node.ExtendedRoutine = ExtendedNegationValue;
+            BindExtended<ExtendedNegationValue>(node);
     } else {
         node.InfixRoutine = InfixRoutineOf(*routines, node.Code);
         node.EvaluateRoutine = EvaluateOperator;
         if (extended)
-            node.ExtendedRoutine = ExtendedOperatorRoutine(node.Code);
+            BindExtendedOperator(node);
     }
-    if (extended)
-        node.EvaluateRoutine = ExtendedEntry(node.ExtendedRoutine);
 }
 
 } // namespace kalmor
