@@ -120,8 +120,7 @@ TEST_F(DifferencerTest, OrderBelowOneIsRefused) {
 }
 
 TEST_F(DifferencerTest, SourceErrorsAndUnbuiltSources) {
-    // No variable named: the source's error is passed on.
-    Derivation broken(Parsed("x+1"), 1, "");
+    // With or without a variable named: the source's error is passed on.
     {
         auto source = Unbuilt("2*");
         for (const char* var : {"", "x"}) {
