@@ -5,6 +5,9 @@ namespace kalmor {
 
 namespace {
 
+// Upper case of an ASCII byte.
+int UpperAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 0x20 : c; }
+
 // Upper case of a code point among the letters of Windows-1252; others unchanged.
 char32_t UpperLetter(char32_t c) {
     if (c >= U'a' && c <= U'z')
@@ -37,42 +40,6 @@ std::size_t EncodeUtf8(char32_t c, unsigned char (&out)[3]) {
     return 3;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    unsigned char bytes[3];
-    const std::size_t count = EncodeUtf8(c, bytes);
-    for (std::size_t k = 0; k < count; ++k)
-        out += static_cast<char>(bytes[k]);
-}
-
-} // namespace
-
-std::string UpperCase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        if (b0 < 0x80) {
-            out += static_cast<char>(b0 >= 'a' && b0 <= 'z' ? b0 - 0x20 : b0);
-            ++i;
-            continue;
-        }
-        // Only two-byte sequences hold Windows-1252 letters; everything else passes unchanged.
-        if ((b0 & 0xE0) == 0xC0 && i + 1 < text.size() &&
-            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
-            const char32_t c = (static_cast<char32_t>(b0 & 0x1F) << 6) |
-                               (static_cast<unsigned char>(text[i + 1]) & 0x3F);
-            AppendUtf8(out, UpperLetter(c));
-            i += 2;
-            continue;
-        }
-        out += static_cast<char>(b0);
-        ++i;
-    }
-    return out;
-}
-
-namespace {
-
 // The bytes of UpperCase(text), produced one piece (one to three bytes) at a time.
 class UpperBytes {
   public:
@@ -87,7 +54,7 @@ class UpperBytes {
         const auto b0 = static_cast<unsigned char>(Text_[I_]);
         if (b0 < 0x80) {
             ++I_;
-            return b0 >= 'a' && b0 <= 'z' ? b0 - 0x20 : b0;
+            return UpperAscii(b0);
         }
         if ((b0 & 0xE0) == 0xC0 && I_ + 1 < Text_.size() &&
             (static_cast<unsigned char>(Text_[I_ + 1]) & 0xC0) == 0x80) {
@@ -112,6 +79,15 @@ class UpperBytes {
 
 } // namespace
 
+std::string UpperCase(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    UpperBytes bytes(text);
+    for (int b = bytes.Next(); b >= 0; b = bytes.Next())
+        out += static_cast<char>(b);
+    return out;
+}
+
 // Compares byte for byte (unsigned) what UpperCase makes of a and b, without making it.
 int CompareText(std::string_view a, std::string_view b) {
     // ASCII first, byte by byte; from the first other byte on (a character boundary in both)
@@ -122,8 +98,8 @@ int CompareText(std::string_view a, std::string_view b) {
         const auto cb = static_cast<unsigned char>(b[i]);
         if ((ca | cb) >= 0x80)
             break;
-        const int ua = ca >= 'a' && ca <= 'z' ? ca - 0x20 : ca;
-        const int ub = cb >= 'a' && cb <= 'z' ? cb - 0x20 : cb;
+        const int ua = UpperAscii(ca);
+        const int ub = UpperAscii(cb);
         if (ua != ub)
             return ua < ub ? -1 : 1;
     }
