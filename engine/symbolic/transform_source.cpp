@@ -7,12 +7,17 @@
 
 namespace kalmor {
 
+namespace {
+
+// The variable a symbolic transformation of function works in when no caller named one.
 std::string DefaultVariableOf(TKaMathTreeFunction& function) {
     if (function.VariableCount() == 0 || function.VariableIndex("x") >= 0)
         return "x";
     return function.VariableName(0);
 }
 
+// Builds the source's tree through its creator when it has none; false (with the source's
+// error text copied into errorText) when the source cannot give a tree.
 bool PrepareSource(TKaMathTreeFunction& source, std::string& errorText) {
     if (!source.Tree() && source.Creator()) {
         TKaFunctionCreator& creator = *source.Creator();
@@ -25,6 +30,8 @@ bool PrepareSource(TKaMathTreeFunction& source, std::string& errorText) {
     }
     return true;
 }
+
+} // namespace
 
 bool StartTransformation(TKaMathTreeFunction* source, TKaMathTreeFunction& target,
                          std::string& varName, std::string& errorText,

@@ -9,17 +9,12 @@ namespace kalmor {
 
 class TKaMathTreeFunction;
 
-// The variable a symbolic transformation of function works in when no caller named one: x when
-// the store has x or no variables at all, else its first variable.
-std::string DefaultVariableOf(TKaMathTreeFunction& function);
-
-// Builds the source's tree through its creator when it has none; false (with the source's
-// error text copied into errorText) when the source cannot give a tree.
-bool PrepareSource(TKaMathTreeFunction& source, std::string& errorText);
-
-// The common start of a transformation of source into target: without a source, or when
-// PrepareSource fails, target loses its tree, errorText holds failedText or the source's
-// text, and the result is false. Otherwise varName is chosen by DefaultVariableOf when empty.
+// The common start of a transformation of source into target. When varName is empty or the
+// source has no tree, the source's tree is built through its creator (if it has none) and the
+// source's error text is read. Without a source, or with that error text set, target loses
+// its tree, errorText holds failedText or the source's error text, and the result is false.
+// Otherwise an empty varName becomes the default variable: x when the source's store has x or
+// no variables at all, else its first variable.
 bool StartTransformation(TKaMathTreeFunction* source, TKaMathTreeFunction& target,
                          std::string& varName, std::string& errorText,
                          std::string_view failedText);
