@@ -10,20 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "engine/functions/tree_function.h"
-#include "engine/parser/math_parser.h"
 #include "engine/tree/operator_node.h"
-#include "engine/values/data_type.h"
 #include "engine/values/single_variable.h"
-#include "engine/values/var_depot.h"
 #include "bench/formula_set.h"
 
 // Every allocation of the program is counted, so a benchmark can show that evaluating
@@ -68,23 +62,9 @@ int CountNodes(const TKaOperatorNode& node) {
     return n;
 }
 
-// A formula parsed into a tree function, with its variable x.
-struct ParsedFormula {
-    explicit ParsedFormula(const std::string& text) : Function(new TKaMathTreeFunction()) {
-        auto* parser = new TKaMathParser(Function.get());
-        Function->SetCreator(parser);
-        parser->SetText(text);
-        Function->DeclareVariable("x");
-        Function->Evaluate();
-        X = Function->VarDepot().AddVariable("x", dtExtended);
-    }
-    std::unique_ptr<TKaMathTreeFunction> Function;
-    TKaSingleVariable* X;
-};
-
 void EvaluateTree(benchmark::State& state, const std::string& text) {
     ParsedFormula formula(text);
-    TKaOperatorNode* root = formula.Function->Tree();
+    TKaOperatorNode* root = formula.Function.Tree();
     if (root == nullptr) {
         state.SkipWithError("formula not parsed");
         return;

@@ -1,4 +1,5 @@
-// The benchmarks' formula set and hand-written long double code for each formula.
+// The benchmarks' formula set, hand-written long double code for each formula, and a formula
+// text parsed into a tree function.
 #include "bench/formula_set.h"
 
 #include <cmath>
@@ -6,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <utility>
+
+#include "engine/parser/math_parser.h"
+#include "engine/values/var_depot.h"
 
 namespace kalmor {
 
@@ -65,6 +69,14 @@ NativeCode NativeFormula(std::string_view name) {
         if (n == name)
             return code;
     return nullptr;
+}
+
+ParsedFormula::ParsedFormula(const std::string& text) : Parser(new TKaMathParser(&Function)) {
+    Function.SetCreator(Parser);
+    Function.DeclareVariable("x");
+    X = Function.VarDepot().VariableAt(Function.VariableIndex("x"));
+    Parser->SetText(text);
+    Parser->Execute();
 }
 
 } // namespace kalmor

@@ -1,11 +1,17 @@
-// The benchmarks' formula set and hand-written long double code for each formula.
+// The benchmarks' formula set, hand-written long double code for each formula, and a formula
+// text parsed into a tree function.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/functions/tree_function.h"
+
 namespace kalmor {
+
+class TKaMathParser;
+class TKaSingleVariable;
 
 struct BenchFormula {
     std::string Name;
@@ -19,5 +25,13 @@ std::vector<BenchFormula> ReadBenchFormulas();
 using NativeCode = long double (*)(long double);
 // The native code of the formula with that name; null for a formula without one.
 NativeCode NativeFormula(std::string_view name);
+
+// A tree function with the parser as its creator and the variable x, the text parsed.
+struct ParsedFormula {
+    explicit ParsedFormula(const std::string& text);
+    TKaMathTreeFunction Function;
+    TKaMathParser* Parser; // owned by Function
+    TKaSingleVariable* X;
+};
 
 } // namespace kalmor

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +14,6 @@
 #include "engine/functions/intg_num_function.h"
 #include "engine/functions/newton_function.h"
 #include "engine/functions/tree_function.h"
-#include "engine/parser/math_parser.h"
 #include "bench/formula_set.h"
 
 namespace kalmor {
@@ -33,20 +30,10 @@ constexpr std::int32_t DiffLevel = 10;
 
 using Formula = BenchFormula;
 
-// A tree function holding the parsed text, its tree built.
-std::unique_ptr<TKaMathTreeFunction> Parse(const std::string& text) {
-    auto function = std::make_unique<TKaMathTreeFunction>();
-    auto* parser = new TKaMathParser(function.get());
-    function->SetCreator(parser);
-    parser->SetText(text);
-    function->DeclareVariable("x");
-    function->Evaluate();
-    return function;
-}
-
 void Simpson(benchmark::State& state, const Formula& formula, bool watched) {
-    auto function = Parse(formula.Text);
-    TKaMathIntgNumFunction intg(function.get());
+    ParsedFormula parsed(formula.Text);
+    TKaMathTreeFunction& function = parsed.Function;
+    TKaMathIntgNumFunction intg(&function);
     intg.SharedOther = true;
     intg.VarName = "x";
     intg.LowerBound = Lower;
@@ -59,8 +46,8 @@ void Simpson(benchmark::State& state, const Formula& formula, bool watched) {
         intg.Evaluate();
         benchmark::DoNotOptimize(intg.Value);
     }
-    if (!function->ErrorText.empty())
-        state.SkipWithError(function->ErrorText.c_str());
+    if (!function.ErrorText.empty())
+        state.SkipWithError(function.ErrorText.c_str());
     state.counters["value"] = static_cast<double>(intg.Value);
     if (watched)
         state.counters["calls/run"] =
@@ -93,21 +80,22 @@ void NativeSimpsonBench(benchmark::State& state, NativeCode f) {
 
 // Newton on formula - c with c = formula(1), so that 1 is a root.
 void Newton(benchmark::State& state, const Formula& formula) {
-    auto probe = Parse(formula.Text);
-    probe->SetVariable("x", 1.0L);
-    probe->Evaluate();
-    auto function = Parse("(" + formula.Text + ")-c");
-    function->DeclareVariable("c");
-    function->SetVariable("c", probe->Value);
-    TKaMathNewtonFunction newton(function.get());
+    ParsedFormula probe(formula.Text);
+    probe.Function.SetVariable("x", 1.0L);
+    probe.Function.Evaluate();
+    ParsedFormula parsed("(" + formula.Text + ")-c");
+    TKaMathTreeFunction& function = parsed.Function;
+    function.DeclareVariable("c");
+    function.SetVariable("c", probe.Function.Value);
+    TKaMathNewtonFunction newton(&function);
     newton.SharedOther = true;
     for (auto _ : state) {
         newton.SetRunningVariable("x", NewtonStart);
         newton.Evaluate();
         benchmark::DoNotOptimize(newton.Value);
     }
-    if (!function->ErrorText.empty())
-        state.SkipWithError(function->ErrorText.c_str());
+    if (!function.ErrorText.empty())
+        state.SkipWithError(function.ErrorText.c_str());
     state.counters["root"] = static_cast<double>(newton.Value);
 }
 
@@ -137,8 +125,9 @@ void NativeNewton(benchmark::State& state, NativeCode f) {
 }
 
 void DiffNum(benchmark::State& state, const Formula& formula) {
-    auto function = Parse(formula.Text);
-    TKaMathDiffNumFunction diff(function.get());
+    ParsedFormula parsed(formula.Text);
+    TKaMathTreeFunction& function = parsed.Function;
+    TKaMathDiffNumFunction diff(&function);
     diff.SharedOther = true;
     diff.VarName = "x";
     diff.SetLevel(DiffLevel);
@@ -148,8 +137,8 @@ void DiffNum(benchmark::State& state, const Formula& formula) {
         diff.Evaluate();
         benchmark::DoNotOptimize(diff.Value);
     }
-    if (!function->ErrorText.empty())
-        state.SkipWithError(function->ErrorText.c_str());
+    if (!function.ErrorText.empty())
+        state.SkipWithError(function.ErrorText.c_str());
     state.counters["value"] = static_cast<double>(diff.Value);
 }
 

@@ -5,17 +5,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
 #include "engine/tree/node_count.h"
 #include "engine/values/single_variable.h"
-#include "engine/values/var_depot.h"
 #include "bench/formula_set.h"
 
 #ifdef KALMOR_HAVE_MUPARSER
@@ -36,23 +31,8 @@ struct XSweep {
     long double X = 0.05L;
 };
 
-// A tree function with the parser as creator and the variable x.
-struct ParsedFunction {
-    explicit ParsedFunction(const std::string& text) {
-        Parser = new TKaMathParser(&Function);
-        Function.SetCreator(Parser);
-        Function.DeclareVariable("x");
-        X = Function.VarDepot().VariableAt(Function.VariableIndex("x"));
-        Parser->SetText(text);
-        Parser->Execute();
-    }
-    TKaMathTreeFunction Function;
-    TKaMathParser* Parser;
-    TKaSingleVariable* X;
-};
-
 void KalmorParse(benchmark::State& state, const std::string& text) {
-    ParsedFunction parsed(text);
+    ParsedFormula parsed(text);
     if (!parsed.Parser->ErrorText.empty()) {
         state.SkipWithError("the formula does not parse");
         return;
@@ -70,7 +50,7 @@ void KalmorParse(benchmark::State& state, const std::string& text) {
 
 // Making and destroying the same nodes without reading text: the share of the node layer.
 void KalmorClone(benchmark::State& state, const std::string& text) {
-    ParsedFunction parsed(text);
+    ParsedFormula parsed(text);
     for (auto _ : state) {
         NodePtr copy = parsed.Function.Tree()->Clone(nullptr);
         benchmark::DoNotOptimize(copy.get());
@@ -78,7 +58,7 @@ void KalmorClone(benchmark::State& state, const std::string& text) {
 }
 
 void KalmorEvaluate(benchmark::State& state, const std::string& text) {
-    ParsedFunction parsed(text);
+    ParsedFormula parsed(text);
     XSweep sweep;
     for (auto _ : state) {
         parsed.X->SetAsExtended(sweep.Next());

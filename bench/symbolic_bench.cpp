@@ -2,9 +2,7 @@
 // and the antiderivative, each with the simplification of its result, and the result sizes.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +10,6 @@
 
 #include "engine/functions/printer.h"
 #include "engine/functions/tree_function.h"
-#include "engine/parser/math_parser.h"
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/integrator.h"
 #include "engine/tree/node_codes.h"
@@ -42,22 +39,18 @@ int OperatorCount(const TKaOperatorNode& node) {
 // A parsed source and a result function whose creator transforms it.
 class Transformation {
   public:
-    Transformation(const std::string& text, int order) {
-        auto* parser = new TKaMathParser(&Source_);
-        Source_.SetCreator(parser);
-        parser->SetText(text);
-        parser->Execute();
+    Transformation(const std::string& text, int order) : Source_(text) {
         if (order > 0) {
             auto* differencer = new TKaMathDifferencer(&Result_);
             differencer->SetOrder(order);
             differencer->VarName = "x";
             Creator_ = differencer;
-            Reset_ = [differencer, this] { differencer->SetSourceFunction(&Source_); };
+            Reset_ = [differencer, this] { differencer->SetSourceFunction(&Source_.Function); };
         } else {
             auto* integrator = new TKaMathIntegrator(&Result_);
             integrator->VarName = "x";
             Creator_ = integrator;
-            Reset_ = [integrator, this] { integrator->SetSourceFunction(&Source_); };
+            Reset_ = [integrator, this] { integrator->SetSourceFunction(&Source_.Function); };
         }
         Result_.SetCreator(Creator_);
     }
@@ -75,21 +68,17 @@ class Transformation {
     TKaMathTreeFunction& Result() { return Result_; }
 
   private:
-    TKaMathTreeFunction Source_;
+    ParsedFormula Source_;
     TKaMathTreeFunction Result_;
     TKaFunctionCreator* Creator_ = nullptr;
     std::function<void()> Reset_;
 };
 
 void SimplifyFormula(benchmark::State& state, const std::string& text) {
-    TKaMathTreeFunction source;
-    auto* parser = new TKaMathParser(&source);
-    source.SetCreator(parser);
-    parser->SetText(text);
-    parser->Execute();
+    const ParsedFormula source(text);
     TKaMathTreeFunction work;
     for (auto _ : state) {
-        work.SetTree(source.Tree()->Clone(&work.VarDepot()));
+        work.SetTree(source.Function.Tree()->Clone(&work.VarDepot()));
         work.Simplify();
         benchmark::DoNotOptimize(work.Tree());
     }
