@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/symbolic/tree_structure.h"
 #include "engine/tree/operator_node.h"
 #include "engine/values/single_variable.h"
 #include "bench/formula_set.h"
@@ -54,14 +55,6 @@ const std::array<long double, 1024>& Arguments() {
     return xs;
 }
 
-int CountNodes(const TKaOperatorNode& node) {
-    int n = 1;
-    for (const TKaOperatorNode* child : node.Children)
-        if (child)
-            n += CountNodes(*child);
-    return n;
-}
-
 void EvaluateTree(benchmark::State& state, const std::string& text) {
     ParsedFormula formula(text);
     TKaOperatorNode* root = formula.Function.Tree();
@@ -80,7 +73,7 @@ void EvaluateTree(benchmark::State& state, const std::string& text) {
         benchmark::DoNotOptimize(dest);
     }
     state.counters["allocs"] = static_cast<double>(AllocationCount() - allocations);
-    state.counters["nodes"] = CountNodes(*root);
+    state.counters["nodes"] = TreeSize(*root);
     if (!root->ErrorText.empty())
         state.SkipWithError(root->ErrorText.c_str());
 }
