@@ -289,6 +289,26 @@ bool ValuesSurvivePrinting(std::string_view text) {
     return true;
 }
 
+// The derivative or antiderivative (Creator) of source: printed and parsed again when there
+// is one, else failing with a message.
+template <class Creator>
+void RequireTransformReparses(TKaMathTreeFunction& source, Extended x, const std::string& what) {
+    TKaMathTreeFunction result;
+    auto* creator = new Creator(&result);
+    result.SetCreator(creator);
+    creator->SetSourceFunction(&source);
+    creator->Execute();
+    if (!creator->ErrorText.empty()) {
+        FuzzRequire(IsSystemMessage(creator->ErrorText), what + " fails with a message",
+                    creator->ErrorText);
+        return;
+    }
+    const std::optional<std::string> printed = Print(result);
+    result.SetTree(nullptr); // its nodes are free for the reparse
+    if (printed)
+        RequireReparses(*printed, x, ("a printed " + what + " parses again").c_str());
+}
+
 void Pipeline(const std::string& text, Extended x) {
     Formula f(x);
     const int startNodes = NodeCount();
@@ -306,9 +326,8 @@ void Pipeline(const std::string& text, Extended x) {
     // A second copy of the tree must fit under the node limit beside the first.
     const int treeNodes = NodeCount() - startNodes;
     const bool roomForCopy = NodeCount() + treeNodes <= MaxNodeCount();
-    if (roomForCopy)
-        RequireReparses(*printed, x, "a printed formula parses again");
     if (roomForCopy) {
+        RequireReparses(*printed, x, "a printed formula parses again");
         Formula again(x);
         again.Parser->SetText(*printed);
         const Outcome second = Evaluate(*again.Function);
@@ -328,40 +347,9 @@ void Pipeline(const std::string& text, Extended x) {
 
     // Derivative and antiderivative of the parsed formula, each printed and parsed again.
     const int nodes = NodeCount();
-    {
-        TKaMathTreeFunction derivative;
-        auto* differencer = new TKaMathDifferencer(&derivative);
-        derivative.SetCreator(differencer);
-        differencer->SetSourceFunction(f.Function.get());
-        differencer->Execute();
-        if (differencer->ErrorText.empty()) {
-            const std::optional<std::string> d = Print(derivative);
-            derivative.SetTree(nullptr); // its nodes are free for the reparse
-            if (d)
-                RequireReparses(*d, x, "a printed derivative parses again");
-        } else {
-            FuzzRequire(IsSystemMessage(differencer->ErrorText), "derivative fails with a message",
-                        differencer->ErrorText);
-        }
-    }
+    RequireTransformReparses<TKaMathDifferencer>(*f.Function, x, "derivative");
     FuzzRequire(NodeCount() == nodes, "a derivative leaves no node behind", text);
-    {
-        TKaMathTreeFunction antiderivative;
-        auto* integrator = new TKaMathIntegrator(&antiderivative);
-        antiderivative.SetCreator(integrator);
-        integrator->SetSourceFunction(f.Function.get());
-        integrator->Execute();
-        if (integrator->ErrorText.empty()) {
-            const std::optional<std::string> a = Print(antiderivative);
-            antiderivative.SetTree(nullptr);
-            if (a)
-                RequireReparses(*a, x, "a printed antiderivative parses again");
-        } else {
-            FuzzRequire(IsSystemMessage(integrator->ErrorText),
-                        "antiderivative fails with a message", integrator->ErrorText);
-        }
-    }
-
+    RequireTransformReparses<TKaMathIntegrator>(*f.Function, x, "antiderivative");
     FuzzRequire(NodeCount() == nodes, "an antiderivative leaves no node behind", text);
 
     try {
