@@ -14,6 +14,7 @@
 
 #include "engine/numtext/number_text.h"
 #include "engine/values/data_type.h"
+#include "engine/values/value_bytes.h"
 #include "fuzz/fuzz_check.h"
 
 namespace kalmor {
@@ -109,12 +110,6 @@ Extended Real48Value(const unsigned char* b) {
     return ((b[5] & 0x80) != 0 ? -1.0L : 1.0L) * std::ldexp(m, b[0] - 129);
 }
 
-template <typename T> T Load(const unsigned char* b) {
-    T v;
-    std::memcpy(&v, b, sizeof v);
-    return v;
-}
-
 std::string Hex(const unsigned char* b, std::size_t n) {
     std::string s;
     char two[4];
@@ -137,18 +132,18 @@ void CheckValueToStr(std::uint8_t type, const std::uint8_t* data, std::size_t si
     std::optional<Extended> widened;
     std::string expected;
     switch (type) {
-    case dtByte: expected = std::to_string(Load<std::uint8_t>(b)); break;
-    case dtWord: expected = std::to_string(Load<std::uint16_t>(b)); break;
-    case dtShortInt: expected = std::to_string(Load<std::int8_t>(b)); break;
-    case dtInteger: expected = std::to_string(Load<std::int16_t>(b)); break;
-    case dtLongInt: expected = std::to_string(Load<std::int32_t>(b)); break;
+    case dtByte: expected = std::to_string(LoadValue<std::uint8_t>(b)); break;
+    case dtWord: expected = std::to_string(LoadValue<std::uint16_t>(b)); break;
+    case dtShortInt: expected = std::to_string(LoadValue<std::int8_t>(b)); break;
+    case dtInteger: expected = std::to_string(LoadValue<std::int16_t>(b)); break;
+    case dtLongInt: expected = std::to_string(LoadValue<std::int32_t>(b)); break;
     case dtInt64:
-        expected = ScientificText(static_cast<Extended>(Load<std::int64_t>(b)));
+        expected = ScientificText(static_cast<Extended>(LoadValue<std::int64_t>(b)));
         break;
-    case dtComp: widened = static_cast<Extended>(Load<std::int64_t>(b)); break;
-    case dtSingle: widened = Load<float>(b); break;
+    case dtComp: widened = static_cast<Extended>(LoadValue<std::int64_t>(b)); break;
+    case dtSingle: widened = LoadValue<float>(b); break;
     case dtReal48: widened = Real48Value(b); break;
-    case dtDouble: widened = Load<double>(b); break;
+    case dtDouble: widened = LoadValue<double>(b); break;
     case dtExtended: {
         const int exponent = b[8] | ((b[9] & 0x7F) << 8);
         const bool integerBit = (b[7] & 0x80) != 0;
@@ -320,12 +315,12 @@ void CheckStrToValue(std::uint8_t type, std::string_view text) {
         const Extended r = std::nearbyint(v);
         const std::int64_t expected =
             r >= 0x1p63L || r < -0x1p63L ? 0 : static_cast<std::int64_t>(r);
-        FuzzRequire(Load<std::int64_t>(b) == expected, "64-bit integer reading",
+        FuzzRequire(LoadValue<std::int64_t>(b) == expected, "64-bit integer reading",
                     context + ", expected " + std::to_string(expected));
         break;
     }
     case dtSingle: {
-        const float got = Load<float>(b);
+        const float got = LoadValue<float>(b);
         if (a > FLT_MAX)
             FuzzRequire(got == 0.0f || (a < FLT_MAX * (1.0L + 0x1p-24L) && std::fabs(got) == FLT_MAX),
                         "single overflow stores 0", context);
@@ -336,7 +331,7 @@ void CheckStrToValue(std::uint8_t type, std::string_view text) {
         break;
     }
     case dtDouble: {
-        const double got = Load<double>(b);
+        const double got = LoadValue<double>(b);
         if (a > DBL_MAX)
             FuzzRequire(got == 0.0 || (a < DBL_MAX * (1.0L + 0x1p-53L) && std::fabs(got) == DBL_MAX),
                         "double overflow stores 0", context);
