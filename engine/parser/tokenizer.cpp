@@ -11,6 +11,7 @@
 #include "engine/parser/creator_errors.h"
 #include "engine/parser/parser_messages.h"
 #include "engine/platform/decimal_separator.h"
+#include "engine/platform/utf8.h"
 #include "engine/tree/function_list.h"
 #include "engine/tree/node_codes.h"
 #include "engine/values/data_type.h"
@@ -21,7 +22,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Bytes of the UTF-8 character whose first byte is c (1 for anything that is not a lead).
 std::size_t Utf8Length(char c) {

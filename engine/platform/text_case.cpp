@@ -1,6 +1,8 @@
 // Upper-casing of ASCII and the Windows-1252 letters on UTF-8 text.
 #include "engine/platform/text_case.h"
 
+#include "engine/platform/utf8.h"
+
 namespace kalmor {
 
 namespace {
@@ -21,23 +23,6 @@ char32_t UpperLetter(char32_t c) {
     case 0x17E: return 0x17D; // ž
     default: return c;
     }
-}
-
-// Writes the UTF-8 bytes of c (below 0x10000) to out; returns their count.
-std::size_t EncodeUtf8(char32_t c, unsigned char (&out)[3]) {
-    if (c < 0x80) {
-        out[0] = static_cast<unsigned char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
-        out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    out[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
-    out[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    return 3;
 }
 
 // The bytes of UpperCase(text), produced one piece (one to three bytes) at a time.

@@ -6,14 +6,13 @@
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/number_text.h"
 #include "engine/parser/math_parser.h"
+#include "engine/platform/utf8.h"
 #include "ui/core/command_line.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/text_encoding.h"
 
 namespace kalmor {
 namespace {
-
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 int CharacterCount(std::string_view text) {
     int count = 0;
