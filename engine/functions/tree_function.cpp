@@ -99,6 +99,17 @@ int TKaMathTreeFunction::VariableIndex(std::string_view name) { return VarDepot_
 int TKaMathTreeFunction::VariableCount() { return VarDepot_->Count(); }
 
 void TKaMathTreeFunction::Evaluate() {
+    if (ProgramBuilt_ && TreeClean_ && Program_.Run(Value)) [[likely]] {
+        if (!ErrorText.empty())
+            ErrorText.clear();
+        return;
+    }
+    EvaluateOnce();
+}
+
+void TKaMathTreeFunction::EvaluateOnce() {
+    if (RunProgram())
+        return;
     Value = 0.0L;
     if (!Tree_ && Creator_) {
         try {
@@ -115,20 +126,43 @@ void TKaMathTreeFunction::Evaluate() {
     if (!Tree_)
         return;
     try {
-        alignas(16) std::byte result[16] = {};
-        Tree_->Evaluate(result);
-        if (Tree_->ErrorText.empty())
-            ErrorText.clear();
-        else
-            ErrorText = Tree_->ErrorText;
-        Value = Tree_->DataType == dtExtended ? ReadExtended(result)
-                                              : ValueAsExtended(result, Tree_->DataType);
+        EvaluateTree();
     } catch (const EMissingNode&) {
         ErrorText = MsgSyntaxError;
     } catch (...) {
         // Evaluation is a boundary: no failure of a tree leaves the function object.
         ErrorText = MsgInternalError;
     }
+}
+
+bool TKaMathTreeFunction::RunProgram() {
+    // The first evaluation of a tree goes node by node; the flattened form is made for the
+    // second one, so a tree evaluated once costs nothing more. Only a clean tree qualifies:
+    // a run leaves the nodes' texts as they are.
+    if (!TreeClean_ || ProgramBuilt_)
+        return false; // Evaluate has run a built program already
+    Program_.Build(*Tree_);
+    ProgramBuilt_ = true;
+    if (!Program_.Run(Value))
+        return false;
+    if (!ErrorText.empty())
+        ErrorText.clear();
+    return true;
+}
+
+void TKaMathTreeFunction::EvaluateTree() {
+    // A failed run of the flattened form comes here too: node by node gives every text, and
+    // the flattened form has no side effects that the repetition would double.
+    alignas(16) std::byte result[16] = {};
+    Tree_->Evaluate(result);
+    Value = Tree_->DataType == dtExtended ? ReadExtended(result)
+                                          : ValueAsExtended(result, Tree_->DataType);
+    // Only dtExtended trees have a flattened form to go to.
+    TreeClean_ = Tree_->ErrorText.empty() && Tree_->ExtendedRoutine != nullptr;
+    if (Tree_->ErrorText.empty())
+        ErrorText.clear();
+    else
+        ErrorText = Tree_->ErrorText;
 }
 
 void TKaMathTreeFunction::SetCreator(TKaFunctionCreator* creator) {
@@ -140,8 +174,18 @@ void TKaMathTreeFunction::SetCreator(TKaFunctionCreator* creator) {
 }
 
 void TKaMathTreeFunction::SetTree(NodePtr root) {
+    Program_.Clear();
+    ProgramBuilt_ = false;
+    TreeClean_ = false;
     Tree_.reset();
     Tree_ = std::move(root);
+}
+
+NodePtr TKaMathTreeFunction::TakeTree() {
+    Program_.Clear();
+    ProgramBuilt_ = false;
+    TreeClean_ = false;
+    return std::move(Tree_);
 }
 
 void TKaMathTreeFunction::DeclareVariable(std::string_view name) {

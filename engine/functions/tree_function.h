@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/functions/math_function.h"
+#include "engine/tree/extended_program.h"
 #include "engine/tree/operator_node.h"
 
 namespace kalmor {
@@ -42,11 +43,12 @@ class TKaMathTreeFunction : public TKaMathFunction {
     // The function owns the new creator unless its Shared flag is set.
     void SetCreator(TKaFunctionCreator* creator);
     TKaFunctionCreator* Creator() const { return Creator_; }
-    // Destroys the current tree, then stores root (null allowed).
+    // Destroys the current tree, then stores root (null allowed). A tree changed in place
+    // must be handed over again: evaluation keeps a flattened form of it.
     void SetTree(NodePtr root);
     TKaOperatorNode* Tree() const { return Tree_.get(); }
     // Takes the tree out; the function is left without one.
-    NodePtr TakeTree() { return std::move(Tree_); }
+    NodePtr TakeTree();
 
     // Makes sure the store holds a variable of that name (dtExtended, value 0 when new).
     void DeclareVariable(std::string_view name);
@@ -63,10 +65,23 @@ class TKaMathTreeFunction : public TKaMathFunction {
     const TKaAbstractFunctionList* FunctionList = nullptr;
 
   private:
+    // Evaluate beyond a run of the built flattened form.
+    void EvaluateOnce();
+    // Repeated evaluations of a dtExtended tree go through its flattened form while they
+    // succeed: builds it and runs it once; false when it cannot give the value.
+    bool RunProgram();
+    // The tree's value and texts, node by node.
+    void EvaluateTree();
+
     TKaVarDepot* VarDepot_;
     bool SharedDepot_ = false;
     TKaFunctionCreator* Creator_ = nullptr;
     NodePtr Tree_;
+    ExtendedProgram Program_;
+    bool ProgramBuilt_ = false;
+    // The last evaluation of the (dtExtended) tree succeeded, so every node's text is empty,
+    // as a run of the flattened form leaves them.
+    bool TreeClean_ = false;
 };
 
 } // namespace kalmor

@@ -29,7 +29,7 @@ void TKaSingleVariable::SetRawValue(const void* source) {
 
 Extended TKaSingleVariable::AsExtended() const { return ValueAsExtended(Value_.Data(), DataType_); }
 
-void TKaSingleVariable::SetAsExtended(Extended x) {
+void TKaSingleVariable::StoreConverted(Extended x) {
     // Convert into a scratch block first, so that a failure leaves the value unchanged.
     SizedBlock scratch(static_cast<std::uint16_t>(ValueSize_));
     StoreExtended(scratch.Data(), DataType_, x);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/platform/extended.h"
+#include "engine/values/block_extended.h"
+#include "engine/values/data_type.h"
 #include "engine/values/sized_block.h"
 
 namespace kalmor {
@@ -23,7 +25,13 @@ class TKaSingleVariable {
     // Copies ValueSize bytes from source; no conversion.
     void SetRawValue(const void* source);
     Extended AsExtended() const;
-    void SetAsExtended(Extended x);
+    // Converts x to the variable's type; a failed conversion leaves the value unchanged.
+    void SetAsExtended(Extended x) {
+        if (DataType_ == dtExtended) // no conversion that could fail
+            WriteBlockExtended(Value_.Data(), x);
+        else
+            StoreConverted(x);
+    }
 
     const std::string& Name() const { return Name_; }
     std::byte* Value() { return Value_.Data(); }
@@ -32,6 +40,8 @@ class TKaSingleVariable {
     std::int16_t ValueSize() const { return ValueSize_; }
 
   private:
+    void StoreConverted(Extended x);
+
     std::string Name_;
     SizedBlock Value_;
     std::uint8_t DataType_;

@@ -1,0 +1,261 @@
+// The flattened evaluation of dtExtended trees. Each node kind is taken apart as its
+// evaluation routine folds it: the first child gives the accumulator, every further child is
+// combined with it from the left, with the same checks; whatever else a tree may hold is
+// evaluated through its own routine.
+#include "engine/tree/extended_program.h"
+
+#include <cassert>
+#include <new>
+
+#include "engine/tree/extended_evaluation.h"
+#include "engine/tree/extended_routines.h"
+#include "engine/tree/node_codes.h"
+#include "engine/tree/operator_node.h"
+#include "engine/values/block_extended.h"
+#include "engine/values/data_type.h"
+
+namespace kalmor {
+
+enum class ExtendedProgram::StepKind : std::uint8_t {
+    Load,        // acc = leaf
+    LoadNegated, // acc = -leaf
+    Push,        // stack ← acc
+    AddLeaf,
+    AddNegatedLeaf,
+    AddPopped, // acc = popped + acc
+    MulLeaf,
+    MulNegatedLeaf,
+    MulPopped,
+    DivLeaf,
+    DivNegatedLeaf,
+    DivPopped,
+    PowLeaf,
+    PowNegatedLeaf,
+    PowPopped,
+    Negate,
+    Function,
+    Node, // acc = the node's own evaluation
+};
+
+namespace {
+
+bool IsLeafOperand(const TKaOperatorNode& node) { return node.Data != nullptr; }
+
+bool IsNegatedLeaf(const TKaOperatorNode& node) {
+    return node.ExtendedRoutine == ExtendedNegationValue && node.Children.size() == 1 &&
+           node.Children[0] != nullptr && IsLeafOperand(*node.Children[0]);
+}
+
+// Whether the program can stand in for the subtree: every node dtExtended, no random
+// numbers, no leaf carrying a text (the evaluation would pass it on).
+bool Flattenable(const TKaOperatorNode& node) {
+    if (node.DataType != dtExtended || node.ExtendedRoutine == nullptr || node.Code == fnRnd)
+        return false;
+    if (IsLeafOperand(node) && !node.ErrorText.empty())
+        return false;
+    for (const TKaOperatorNode* child : node.Children)
+        if (child != nullptr && !Flattenable(*child))
+            return false;
+    return true;
+}
+
+// Every child present: the folds' refusal of a missing operand is left to the node itself.
+bool HasAllOperands(const TKaOperatorNode& node) {
+    if (node.Children.empty())
+        return false;
+    for (const TKaOperatorNode* child : node.Children)
+        if (child == nullptr)
+            return false;
+    return true;
+}
+
+std::size_t TreeNodeCount(const TKaOperatorNode& node) {
+    std::size_t count = 1;
+    for (const TKaOperatorNode* child : node.Children)
+        if (child != nullptr)
+            count += TreeNodeCount(*child);
+    return count;
+}
+
+} // namespace
+
+inline Extended ExtendedProgram::LeafValue(const Step& step) { return ReadBlockExtended(step.Leaf); }
+
+const std::byte* ExtendedProgram::LeafBlock(const TKaOperatorNode& leaf, bool negated) {
+    if (!leaf.IsConstant())
+        return leaf.Data; // a variable's value, read where it is kept
+    // Constants side by side, away from their nodes (room for all was reserved).
+    assert(Constants_.size() < Constants_.capacity());
+    const Extended value = ReadBlockExtended(leaf.Data);
+    Constants_.push_back(negated ? -value : value);
+    return reinterpret_cast<const std::byte*>(&Constants_.back());
+}
+
+void ExtendedProgram::Clear() {
+    Constants_.clear();
+    Steps_.clear();
+    Stack_.reset();
+    StackSize_ = 0;
+}
+
+void ExtendedProgram::Build(TKaOperatorNode& root) {
+    Clear();
+    if (!Flattenable(root))
+        return;
+    try {
+        Constants_.reserve(TreeNodeCount(root));
+        Append(root, 0);
+        if (StackSize_ > 0)
+            Stack_ = std::make_unique<Extended[]>(StackSize_);
+    } catch (const std::bad_alloc&) {
+        Clear(); // the tree alone evaluates as well
+    }
+}
+
+void ExtendedProgram::AppendOperand(TKaOperatorNode& child, std::size_t depth, StepKind leaf,
+                                    StepKind negatedLeaf, StepKind computed) {
+    if (IsLeafOperand(child)) {
+        Steps_.push_back({leaf, 0, LeafBlock(child, false), nullptr});
+    } else if (IsNegatedLeaf(child)) {
+        const TKaOperatorNode& operand = *child.Children[0];
+        // A constant is kept negated (negation is exact), so its step is the plain one.
+        Steps_.push_back({operand.IsConstant() ? leaf : negatedLeaf, 0,
+                          LeafBlock(operand, operand.IsConstant()), nullptr});
+    } else {
+        Steps_.push_back({StepKind::Push, 0, nullptr, nullptr});
+        if (depth + 1 > StackSize_)
+            StackSize_ = depth + 1;
+        Append(child, depth + 1);
+        Steps_.push_back({computed, 0, nullptr, nullptr});
+    }
+}
+
+void ExtendedProgram::Append(TKaOperatorNode& node, std::size_t depth) {
+    const TKaExtendedRoutine routine = node.ExtendedRoutine;
+    if (IsLeafOperand(node)) {
+        Steps_.push_back({StepKind::Load, 0, LeafBlock(node, false), nullptr});
+        return;
+    }
+    if (IsNegatedLeaf(node)) {
+        const TKaOperatorNode& operand = *node.Children[0];
+        Steps_.push_back({operand.IsConstant() ? StepKind::Load : StepKind::LoadNegated, 0,
+                          LeafBlock(operand, operand.IsConstant()), nullptr});
+        return;
+    }
+    struct Fold {
+        TKaExtendedRoutine Routine;
+        StepKind Leaf, NegatedLeaf, Popped;
+    };
+    static constexpr Fold folds[] = {
+        {ExtendedSumValue, StepKind::AddLeaf, StepKind::AddNegatedLeaf, StepKind::AddPopped},
+        {ExtendedProductValue, StepKind::MulLeaf, StepKind::MulNegatedLeaf, StepKind::MulPopped},
+        {ExtendedQuotientValue, StepKind::DivLeaf, StepKind::DivNegatedLeaf, StepKind::DivPopped},
+        {ExtendedPowerValue, StepKind::PowLeaf, StepKind::PowNegatedLeaf, StepKind::PowPopped},
+    };
+    if (HasAllOperands(node)) {
+        for (const Fold& fold : folds) {
+            if (routine != fold.Routine)
+                continue;
+            Append(*node.Children[0], depth);
+            for (std::size_t i = 1; i < node.Children.size(); ++i)
+                AppendOperand(*node.Children[i], depth, fold.Leaf, fold.NegatedLeaf, fold.Popped);
+            return;
+        }
+        if (routine == ExtendedNegationValue && node.Children.size() == 1) {
+            Append(*node.Children[0], depth);
+            Steps_.push_back({StepKind::Negate, 0, nullptr, nullptr});
+            return;
+        }
+        if (routine == ExtendedFunctionNodeValue) {
+            Append(*node.Children[0], depth);
+            Steps_.push_back({StepKind::Function, node.Code, nullptr, nullptr});
+            return;
+        }
+    }
+    Steps_.push_back({StepKind::Node, 0, nullptr, &node});
+}
+
+// The folds check every result for overflow. A value that is not finite stays so through
+// sums, products, negations and divisions by a finite leaf, so the run checks only where it
+// could be lost: before a value is divided by, before a call, and at the end. No check
+// failing thus means no intermediate value was an overflow.
+bool ExtendedProgram::Run(Extended& value) const {
+    if (Steps_.empty())
+        return false;
+    Extended* top = Stack_.get();
+    const Step* const end = Steps_.data() + Steps_.size();
+    // acc stays in a register: no value is held across a call (a call step takes acc and
+    // gives the new one back).
+    Extended acc = 0.0L;
+    for (const Step* step = Steps_.data(); step != end; ++step) {
+        switch (step->Kind) {
+        case StepKind::Load: acc = LeafValue(*step); break;
+        case StepKind::LoadNegated: acc = -LeafValue(*step); break;
+        case StepKind::Push: *top++ = acc; break;
+        case StepKind::AddLeaf: acc = acc + LeafValue(*step); break;
+        case StepKind::AddNegatedLeaf: acc = acc + -LeafValue(*step); break;
+        case StepKind::AddPopped: acc = *--top + acc; break;
+        case StepKind::MulLeaf: acc = acc * LeafValue(*step); break;
+        case StepKind::MulNegatedLeaf: acc = acc * -LeafValue(*step); break;
+        case StepKind::MulPopped: acc = *--top * acc; break;
+        case StepKind::DivLeaf:
+        case StepKind::DivNegatedLeaf: {
+            const Extended b =
+                step->Kind == StepKind::DivLeaf ? LeafValue(*step) : -LeafValue(*step);
+            if (b == 0.0L || !IsFiniteValue(b)) [[unlikely]]
+                return false;
+            acc = acc / b;
+            break;
+        }
+        case StepKind::DivPopped:
+            if (acc == 0.0L || !IsFiniteValue(acc)) [[unlikely]]
+                return false;
+            acc = *--top / acc;
+            break;
+        case StepKind::Negate: acc = -acc; break;
+        default: {
+            if (!IsFiniteValue(acc)) [[unlikely]]
+                return false;
+            const Extended* popped = step->Kind == StepKind::PowPopped ? --top : nullptr;
+            bool failed = false;
+            acc = RunCall(*step, popped, acc, failed);
+            if (failed)
+                return false;
+            break;
+        }
+        }
+    }
+    if (!IsFiniteValue(acc)) [[unlikely]]
+        return false;
+    value = acc;
+    return true;
+}
+
+// A step that calls out: powers, functions and nodes of their own. popped is the base of a
+// PowPopped step.
+Extended ExtendedProgram::RunCall(const Step& step, const Extended* popped, Extended acc,
+                                  bool& failed) noexcept {
+    try {
+        switch (step.Kind) {
+        case StepKind::PowLeaf: failed = !ExtendedPower(acc, LeafValue(step)); return acc;
+        case StepKind::PowNegatedLeaf: failed = !ExtendedPower(acc, -LeafValue(step)); return acc;
+        case StepKind::PowPopped: {
+            Extended base = *popped;
+            failed = !IsFiniteValue(base) || !ExtendedPower(base, acc);
+            return base;
+        }
+        case StepKind::Function: return ExtendedFunctionValue(step.Code, acc);
+        case StepKind::Node: {
+            const Extended result = step.Node->ExtendedRoutine(*step.Node);
+            failed = !step.Node->ErrorText.empty();
+            return result;
+        }
+        default: failed = true; return acc;
+        }
+    } catch (...) {
+        failed = true;
+        return acc;
+    }
+}
+
+} // namespace kalmor

@@ -1,0 +1,58 @@
+// A dtExtended tree flattened into a list of accumulator steps: the same operations in the
+// same order as the node-by-node evaluation, run in one loop with the value in a register.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/platform/extended.h"
+
+namespace kalmor {
+
+class TKaOperatorNode;
+
+class ExtendedProgram {
+  public:
+    // Flattens the tree of root (nothing when memory runs out). A tree the program cannot stand in for (another data type
+    // than dtExtended, random numbers, whose repetition would change them) leaves it empty.
+    void Build(TKaOperatorNode& root);
+    void Clear();
+    bool Empty() const { return Steps_.empty(); }
+
+    // The tree's value when every step succeeds; false for an empty program. On any failure (an error text, a refused or
+    // overflowing operation, an exception) it answers false: the node-by-node evaluation then
+    // gives the value and sets every text. The leaves are read where they are, so the program
+    // stands for the tree as long as its nodes are not changed.
+    bool Run(Extended& value) const;
+
+  private:
+    enum class StepKind : std::uint8_t;
+    struct Step {
+        StepKind Kind;
+        std::uint16_t Code = 0;                // kFunction: the function code
+        const std::byte* Leaf = nullptr;       // steps with a leaf operand: its value block
+        TKaOperatorNode* Node = nullptr;       // kNode: the subtree evaluated node by node
+    };
+
+    static Extended LeafValue(const Step& step);
+    // Where a step reads the leaf's value; a constant may be stored negated.
+    const std::byte* LeafBlock(const TKaOperatorNode& leaf, bool negated);
+    [[gnu::noinline]] static Extended RunCall(const Step& step, const Extended* popped,
+                                              Extended acc, bool& failed) noexcept;
+    // Appends the steps that leave node's value in the accumulator; depth counts the values
+    // held on the stack meanwhile.
+    void Append(TKaOperatorNode& node, std::size_t depth);
+    // A child after the first of an operator node with the step kinds for a leaf operand, a
+    // negated leaf and an operand computed on the stack.
+    void AppendOperand(TKaOperatorNode& child, std::size_t depth, StepKind leaf,
+                       StepKind negatedLeaf, StepKind computed);
+
+    std::vector<Step> Steps_;
+    std::vector<Extended> Constants_;
+    std::unique_ptr<Extended[]> Stack_;
+    std::size_t StackSize_ = 0;
+};
+
+} // namespace kalmor
