@@ -5,6 +5,7 @@
 #include "engine/tree/extended_program.h"
 
 #include <cassert>
+#include <cmath>
 #include <new>
 
 #include "engine/tree/extended_evaluation.h"
@@ -26,6 +27,7 @@ enum class ExtendedProgram::StepKind : std::uint8_t {
     MulLeaf,
     MulNegatedLeaf,
     MulPopped,
+    MulAddLeaves, // acc = acc * leaf + addend
     DivLeaf,
     DivNegatedLeaf,
     DivPopped,
@@ -33,6 +35,10 @@ enum class ExtendedProgram::StepKind : std::uint8_t {
     PowNegatedLeaf,
     PowPopped,
     Negate,
+    Square, // acc * acc: x^2 and sqr(x)
+    Cube,   // acc * acc * acc: x^3
+    SquareRoot,
+    Absolute,
     Function,
     Node, // acc = the node's own evaluation
 };
@@ -105,6 +111,7 @@ void ExtendedProgram::Build(TKaOperatorNode& root) {
     try {
         Constants_.reserve(TreeNodeCount(root));
         Append(root, 0);
+        JoinMultiplyAdd();
         if (StackSize_ > 0)
             Stack_ = std::make_unique<Extended[]>(StackSize_);
     } catch (const std::bad_alloc&) {
@@ -112,8 +119,31 @@ void ExtendedProgram::Build(TKaOperatorNode& root) {
     }
 }
 
+void ExtendedProgram::JoinMultiplyAdd() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < Steps_.size(); ++i) {
+        Step step = Steps_[i];
+        if (step.Kind == StepKind::MulLeaf && i + 1 < Steps_.size() &&
+            Steps_[i + 1].Kind == StepKind::AddLeaf) {
+            step.Kind = StepKind::MulAddLeaves;
+            step.Addend = Steps_[++i].Leaf;
+        }
+        Steps_[kept++] = step;
+    }
+    Steps_.resize(kept);
+}
+
 void ExtendedProgram::AppendOperand(TKaOperatorNode& child, std::size_t depth, StepKind leaf,
                                     StepKind negatedLeaf, StepKind computed) {
+    if (leaf == StepKind::PowLeaf && child.IsConstant()) {
+        // Squares and cubes as the power computes them, without a call.
+        const Extended exponent = ReadBlockExtended(child.Data);
+        if (exponent == 2.0L || exponent == 3.0L) {
+            Steps_.push_back({exponent == 2.0L ? StepKind::Square : StepKind::Cube, 0, nullptr,
+                              nullptr});
+            return;
+        }
+    }
     if (IsLeafOperand(child)) {
         Steps_.push_back({leaf, 0, LeafBlock(child, false), nullptr});
     } else if (IsNegatedLeaf(child)) {
@@ -168,7 +198,14 @@ void ExtendedProgram::Append(TKaOperatorNode& node, std::size_t depth) {
         }
         if (routine == ExtendedFunctionNodeValue) {
             Append(*node.Children[0], depth);
-            Steps_.push_back({StepKind::Function, node.Code, nullptr, nullptr});
+            StepKind kind = StepKind::Function;
+            if (node.Code == fnSqr)
+                kind = StepKind::Square;
+            else if (node.Code == fnSqrt)
+                kind = StepKind::SquareRoot;
+            else if (node.Code == fnAbs)
+                kind = StepKind::Absolute;
+            Steps_.push_back({kind, node.Code, nullptr, nullptr});
             return;
         }
     }
@@ -176,9 +213,9 @@ void ExtendedProgram::Append(TKaOperatorNode& node, std::size_t depth) {
 }
 
 // The folds check every result for overflow. A value that is not finite stays so through
-// sums, products, negations and divisions by a finite leaf, so the run checks only where it
-// could be lost: before a value is divided by, before a call, and at the end. No check
-// failing thus means no intermediate value was an overflow.
+// sums, products, negations, squares, roots, absolute values and divisions by a finite leaf,
+// so the run checks only where it could be lost: before a value is divided by, before a call,
+// and at the end. No check failing thus means no intermediate value was an overflow.
 bool ExtendedProgram::Run(Extended& value) const {
     if (Steps_.empty())
         return false;
@@ -188,16 +225,49 @@ bool ExtendedProgram::Run(Extended& value) const {
     // gives the new one back).
     Extended acc = 0.0L;
     for (const Step* step = Steps_.data(); step != end; ++step) {
-        switch (step->Kind) {
-        case StepKind::Load: acc = LeafValue(*step); break;
+        // The most frequent steps are told apart first by plain tests: the branches predict
+        // the shape of a formula far better than one jump through a table (built without
+        // tables for that reason).
+        const StepKind kind = step->Kind;
+        if (kind == StepKind::MulAddLeaves) {
+            acc = acc * LeafValue(*step) + ReadBlockExtended(step->Addend);
+            continue;
+        }
+        if (kind == StepKind::Load) {
+            acc = LeafValue(*step);
+            continue;
+        }
+        if (kind == StepKind::MulLeaf) {
+            acc = acc * LeafValue(*step);
+            continue;
+        }
+        if (kind == StepKind::AddLeaf) {
+            acc = acc + LeafValue(*step);
+            continue;
+        }
+        if (kind == StepKind::Push) {
+            *top++ = acc;
+            continue;
+        }
+        if (kind == StepKind::AddPopped) {
+            acc = *--top + acc;
+            continue;
+        }
+        if (kind == StepKind::MulPopped) {
+            acc = *--top * acc;
+            continue;
+        }
+        switch (kind) {
+        case StepKind::MulAddLeaves:
+        case StepKind::Load:
+        case StepKind::MulLeaf:
+        case StepKind::AddLeaf:
+        case StepKind::Push:
+        case StepKind::AddPopped:
+        case StepKind::MulPopped: break; // above
         case StepKind::LoadNegated: acc = -LeafValue(*step); break;
-        case StepKind::Push: *top++ = acc; break;
-        case StepKind::AddLeaf: acc = acc + LeafValue(*step); break;
         case StepKind::AddNegatedLeaf: acc = acc + -LeafValue(*step); break;
-        case StepKind::AddPopped: acc = *--top + acc; break;
-        case StepKind::MulLeaf: acc = acc * LeafValue(*step); break;
         case StepKind::MulNegatedLeaf: acc = acc * -LeafValue(*step); break;
-        case StepKind::MulPopped: acc = *--top * acc; break;
         case StepKind::DivLeaf:
         case StepKind::DivNegatedLeaf: {
             const Extended b =
@@ -213,6 +283,15 @@ bool ExtendedProgram::Run(Extended& value) const {
             acc = *--top / acc;
             break;
         case StepKind::Negate: acc = -acc; break;
+        case StepKind::Square: acc = acc * acc; break;
+        case StepKind::Cube: acc = acc * acc * acc; break;
+        case StepKind::SquareRoot:
+            // The function refuses negative numbers and NaN.
+            if (!(acc >= 0.0L)) [[unlikely]]
+                return false;
+            acc = std::sqrt(acc);
+            break;
+        case StepKind::Absolute: acc = std::fabs(acc); break;
         default: {
             if (!IsFiniteValue(acc)) [[unlikely]]
                 return false;

@@ -31,9 +31,10 @@ class ExtendedProgram {
     enum class StepKind : std::uint8_t;
     struct Step {
         StepKind Kind;
-        std::uint16_t Code = 0;                // kFunction: the function code
+        std::uint16_t Code = 0;                // Function: the function code
         const std::byte* Leaf = nullptr;       // steps with a leaf operand: its value block
-        TKaOperatorNode* Node = nullptr;       // kNode: the subtree evaluated node by node
+        TKaOperatorNode* Node = nullptr;       // Node: the subtree evaluated node by node
+        const std::byte* Addend = nullptr;     // MulAddLeaves: the leaf added after Leaf
     };
 
     static Extended LeafValue(const Step& step);
@@ -41,6 +42,9 @@ class ExtendedProgram {
     const std::byte* LeafBlock(const TKaOperatorNode& leaf, bool negated);
     [[gnu::noinline]] static Extended RunCall(const Step& step, const Extended* popped,
                                               Extended acc, bool& failed) noexcept;
+    // Joins each product with a leaf that a sum with a leaf follows (the step of Horner's
+    // scheme) into one step.
+    void JoinMultiplyAdd();
     // Appends the steps that leave node's value in the accumulator; depth counts the values
     // held on the stack meanwhile.
     void Append(TKaOperatorNode& node, std::size_t depth);

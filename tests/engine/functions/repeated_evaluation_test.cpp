@@ -129,6 +129,8 @@ TEST_F(RepeatedEvaluationTest, EveryStepAndEveryFailureAsNodeByNode) {
         {"sin(cos(tan(x)))*exp(-y)", "nested functions"},
         {"1e4000/x", "a division that overflows"},
         {"x+1e-4940", "a subnormal constant"},
+        {"sqr(x)+abs(-y)+sqrt(x*y)", "functions taken without a call, sqrt of negatives and NaN"},
+        {"((x*y+2)*x-y)*2+x", "products followed by sums, joined into one step"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Why);
