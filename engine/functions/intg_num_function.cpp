@@ -1,6 +1,8 @@
 // The numerical integral by Simpson's rule over equal subintervals.
 #include "engine/functions/intg_num_function.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "engine/functions/numeric_errors.h"
@@ -30,6 +32,44 @@ Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaPro
     const Extended fm = ValueAt(index, m, meter);
     fb = ValueAt(index, b, meter);
     return CheckFinite((b - a) / 6.0L * (fa + 4.0L * fm + fb));
+}
+
+std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended w,
+                                            std::int64_t first, std::int64_t count, Extended& a,
+                                            Extended& fb, Extended& sum,
+                                            TKaProgressMeter& meter) {
+    Extended ends[ChunkPieces + 1];
+    Extended points[2 * ChunkPieces];
+    Extended values[2 * ChunkPieces];
+    ends[0] = a;
+    std::int64_t ready = 0;
+    for (; ready < count; ++ready) {
+        const Extended b = lower + static_cast<Extended>(first + ready) * w;
+        const Extended m = (ends[ready] + b) * 0.5L;
+        if (!std::isfinite(m))
+            break; // Piece raises there
+        ends[ready + 1] = b;
+        points[2 * ready] = m;
+        points[2 * ready + 1] = b;
+    }
+    if (ready == 0)
+        return 0;
+    ValuesAt(index, points, values, static_cast<std::size_t>(2 * ready), meter);
+    for (std::int64_t j = 0; j < ready; ++j) {
+        SkipValueAt(meter);
+        const Extended fa = fb;
+        fb = values[2 * j + 1];
+        const Extended piece =
+            (ends[j + 1] - ends[j]) / 6.0L * (fa + 4.0L * values[2 * j] + fb);
+        if (!std::isfinite(piece)) [[unlikely]] {
+            // One piece at a time would have stopped with the variable at this piece's end.
+            Other->SetVariableValue(index, ends[j + 1]);
+            CheckFinite(piece);
+        }
+        sum += piece;
+    }
+    a = ends[ready];
+    return ready;
 }
 
 void TKaMathIntgNumFunction::Evaluate() {
@@ -65,12 +105,21 @@ void TKaMathIntgNumFunction::Evaluate() {
         // Whether the value at a piece's end serves as the next one's start; known once the
         // first piece has bound the evaluation.
         bool repeat = false;
-        for (std::int64_t i = 1; i <= n; ++i) {
-            const Extended b = lower + static_cast<Extended>(i) * w;
+        for (std::int64_t i = 1; i <= n;) {
             if (i == 2)
                 repeat = ValuesRepeat();
+            if (repeat) {
+                const std::int64_t done =
+                    Pieces(index, lower, w, i, std::min(n - i + 1, ChunkPieces), a, fb, sum, meter);
+                if (done > 0) {
+                    i += done;
+                    continue;
+                }
+            }
+            const Extended b = lower + static_cast<Extended>(i) * w;
             sum += Piece(index, a, b, meter, repeat ? &fb : nullptr, fb);
             a = b; // the same expression as lower + (i - 1)·w of the next piece
+            ++i;
         }
         if (hasRest)
             sum += Piece(index, restStart, upper, meter, nullptr, fb);

@@ -1,6 +1,7 @@
 // The numerical integral by Simpson's rule over equal subintervals.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/functions/use_other_function.h"
@@ -29,6 +30,16 @@ class TKaMathIntgNumFunction : public TKaMathUseOtherFunction {
     // taken from there instead of computed again (ValuesRepeat).
     Extended Piece(int index, Extended a, Extended b, TKaProgressMeter& meter,
                    const Extended* knownFa, Extended& fb);
+
+    // Pieces first .. first + count - 1 after the first, each starting where the last ended
+    // (a, with its value fb): their points evaluated at once, then the same arithmetic in
+    // the same order as Piece one by one. Adds them to sum and answers how many were done;
+    // 0 when the first one's midpoint is not finite, which Piece then reports.
+    std::int64_t Pieces(int index, Extended lower, Extended w, std::int64_t first,
+                        std::int64_t count, Extended& a, Extended& fb, Extended& sum,
+                        TKaProgressMeter& meter);
+
+    static constexpr std::int64_t ChunkPieces = 64;
 
     Extended IntervalWidth_ = 0.1L;
 };

@@ -28,6 +28,12 @@ class TKaProgressMeter {
         if (++Done_ >= NextCheck_) [[unlikely]]
             Check();
     }
+    // count units at once.
+    void Steps(std::uint64_t count) {
+        Done_ += count;
+        if (Done_ >= NextCheck_) [[unlikely]]
+            Check();
+    }
     std::uint64_t Done() const { return Done_; }
     std::uint64_t Total() const { return Total_; }
 

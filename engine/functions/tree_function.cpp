@@ -107,6 +107,19 @@ void TKaMathTreeFunction::Evaluate() {
     EvaluateOnce();
 }
 
+std::size_t TKaMathTreeFunction::EvaluateAt(std::byte* slot, const Extended* points,
+                                            Extended* values, std::size_t count) {
+    if (!ProgramBuilt_ || !TreeClean_ || count == 0)
+        return 0;
+    const std::size_t done = Program_.RunAt(slot, points, values, count);
+    if (done > 0) {
+        Value = values[done - 1];
+        if (!ErrorText.empty())
+            ErrorText.clear();
+    }
+    return done;
+}
+
 void TKaMathTreeFunction::EvaluateOnce() {
     if (RunProgram())
         return;

@@ -1,6 +1,7 @@
 // The tree function: a function object backed by an operator-node tree and a variable store.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,13 @@ class TKaMathTreeFunction : public TKaMathFunction {
     void SetErrorText(std::string_view text) override { ErrorText = text; }
     // Runs the creator when there is no tree, then evaluates the tree. Never raises.
     void Evaluate() override;
+
+    // Evaluations at count points of the variable whose value block is slot, as Evaluate
+    // after writing each point there would give them: values[i] for points[i], as far as the
+    // flattened form of a tree evaluated before can give them. The answer is the number of
+    // points done (0 without that form); the function is left as after the last of them.
+    std::size_t EvaluateAt(std::byte* slot, const Extended* points, Extended* values,
+                           std::size_t count);
 
     virtual void AttachFunctionList();
 

@@ -5,7 +5,7 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/platform/exception.h"
-#include "engine/tree/extended_bytes.h"
+#include "engine/values/block_extended.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
 #include "engine/values/data_type.h"
@@ -100,7 +100,7 @@ bool TKaMathUseOtherFunction::ValuesRepeat() const {
 
 Extended TKaMathUseOtherFunction::ValueAt(int index, const Extended& t, TKaProgressMeter& meter) {
     if (DirectSlot_ != nullptr) {
-        WriteExtended(DirectSlot_, t);
+        WriteBlockExtended(DirectSlot_, t); // one store, which the evaluation's load takes over
         TreeOther_->Evaluate();
         if (!TreeOther_->ErrorText.empty())
             throw EOtherFailed();
@@ -114,6 +114,25 @@ Extended TKaMathUseOtherFunction::ValueAt(int index, const Extended& t, TKaProgr
     }
     meter.Step();
     return Other->Value;
+}
+
+void TKaMathUseOtherFunction::ValuesAt(int index, const Extended* points, Extended* values,
+                                       std::size_t count, TKaProgressMeter& meter) {
+    std::size_t done = 0;
+    while (done < count) {
+        // As many points as the tree's flattened form gives at once; a point it cannot give
+        // goes the single way, which also raises the failure.
+        const std::size_t run =
+            DirectSlot_ != nullptr
+                ? TreeOther_->EvaluateAt(DirectSlot_, points + done, values + done, count - done)
+                : 0;
+        done += run;
+        meter.Steps(run);
+        if (done < count) {
+            values[done] = ValueAt(index, points[done], meter);
+            ++done;
+        }
+    }
 }
 
 } // namespace kalmor

@@ -1,6 +1,7 @@
 // The wrapper: a function object that forwards its variables to another one it wraps.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ class TKaMathUseOtherFunction : public TKaMathFunction {
     // of the wrapped function ends the calculation: its text stays and this raises. The point
     // goes by reference: an x87 value copied to the stack in pieces stalls the next load.
     Extended ValueAt(int index, const Extended& t, TKaProgressMeter& meter);
+    // ValueAt at each of count points in turn: values[i] for points[i].
+    void ValuesAt(int index, const Extended* points, Extended* values, std::size_t count,
+                  TKaProgressMeter& meter);
     // True when a second ValueAt at the same point is sure to give the same value and leave
     // the same state: the direct way to a tree without random numbers is bound. Then a
     // caller may take the earlier value and count the step with SkipValueAt instead.

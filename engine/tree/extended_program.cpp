@@ -216,9 +216,10 @@ void ExtendedProgram::Append(TKaOperatorNode& node, std::size_t depth) {
 // sums, products, negations, squares, roots, absolute values and divisions by a finite leaf,
 // so the run checks only where it could be lost: before a value is divided by, before a call,
 // and at the end. No check failing thus means no intermediate value was an overflow.
-bool ExtendedProgram::Run(Extended& value) const {
-    if (Steps_.empty())
-        return false;
+bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && RunSteps(value); }
+
+// The steps' loop, inlined into Run and RunAt.
+inline bool ExtendedProgram::RunSteps(Extended& value) const {
     Extended* top = Stack_.get();
     const Step* const end = Steps_.data() + Steps_.size();
     // acc stays in a register: no value is held across a call (a call step takes acc and
@@ -308,6 +309,18 @@ bool ExtendedProgram::Run(Extended& value) const {
         return false;
     value = acc;
     return true;
+}
+
+std::size_t ExtendedProgram::RunAt(std::byte* slot, const Extended* points, Extended* values,
+                                   std::size_t count) const {
+    if (Steps_.empty())
+        return 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        WriteBlockExtended(slot, points[i]);
+        if (!RunSteps(values[i]))
+            return i;
+    }
+    return count;
 }
 
 // A step that calls out: powers, functions and nodes of their own. popped is the base of a

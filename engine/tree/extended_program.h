@@ -27,6 +27,12 @@ class ExtendedProgram {
     // stands for the tree as long as its nodes are not changed.
     bool Run(Extended& value) const;
 
+    // Runs at each of count points, written one after the other into slot (the value block of
+    // a variable the tree reads): values[i] gets the value at points[i]. Stops at the first
+    // point that fails; the answer is the number of points done.
+    std::size_t RunAt(std::byte* slot, const Extended* points, Extended* values,
+                      std::size_t count) const;
+
   private:
     enum class StepKind : std::uint8_t;
     struct Step {
@@ -38,6 +44,7 @@ class ExtendedProgram {
     };
 
     static Extended LeafValue(const Step& step);
+    bool RunSteps(Extended& value) const;
     // Where a step reads the leaf's value; a constant may be stored negated.
     const std::byte* LeafBlock(const TKaOperatorNode& leaf, bool negated);
     [[gnu::noinline]] static Extended RunCall(const Step& step, const Extended* popped,

@@ -11,6 +11,7 @@
 #include "engine/functions/newton_function.h"
 #include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
+#include "engine/functions/use_other_function.h"
 #include "engine/parser/math_parser.h"
 #include "engine/platform/random.h"
 #include "tests/engine/numeric/lambda_function.h"
@@ -180,6 +181,72 @@ TEST_F(ParsedFormulaTest, IntegralOfATreeAgreesWithTheWayThroughAnotherFunction)
         EXPECT_EQ(direct.Error, computed.Error);
         EXPECT_EQ(direct.X, computed.X);
         EXPECT_EQ(direct.Seed, computed.Seed);
+    }
+}
+
+} // namespace
+} // namespace kalmor::numeric_test
+
+namespace kalmor::numeric_test {
+namespace {
+
+// A wrapper that only forwards: integrated through it, a tree function is evaluated one point
+// at a time, as any other function would be.
+class Forwarding : public TKaMathUseOtherFunction {
+  public:
+    explicit Forwarding(TKaMathFunction* other) : TKaMathUseOtherFunction(other) {
+        SharedOther = true;
+    }
+    void Evaluate() override {
+        Other->Evaluate();
+        Value = Other->Value;
+    }
+};
+
+TEST_F(ParsedFormulaTest, SimpsonOverATreeAsPointByPoint) {
+    // Over a tree function the points of many pieces are evaluated at once; the integral, the
+    // error text and the variable left behind must be those of evaluating point by point.
+    struct Case {
+        const char* Note;
+        const char* Text;
+        Extended Lower, Upper, Width;
+    };
+    const Case cases[] = {
+        {"many chunks and a rest", "x^2+3*x-7", 0.05L, 1.95L, 0.0003L},
+        {"a product of sums", "(x+1)*(x+2)*(x+3)*(x+4)*(x+5)", -3.0L, 2.0L, 0.01L},
+        {"functions", "sin(x)*exp(0-x)", 0.0L, 10.0L, 0.001L},
+        {"the formula fails in a later chunk", "ln(x)", -1.0L, 1.0L, 0.001L},
+        {"division by zero in the middle", "1/x", -1.0L, 1.0L, 0.0025L},
+        {"a piece overflows though its values do not", "x*1e4931", 0.0L, 1000.0L, 0.125L},
+        {"fewer pieces than a chunk", "x^3", 0.0L, 1.0L, 0.1L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Note);
+        struct Outcome {
+            Extended Value;
+            std::string Text;
+            Extended X;
+        };
+        Outcome outcomes[2];
+        for (int pointByPoint = 0; pointByPoint < 2; ++pointByPoint) {
+            SetFormula(c.Text);
+            ErrorAt(0.5L);
+            Forwarding forwarding(&Main);
+            TKaMathIntgNumFunction intg(pointByPoint ? static_cast<TKaMathFunction*>(&forwarding)
+                                                     : &Main);
+            intg.SharedOther = true;
+            intg.VarName = "x";
+            intg.LowerBound = c.Lower;
+            intg.UpperBound = c.Upper;
+            intg.SetIntervalWidth(c.Width);
+            intg.Evaluate();
+            outcomes[pointByPoint] = {intg.Value, intg.GetErrorText(), Main.GetVariable("x")};
+        }
+        EXPECT_EQ(std::memcmp(&outcomes[0].Value, &outcomes[1].Value, ExtendedBytes), 0)
+            << static_cast<double>(outcomes[0].Value) << " "
+            << static_cast<double>(outcomes[1].Value);
+        EXPECT_EQ(outcomes[0].Text, outcomes[1].Text);
+        EXPECT_EQ(outcomes[0].X, outcomes[1].X);
     }
 }
 
