@@ -21,6 +21,7 @@ enum class ExtendedProgram::StepKind : std::uint8_t {
     Load,        // acc = leaf
     LoadNegated, // acc = -leaf
     Push,        // stack ← acc
+    Hold,        // held = acc: the memory stack's one-value form in a register
     AddLeaf,
     AddNegatedLeaf,
     AddPopped, // acc = popped + acc
@@ -28,6 +29,9 @@ enum class ExtendedProgram::StepKind : std::uint8_t {
     MulNegatedLeaf,
     MulPopped,
     MulAddLeaves, // acc = acc * leaf + addend
+    AddHeld,      // acc = held + acc
+    MulHeld,
+    DivHeld,
     DivLeaf,
     DivNegatedLeaf,
     DivPopped,
@@ -119,6 +123,30 @@ void ExtendedProgram::Build(TKaOperatorNode& root) {
     }
 }
 
+// The steps of a fold by their operand: a leaf, a negated leaf, a value computed on the memory
+// stack or one computed beside a held value (a power has none of the last kind).
+struct ExtendedProgram::Fold {
+    TKaExtendedRoutine Routine;
+    StepKind Leaf, NegatedLeaf, Popped, Held;
+};
+
+bool ExtendedProgram::LeavesHeldAlone(std::size_t from) const {
+    // A held value lives in a register: the steps computed beside it may neither hold one
+    // themselves nor call out (a call clobbers every register).
+    for (std::size_t i = from; i < Steps_.size(); ++i) {
+        switch (Steps_[i].Kind) {
+        case StepKind::Hold:
+        case StepKind::PowLeaf:
+        case StepKind::PowNegatedLeaf:
+        case StepKind::PowPopped:
+        case StepKind::Function:
+        case StepKind::Node: return false;
+        default: break;
+        }
+    }
+    return true;
+}
+
 void ExtendedProgram::JoinMultiplyAdd() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < Steps_.size(); ++i) {
@@ -133,9 +161,8 @@ void ExtendedProgram::JoinMultiplyAdd() {
     Steps_.resize(kept);
 }
 
-void ExtendedProgram::AppendOperand(TKaOperatorNode& child, std::size_t depth, StepKind leaf,
-                                    StepKind negatedLeaf, StepKind computed) {
-    if (leaf == StepKind::PowLeaf && child.IsConstant()) {
+void ExtendedProgram::AppendOperand(TKaOperatorNode& child, std::size_t depth, const Fold& fold) {
+    if (fold.Leaf == StepKind::PowLeaf && child.IsConstant()) {
         // Squares and cubes as the power computes them, without a call.
         const Extended exponent = ReadBlockExtended(child.Data);
         if (exponent == 2.0L || exponent == 3.0L) {
@@ -145,18 +172,23 @@ void ExtendedProgram::AppendOperand(TKaOperatorNode& child, std::size_t depth, S
         }
     }
     if (IsLeafOperand(child)) {
-        Steps_.push_back({leaf, 0, LeafBlock(child, false), nullptr});
+        Steps_.push_back({fold.Leaf, 0, LeafBlock(child, false), nullptr});
     } else if (IsNegatedLeaf(child)) {
         const TKaOperatorNode& operand = *child.Children[0];
         // A constant is kept negated (negation is exact), so its step is the plain one.
-        Steps_.push_back({operand.IsConstant() ? leaf : negatedLeaf, 0,
+        Steps_.push_back({operand.IsConstant() ? fold.Leaf : fold.NegatedLeaf, 0,
                           LeafBlock(operand, operand.IsConstant()), nullptr});
     } else {
+        const std::size_t saved = Steps_.size();
         Steps_.push_back({StepKind::Push, 0, nullptr, nullptr});
         if (depth + 1 > StackSize_)
             StackSize_ = depth + 1;
         Append(child, depth + 1);
-        Steps_.push_back({computed, 0, nullptr, nullptr});
+        // The accumulator is held in a register instead where nothing computed beside it
+        // needs the register.
+        const bool held = fold.Held != fold.Popped && LeavesHeldAlone(saved + 1);
+        Steps_[saved].Kind = held ? StepKind::Hold : StepKind::Push;
+        Steps_.push_back({held ? fold.Held : fold.Popped, 0, nullptr, nullptr});
     }
 }
 
@@ -172,15 +204,15 @@ void ExtendedProgram::Append(TKaOperatorNode& node, std::size_t depth) {
                           LeafBlock(operand, operand.IsConstant()), nullptr});
         return;
     }
-    struct Fold {
-        TKaExtendedRoutine Routine;
-        StepKind Leaf, NegatedLeaf, Popped;
-    };
     static constexpr Fold folds[] = {
-        {ExtendedSumValue, StepKind::AddLeaf, StepKind::AddNegatedLeaf, StepKind::AddPopped},
-        {ExtendedProductValue, StepKind::MulLeaf, StepKind::MulNegatedLeaf, StepKind::MulPopped},
-        {ExtendedQuotientValue, StepKind::DivLeaf, StepKind::DivNegatedLeaf, StepKind::DivPopped},
-        {ExtendedPowerValue, StepKind::PowLeaf, StepKind::PowNegatedLeaf, StepKind::PowPopped},
+        {ExtendedSumValue, StepKind::AddLeaf, StepKind::AddNegatedLeaf, StepKind::AddPopped,
+         StepKind::AddHeld},
+        {ExtendedProductValue, StepKind::MulLeaf, StepKind::MulNegatedLeaf, StepKind::MulPopped,
+         StepKind::MulHeld},
+        {ExtendedQuotientValue, StepKind::DivLeaf, StepKind::DivNegatedLeaf, StepKind::DivPopped,
+         StepKind::DivHeld},
+        {ExtendedPowerValue, StepKind::PowLeaf, StepKind::PowNegatedLeaf, StepKind::PowPopped,
+         StepKind::PowPopped},
     };
     if (HasAllOperands(node)) {
         for (const Fold& fold : folds) {
@@ -188,7 +220,7 @@ void ExtendedProgram::Append(TKaOperatorNode& node, std::size_t depth) {
                 continue;
             Append(*node.Children[0], depth);
             for (std::size_t i = 1; i < node.Children.size(); ++i)
-                AppendOperand(*node.Children[i], depth, fold.Leaf, fold.NegatedLeaf, fold.Popped);
+                AppendOperand(*node.Children[i], depth, fold);
             return;
         }
         if (routine == ExtendedNegationValue && node.Children.size() == 1) {
@@ -225,6 +257,7 @@ inline bool ExtendedProgram::RunSteps(Extended& value) const {
     // acc stays in a register: no value is held across a call (a call step takes acc and
     // gives the new one back).
     Extended acc = 0.0L;
+    Extended held = 0.0L;
     for (const Step* step = Steps_.data(); step != end; ++step) {
         // The most frequent steps are told apart first by plain tests: the branches predict
         // the shape of a formula far better than one jump through a table (built without
@@ -246,6 +279,18 @@ inline bool ExtendedProgram::RunSteps(Extended& value) const {
             acc = acc + LeafValue(*step);
             continue;
         }
+        if (kind == StepKind::Hold) {
+            held = acc;
+            continue;
+        }
+        if (kind == StepKind::MulHeld) {
+            acc = held * acc;
+            continue;
+        }
+        if (kind == StepKind::AddHeld) {
+            acc = held + acc;
+            continue;
+        }
         if (kind == StepKind::Push) {
             *top++ = acc;
             continue;
@@ -264,8 +309,16 @@ inline bool ExtendedProgram::RunSteps(Extended& value) const {
         case StepKind::MulLeaf:
         case StepKind::AddLeaf:
         case StepKind::Push:
+        case StepKind::Hold:
+        case StepKind::AddHeld:
+        case StepKind::MulHeld:
         case StepKind::AddPopped:
         case StepKind::MulPopped: break; // above
+        case StepKind::DivHeld:
+            if (acc == 0.0L || !IsFiniteValue(acc)) [[unlikely]]
+                return false;
+            acc = held / acc;
+            break;
         case StepKind::LoadNegated: acc = -LeafValue(*step); break;
         case StepKind::AddNegatedLeaf: acc = acc + -LeafValue(*step); break;
         case StepKind::MulNegatedLeaf: acc = acc * -LeafValue(*step); break;
@@ -301,6 +354,7 @@ inline bool ExtendedProgram::RunSteps(Extended& value) const {
             acc = RunCall(*step, popped, acc, failed);
             if (failed)
                 return false;
+            held = 0.0L; // nothing is held across a call, so held need not survive it
             break;
         }
         }

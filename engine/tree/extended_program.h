@@ -35,6 +35,7 @@ class ExtendedProgram {
 
   private:
     enum class StepKind : std::uint8_t;
+    struct Fold;
     struct Step {
         StepKind Kind;
         std::uint16_t Code = 0;                // Function: the function code
@@ -55,10 +56,10 @@ class ExtendedProgram {
     // Appends the steps that leave node's value in the accumulator; depth counts the values
     // held on the stack meanwhile.
     void Append(TKaOperatorNode& node, std::size_t depth);
-    // A child after the first of an operator node with the step kinds for a leaf operand, a
-    // negated leaf and an operand computed on the stack.
-    void AppendOperand(TKaOperatorNode& child, std::size_t depth, StepKind leaf,
-                       StepKind negatedLeaf, StepKind computed);
+    // A child after the first of an operator node, combined by fold's steps.
+    void AppendOperand(TKaOperatorNode& child, std::size_t depth, const Fold& fold);
+    // Whether the steps from from on leave a held value alone.
+    bool LeavesHeldAlone(std::size_t from) const;
 
     std::vector<Step> Steps_;
     std::vector<Extended> Constants_;
