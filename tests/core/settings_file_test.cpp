@@ -23,6 +23,7 @@
 #include "engine/platform/decimal_separator.h"
 #include "ui/core/calculator.h"
 #include "ui/core/file_access.h"
+#include "ui/core/ini_text.h"
 
 namespace kalmor {
 namespace {
@@ -122,6 +123,10 @@ TEST_F(SettingsFileTest, FixtureFilesAreReadAsWritten) {
         {"names ignore case, 0x is hex, junk gives the default", "case_hex_and_junk.ini", {"x", "y"},
          {{"Pi", Pi}, {"e", std::exp(1.0L)}}, 2, 4464},
         {"a negative count reads nothing and sets no constants", "negative_count.ini", {}, {}, 2, 20},
+        {"the keys under a section line left open do not join the section before",
+         "unclosed_section.ini", {"kept"}, {{"a", 1.0L}}, 3, 20},
+        {"a signature character inside the text is part of its key", "inner_signature.ini",
+         {"1+1"}, {{"Pi", Pi}}, 2, 20},
     };
     for (const Case& c : cases) {
         auto calc = Started();
@@ -131,6 +136,67 @@ TEST_F(SettingsFileTest, FixtureFilesAreReadAsWritten) {
         EXPECT_EQ(calc->MainFunction().VariableCount(), c.VariableCount) << c.Note;
         for (const auto& [name, value] : c.Variables)
             EXPECT_EQ(calc->MainFunction().GetVariable(name), value) << c.Note << ": " << name;
+    }
+}
+
+TEST_F(SettingsFileTest, EveryFixtureSavedTwiceGivesTheSameBytesAndKeepsItsKeys) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> kept = {
+        // Each save used to add a line to the open section's name.
+        {"unclosed_section.ini", {"0=kept\n", "0=not a formula\n"}},
+        // A save put the key with the signature first, the reader dropped the signature and
+        // the key merged with "Theme".
+        {"inner_signature.ini", {"\xEF\xBB\xBFtheme=dark\n", "Theme=light\n"}},
+    };
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(Fixture("")))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), kept.size());
+    const fs::path file = Dir_ / "kalmor.ini";
+    for (const std::string& name : files) {
+        fs::copy_file(Fixture(name), file, fs::copy_options::overwrite_existing);
+        std::vector<std::string> saves;
+        for (int round = 0; round < 2; ++round) {
+            auto c = Started();
+            ASSERT_FALSE(Load(*c, file.string())) << name;
+            ASSERT_FALSE(Save(*c, file.string())) << name;
+            saves.push_back(ReadBytes(file));
+        }
+        EXPECT_EQ(saves[1], saves[0]) << name;
+        for (const auto& [keptName, lines] : kept)
+            for (const std::string& line : keptName == name ? lines : std::vector<std::string>{})
+                EXPECT_NE(saves[1].find(line), std::string::npos) << name << ": " << line << "\n"
+                                                                  << saves[1];
+    }
+}
+
+TEST(IniTextTest, OnlyOpenSectionLinesAreClosed) {
+    struct Case {
+        const char* Note;
+        std::string Text;
+        std::string WellFormed;
+    };
+    const std::string same = "unchanged";
+    const std::vector<Case> cases = {
+        {"an open line and its keys", "[a\nx=1\n", "[[a]\nx=1\n"},
+        {"Windows line ends", "[History\r\n0=x\r\n", "[[History]\r\n0=x\r\n"},
+        {"a lone carriage return ends the line", "[a\rx=1", "[[a]\rx=1"},
+        {"blanks and line breaks after the bracket are skipped", "[ \r\n\t abc  \n",
+         "[[abc  ]\n"},
+        {"at the end of the text", "k=v\n  [", "k=v\n  [[]"},
+        {"after the signature", "\xEF\xBB\xBF[a\n", "\xEF\xBB\xBF[[a]\n"},
+        {"the reader stops at a zero byte", std::string("[a\0[b", 5), std::string("[[a]\0[b", 7)},
+        {"a section over two lines is closed", "[\n\n History ]\n0=x\n", same},
+        {"an empty section", "[]\n", same},
+        {"a bracket in a comment, a key and a value", ";[a\n#[b\nk[=[c\n=[d\n", same},
+        {"a line without = that holds a bracket", "text [a\n", same},
+        {"a signature before the bracket makes a key line", "\n\xEF\xBB\xBF[a\n", same},
+        {"what the library writes", "; c\n\n\n[Other]\nKeep=me\n[History]\nCount=1\n0=[a\n", same},
+    };
+    for (const Case& c : cases) {
+        const std::string& expected = c.WellFormed == same ? c.Text : c.WellFormed;
+        EXPECT_EQ(WellFormedIniText(c.Text), expected) << c.Note;
+        EXPECT_EQ(WellFormedIniText(expected), expected) << c.Note << ": closed lines stay";
     }
 }
 

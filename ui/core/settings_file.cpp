@@ -19,6 +19,7 @@
 #include "ui/core/atomic_file.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/history.h"
+#include "ui/core/ini_text.h"
 #include "ui/core/number_edit.h"
 #include "ui/core/text_encoding.h"
 
@@ -49,7 +50,9 @@ class IniDocument {
     IniDocument() : Ini_(false, false, false) { Ini_.SetSpaces(false); }
     // The library reports a failed allocation as SI_NOMEM and goes on with what it has; a
     // document missing keys must not be saved as if it were whole.
-    explicit IniDocument(const std::string& text) : IniDocument() { Check(Ini_.LoadData(text)); }
+    explicit IniDocument(const std::string& text) : IniDocument() {
+        Check(Ini_.LoadData(WellFormedIniText(text)));
+    }
 
     std::string_view Get(const char* section, std::string_view key) const {
         const char* value = Ini_.GetValue(section, std::string(key).c_str(), nullptr);
@@ -67,9 +70,13 @@ class IniDocument {
             keys.emplace_back(name.pItem);
         return keys;
     }
+    // A key that begins with a signature character can come first in the text; the reader
+    // would drop that character as the signature, so a signature is written in front of it.
     std::string Text() const {
         std::string text;
         Check(Ini_.Save(text));
+        if (text.starts_with(IniSignature))
+            text.insert(0, IniSignature);
         return text;
     }
 
