@@ -98,15 +98,6 @@ int TKaMathTreeFunction::VariableIndex(std::string_view name) { return VarDepot_
 
 int TKaMathTreeFunction::VariableCount() { return VarDepot_->Count(); }
 
-void TKaMathTreeFunction::Evaluate() {
-    if (ProgramBuilt_ && TreeClean_ && Program_.Run(Value)) [[likely]] {
-        if (!ErrorText.empty())
-            ErrorText.clear();
-        return;
-    }
-    EvaluateOnce();
-}
-
 std::size_t TKaMathTreeFunction::EvaluateAt(std::byte* slot, const Extended* points,
                                             Extended* values, std::size_t count) {
     if (!ProgramBuilt_ || !TreeClean_ || count == 0)

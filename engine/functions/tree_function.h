@@ -35,8 +35,17 @@ class TKaMathTreeFunction : public TKaMathFunction {
     int VariableCount() override;
     std::string GetErrorText() override { return ErrorText; }
     void SetErrorText(std::string_view text) override { ErrorText = text; }
-    // Runs the creator when there is no tree, then evaluates the tree. Never raises.
-    void Evaluate() override;
+    // Runs the creator when there is no tree, then evaluates the tree. Never raises. The
+    // repeated evaluation through the flattened form is written here, so that a caller who
+    // knows the type saves a call.
+    void Evaluate() override {
+        if (ProgramBuilt_ && TreeClean_ && Program_.Run(Value)) [[likely]] {
+            if (!ErrorText.empty())
+                ErrorText.clear();
+            return;
+        }
+        EvaluateOnce();
+    }
 
     // Evaluations at count points of the variable whose value block is slot, as Evaluate
     // after writing each point there would give them: values[i] for points[i], as far as the

@@ -28,7 +28,8 @@ enum class ExtendedProgram::StepKind : std::uint8_t {
     MulLeaf,
     MulNegatedLeaf,
     MulPopped,
-    MulAddLeaves, // acc = acc * leaf + addend
+    MulAddLeaves,       // acc = acc * leaf + second
+    AddProductOfLeaves, // acc = acc + leaf * second
     AddHeld,      // acc = held + acc
     MulHeld,
     DivHeld,
@@ -115,7 +116,7 @@ void ExtendedProgram::Build(TKaOperatorNode& root) {
     try {
         Constants_.reserve(TreeNodeCount(root));
         Append(root, 0);
-        JoinMultiplyAdd();
+        JoinSteps();
         if (StackSize_ > 0)
             Stack_ = std::make_unique<Extended[]>(StackSize_);
     } catch (const std::bad_alloc&) {
@@ -147,14 +148,23 @@ bool ExtendedProgram::LeavesHeldAlone(std::size_t from) const {
     return true;
 }
 
-void ExtendedProgram::JoinMultiplyAdd() {
+void ExtendedProgram::JoinSteps() {
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < Steps_.size(); ++i) {
+    const std::size_t count = Steps_.size();
+    const auto kindAt = [this, count](std::size_t i) {
+        return i < count ? Steps_[i].Kind : StepKind::Node;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
         Step step = Steps_[i];
-        if (step.Kind == StepKind::MulLeaf && i + 1 < Steps_.size() &&
-            Steps_[i + 1].Kind == StepKind::AddLeaf) {
+        if (step.Kind == StepKind::Hold && kindAt(i + 1) == StepKind::Load &&
+            kindAt(i + 2) == StepKind::MulLeaf && kindAt(i + 3) == StepKind::AddHeld) {
+            // held + leaf·leaf is acc + leaf·leaf.
+            step = {StepKind::AddProductOfLeaves, 0, Steps_[i + 1].Leaf, nullptr,
+                    Steps_[i + 2].Leaf};
+            i += 3;
+        } else if (step.Kind == StepKind::MulLeaf && kindAt(i + 1) == StepKind::AddLeaf) {
             step.Kind = StepKind::MulAddLeaves;
-            step.Addend = Steps_[++i].Leaf;
+            step.Second = Steps_[++i].Leaf;
         }
         Steps_[kept++] = step;
     }
@@ -264,7 +274,11 @@ inline bool ExtendedProgram::RunSteps(Extended& value) const {
         // tables for that reason).
         const StepKind kind = step->Kind;
         if (kind == StepKind::MulAddLeaves) {
-            acc = acc * LeafValue(*step) + ReadBlockExtended(step->Addend);
+            acc = acc * LeafValue(*step) + ReadBlockExtended(step->Second);
+            continue;
+        }
+        if (kind == StepKind::AddProductOfLeaves) {
+            acc = acc + LeafValue(*step) * ReadBlockExtended(step->Second);
             continue;
         }
         if (kind == StepKind::Load) {
@@ -305,6 +319,7 @@ inline bool ExtendedProgram::RunSteps(Extended& value) const {
         }
         switch (kind) {
         case StepKind::MulAddLeaves:
+        case StepKind::AddProductOfLeaves:
         case StepKind::Load:
         case StepKind::MulLeaf:
         case StepKind::AddLeaf:

@@ -41,7 +41,7 @@ class ExtendedProgram {
         std::uint16_t Code = 0;                // Function: the function code
         const std::byte* Leaf = nullptr;       // steps with a leaf operand: its value block
         TKaOperatorNode* Node = nullptr;       // Node: the subtree evaluated node by node
-        const std::byte* Addend = nullptr;     // MulAddLeaves: the leaf added after Leaf
+        const std::byte* Second = nullptr;     // joined steps: their second leaf
     };
 
     static Extended LeafValue(const Step& step);
@@ -50,9 +50,10 @@ class ExtendedProgram {
     const std::byte* LeafBlock(const TKaOperatorNode& leaf, bool negated);
     [[gnu::noinline]] static Extended RunCall(const Step& step, const Extended* popped,
                                               Extended acc, bool& failed) noexcept;
-    // Joins each product with a leaf that a sum with a leaf follows (the step of Horner's
-    // scheme) into one step.
-    void JoinMultiplyAdd();
+    // Joins frequent runs of steps into one: a product with a leaf followed by a sum with a
+    // leaf (the step of Horner's scheme), and a product of two leaves added to the
+    // accumulator (the terms of a polynomial).
+    void JoinSteps();
     // Appends the steps that leave node's value in the accumulator; depth counts the values
     // held on the stack meanwhile.
     void Append(TKaOperatorNode& node, std::size_t depth);
