@@ -90,7 +90,9 @@ std::size_t TreeNodeCount(const TKaOperatorNode& node) {
 
 } // namespace
 
-inline Extended ExtendedProgram::LeafValue(const Step& step) { return ReadBlockExtended(step.Leaf); }
+inline Extended ExtendedProgram::LeafValue(const Step& step) {
+    return ReadBlockExtended(step.Leaf);
+}
 
 const std::byte* ExtendedProgram::LeafBlock(const TKaOperatorNode& leaf, bool negated) {
     if (!leaf.IsConstant())

@@ -15,16 +15,18 @@ class TKaOperatorNode;
 
 class ExtendedProgram {
   public:
-    // Flattens the tree of root (nothing when memory runs out). A tree the program cannot stand in for (another data type
-    // than dtExtended, random numbers, whose repetition would change them) leaves it empty.
+    // Flattens the tree of root. A tree the program cannot stand in for (another data type
+    // than dtExtended, random numbers, whose repetition would change them) leaves it empty,
+    // and so does a lack of memory.
     void Build(TKaOperatorNode& root);
     void Clear();
     bool Empty() const { return Steps_.empty(); }
 
-    // The tree's value when every step succeeds; false for an empty program. On any failure (an error text, a refused or
-    // overflowing operation, an exception) it answers false: the node-by-node evaluation then
-    // gives the value and sets every text. The leaves are read where they are, so the program
-    // stands for the tree as long as its nodes are not changed.
+    // The tree's value when every step succeeds; false for an empty program. On any failure
+    // (an error text, a refused or overflowing operation, an exception) it answers false: the
+    // node-by-node evaluation then gives the value and sets every text. Variables are read
+    // where they are kept and constants copied, so the program stands for the tree as long as
+    // its nodes are not changed.
     bool Run(Extended& value) const;
 
     // Runs at each of count points, written one after the other into slot (the value block of
@@ -48,6 +50,7 @@ class ExtendedProgram {
     bool RunSteps(Extended& value) const;
     // Where a step reads the leaf's value; a constant may be stored negated.
     const std::byte* LeafBlock(const TKaOperatorNode& leaf, bool negated);
+    // Out of line: the loop that calls it keeps its values in registers.
     [[gnu::noinline]] static Extended RunCall(const Step& step, const Extended* popped,
                                               Extended acc, bool& failed) noexcept;
     // Joins frequent runs of steps into one: a product with a leaf followed by a sum with a

@@ -76,9 +76,10 @@ class RepeatedEvaluationTest : public testing::NodeCountTest {
                 repeated.Set(x, y);
                 repeated.Function.Evaluate();
                 EXPECT_TRUE(SameBits(repeated.Function.Value, expected.Value))
-                    << text << " at x = " << static_cast<double>(x) << ", y = "
-                    << static_cast<double>(y) << ": " << static_cast<double>(repeated.Function.Value)
-                    << " instead of " << static_cast<double>(expected.Value);
+                    << text << " at x = " << static_cast<double>(x)
+                    << ", y = " << static_cast<double>(y) << ": "
+                    << static_cast<double>(repeated.Function.Value) << " instead of "
+                    << static_cast<double>(expected.Value);
                 EXPECT_EQ(repeated.Function.ErrorText, expected.Text)
                     << text << " at x = " << static_cast<double>(x);
             }
