@@ -32,25 +32,7 @@ std::vector<std::string> VariableNames(Calculator& c) {
     return names;
 }
 
-// A line that opens a section without closing it: the INI library then reads the section
-// name on into the next line and every save adds a line (a known fault, left to its owner).
-bool HasUnclosedSectionLine(const std::string& text) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::size_t first = text.find_first_not_of(" \t", start);
-        while (first < end && text.compare(first, 3, "\xEF\xBB\xBF") == 0) // a signature
-            first = text.find_first_not_of(" \t", first + 3);
-        if (first < end && text[first] == '[' && text.find(']', first) >= end)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// The text without blank lines and without signature characters.
+// The text without blank lines.
 std::string Normalized(const std::string& text) {
     std::string out;
     std::size_t start = 0;
@@ -58,9 +40,7 @@ std::string Normalized(const std::string& text) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        std::string line = text.substr(start, end - start);
-        for (std::size_t bom; (bom = line.find("\xEF\xBB\xBF")) != std::string::npos;)
-            line.erase(bom, 3);
+        const std::string line = text.substr(start, end - start);
         if (line.find_first_not_of("\r") != std::string::npos)
             out += line + "\n";
         start = end + 1;
@@ -68,16 +48,7 @@ std::string Normalized(const std::string& text) {
     return out;
 }
 
-// A signature character inside the text: the INI library drops it where a save puts it at the
-// start, so a key it began may merge with another (hand-joined files only; left as it is).
-bool HasInnerSignature(const std::string& text) {
-    return text.find("\xEF\xBB\xBF", 1) != std::string::npos;
-}
-
 void RoundTrip(const std::string& fileBytes) {
-    const std::string text = DecodeFileText(fileBytes);
-    if (HasUnclosedSectionLine(text) || HasInnerSignature(text))
-        return;
     Calculator first;
     ApplySettingsText(DecodeFileText(fileBytes), StateOf(first));
     const std::string written = SavedBytes(fileBytes, first);
@@ -99,8 +70,7 @@ void RoundTrip(const std::string& fileBytes) {
         FuzzRequire(SavedBytes(rewritten, third) == rewritten,
                     "a save after the defaults came back writes the same bytes", rewritten);
     } else {
-        // An empty section (a "[]" line) is written once as blank lines, which are not read,
-        // and a signature character that a save moves to the start is dropped by the reader.
+        // An empty section (a "[]" line) is written once as blank lines, which are not read.
         FuzzRequire(rewritten == written || Normalized(DecodeFileText(rewritten)) ==
                                                 Normalized(DecodeFileText(written)),
                     "a second save writes the same bytes",
