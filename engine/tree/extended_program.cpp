@@ -30,6 +30,8 @@ enum class ExtendedProgram::StepKind : std::uint8_t {
     MulPopped,
     MulAddLeaves,       // acc = acc * leaf + second
     AddProductOfLeaves, // acc = acc + leaf * second
+    MulSumOfLeaves,     // acc = acc * (leaf + second)
+    DivBySumOfLeaves,   // acc = acc / (leaf + second)
     AddHeld,      // acc = held + acc
     MulHeld,
     DivHeld,
@@ -158,11 +160,19 @@ void ExtendedProgram::JoinSteps() {
     };
     for (std::size_t i = 0; i < count; ++i) {
         Step step = Steps_[i];
-        if (step.Kind == StepKind::Hold && kindAt(i + 1) == StepKind::Load &&
-            kindAt(i + 2) == StepKind::MulLeaf && kindAt(i + 3) == StepKind::AddHeld) {
-            // held + leaf·leaf is acc + leaf·leaf.
-            step = {StepKind::AddProductOfLeaves, 0, Steps_[i + 1].Leaf, nullptr,
-                    Steps_[i + 2].Leaf};
+        // An operand of two leaves computed beside the held accumulator: held + leaf·leaf is
+        // acc + leaf·leaf, and so on.
+        const StepKind joined =
+            step.Kind != StepKind::Hold || kindAt(i + 1) != StepKind::Load ? StepKind::Hold
+            : kindAt(i + 2) == StepKind::MulLeaf && kindAt(i + 3) == StepKind::AddHeld
+                ? StepKind::AddProductOfLeaves
+            : kindAt(i + 2) == StepKind::AddLeaf && kindAt(i + 3) == StepKind::MulHeld
+                ? StepKind::MulSumOfLeaves
+            : kindAt(i + 2) == StepKind::AddLeaf && kindAt(i + 3) == StepKind::DivHeld
+                ? StepKind::DivBySumOfLeaves
+                : StepKind::Hold;
+        if (joined != StepKind::Hold) {
+            step = {joined, 0, Steps_[i + 1].Leaf, nullptr, Steps_[i + 2].Leaf};
             i += 3;
         } else if (step.Kind == StepKind::MulLeaf && kindAt(i + 1) == StepKind::AddLeaf) {
             step.Kind = StepKind::MulAddLeaves;
@@ -295,6 +305,10 @@ inline bool ExtendedProgram::RunSteps(Extended& value) const {
             acc = acc + LeafValue(*step);
             continue;
         }
+        if (kind == StepKind::MulSumOfLeaves) {
+            acc = acc * (LeafValue(*step) + ReadBlockExtended(step->Second));
+            continue;
+        }
         if (kind == StepKind::Hold) {
             held = acc;
             continue;
@@ -331,11 +345,19 @@ inline bool ExtendedProgram::RunSteps(Extended& value) const {
         case StepKind::MulHeld:
         case StepKind::AddPopped:
         case StepKind::MulPopped: break; // above
+        case StepKind::MulSumOfLeaves: break; // above
         case StepKind::DivHeld:
             if (acc == 0.0L || !IsFiniteValue(acc)) [[unlikely]]
                 return false;
             acc = held / acc;
             break;
+        case StepKind::DivBySumOfLeaves: {
+            const Extended divisor = LeafValue(*step) + ReadBlockExtended(step->Second);
+            if (divisor == 0.0L || !IsFiniteValue(divisor)) [[unlikely]]
+                return false;
+            acc = acc / divisor;
+            break;
+        }
         case StepKind::LoadNegated: acc = -LeafValue(*step); break;
         case StepKind::AddNegatedLeaf: acc = acc + -LeafValue(*step); break;
         case StepKind::MulNegatedLeaf: acc = acc * -LeafValue(*step); break;

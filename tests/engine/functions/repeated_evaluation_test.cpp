@@ -132,6 +132,7 @@ TEST_F(RepeatedEvaluationTest, EveryStepAndEveryFailureAsNodeByNode) {
         {"x+1e-4940", "a subnormal constant"},
         {"sqr(x)+abs(-y)+sqrt(x*y)", "functions taken without a call, sqrt of negatives and NaN"},
         {"((x*y+2)*x-y)*2+x", "products followed by sums, joined into one step"},
+        {"x/(y+2)*(x+1)/(x-y)+2*y", "operands of two leaves beside a held value, joined"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Why);
