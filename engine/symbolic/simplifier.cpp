@@ -49,14 +49,27 @@ void ReplaceByChild(TKaOperatorNode& parent, int index, int inner) {
     parent.SetChild(index, std::move(kept));
 }
 
+// What a pass did to the tree. Dissolving a sum into a sum, a power base into a power and a
+// product into a product leaves the printed text and the print signature as they were
+// (the operands need no brackets either way), except for the first factor of a product at
+// the root: there a leading negation loses its brackets.
+struct PassChanges {
+    bool Flattened = false; // only such text-keeping dissolutions
+    bool Rewritten = false; // anything else
+};
+
 // Phase A: children of the same code (the base only, for a power) give up their children.
-void Flatten(TKaOperatorNode& node) {
+void Flatten(TKaOperatorNode& node, bool atRoot, PassChanges& changes) {
     const bool power = node.Code == opPow;
     for (int i = node.ChildCount() - 1; i >= 0; --i) {
         if (power && i != 0)
             continue;
         if (node.Child(i)->Code != node.Code)
             continue;
+        if (node.Code == opMul && atRoot && i == 0)
+            changes.Rewritten = true;
+        else
+            changes.Flattened = true;
         NodePtr dissolved = node.ExtractChild(i);
         const int count = dissolved->ChildCount();
         for (int k = 0; k < count; ++k)
@@ -64,21 +77,29 @@ void Flatten(TKaOperatorNode& node) {
     }
 }
 
-void SimplifyConstant(TKaOperatorNode& parent, int index) {
+// The rules below return whether they changed the subtree.
+
+bool SimplifyConstant(TKaOperatorNode& parent, int index) {
     const Extended value = parent.Child(index)->LeafValue();
-    if (value < 0.0L)
-        parent.SetChild(index, RuleUnary(opNeg, dtExtended, NewConstant(-value)));
+    if (!(value < 0.0L))
+        return false;
+    parent.SetChild(index, RuleUnary(opNeg, dtExtended, NewConstant(-value)));
+    return true;
 }
 
-void SimplifyNegation(TKaOperatorNode& parent, int index) {
+bool SimplifyNegation(TKaOperatorNode& parent, int index) {
     TKaOperatorNode* node = parent.Child(index);
     TKaOperatorNode* child = node->Child(0);
     if (child->Code == opNeg) {
         NodePtr grandchild = child->TakeChild(0);
         parent.SetChild(index, std::move(grandchild));
-    } else if (IsConst(child) && child->LeafValue() <= 0.0L) {
-        parent.SetChild(index, NewConstant(-child->LeafValue()));
+        return true;
     }
+    if (IsConst(child) && child->LeafValue() <= 0.0L) {
+        parent.SetChild(index, NewConstant(-child->LeafValue()));
+        return true;
+    }
+    return false;
 }
 
 // A name of the sum rule's list with its occurrence count.
@@ -141,7 +162,7 @@ bool IsSumConstant(const TKaOperatorNode* node) {
 // The end of the sum and product rules on the node at parent's child index: with more than
 // one constant (those isFolded finds) they give way to folded, appended or alone; a single
 // remaining child replaces the node, and no child at all the identity.
-void EndFold(TKaOperatorNode& parent, int index, int constants, Extended folded,
+bool EndFold(TKaOperatorNode& parent, int index, int constants, Extended folded,
              bool (*isFolded)(const TKaOperatorNode*), Extended identity) {
     TKaOperatorNode& node = *parent.Child(index);
     if (constants > 1) {
@@ -157,11 +178,15 @@ void EndFold(TKaOperatorNode& parent, int index, int constants, Extended folded,
         ReplaceByChild(parent, index, 0);
     } else if (node.ChildCount() == 0) {
         parent.SetChild(index, NewConstant(identity));
+    } else {
+        return false;
     }
+    return true;
 }
 
-void SimplifySum(TKaOperatorNode& parent, int index) {
+bool SimplifySum(TKaOperatorNode& parent, int index) {
     TKaOperatorNode& node = *parent.Child(index);
+    bool changed = false;
     int constants = 0;
     Extended total = 0.0L;
     std::vector<NameCount> names;
@@ -171,6 +196,7 @@ void SimplifySum(TKaOperatorNode& parent, int index) {
             const Extended value = child->LeafValue();
             if (value == 0.0L) {
                 node.DeleteChild(i);
+                changed = true;
                 continue;
             }
             ++constants;
@@ -179,6 +205,7 @@ void SimplifySum(TKaOperatorNode& parent, int index) {
             const Extended value = child->Child(0)->LeafValue();
             if (value == 0.0L) {
                 node.DeleteChild(i);
+                changed = true;
                 continue;
             }
             ++constants;
@@ -193,13 +220,15 @@ void SimplifySum(TKaOperatorNode& parent, int index) {
         if (names[static_cast<std::size_t>(i)].Count == 1)
             names.erase(names.begin() + i);
     for (const NameCount& entry : names)
-        CombineName(node, entry.Name);
+        CombineName(node, entry.Name); // two or more of the name: they become one term
+    changed = changed || !names.empty();
 
-    EndFold(parent, index, constants, total, IsSumConstant, 0.0L);
+    return EndFold(parent, index, constants, total, IsSumConstant, 0.0L) || changed;
 }
 
-void SimplifyProduct(TKaOperatorNode& parent, int index) {
+bool SimplifyProduct(TKaOperatorNode& parent, int index) {
     TKaOperatorNode& node = *parent.Child(index);
+    bool changed = false;
     int negations = 0;
     for (int i = 1; i < node.ChildCount(); ++i) {
         if (node.Child(i)->Code != opNeg)
@@ -208,6 +237,7 @@ void SimplifyProduct(TKaOperatorNode& parent, int index) {
         node.SetChild(i, std::move(inner));
         ++negations;
     }
+    changed = negations != 0;
     if (negations % 2 != 0) {
         if (node.Child(0)->Code == opNeg)
             ReplaceByChild(node, 0, 0);
@@ -227,21 +257,22 @@ void SimplifyProduct(TKaOperatorNode& parent, int index) {
         const Extended value = child->LeafValue();
         if (value == 0.0L) {
             parent.SetChild(index, NewConstant(0.0L));
-            return;
+            return true;
         }
         if (value == 1.0L) {
             node.DeleteChild(i);
+            changed = true;
             continue;
         }
         ++constants;
         product = CheckedMul(product, value);
     }
-    EndFold(parent, index, constants, product, IsConst, 1.0L);
+    return EndFold(parent, index, constants, product, IsConst, 1.0L) || changed;
 }
 
-// The constants among the children after the first (divisors, exponents): drops the 1s,
-// multiplies the others into product and returns how many those are.
-int FoldTailConstants(TKaOperatorNode& node, Extended& product) {
+// The constants among the children after the first (divisors, exponents): drops the 1s
+// (setting changed), multiplies the others into product and returns how many those are.
+int FoldTailConstants(TKaOperatorNode& node, Extended& product, bool& changed) {
     int constants = 0;
     for (int i = node.ChildCount() - 1; i >= 1; --i) {
         TKaOperatorNode* child = node.Child(i);
@@ -249,6 +280,7 @@ int FoldTailConstants(TKaOperatorNode& node, Extended& product) {
             continue;
         if (child->LeafValue() == 1.0L) {
             node.DeleteChild(i);
+            changed = true;
             continue;
         }
         ++constants;
@@ -264,38 +296,43 @@ void DeleteTailConstants(TKaOperatorNode& node) {
             node.DeleteChild(i);
 }
 
-void SimplifyQuotient(TKaOperatorNode& parent, int index) {
+bool SimplifyQuotient(TKaOperatorNode& parent, int index) {
     TKaOperatorNode& node = *parent.Child(index);
     for (int i = node.ChildCount() - 1; i >= 1; --i)
         if (IsConstValue(node.Child(i), 0.0L))
-            return; // left for evaluation to report
+            return false; // left for evaluation to report
     if (IsConstValue(node.Child(0), 0.0L)) {
         parent.SetChild(index, NewConstant(0.0L));
-        return;
+        return true;
     }
     Extended product = 1.0L;
-    const int constants = FoldTailConstants(node, product);
+    bool changed = false;
+    const int constants = FoldTailConstants(node, product, changed);
     if (constants > 1) {
         DeleteTailConstants(node);
         node.AddChild(1, NewConstant(product));
     } else if (node.ChildCount() == 1) {
         ReplaceByChild(parent, index, 0);
+    } else {
+        return changed;
     }
+    return true;
 }
 
-void SimplifyPower(TKaOperatorNode& parent, int index) {
+bool SimplifyPower(TKaOperatorNode& parent, int index) {
     TKaOperatorNode& node = *parent.Child(index);
     for (int i = node.ChildCount() - 1; i >= 1; --i)
         if (IsConstValue(node.Child(i), 0.0L)) {
             parent.SetChild(index, NewConstant(1.0L));
-            return;
+            return true;
         }
     if (IsConstValue(node.Child(0), 1.0L)) {
         parent.SetChild(index, NewConstant(1.0L));
-        return;
+        return true;
     }
     Extended product = 1.0L;
-    const int constants = FoldTailConstants(node, product);
+    bool changed = false;
+    const int constants = FoldTailConstants(node, product, changed);
     // (a^b)^n is a^(b*n) for whole n only: (x^2)^0.5 is abs(x), not x.
     bool mergeable = constants > 1;
     for (int i = 2; mergeable && i < node.ChildCount(); ++i)
@@ -303,64 +340,84 @@ void SimplifyPower(TKaOperatorNode& parent, int index) {
     if (mergeable) {
         DeleteTailConstants(node);
         node.AddChild(-1, NewConstant(product));
+        changed = true;
     } else if (node.ChildCount() == 1) {
         ReplaceByChild(parent, index, 0);
-        return;
+        return true;
     }
     if (node.ChildCount() == 2 && IsConst(node.Child(0)) && IsConst(node.Child(1)) &&
-        node.Child(0)->LeafValue() == 0.0L && node.Child(1)->LeafValue() > 0.0L)
+        node.Child(0)->LeafValue() == 0.0L && node.Child(1)->LeafValue() > 0.0L) {
         parent.SetChild(index, NewConstant(0.0L));
+        return true;
+    }
+    return changed;
+}
+
+// One bottom-up pass over the subtree at parent's child index; atRoot says that it is the
+// whole tree.
+void SimplifySubtree(TKaOperatorNode& parent, int index, bool atRoot, PassChanges& changes) {
+    TKaOperatorNode& node = *parent.Child(index);
+    if (node.Code == opAdd || node.Code == opMul || node.Code == opPow)
+        Flatten(node, atRoot, changes);
+    for (int i = 0; i < node.ChildCount(); ++i)
+        SimplifySubtree(node, i, false, changes);
+    bool changed = false;
+    switch (node.Code) {
+    case nkConstant:
+        changed = SimplifyConstant(parent, index);
+        break;
+    case opNeg:
+        changed = SimplifyNegation(parent, index);
+        break;
+    case opAdd:
+        changed = SimplifySum(parent, index);
+        break;
+    case opMul:
+        changed = SimplifyProduct(parent, index);
+        break;
+    case opDiv:
+        changed = SimplifyQuotient(parent, index);
+        break;
+    case opPow:
+        changed = SimplifyPower(parent, index);
+        break;
+    default:
+        break;
+    }
+    changes.Rewritten = changes.Rewritten || changed;
+}
+
+// One pass over the function's tree, which must exist.
+PassChanges SimplifyTree(TKaMathTreeFunction& function) {
+    PassChanges changes;
+    NodePtr holder = TKaOperatorNode::Create(dtExtended, opNeg);
+    holder->AddChild(-1, function.TakeTree());
+    try {
+        SimplifySubtree(*holder, 0, true, changes);
+    } catch (...) {
+        function.SetTree(holder->TakeChild(0));
+        throw;
+    }
+    function.SetTree(holder->TakeChild(0));
+    return changes;
 }
 
 } // namespace
 
 void SimplifyNode(TKaOperatorNode& parent, int index) {
-    TKaOperatorNode& node = *parent.Child(index);
-    if (node.Code == opAdd || node.Code == opMul || node.Code == opPow)
-        Flatten(node);
-    for (int i = 0; i < node.ChildCount(); ++i)
-        SimplifyNode(node, i);
-    switch (node.Code) {
-    case nkConstant:
-        SimplifyConstant(parent, index);
-        break;
-    case opNeg:
-        SimplifyNegation(parent, index);
-        break;
-    case opAdd:
-        SimplifySum(parent, index);
-        break;
-    case opMul:
-        SimplifyProduct(parent, index);
-        break;
-    case opDiv:
-        SimplifyQuotient(parent, index);
-        break;
-    case opPow:
-        SimplifyPower(parent, index);
-        break;
-    default:
-        break;
-    }
+    PassChanges changes;
+    SimplifySubtree(parent, index, false, changes);
 }
 
 void TKaMathTreeFunction::SimplifyOnce() {
-    if (!Tree())
-        return;
-    NodePtr holder = TKaOperatorNode::Create(dtExtended, opNeg);
-    holder->AddChild(-1, TakeTree());
-    try {
-        SimplifyNode(*holder, 0);
-    } catch (...) {
-        SetTree(holder->TakeChild(0));
-        throw;
-    }
-    SetTree(holder->TakeChild(0));
+    if (Tree())
+        SimplifyTree(*this);
 }
 
 void TKaMathTreeFunction::Simplify() {
     // Repeats passes until one leaves the printed text unchanged. Printing is the costly part,
-    // so a pass is judged without it where that is certain: an unchanged tree has an unchanged
+    // so a pass is judged without it where that is certain: a pass that changed nothing or
+    // only dissolved nodes into their like keeps the text, an unchanged tree has an unchanged
     // text, and a changed print signature a changed one. Only in between are both texts
     // printed, the one before the pass from the tree rebuilt out of its structure key.
     // The loop also stops when a tree comes back after several passes (the rules would
@@ -373,21 +430,23 @@ void TKaMathTreeFunction::Simplify() {
     std::string text; // the text before the pass, when it is known
     bool textKnown = false;
     StructureKey(*Tree(), key, NodeCount());
-    PrintSignature(*Tree(), signature);
+    SignatureOfKey(key, signature);
     std::string nextKey;
     std::string nextSignature;
     for (int pass = 0; pass < MaxSimplifyPasses; ++pass) {
         seen.insert(key);
         // A rebuilt tree must fit beside the pass's result within the live-node limit.
-        if (!textKnown && NodeCount() + 2 * TreeSize(*Tree()) > MaxNodeCount()) {
+        if (!textKnown && 3 * NodeCount() > MaxNodeCount() &&
+            NodeCount() + 2 * TreeSize(*Tree()) > MaxNodeCount()) {
             text = FunctionText(*this);
             textKnown = true;
         }
-        SimplifyOnce();
+        if (!SimplifyTree(*this).Rewritten)
+            return;
         StructureKey(*Tree(), nextKey, NodeCount());
         if (nextKey == key || seen.count(nextKey) != 0)
             return;
-        PrintSignature(*Tree(), nextSignature);
+        SignatureOfKey(nextKey, nextSignature);
         if (nextSignature == signature) {
             if (!textKnown)
                 text = PrintNode(*TreeOfKey(key).Root, true);

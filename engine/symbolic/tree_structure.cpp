@@ -115,7 +115,48 @@ void AppendSignature(const TKaOperatorNode& node, std::string& signature) {
         signature.push_back('!');
 }
 
+// The signature of the subtree whose key starts at at, read from the key as AppendSignature
+// writes it from the tree.
+void AppendSignatureOfKey(std::string_view key, std::size_t& at, std::string& signature) {
+    const std::uint16_t code = ReadWord(key, at);
+    const auto dataType = static_cast<std::uint8_t>(key[at++]);
+    if (code == nkConstant) {
+        at += static_cast<std::size_t>(SizeOfDataType(dataType));
+        at += 2; // no children
+        signature.push_back('#');
+        return;
+    }
+    if (code == nkVariable) {
+        std::size_t length = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            length |= static_cast<std::size_t>(static_cast<unsigned char>(key[at++])) << shift;
+        signature.append(key.substr(at, length));
+        signature.push_back('\0');
+        at += length + 2;
+        return;
+    }
+    const bool infix = code == opMul || code == opDiv || code == opPow;
+    if (!infix && code != opAdd && code != opNeg && code != opFact) {
+        signature.push_back('\1');
+        signature.push_back(static_cast<char>(code & 0xFF));
+    }
+    const std::uint16_t children = ReadWord(key, at);
+    for (int i = 0; i < children; ++i) {
+        if (infix && i != 0)
+            signature.push_back(static_cast<char>(code & 0xFF));
+        AppendSignatureOfKey(key, at, signature);
+    }
+    if (code == opFact)
+        signature.push_back('!');
+}
+
 } // namespace
+
+void SignatureOfKey(std::string_view key, std::string& signature) {
+    signature.clear();
+    std::size_t at = 0;
+    AppendSignatureOfKey(key, at, signature);
+}
 
 TKaRebuiltTree TreeOfKey(std::string_view key) {
     TKaRebuiltTree tree;

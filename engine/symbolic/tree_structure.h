@@ -33,6 +33,9 @@ TKaRebuiltTree TreeOfKey(std::string_view key);
 // different signatures prove different texts without printing.
 void PrintSignature(const TKaOperatorNode& root, std::string& signature);
 
+// The print signature of the tree a complete key describes, read from the key alone.
+void SignatureOfKey(std::string_view key, std::string& signature);
+
 // Nodes of the tree under root.
 int TreeSize(const TKaOperatorNode& root);
 
