@@ -1,9 +1,12 @@
 // Fuzz target: the whole formula pipeline. Text is parsed, evaluated, simplified, derived and
 // integrated, every tree printed and parsed again; then the calculator runs the text in the
 // mode the first byte chooses.
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -202,6 +205,39 @@ Outcome Evaluate(TKaMathTreeFunction& f) {
     return Outcome{f.GetErrorText(), f.GetErrorText().empty() ? f.Value : 0.0L};
 }
 
+bool SameOutcome(const Outcome& a, const Outcome& b) {
+    const bool bothNaN = std::isnan(a.Value) && std::isnan(b.Value);
+    return a.ErrorText == b.ErrorText &&
+           (bothNaN || std::memcmp(&a.Value, &b.Value, ExtendedBytes) == 0);
+}
+
+// Whether the text may call rnd, whose every evaluation draws a new number.
+bool MayDrawRandomNumbers(const std::string& text) {
+    std::string lower = text;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("rnd") != std::string::npos;
+}
+
+// Evaluating again, and at another point, goes through the tree's flattened form: each
+// outcome must be the one a fresh tree gives node by node.
+void RequireRepeatedEvaluations(Formula& f, const std::string& text, const Outcome& first,
+                                Extended x) {
+    if (MayDrawRandomNumbers(text))
+        return;
+    FuzzRequire(SameOutcome(Evaluate(*f.Function), first),
+                "a repeated evaluation gives the first outcome", text);
+    for (const Extended other : {x * 0.5L + 1.0L, -x, 0.0L}) {
+        Formula fresh(other);
+        fresh.Parser->SetText(text);
+        const Outcome expected = Evaluate(*fresh.Function);
+        f.Function->SetVariable("x", other);
+        FuzzRequire(SameOutcome(Evaluate(*f.Function), expected),
+                    "a repeated evaluation at another point gives the fresh outcome", text);
+    }
+    f.Function->SetVariable("x", x);
+}
+
 // The printed text of a tree, or nothing when printing refused (with one of its messages).
 std::optional<std::string> Print(const TKaMathTreeFunction& f) {
     try {
@@ -319,6 +355,9 @@ void Pipeline(const std::string& text, Extended x) {
                     first.ErrorText);
     if (f.Function->Tree() == nullptr)
         return;
+    // Each fresh tree must fit under the node limit beside the first.
+    if (2 * (NodeCount() - startNodes) + NodeCount() <= MaxNodeCount())
+        RequireRepeatedEvaluations(f, text, first, x);
 
     const std::optional<std::string> printed = Print(*f.Function);
     if (!printed)
