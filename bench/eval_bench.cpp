@@ -1,6 +1,6 @@
-// Evaluation benchmark: the parsed trees of the formula set against hand-written long double
-// code for the same formulas, the cost of function nodes and whole powers, and a count of the
-// allocations made while evaluating. Run it pinned to one core (taskset -c N): a run that
+// Evaluation benchmark: the parsed trees of the formula set, node by node and repeated through
+// the tree function, against hand-written long double code for the same formulas, the cost of
+// function nodes and whole powers, and a count of the allocations made while evaluating. Run it pinned to one core (taskset -c N): a run that
 // migrates between cores can take twice as long.
 #include <benchmark/benchmark.h>
 
@@ -90,6 +90,27 @@ void EvaluateTree(benchmark::State& state, const std::string& text) {
         state.SkipWithError(root->ErrorText.c_str());
 }
 
+// Repeated evaluations of the tree function: from the second on through the flattened form.
+void EvaluateRepeated(benchmark::State& state, const std::string& text) {
+    ParsedFormula formula(text);
+    if (formula.Function.Tree() == nullptr) {
+        state.SkipWithError("formula not parsed");
+        return;
+    }
+    const auto& xs = Arguments();
+    std::size_t i = 0;
+    formula.Function.Evaluate();
+    const std::size_t allocations = AllocationCount();
+    for (auto _ : state) {
+        formula.X->SetAsExtended(xs[i++ & 1023]);
+        formula.Function.Evaluate();
+        benchmark::DoNotOptimize(formula.Function.Value);
+    }
+    state.counters["allocs"] = static_cast<double>(AllocationCount() - allocations);
+    if (!formula.Function.ErrorText.empty())
+        state.SkipWithError(formula.Function.ErrorText.c_str());
+}
+
 void EvaluateNative(benchmark::State& state, Native f) {
     const auto& xs = Arguments();
     std::size_t i = 0;
@@ -124,7 +145,8 @@ const std::vector<std::pair<std::string, Native>>& NodeProbes() {
     return probes;
 }
 
-// The table of the formula set: our time, native time, per node, ratio; geometric mean.
+// The table of the formula set: the tree's time node by node, per node, the repeated
+// evaluation's, the native time and the ratios to it; geometric means.
 class TableReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -149,24 +171,30 @@ class TableReporter : public benchmark::ConsoleReporter {
     }
 
     void PrintTable(const std::vector<std::string>& names, bool withMean) const {
-        std::printf("\n%-12s %6s %11s %11s %9s %7s\n", "formula", "nodes", "tree ns", "native ns",
-                    "ns/node", "ratio");
-        double logSum = 0;
+        std::printf("\n%-12s %6s %11s %9s %11s %11s %8s %8s\n", "formula", "nodes", "tree ns",
+                    "ns/node", "repeat ns", "native ns", "tree/n", "repeat/n");
+        double treeLogSum = 0;
+        double repeatLogSum = 0;
         int count = 0;
         for (const std::string& name : names) {
             const auto tree = Times_.find("tree/" + name);
+            const auto repeated = Times_.find("repeated/" + name);
             const auto native = Times_.find("native/" + name);
-            if (tree == Times_.end() || native == Times_.end())
+            if (tree == Times_.end() || repeated == Times_.end() || native == Times_.end())
                 continue;
             const double nodes = Nodes_.at("tree/" + name);
-            const double ratio = tree->second / native->second;
-            logSum += std::log(ratio);
+            const double treeRatio = tree->second / native->second;
+            const double repeatRatio = repeated->second / native->second;
+            treeLogSum += std::log(treeRatio);
+            repeatLogSum += std::log(repeatRatio);
             ++count;
-            std::printf("%-12s %6.0f %11.2f %11.2f %9.2f %7.2f\n", name.c_str(), nodes,
-                        tree->second, native->second, tree->second / nodes, ratio);
+            std::printf("%-12s %6.0f %11.2f %9.2f %11.2f %11.2f %8.2f %8.2f\n", name.c_str(),
+                        nodes, tree->second, tree->second / nodes, repeated->second,
+                        native->second, treeRatio, repeatRatio);
         }
         if (withMean && count > 0)
-            std::printf("geometric mean of tree/native: %.2f\n", std::exp(logSum / count));
+            std::printf("geometric means: tree/native %.2f, repeated/native %.2f\n",
+                        std::exp(treeLogSum / count), std::exp(repeatLogSum / count));
     }
 
   private:
@@ -189,12 +217,16 @@ int main(int argc, char** argv) {
         names.push_back(f.Name);
         benchmark::RegisterBenchmark(("tree/" + f.Name).c_str(), EvaluateTree, f.Text)
             ->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark(("repeated/" + f.Name).c_str(), EvaluateRepeated, f.Text)
+            ->Unit(benchmark::kNanosecond);
         benchmark::RegisterBenchmark(("native/" + f.Name).c_str(), EvaluateNative, native)
             ->Unit(benchmark::kNanosecond);
     }
     for (const auto& [text, native] : NodeProbes()) {
         probes.push_back(text);
         benchmark::RegisterBenchmark(("tree/" + text).c_str(), EvaluateTree, text)
+            ->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark(("repeated/" + text).c_str(), EvaluateRepeated, text)
             ->Unit(benchmark::kNanosecond);
         benchmark::RegisterBenchmark(("native/" + text).c_str(), EvaluateNative, native)
             ->Unit(benchmark::kNanosecond);

@@ -385,12 +385,47 @@ inline bool ExtendedProgram::RunSteps(Extended& value) const {
             acc = std::sqrt(acc);
             break;
         case StepKind::Absolute: acc = std::fabs(acc); break;
+        case StepKind::Function:
+            // Called from here: a value handed to a call goes through memory, once.
+            if (!IsFiniteValue(acc)) [[unlikely]]
+                return false;
+            try {
+                acc = ExtendedFunctionValue(step->Code, acc);
+            } catch (...) {
+                return false;
+            }
+            held = 0.0L;
+            break;
+        case StepKind::PowLeaf:
+        case StepKind::PowNegatedLeaf:
+        case StepKind::PowPopped: {
+            if (!IsFiniteValue(acc)) [[unlikely]]
+                return false;
+            Extended base = acc;
+            Extended exponent = 0.0L;
+            if (kind == StepKind::PowPopped) {
+                base = *--top;
+                exponent = acc;
+                if (!IsFiniteValue(base)) [[unlikely]]
+                    return false;
+            } else {
+                exponent = kind == StepKind::PowLeaf ? LeafValue(*step) : -LeafValue(*step);
+            }
+            try {
+                if (!ExtendedPower(base, exponent))
+                    return false;
+            } catch (...) {
+                return false;
+            }
+            acc = base;
+            held = 0.0L;
+            break;
+        }
         default: {
             if (!IsFiniteValue(acc)) [[unlikely]]
                 return false;
-            const Extended* popped = step->Kind == StepKind::PowPopped ? --top : nullptr;
             bool failed = false;
-            acc = RunCall(*step, popped, acc, failed);
+            acc = RunNode(*step, failed);
             if (failed)
                 return false;
             held = 0.0L; // nothing is held across a call, so held need not survive it
@@ -416,30 +451,15 @@ std::size_t ExtendedProgram::RunAt(std::byte* slot, const Extended* points, Exte
     return count;
 }
 
-// A step that calls out: powers, functions and nodes of their own. popped is the base of a
-// PowPopped step.
-Extended ExtendedProgram::RunCall(const Step& step, const Extended* popped, Extended acc,
-                                  bool& failed) noexcept {
+// A Node step: the subtree's own evaluation.
+Extended ExtendedProgram::RunNode(const Step& step, bool& failed) noexcept {
     try {
-        switch (step.Kind) {
-        case StepKind::PowLeaf: failed = !ExtendedPower(acc, LeafValue(step)); return acc;
-        case StepKind::PowNegatedLeaf: failed = !ExtendedPower(acc, -LeafValue(step)); return acc;
-        case StepKind::PowPopped: {
-            Extended base = *popped;
-            failed = !IsFiniteValue(base) || !ExtendedPower(base, acc);
-            return base;
-        }
-        case StepKind::Function: return ExtendedFunctionValue(step.Code, acc);
-        case StepKind::Node: {
-            const Extended result = step.Node->ExtendedRoutine(*step.Node);
-            failed = !step.Node->ErrorText.empty();
-            return result;
-        }
-        default: failed = true; return acc;
-        }
+        const Extended result = step.Node->ExtendedRoutine(*step.Node);
+        failed = !step.Node->ErrorText.empty();
+        return result;
     } catch (...) {
         failed = true;
-        return acc;
+        return 0.0L;
     }
 }
 

@@ -51,8 +51,7 @@ class ExtendedProgram {
     // Where a step reads the leaf's value; a constant may be stored negated.
     const std::byte* LeafBlock(const TKaOperatorNode& leaf, bool negated);
     // Out of line: the loop that calls it keeps its values in registers.
-    [[gnu::noinline]] static Extended RunCall(const Step& step, const Extended* popped,
-                                              Extended acc, bool& failed) noexcept;
+    [[gnu::noinline]] static Extended RunNode(const Step& step, bool& failed) noexcept;
     // Joins frequent runs of steps into one: a product with a leaf followed by a sum with a
     // leaf (the step of Horner's scheme), and a product of two leaves added to the
     // accumulator (the terms of a polynomial).
