@@ -4,7 +4,6 @@
 // evaluated through its own routine.
 #include "engine/tree/extended_program.h"
 
-#include <cassert>
 #include <cmath>
 #include <new>
 
@@ -82,14 +81,6 @@ bool HasAllOperands(const TKaOperatorNode& node) {
     return true;
 }
 
-std::size_t TreeNodeCount(const TKaOperatorNode& node) {
-    std::size_t count = 1;
-    for (const TKaOperatorNode* child : node.Children)
-        if (child != nullptr)
-            count += TreeNodeCount(*child);
-    return count;
-}
-
 } // namespace
 
 inline Extended ExtendedProgram::LeafValue(const Step& step) {
@@ -99,8 +90,7 @@ inline Extended ExtendedProgram::LeafValue(const Step& step) {
 const std::byte* ExtendedProgram::LeafBlock(const TKaOperatorNode& leaf, bool negated) {
     if (!leaf.IsConstant())
         return leaf.Data; // a variable's value, read where it is kept
-    // Constants side by side, away from their nodes (room for all was reserved).
-    assert(Constants_.size() < Constants_.capacity());
+    // Constants side by side, away from their nodes; the store never moves what it holds.
     const Extended value = ReadBlockExtended(leaf.Data);
     Constants_.push_back(negated ? -value : value);
     return reinterpret_cast<const std::byte*>(&Constants_.back());
@@ -118,7 +108,6 @@ void ExtendedProgram::Build(TKaOperatorNode& root) {
     if (!Flattenable(root))
         return;
     try {
-        Constants_.reserve(TreeNodeCount(root));
         Append(root, 0);
         JoinSteps();
         if (StackSize_ > 0)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -65,7 +66,7 @@ class ExtendedProgram {
     bool LeavesHeldAlone(std::size_t from) const;
 
     std::vector<Step> Steps_;
-    std::vector<Extended> Constants_;
+    std::deque<Extended> Constants_;
     std::unique_ptr<Extended[]> Stack_;
     std::size_t StackSize_ = 0;
 };
