@@ -59,7 +59,10 @@ struct PassChanges {
 };
 
 // Phase A: children of the same code (the base only, for a power) give up their children.
-void Flatten(TKaOperatorNode& node, bool atRoot, PassChanges& changes) {
+// With before set, the dissolved children's entries are returned in it by the index of the
+// first child each gave up, in the order of the children.
+void Flatten(TKaOperatorNode& node, bool atRoot, PassChanges& changes,
+             std::vector<std::pair<int, std::string>>* before) {
     const bool power = node.Code == opPow;
     for (int i = node.ChildCount() - 1; i >= 0; --i) {
         if (power && i != 0)
@@ -72,6 +75,14 @@ void Flatten(TKaOperatorNode& node, bool atRoot, PassChanges& changes) {
             changes.Flattened = true;
         NodePtr dissolved = node.ExtractChild(i);
         const int count = dissolved->ChildCount();
+        if (before) {
+            // The entries already taken lie after i and move with the inserted children.
+            for (auto& waiting : *before)
+                waiting.first += count - 1;
+            std::string entry;
+            AppendNodeEntry(*dissolved, entry);
+            before->insert(before->begin(), {i, std::move(entry)});
+        }
         for (int k = 0; k < count; ++k)
             node.AddChild(i + k, dissolved->TakeChild(k));
     }
@@ -354,13 +365,30 @@ bool SimplifyPower(TKaOperatorNode& parent, int index) {
 }
 
 // One bottom-up pass over the subtree at parent's child index; atRoot says that it is the
-// whole tree.
-void SimplifySubtree(TKaOperatorNode& parent, int index, bool atRoot, PassChanges& changes) {
+// whole tree. With before set, the subtree's key as it was is appended to it.
+void SimplifySubtree(TKaOperatorNode& parent, int index, bool atRoot, PassChanges& changes,
+                     std::string* before) {
     TKaOperatorNode& node = *parent.Child(index);
-    if (node.Code == opAdd || node.Code == opMul || node.Code == opPow)
-        Flatten(node, atRoot, changes);
-    for (int i = 0; i < node.ChildCount(); ++i)
-        SimplifySubtree(node, i, false, changes);
+    const bool flattens = node.Code == opAdd || node.Code == opMul || node.Code == opPow;
+    if (!before) {
+        if (flattens)
+            Flatten(node, atRoot, changes, nullptr);
+        for (int i = 0; i < node.ChildCount(); ++i)
+            SimplifySubtree(node, i, false, changes, nullptr);
+    } else {
+        AppendNodeEntry(node, *before);
+        std::vector<std::pair<int, std::string>> dissolved;
+        if (flattens)
+            Flatten(node, atRoot, changes, &dissolved);
+        auto next = dissolved.begin();
+        for (int i = 0; i < node.ChildCount(); ++i) {
+            for (; next != dissolved.end() && next->first == i; ++next)
+                before->append(next->second);
+            SimplifySubtree(node, i, false, changes, before);
+        }
+        for (; next != dissolved.end(); ++next)
+            before->append(next->second); // dissolved children that had none
+    }
     bool changed = false;
     switch (node.Code) {
     case nkConstant:
@@ -387,13 +415,16 @@ void SimplifySubtree(TKaOperatorNode& parent, int index, bool atRoot, PassChange
     changes.Rewritten = changes.Rewritten || changed;
 }
 
-// One pass over the function's tree, which must exist.
-PassChanges SimplifyTree(TKaMathTreeFunction& function) {
+// One pass over the function's tree, which must exist; with before set, the structure key
+// of the tree as it was is written to it.
+PassChanges SimplifyTree(TKaMathTreeFunction& function, std::string* before) {
     PassChanges changes;
+    if (before)
+        before->clear();
     NodePtr holder = TKaOperatorNode::Create(dtExtended, opNeg);
     holder->AddChild(-1, function.TakeTree());
     try {
-        SimplifySubtree(*holder, 0, true, changes);
+        SimplifySubtree(*holder, 0, true, changes, before);
     } catch (...) {
         function.SetTree(holder->TakeChild(0));
         throw;
@@ -406,12 +437,12 @@ PassChanges SimplifyTree(TKaMathTreeFunction& function) {
 
 void SimplifyNode(TKaOperatorNode& parent, int index) {
     PassChanges changes;
-    SimplifySubtree(parent, index, false, changes);
+    SimplifySubtree(parent, index, false, changes, nullptr);
 }
 
 void TKaMathTreeFunction::SimplifyOnce() {
     if (Tree())
-        SimplifyTree(*this);
+        SimplifyTree(*this, nullptr);
 }
 
 void TKaMathTreeFunction::Simplify() {
@@ -429,20 +460,22 @@ void TKaMathTreeFunction::Simplify() {
     std::string signature;
     std::string text; // the text before the pass, when it is known
     bool textKnown = false;
-    StructureKey(*Tree(), key, NodeCount());
-    SignatureOfKey(key, signature);
     std::string nextKey;
     std::string nextSignature;
     for (int pass = 0; pass < MaxSimplifyPasses; ++pass) {
-        seen.insert(key);
         // A rebuilt tree must fit beside the pass's result within the live-node limit.
         if (!textKnown && 3 * NodeCount() > MaxNodeCount() &&
             NodeCount() + 2 * TreeSize(*Tree()) > MaxNodeCount()) {
             text = FunctionText(*this);
             textKnown = true;
         }
-        if (!SimplifyTree(*this).Rewritten)
+        // The first pass writes the key of the tree it starts from; later ones start from the
+        // tree of the last key.
+        if (!SimplifyTree(*this, pass == 0 ? &key : nullptr).Rewritten)
             return;
+        if (pass == 0)
+            SignatureOfKey(key, signature);
+        seen.insert(key);
         StructureKey(*Tree(), nextKey, NodeCount());
         if (nextKey == key || seen.count(nextKey) != 0)
             return;

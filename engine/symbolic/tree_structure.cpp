@@ -17,27 +17,7 @@ namespace {
 void AppendStructure(const TKaOperatorNode& node, std::string& key, int& budget) {
     if (--budget < 0)
         return;
-    // The fixed-size parts are gathered here and appended at once.
-    char entry[3 + SizedBlock::Capacity + 4];
-    std::size_t length = 0;
-    entry[length++] = static_cast<char>(node.Code & 0xFF);
-    entry[length++] = static_cast<char>(node.Code >> 8);
-    entry[length++] = static_cast<char>(node.DataType);
-    if (node.IsConstant()) {
-        for (int i = 0; i < node.ValueSize; ++i)
-            entry[length++] = static_cast<char>(node.Data[i]);
-    } else if (node.IsVariable()) {
-        // The name goes with its length: a name may hold any byte, "\0" included.
-        const std::string& name = node.Variable->Name();
-        for (int shift = 0; shift < 32; shift += 8)
-            entry[length++] = static_cast<char>((name.size() >> shift) & 0xFF);
-        key.append(entry, length);
-        key.append(name);
-        length = 0;
-    }
-    entry[length++] = static_cast<char>(node.ChildCount() & 0xFF);
-    entry[length++] = static_cast<char>(node.ChildCount() >> 8);
-    key.append(entry, length);
+    AppendNodeEntry(node, key);
     for (const TKaOperatorNode* child : node.Children)
         if (child)
             AppendStructure(*child, key, budget);
@@ -151,6 +131,30 @@ void AppendSignatureOfKey(std::string_view key, std::size_t& at, std::string& si
 }
 
 } // namespace
+
+void AppendNodeEntry(const TKaOperatorNode& node, std::string& key) {
+    // The fixed-size parts are gathered here and appended at once.
+    char entry[3 + SizedBlock::Capacity + 4];
+    std::size_t length = 0;
+    entry[length++] = static_cast<char>(node.Code & 0xFF);
+    entry[length++] = static_cast<char>(node.Code >> 8);
+    entry[length++] = static_cast<char>(node.DataType);
+    if (node.IsConstant()) {
+        for (int i = 0; i < node.ValueSize; ++i)
+            entry[length++] = static_cast<char>(node.Data[i]);
+    } else if (node.IsVariable()) {
+        // The name goes with its length: a name may hold any byte, "\0" included.
+        const std::string& name = node.Variable->Name();
+        for (int shift = 0; shift < 32; shift += 8)
+            entry[length++] = static_cast<char>((name.size() >> shift) & 0xFF);
+        key.append(entry, length);
+        key.append(name);
+        length = 0;
+    }
+    entry[length++] = static_cast<char>(node.ChildCount() & 0xFF);
+    entry[length++] = static_cast<char>(node.ChildCount() >> 8);
+    key.append(entry, length);
+}
 
 void SignatureOfKey(std::string_view key, std::string& signature) {
     signature.clear();

@@ -17,6 +17,10 @@ class TKaOperatorNode;
 // more than maxNodes nodes.
 bool StructureKey(const TKaOperatorNode& root, std::string& key, int maxNodes);
 
+// Appends the key's entry of node alone (code, type, value or name, and the count of its
+// child slots); a key is each node's entry followed by the keys of its children.
+void AppendNodeEntry(const TKaOperatorNode& node, std::string& key);
+
 // A tree rebuilt from its key, with stores of its own that hold each variable under its exact
 // name (names that differ only in letter case go to different stores).
 struct TKaRebuiltTree {
