@@ -32,22 +32,6 @@ std::vector<std::string> VariableNames(Calculator& c) {
     return names;
 }
 
-// The text without blank lines.
-std::string Normalized(const std::string& text) {
-    std::string out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        if (line.find_first_not_of("\r") != std::string::npos)
-            out += line + "\n";
-        start = end + 1;
-    }
-    return out;
-}
-
 void RoundTrip(const std::string& fileBytes) {
     Calculator first;
     ApplySettingsText(DecodeFileText(fileBytes), StateOf(first));
@@ -70,10 +54,7 @@ void RoundTrip(const std::string& fileBytes) {
         FuzzRequire(SavedBytes(rewritten, third) == rewritten,
                     "a save after the defaults came back writes the same bytes", rewritten);
     } else {
-        // An empty section (a "[]" line) is written once as blank lines, which are not read.
-        FuzzRequire(rewritten == written || Normalized(DecodeFileText(rewritten)) ==
-                                                Normalized(DecodeFileText(written)),
-                    "a second save writes the same bytes",
+        FuzzRequire(rewritten == written, "a second save writes the same bytes",
                     "first:\n" + written + "\nsecond:\n" + rewritten);
         Calculator third;
         ApplySettingsText(DecodeFileText(rewritten), StateOf(third));

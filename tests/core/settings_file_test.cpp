@@ -146,6 +146,9 @@ TEST_F(SettingsFileTest, EveryFixtureSavedTwiceGivesTheSameBytesAndKeepsItsKeys)
         // A save put the key with the signature first, the reader dropped the signature and
         // the key merged with "Theme".
         {"inner_signature.ini", {"\xEF\xBB\xBFtheme=dark\n", "Theme=light\n"}},
+        // The empty section left blank lines before the comment, which came first next time
+        // and was read as the file's comment.
+        {"empty_section_and_comment.ini", {"; notes on Other\n", "[Other]\nKeep=me\n"}},
     };
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(Fixture("")))

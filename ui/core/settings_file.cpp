@@ -70,17 +70,32 @@ class IniDocument {
             keys.emplace_back(name.pItem);
         return keys;
     }
+    // What the library writes reads back the same keys, but not always the same text: an
+    // empty unnamed section (a "[]" line) leaves blank lines, and a comment written first
+    // comes back as the file's comment, which the next save follows with blank lines. The
+    // text is therefore saved again from its own reading until it stays the same (at most
+    // twice more), so that the next save writes what this one did.
+    std::string Text() const {
+        std::string text = SavedText();
+        for (int round = 0; round < 3; ++round) {
+            std::string again = IniDocument(text).SavedText();
+            if (again == text)
+                break;
+            text = std::move(again);
+        }
+        return text;
+    }
+
+  private:
     // A key that begins with a signature character can come first in the text; the reader
     // would drop that character as the signature, so a signature is written in front of it.
-    std::string Text() const {
+    std::string SavedText() const {
         std::string text;
         Check(Ini_.Save(text));
         if (text.starts_with(IniSignature))
             text.insert(0, IniSignature);
         return text;
     }
-
-  private:
     static void Check(SI_Error result) {
         if (result == SI_NOMEM)
             throw std::bad_alloc();
