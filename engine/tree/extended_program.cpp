@@ -262,7 +262,7 @@ void ExtendedProgram::Append(TKaOperatorNode& node, std::size_t depth) {
 bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && RunSteps(value); }
 
 // The steps' loop, inlined into Run and RunAt.
-inline bool ExtendedProgram::RunSteps(Extended& value) const {
+[[gnu::always_inline]] inline bool ExtendedProgram::RunSteps(Extended& value) const {
     Extended* top = Stack_.get();
     const Step* const end = Steps_.data() + Steps_.size();
     // acc stays in a register: no value is held across a call (a call step takes acc and
