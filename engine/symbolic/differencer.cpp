@@ -144,8 +144,76 @@ class TDeriver {
         return nullptr;
     }
 
+    // The nodes of Derive(n), 0 for none. Sums and products, which copy their operands into
+    // the derivative, are counted without building it; the other nodes are derived.
+    std::int64_t Size(const TKaOperatorNode& n) {
+        if (!Contains(n))
+            return 0;
+        if (n.Code == opAdd) {
+            std::int64_t total = 0;
+            int terms = 0;
+            for (const TKaOperatorNode* term : n.Children)
+                if (const std::int64_t size = Size(*term); size != 0) {
+                    total += size;
+                    ++terms;
+                }
+            return terms == 1 ? total : 1 + total;
+        }
+        if (n.Code == opMul)
+            return ProductSize(n);
+        const NodePtr derivative = Derive(n);
+        return derivative ? TreeSize(*derivative) : 0;
+    }
+
   private:
     static const TKaOperatorNode& U(const TKaOperatorNode& n) { return *n.Child(0); }
+
+    // The nodes of ProductOf over factors of the given sizes, 0 standing for a null factor.
+    static std::int64_t ProductSize(const std::vector<std::int64_t>& factors) {
+        if (factors.size() == 1)
+            return factors.front();
+        std::int64_t total = 1; // the product node, or the constant 1 for no factor
+        for (const std::int64_t size : factors)
+            total += size;
+        return total;
+    }
+
+    // The nodes DeriveProduct makes, counted the way it builds them.
+    std::int64_t ProductSize(const TKaOperatorNode& n) {
+        std::vector<int> varying;
+        for (int i = 0; i < n.ChildCount(); ++i)
+            if (Contains(*n.Child(i)))
+                varying.push_back(i);
+        std::vector<std::int64_t> factors;
+        if (varying.size() == 1) {
+            const int k = varying.front();
+            for (int i = 0; i < n.ChildCount(); ++i)
+                if (i != k)
+                    factors.push_back(TreeSize(*n.Child(i)));
+            if (!IsV(*n.Child(k)))
+                factors.push_back(Size(*n.Child(k)));
+            return ProductSize(factors);
+        }
+        std::int64_t sum = 1;
+        for (const int ki : varying) {
+            std::vector<std::int64_t> term;
+            for (const int j : varying) {
+                const TKaOperatorNode& factor = *n.Child(j);
+                if (j != ki)
+                    term.push_back(TreeSize(factor));
+                else if (!IsV(factor))
+                    term.push_back(Size(factor));
+            }
+            sum += ProductSize(term);
+        }
+        if (static_cast<int>(varying.size()) == n.ChildCount())
+            return sum;
+        for (int i = 0; i < n.ChildCount(); ++i)
+            if (!Contains(*n.Child(i)))
+                factors.push_back(TreeSize(*n.Child(i)));
+        factors.push_back(sum);
+        return ProductSize(factors);
+    }
 
     NodePtr Copy(const TKaOperatorNode& node) { return node.Clone(&Depot_); }
 
@@ -307,7 +375,31 @@ class TDeriver {
     std::vector<std::pair<const TKaSingleVariable*, bool>> Seen_;
 };
 
+// Whether the derivative of root cannot end the plain way: the copy of a derivative of size
+// nodes in place of root, and the copy of it that follows, do not fit within the live-node
+// limit. Its size is counted, not built, where that is possible; any failure of the count
+// leaves the question to the derivation itself.
+bool LastDerivativeCannotFit(const TKaOperatorNode& root, std::string_view v,
+                             TKaVarDepot& depot) {
+    std::int64_t size = 0;
+    try {
+        size = DerivativeSize(root, v, depot);
+    } catch (const std::exception&) {
+        return false;
+    }
+    const std::int64_t alive = NodeCount();
+    return alive + size > MaxNodeCount() ||
+           alive - TreeSize(root) + 2 * size > MaxNodeCount();
+}
+
 } // namespace
+
+std::int64_t DerivativeSize(const TKaOperatorNode& root, std::string_view v,
+                            TKaVarDepot& depot) {
+    TDeriver deriver(v, depot);
+    const std::int64_t size = deriver.Size(root);
+    return size != 0 ? size : 1;
+}
 
 NodePtr DeriveSubtree(const TKaOperatorNode& root, std::string_view v, TKaVarDepot& depot) {
     TDeriver deriver(v, depot);
@@ -351,6 +443,11 @@ NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
     TKaProgressMeter meter(Progress, static_cast<std::uint64_t>(Order_));
     for (std::int32_t order = 1; order <= last; ++order) {
         meter.Step();
+        // The last derivative of the plain way is counted first: when it cannot fit, neither
+        // its building nor the copy below can end this way.
+        if (!simplifyEach && order == last && order > 1 &&
+            LastDerivativeCannotFit(*work.Tree(), VarName, work.VarDepot()))
+            return nullptr;
         work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
         if (simplifyEach)
             work.Simplify();

@@ -21,6 +21,11 @@ class TKaVarDepot;
 // Raises EKaFunctionNotStetic for the piecewise functions and the factorial.
 NodePtr DeriveSubtree(const TKaOperatorNode& root, std::string_view v, TKaVarDepot& depot);
 
+// The node count of DeriveSubtree(root, v, depot), mostly without building the derivative:
+// the parts that are not sums or products are built in depot and destroyed again. Raises
+// what building those parts raises.
+std::int64_t DerivativeSize(const TKaOperatorNode& root, std::string_view v, TKaVarDepot& depot);
+
 class TKaMathDifferencer : public TKaFunctionCreator {
   public:
     explicit TKaMathDifferencer(TKaMathTreeFunction* function);

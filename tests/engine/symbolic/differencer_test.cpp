@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/parser/creator_errors.h"
 #include "engine/symbolic/symbolic_errors.h"
+#include "engine/symbolic/tree_structure.h"
 #include "engine/tree/node_errors.h"
 #include "tests/engine/symbolic/random_formula.h"
 #include "tests/engine/symbolic/symbolic_fixture.h"
@@ -264,6 +266,28 @@ TEST_F(DifferencerTest, AgreesWithCentralDifferences) {
         ExpectSlopeAgrees(*first.Result, *second.Result, "d2/dx2 " + text, compared);
     }
     EXPECT_GT(compared, 1000);
+}
+
+// The count of a derivative's nodes, made mostly without building it, is the size of the
+// derivative built: for random formulas and for their unsimplified derivatives, whose sums
+// and products the count does not build.
+TEST_F(DifferencerTest, DerivativeSizeIsTheSizeOfTheDerivative) {
+    RandomFormula generator(5151);
+    std::vector<std::string> texts = {"x^2*sin(x)*exp(x)", "(x+1)*(x+2)*(x+3)", "2*x*y*x",
+                                      "x*(-x)*3", "sin(x)*y", "y", "-(x*x)+x"};
+    for (int round = 0; round < 150; ++round)
+        texts.push_back(generator.Next(4));
+    for (const std::string& text : texts) {
+        auto function = Parsed(text);
+        for (int order = 1; order <= 3; ++order) {
+            const int start = NodeCount();
+            const std::int64_t counted = DerivativeSize(*function->Tree(), "x", function->VarDepot());
+            EXPECT_EQ(NodeCount(), start) << text;
+            NodePtr derivative = DeriveSubtree(*function->Tree(), "x", function->VarDepot());
+            ASSERT_EQ(counted, TreeSize(*derivative)) << text << ", order " << order;
+            function->SetTree(std::move(derivative));
+        }
+    }
 }
 
 // Without a simplification between the orders the trees of a product grow about threefold
