@@ -167,9 +167,11 @@ TEST_F(SettingsFileTest, EveryFixtureSavedTwiceGivesTheSameBytesAndKeepsItsKeys)
         }
         EXPECT_EQ(saves[1], saves[0]) << name;
         for (const auto& [keptName, lines] : kept)
-            for (const std::string& line : keptName == name ? lines : std::vector<std::string>{})
-                EXPECT_NE(saves[1].find(line), std::string::npos) << name << ": " << line << "\n"
-                                                                  << saves[1];
+            if (keptName == name) {
+                for (const std::string& line : lines)
+                    EXPECT_NE(saves[1].find(line), std::string::npos)
+                        << name << ": " << line << "\n" << saves[1];
+            }
     }
 }
 

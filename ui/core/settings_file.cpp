@@ -73,8 +73,8 @@ class IniDocument {
     // What the library writes reads back the same keys, but not always the same text: an
     // empty unnamed section (a "[]" line) leaves blank lines, and a comment written first
     // comes back as the file's comment, which the next save follows with blank lines. The
-    // text is therefore saved again from its own reading until it stays the same (at most
-    // twice more), so that the next save writes what this one did.
+    // text is therefore saved again from its own reading until it stays the same, so that the
+    // next save writes what this one did.
     std::string Text() const {
         std::string text = SavedText();
         for (int round = 0; round < 3; ++round) {
