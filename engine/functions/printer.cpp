@@ -7,24 +7,40 @@
 #include <utility>
 
 #include "engine/functions/tree_function.h"
+#include "engine/numtext/number_text.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
+#include "engine/values/single_variable.h"
 
 namespace kalmor {
 
 namespace {
 
+// What the printer reads of a node, for both kinds of node it prints.
+std::uint16_t CodeOf(const TKaOperatorNode& node) { return node.Code; }
+std::uint16_t CodeOf(const TKaPrintNode& node) { return node.Code; }
+int CountOf(const TKaOperatorNode& node) { return node.ChildCount(); }
+int CountOf(const TKaPrintNode& node) { return node.ChildCount; }
+const TKaOperatorNode* ChildOf(const TKaOperatorNode& node, int index) {
+    return node.Child(index);
+}
+const TKaPrintNode* ChildOf(const TKaPrintNode& node, int index) {
+    return node.Children[index];
+}
+std::string_view NameOf(const TKaOperatorNode& node) { return node.Variable->Name(); }
+std::string_view NameOf(const TKaPrintNode& node) { return node.Name; }
+
 // The texts of the constants met while printing one tree: trees repeat few distinct numbers
 // many times, and turning a number into text is the costly part of printing.
 class ConstantTexts {
   public:
-    const std::string& Of(const TKaOperatorNode& constant) {
+    template <class Node> const std::string& Of(const Node& constant) {
         Key_.assign(1, static_cast<char>(constant.DataType));
         Key_.append(reinterpret_cast<const char*>(constant.Data),
                     static_cast<std::size_t>(constant.ValueSize));
         const auto [at, added] = Texts_.try_emplace(Key_);
         if (added)
-            at->second = constant.NodeText();
+            at->second = ValueToStr(constant.Data, constant.DataType);
         return at->second;
     }
 
@@ -39,22 +55,23 @@ struct Printing {
     ConstantTexts Constants;
 };
 
-void Print(Printing& p, const TKaOperatorNode& node, bool root);
+template <class Node> void Print(Printing& p, const Node& node, bool root);
 
-const TKaOperatorNode& Operand(const TKaOperatorNode& node, int index) {
-    if (index >= node.ChildCount() || !node.Child(index))
+template <class Node> const Node& Operand(const Node& node, int index) {
+    if (index >= CountOf(node) || !ChildOf(node, index))
         throw EKaMathTreeFunction();
-    return *node.Child(index);
+    return *ChildOf(node, index);
 }
 
-bool IsNegativeConstant(Printing& p, const TKaOperatorNode& node) {
-    return node.Code == nkConstant && p.Constants.Of(node).starts_with('-');
+template <class Node> bool IsNegativeConstant(Printing& p, const Node& node) {
+    return CodeOf(node) == nkConstant && p.Constants.Of(node).starts_with('-');
 }
 
-bool NeedsBrackets(Printing& pr, const TKaOperatorNode& parent, int index,
-                   const TKaOperatorNode& child, bool parentIsRoot) {
-    const std::uint16_t p = parent.Code;
-    const std::uint16_t c = child.Code;
+template <class Node>
+bool NeedsBrackets(Printing& pr, const Node& parent, int index, const Node& child,
+                   bool parentIsRoot) {
+    const std::uint16_t p = CodeOf(parent);
+    const std::uint16_t c = CodeOf(child);
     const bool firstOfRoot = index == 0 && parentIsRoot;
     if (c == nkConstant) {
         if (p == opAdd || !IsNegativeConstant(pr, child))
@@ -78,7 +95,7 @@ bool NeedsBrackets(Printing& pr, const TKaOperatorNode& parent, int index,
 }
 
 // The text of node, not the root of the whole tree, in brackets when asked for.
-void PrintInner(Printing& p, const TKaOperatorNode& node, bool brackets) {
+template <class Node> void PrintInner(Printing& p, const Node& node, bool brackets) {
     if (brackets)
         p.Out += '(';
     Print(p, node, false);
@@ -86,23 +103,25 @@ void PrintInner(Printing& p, const TKaOperatorNode& node, bool brackets) {
         p.Out += ')';
 }
 
-void PrintOperandInto(Printing& p, const TKaOperatorNode& parent, int index,
-                      const TKaOperatorNode& child, bool parentIsRoot) {
+template <class Node>
+void PrintOperandInto(Printing& p, const Node& parent, int index, const Node& child,
+                      bool parentIsRoot) {
     PrintInner(p, child, NeedsBrackets(p, parent, index, child, parentIsRoot));
 }
 
-void Print(Printing& p, const TKaOperatorNode& node, bool root) {
+template <class Node> void Print(Printing& p, const Node& node, bool root) {
     std::string& out = p.Out;
-    switch (node.Code) {
+    const std::uint16_t code = CodeOf(node);
+    switch (code) {
     case nkConstant:
         out += p.Constants.Of(node);
         return;
     case nkVariable:
-        out += node.NodeText();
+        out += NameOf(node);
         return;
     case opAdd: {
         PrintOperandInto(p, node, 0, Operand(node, 0), root);
-        for (int i = 1; i < node.ChildCount(); ++i) {
+        for (int i = 1; i < CountOf(node); ++i) {
             // A term that prints with its own leading "-" (a negation, a negative number, a
             // sum that starts with one) takes no "+".
             const std::size_t mark = out.size();
@@ -116,34 +135,34 @@ void Print(Printing& p, const TKaOperatorNode& node, bool root) {
     case opMul:
     case opDiv:
     case opPow: {
-        const std::string_view text = NodeCodeText(node.Code);
+        const std::string_view text = NodeCodeText(code);
         PrintOperandInto(p, node, 0, Operand(node, 0), root);
-        for (int i = 1; i < node.ChildCount(); ++i) {
+        for (int i = 1; i < CountOf(node); ++i) {
             out += text;
             PrintOperandInto(p, node, i, Operand(node, i), root);
         }
         return;
     }
     case opNeg: {
-        const TKaOperatorNode& child = Operand(node, 0);
+        const Node& child = Operand(node, 0);
+        const std::uint16_t c = CodeOf(child);
         out += '-';
-        PrintInner(p, child,
-                   child.Code == opAdd || child.Code == opNeg || IsNegativeConstant(p, child));
+        PrintInner(p, child, c == opAdd || c == opNeg || IsNegativeConstant(p, child));
         return;
     }
     case opFact: {
-        const TKaOperatorNode& child = Operand(node, 0);
-        const bool leaf = child.Code == nkConstant || child.Code == nkVariable;
+        const Node& child = Operand(node, 0);
+        const bool leaf = CodeOf(child) == nkConstant || CodeOf(child) == nkVariable;
         PrintInner(p, child, !leaf || IsNegativeConstant(p, child));
         out += '!';
         return;
     }
     default: {
-        const TKaOperatorNode& first = Operand(node, 0);
-        out += NodeCodeText(node.Code);
+        const Node& first = Operand(node, 0);
+        out += NodeCodeText(code);
         out += '(';
         Print(p, first, false);
-        for (int i = 1; i < node.ChildCount(); ++i) {
+        for (int i = 1; i < CountOf(node); ++i) {
             out += ", ";
             Print(p, Operand(node, i), false);
         }
@@ -151,6 +170,12 @@ void Print(Printing& p, const TKaOperatorNode& node, bool root) {
         return;
     }
     }
+}
+
+template <class Node> std::string PrintTree(const Node& node, bool root) {
+    Printing p;
+    Print(p, node, root);
+    return std::move(p.Out);
 }
 
 } // namespace
@@ -168,11 +193,9 @@ std::string FunctionText(const TKaMathTreeFunction& function) {
     }
 }
 
-std::string PrintNode(const TKaOperatorNode& node, bool root) {
-    Printing p;
-    Print(p, node, root);
-    return std::move(p.Out);
-}
+std::string PrintNode(const TKaOperatorNode& node, bool root) { return PrintTree(node, root); }
+
+std::string PrintNode(const TKaPrintNode& node, bool root) { return PrintTree(node, root); }
 
 std::string PrintOperand(const TKaOperatorNode& parent, int index, const TKaOperatorNode& child,
                          bool parentIsRoot) {

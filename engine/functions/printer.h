@@ -1,7 +1,10 @@
 // Expression printing: trees back to formula text with only the brackets the parser needs.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/platform/exception.h"
 
@@ -24,6 +27,21 @@ std::string FunctionText(const TKaMathTreeFunction& function);
 // The text of a subtree; root is true only for the root of the whole tree. Raises
 // EKaMathTreeFunction for a node that lacks an operand.
 std::string PrintNode(const TKaOperatorNode& node, bool root);
+
+// A node given by its parts alone, for trees held in another form than operator nodes: what
+// the printer reads of a node.
+struct TKaPrintNode {
+    std::uint16_t Code = 0;
+    std::uint8_t DataType = 0;
+    const std::byte* Data = nullptr; // a constant's value bytes
+    std::int16_t ValueSize = 0;
+    std::string_view Name;           // a variable's name
+    const TKaPrintNode* const* Children = nullptr;
+    int ChildCount = 0;
+};
+
+// The text of a tree of such nodes, as PrintNode gives it for operator nodes of the same parts.
+std::string PrintNode(const TKaPrintNode& node, bool root);
 
 // The text of child, the operand at index of parent, in brackets where the parser would read
 // it otherwise; parentIsRoot says that parent is the root of the whole tree.

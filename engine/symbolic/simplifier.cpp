@@ -450,7 +450,7 @@ void TKaMathTreeFunction::Simplify() {
     // so a pass is judged without it where that is certain: a pass that changed nothing or
     // only dissolved nodes into their like keeps the text, an unchanged tree has an unchanged
     // text, and a changed print signature a changed one. Only in between are both texts
-    // printed, the one before the pass from the tree rebuilt out of its structure key.
+    // printed, the one before the pass from its structure key.
     // The loop also stops when a tree comes back after several passes (the rules would
     // cycle), and after MaxSimplifyPasses.
     if (!Tree())
@@ -463,12 +463,6 @@ void TKaMathTreeFunction::Simplify() {
     std::string nextKey;
     std::string nextSignature;
     for (int pass = 0; pass < MaxSimplifyPasses; ++pass) {
-        // A rebuilt tree must fit beside the pass's result within the live-node limit.
-        if (!textKnown && 3 * NodeCount() > MaxNodeCount() &&
-            NodeCount() + 2 * TreeSize(*Tree()) > MaxNodeCount()) {
-            text = FunctionText(*this);
-            textKnown = true;
-        }
         // The first pass writes the key of the tree it starts from; later ones start from the
         // tree of the last key.
         if (!SimplifyTree(*this, pass == 0 ? &key : nullptr).Rewritten)
@@ -482,7 +476,7 @@ void TKaMathTreeFunction::Simplify() {
         SignatureOfKey(nextKey, nextSignature);
         if (nextSignature == signature) {
             if (!textKnown)
-                text = PrintNode(*TreeOfKey(key).Root, true);
+                text = TextOfKey(key);
             std::string next = FunctionText(*this);
             if (next == text)
                 return;

@@ -1,14 +1,17 @@
-// Tree structure keys and print signatures, the rebuilding of a tree from its key, and sizes.
+// Tree structure keys and print signatures, the printing of a tree from its key, and sizes.
 #include "engine/symbolic/tree_structure.h"
 
+#include <cassert>
 #include <cstdint>
+#include <vector>
+
+#include "engine/functions/printer.h"
 
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
 #include "engine/values/data_type.h"
 #include "engine/values/single_variable.h"
 #include "engine/values/sized_block.h"
-#include "engine/values/var_depot.h"
 
 namespace kalmor {
 
@@ -30,39 +33,32 @@ std::uint16_t ReadWord(std::string_view key, std::size_t& at) {
     return static_cast<std::uint16_t>(low | (high << 8));
 }
 
-// The store of the rebuilt tree that holds name exactly, or can take it.
-TKaVarDepot& StoreFor(TKaRebuiltTree& tree, std::string_view name) {
-    for (const std::unique_ptr<TKaVarDepot>& store : tree.Stores) {
-        const int index = store->IndexOf(name);
-        if (index < 0 || store->VariableAt(index)->Name() == name)
-            return *store;
-    }
-    tree.Stores.push_back(std::make_unique<TKaVarDepot>());
-    return *tree.Stores.back();
-}
-
-NodePtr ReadTree(std::string_view key, std::size_t& at, TKaRebuiltTree& tree) {
-    const std::uint16_t code = ReadWord(key, at);
-    const auto dataType = static_cast<std::uint8_t>(key[at++]);
-    NodePtr node;
-    if (code == nkConstant) {
-        SizedBlock value(static_cast<std::uint16_t>(SizeOfDataType(dataType)));
-        for (int i = 0; i < SizeOfDataType(dataType); ++i)
-            value.Data()[i] = static_cast<std::byte>(key[at++]);
-        node = TKaOperatorNode::CreateConstant(dataType, value.Data());
-    } else if (code == nkVariable) {
+// The node whose key starts at at, its children read after it into nodes and children,
+// whose room is reserved beforehand so that the nodes stay where they are.
+const TKaPrintNode& ReadPrintNode(std::string_view key, std::size_t& at,
+                                  std::vector<TKaPrintNode>& nodes,
+                                  std::vector<const TKaPrintNode*>& children) {
+    assert(nodes.size() < nodes.capacity() && "room reserved for every node");
+    TKaPrintNode& node = nodes.emplace_back();
+    node.Code = ReadWord(key, at);
+    node.DataType = static_cast<std::uint8_t>(key[at++]);
+    if (node.Code == nkConstant) {
+        node.ValueSize = static_cast<std::int16_t>(SizeOfDataType(node.DataType));
+        node.Data = reinterpret_cast<const std::byte*>(key.data() + at);
+        at += static_cast<std::size_t>(node.ValueSize);
+    } else if (node.Code == nkVariable) {
         std::size_t length = 0;
         for (int shift = 0; shift < 32; shift += 8)
             length |= static_cast<std::size_t>(static_cast<unsigned char>(key[at++])) << shift;
-        const std::string_view name = key.substr(at, length);
-        node = TKaOperatorNode::CreateVariable(dataType, name, StoreFor(tree, name));
+        node.Name = key.substr(at, length);
         at += length;
-    } else {
-        node = TKaOperatorNode::Create(dataType, code);
     }
-    const std::uint16_t children = ReadWord(key, at);
-    for (int i = 0; i < children; ++i)
-        node->AddChild(-1, ReadTree(key, at, tree));
+    node.ChildCount = ReadWord(key, at);
+    const std::size_t first = children.size();
+    children.resize(first + static_cast<std::size_t>(node.ChildCount));
+    node.Children = children.data() + first;
+    for (int i = 0; i < node.ChildCount; ++i)
+        children[first + static_cast<std::size_t>(i)] = &ReadPrintNode(key, at, nodes, children);
     return node;
 }
 
@@ -162,11 +158,15 @@ void SignatureOfKey(std::string_view key, std::string& signature) {
     AppendSignatureOfKey(key, at, signature);
 }
 
-TKaRebuiltTree TreeOfKey(std::string_view key) {
-    TKaRebuiltTree tree;
+std::string TextOfKey(std::string_view key) {
+    // Every entry takes at least five bytes of the key.
+    const std::size_t most = key.size() / 5 + 1;
+    std::vector<TKaPrintNode> nodes;
+    nodes.reserve(most);
+    std::vector<const TKaPrintNode*> children;
+    children.reserve(most);
     std::size_t at = 0;
-    tree.Root = ReadTree(key, at, tree);
-    return tree;
+    return PrintNode(ReadPrintNode(key, at, nodes, children), true);
 }
 
 void PrintSignature(const TKaOperatorNode& root, std::string& signature) {

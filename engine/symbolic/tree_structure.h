@@ -1,13 +1,9 @@
-// The structure of a tree as a key (equal keys mean equal trees), and its print signature.
+// The structure of a tree as a key (equal keys mean equal trees), its print signature, and
+// its text printed from the key.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "engine/tree/operator_node.h"
-#include "engine/values/var_depot.h"
 
 namespace kalmor {
 
@@ -21,15 +17,9 @@ bool StructureKey(const TKaOperatorNode& root, std::string& key, int maxNodes);
 // child slots); a key is each node's entry followed by the keys of its children.
 void AppendNodeEntry(const TKaOperatorNode& node, std::string& key);
 
-// A tree rebuilt from its key, with stores of its own that hold each variable under its exact
-// name (names that differ only in letter case go to different stores).
-struct TKaRebuiltTree {
-    std::vector<std::unique_ptr<TKaVarDepot>> Stores;
-    NodePtr Root; // destroyed before the stores
-};
-
-// The tree a complete key describes.
-TKaRebuiltTree TreeOfKey(std::string_view key);
+// The printed text of the tree a complete key describes (PrintNode of the root), read from
+// the key without building the tree. Raises EKaMathTreeFunction where PrintNode does.
+std::string TextOfKey(std::string_view key);
 
 // The tokens the printed text of the tree shows, in their printed order, without the digits
 // of numbers, brackets and the signs + and -: variable names, function names, a mark for each
