@@ -92,12 +92,12 @@ const std::byte* ExtendedProgram::LeafBlock(const TKaOperatorNode& leaf, bool ne
         return leaf.Data; // a variable's value, read where it is kept
     // Constants side by side, away from their nodes; the store never moves what it holds.
     const Extended value = ReadBlockExtended(leaf.Data);
-    Constants_.push_back(negated ? -value : value);
-    return reinterpret_cast<const std::byte*>(&Constants_.back());
+    Constants_->push_back(negated ? -value : value);
+    return reinterpret_cast<const std::byte*>(&Constants_->back());
 }
 
 void ExtendedProgram::Clear() {
-    Constants_.clear();
+    Constants_.reset();
     Steps_.clear();
     Stack_.reset();
     StackSize_ = 0;
@@ -108,6 +108,7 @@ void ExtendedProgram::Build(TKaOperatorNode& root) {
     if (!Flattenable(root))
         return;
     try {
+        Constants_.emplace();
         Append(root, 0);
         JoinSteps();
         if (StackSize_ > 0)

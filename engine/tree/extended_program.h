@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/platform/extended.h"
@@ -66,7 +67,9 @@ class ExtendedProgram {
     bool LeavesHeldAlone(std::size_t from) const;
 
     std::vector<Step> Steps_;
-    std::deque<Extended> Constants_;
+    // Made by Build: a store made with the program would allocate in every tree function's
+    // constructor.
+    std::optional<std::deque<Extended>> Constants_;
     std::unique_ptr<Extended[]> Stack_;
     std::size_t StackSize_ = 0;
 };
