@@ -46,6 +46,9 @@ constexpr std::int64_t MaxRepeatEffort = 2000000;
 constexpr int MaxRepeatDepth = 2 * MaxNestingDepth;
 // Trees up to this size are remembered to find derivatives that repeat.
 constexpr int MaxRememberedSize = 256;
+// How many times its tree a derivative grows at most, as far as it pays to count its nodes
+// before building it (a product's derivative grows about threefold).
+constexpr std::int64_t MaxLikelyGrowth = 8;
 
 // The rule routine with the variable and the store of one DeriveSubtree call.
 class TDeriver {
@@ -381,15 +384,19 @@ class TDeriver {
 // leaves the question to the derivation itself.
 bool LastDerivativeCannotFit(const TKaOperatorNode& root, std::string_view v,
                              TKaVarDepot& depot) {
+    const std::int64_t alive = NodeCount();
+    const std::int64_t rootSize = TreeSize(root);
+    // A derivative that would have to outgrow its tree many times over is not counted: the
+    // count costs about as much as the derivation.
+    if (MaxNodeCount() - alive + rootSize > 2 * MaxLikelyGrowth * rootSize)
+        return false;
     std::int64_t size = 0;
     try {
         size = DerivativeSize(root, v, depot);
     } catch (const std::exception&) {
         return false;
     }
-    const std::int64_t alive = NodeCount();
-    return alive + size > MaxNodeCount() ||
-           alive - TreeSize(root) + 2 * size > MaxNodeCount();
+    return alive + size > MaxNodeCount() || alive - rootSize + 2 * size > MaxNodeCount();
 }
 
 } // namespace
