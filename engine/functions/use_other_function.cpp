@@ -5,9 +5,9 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/platform/exception.h"
-#include "engine/values/block_extended.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
+#include "engine/values/block_extended.h"
 #include "engine/values/data_type.h"
 #include "engine/values/single_variable.h"
 #include "engine/values/var_depot.h"
