@@ -2,6 +2,7 @@
 // that applies them order after order.
 #include "engine/symbolic/differencer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -48,7 +49,7 @@ constexpr int MaxRepeatDepth = 2 * MaxNestingDepth;
 constexpr int MaxRememberedSize = 256;
 // How many times its tree a derivative grows at most, as far as it pays to count its nodes
 // before building it (a product's derivative grows about threefold).
-constexpr std::int64_t MaxLikelyGrowth = 8;
+constexpr double MaxLikelyGrowth = 8.0;
 
 // The rule routine with the variable and the store of one DeriveSubtree call.
 class TDeriver {
@@ -240,8 +241,13 @@ class TDeriver {
     bool Contains(const TKaOperatorNode& node) {
         if (node.IsVariable())
             return IsVariableV(node);
+        // The variable among the children first: beside a deep operand (a Horner step) it
+        // is found without descending.
         for (const TKaOperatorNode* child : node.Children)
-            if (child && Contains(*child))
+            if (child && child->IsVariable() && IsVariableV(*child))
+                return true;
+        for (const TKaOperatorNode* child : node.Children)
+            if (child && child->ChildCount() != 0 && Contains(*child))
                 return true;
         return false;
     }
@@ -382,13 +388,18 @@ class TDeriver {
 // nodes in place of root, and the copy of it that follows, do not fit within the live-node
 // limit. Its size is counted, not built, where that is possible; any failure of the count
 // leaves the question to the derivation itself.
+// growth is how many times its tree the derivative before grew, 0 when not known.
 bool LastDerivativeCannotFit(const TKaOperatorNode& root, std::string_view v,
-                             TKaVarDepot& depot) {
+                             TKaVarDepot& depot, double growth) {
     const std::int64_t alive = NodeCount();
     const std::int64_t rootSize = TreeSize(root);
-    // A derivative that would have to outgrow its tree many times over is not counted: the
-    // count costs about as much as the derivation.
-    if (MaxNodeCount() - alive + rootSize > 2 * MaxLikelyGrowth * rootSize)
+    // A derivative that would have to outgrow its tree many times over, or twice as much as
+    // the one before, is not counted: the count costs about as much as the derivation.
+    const double needed = static_cast<double>(MaxNodeCount() - alive + rootSize) /
+                          (2.0 * static_cast<double>(rootSize));
+    const double likely =
+        growth > 0.0 ? std::min(2.0 * growth, MaxLikelyGrowth) : MaxLikelyGrowth;
+    if (needed > likely)
         return false;
     std::int64_t size = 0;
     try {
@@ -444,6 +455,8 @@ NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
     TKaMathTreeFunction work;
     work.Assign(*SourceFunction_);
     std::int64_t effort = 0;
+    std::int64_t size = 0;         // of the work tree, once derived
+    std::int64_t previousSize = 0; // of the one before
     std::unordered_map<std::string, std::int32_t> seen;
     std::string key;
     std::int32_t last = Order_;
@@ -453,7 +466,10 @@ NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
         // The last derivative of the plain way is counted first: when it cannot fit, neither
         // its building nor the copy below can end this way.
         if (!simplifyEach && order == last && order > 1 &&
-            LastDerivativeCannotFit(*work.Tree(), VarName, work.VarDepot()))
+            LastDerivativeCannotFit(*work.Tree(), VarName, work.VarDepot(),
+                                    previousSize > 0 ? static_cast<double>(size) /
+                                                           static_cast<double>(previousSize)
+                                                     : 0.0))
             return nullptr;
         work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
         if (simplifyEach)
@@ -465,7 +481,9 @@ NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
             work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
             break;
         }
-        effort += TreeSize(*work.Tree());
+        previousSize = size;
+        size = TreeSize(*work.Tree());
+        effort += size;
         if (effort > MaxRepeatEffort || NestingExceeds(*work.Tree(), 1, MaxRepeatDepth))
             return nullptr;
         // A tree met before: the derivatives repeat with that period from here on.

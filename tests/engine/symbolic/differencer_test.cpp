@@ -281,7 +281,8 @@ TEST_F(DifferencerTest, DerivativeSizeIsTheSizeOfTheDerivative) {
         auto function = Parsed(text);
         for (int order = 1; order <= 3; ++order) {
             const int start = NodeCount();
-            const std::int64_t counted = DerivativeSize(*function->Tree(), "x", function->VarDepot());
+            const std::int64_t counted =
+                DerivativeSize(*function->Tree(), "x", function->VarDepot());
             EXPECT_EQ(NodeCount(), start) << text;
             NodePtr derivative = DeriveSubtree(*function->Tree(), "x", function->VarDepot());
             ASSERT_EQ(counted, TreeSize(*derivative)) << text << ", order " << order;
