@@ -58,11 +58,19 @@ struct PassChanges {
     bool Rewritten = false; // anything else
 };
 
+// The structure key entry of a child dissolved by Flatten, and where it goes among the
+// entries of the node's children as they are now.
+struct DissolvedEntry {
+    int Index = 0; // of the first child it gave up (of the child after it, when none)
+    int Count = 0; // the children it gave up
+    std::string Entry;
+};
+
 // Phase A: children of the same code (the base only, for a power) give up their children.
-// With before set, the dissolved children's entries are returned in it by the index of the
-// first child each gave up, in the order of the children.
+// With before set, the dissolved children's entries are returned in it, in the order of the
+// children.
 void Flatten(TKaOperatorNode& node, bool atRoot, PassChanges& changes,
-             std::vector<std::pair<int, std::string>>* before) {
+             std::vector<DissolvedEntry>* before) {
     const bool power = node.Code == opPow;
     for (int i = node.ChildCount() - 1; i >= 0; --i) {
         if (power && i != 0)
@@ -76,15 +84,23 @@ void Flatten(TKaOperatorNode& node, bool atRoot, PassChanges& changes,
         NodePtr dissolved = node.ExtractChild(i);
         const int count = dissolved->ChildCount();
         if (before) {
-            // The entries already taken lie after i and move with the inserted children.
-            for (auto& waiting : *before)
-                waiting.first += count - 1;
-            std::string entry;
-            AppendNodeEntry(*dissolved, entry);
-            before->insert(before->begin(), {i, std::move(entry)});
+            DissolvedEntry& waiting = before->emplace_back();
+            waiting.Index = i;
+            waiting.Count = count;
+            AppendNodeEntry(*dissolved, waiting.Entry);
         }
         for (int k = 0; k < count; ++k)
             node.AddChild(i + k, dissolved->TakeChild(k));
+    }
+    if (!before || before->empty())
+        return;
+    // In the order of the children, each at the index of its first child: moved on by the
+    // children the dissolved ones before it gave up in their places.
+    std::reverse(before->begin(), before->end());
+    int shift = 0;
+    for (DissolvedEntry& waiting : *before) {
+        waiting.Index += shift;
+        shift += waiting.Count - 1;
     }
 }
 
@@ -377,17 +393,17 @@ void SimplifySubtree(TKaOperatorNode& parent, int index, bool atRoot, PassChange
             SimplifySubtree(node, i, false, changes, nullptr);
     } else {
         AppendNodeEntry(node, *before);
-        std::vector<std::pair<int, std::string>> dissolved;
+        std::vector<DissolvedEntry> dissolved;
         if (flattens)
             Flatten(node, atRoot, changes, &dissolved);
         auto next = dissolved.begin();
         for (int i = 0; i < node.ChildCount(); ++i) {
-            for (; next != dissolved.end() && next->first == i; ++next)
-                before->append(next->second);
+            for (; next != dissolved.end() && next->Index == i; ++next)
+                before->append(next->Entry);
             SimplifySubtree(node, i, false, changes, before);
         }
         for (; next != dissolved.end(); ++next)
-            before->append(next->second); // dissolved children that had none
+            before->append(next->Entry); // dissolved children that had none
     }
     bool changed = false;
     switch (node.Code) {
