@@ -52,10 +52,9 @@ void ReplaceByChild(TKaOperatorNode& parent, int index, int inner) {
 // What a pass did to the tree. Dissolving a sum into a sum, a power base into a power and a
 // product into a product leaves the printed text and the print signature as they were
 // (the operands need no brackets either way), except for the first factor of a product at
-// the root: there a leading negation loses its brackets.
+// the root: there a leading negation loses its brackets. Only the other changes count.
 struct PassChanges {
-    bool Flattened = false; // only such text-keeping dissolutions
-    bool Rewritten = false; // anything else
+    bool Rewritten = false;
 };
 
 // The structure key entry of a child dissolved by Flatten, and where it goes among the
@@ -79,8 +78,6 @@ void Flatten(TKaOperatorNode& node, bool atRoot, PassChanges& changes,
             continue;
         if (node.Code == opMul && atRoot && i == 0)
             changes.Rewritten = true;
-        else
-            changes.Flattened = true;
         NodePtr dissolved = node.ExtractChild(i);
         const int count = dissolved->ChildCount();
         if (before) {
