@@ -142,6 +142,7 @@ void RegisterAll() {
         {"stop/newton_no_root", CalcMode::Iteration, "x^2+1", 1, "0.1", 32767},
         {"stop/numerical_derivative_order63", CalcMode::DiffNum, "sin(x)*exp(x)", 63},
         {"stop/simpson_width_1e-12", CalcMode::IntgNum, "sin(x)*exp(0-x)", 1, "1e-12"},
+        {"stop/derivative_order1000_power", CalcMode::Diff, "H*x^y", 1000},
     };
     for (const HardInput& in : endless)
         benchmark::RegisterBenchmark(in.Name, StopLatency, in)->Unit(benchmark::kMillisecond);
