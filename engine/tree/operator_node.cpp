@@ -101,9 +101,8 @@ NodePtr TKaOperatorNode::Create(std::uint8_t dataType, std::uint16_t code) {
 
 NodePtr TKaOperatorNode::CreateConstant(std::uint8_t dataType, const void* value) {
     NodePtr node(new TKaOperatorNode(dataType, nkConstant));
-    node->OwnData.GetSizedMem(static_cast<std::uint16_t>(node->ValueSize));
-    std::memcpy(node->OwnData.Data(), value, static_cast<std::size_t>(node->ValueSize));
-    node->Data = node->OwnData.Data();
+    std::memcpy(node->ResultBuffer.Data(), value, static_cast<std::size_t>(node->ValueSize));
+    node->Data = node->ResultBuffer.Data();
     BindRoutines(*node);
     return node;
 }
@@ -190,29 +189,45 @@ bool TKaOperatorNode::ContainsVariable(std::string_view name) const {
 }
 
 NodePtr TKaOperatorNode::Clone(TKaVarDepot* depot) const {
+    LastAssigned last;
+    return CloneInto(depot, last);
+}
+
+NodePtr TKaOperatorNode::BoundVariable(std::uint8_t dataType, TKaVarDepot& depot,
+                                       TKaSingleVariable& variable) {
+    NodePtr node(new TKaOperatorNode(dataType, nkVariable));
+    node->VarDepot = &depot;
+    node->Variable = &variable;
+    node->Data = variable.Value();
+    BindRoutines(*node);
+    return node;
+}
+
+NodePtr TKaOperatorNode::CloneInto(TKaVarDepot* depot, LastAssigned& last) const {
     if (Code == nkConstant)
         return CreateConstant(DataType, Data);
     if (Code == nkVariable) {
         TKaVarDepot& target = depot ? *depot : *VarDepot;
         if (&target == VarDepot && Variable->DataType() == DataType) {
             // Assigning the variable its own value would leave it as it is: bound directly.
-            NodePtr node(new TKaOperatorNode(DataType, nkVariable));
-            node->VarDepot = VarDepot;
-            node->Variable = Variable;
-            node->Data = Variable->Value();
-            BindRoutines(*node);
-            return node;
+            return BoundVariable(DataType, *VarDepot, *Variable);
         }
+        // The same variable assigned again with nothing assigned in between changes nothing:
+        // its leaves after the first are bound to the target directly (a lookup saved).
+        if (last.Source == Variable && last.Depot == &target && last.DataType == DataType)
+            return BoundVariable(DataType, target, *last.Target);
         // The value is copied first: assigning into the variable's own depot overwrites it.
         SizedBlock value(static_cast<std::uint16_t>(ValueSize));
         std::memcpy(value.Data(), Data, static_cast<std::size_t>(ValueSize));
-        return CreateAssignedVariable(DataType, Variable->Name(), value.Data(), target);
+        NodePtr node = CreateAssignedVariable(DataType, Variable->Name(), value.Data(), target);
+        last = {Variable, &target, node->Variable, DataType};
+        return node;
     }
     NodePtr copy = Create(DataType, Code);
     copy->Children.reserve(Children.size());
     for (const TKaOperatorNode* child : Children)
         if (child)
-            copy->AddChild(-1, child->Clone(depot));
+            copy->AddChild(-1, child->CloneInto(depot, last));
     return copy;
 }
 

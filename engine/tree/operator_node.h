@@ -87,14 +87,16 @@ class TKaOperatorNode {
     // Fields. Those every evaluation reads come first, within the node's first cache line.
     std::string ErrorText;                  // empty: the value is valid
     TKaExtendedRoutine ExtendedRoutine = nullptr; // dtExtended nodes only
-    std::byte* Data = nullptr;              // constant: OwnData; variable: the variable's value
+    std::byte* Data = nullptr;              // constant: ResultBuffer; variable: its value
     NodeChildren Children;                  // owned while OwnsChildren; slots may be null
     TKaEvaluateRoutine EvaluateRoutine = nullptr;
     std::uint16_t Code = 0;
     std::uint8_t DataType = 0;
     std::int16_t ValueSize = 0;
     bool OwnsChildren = true;
-    SizedBlock ResultBuffer;                // scratch for the second and later operands
+    // An operator's scratch for its second and later operands; a constant's own value (a node
+    // is one or the other, so one block serves both).
+    SizedBlock ResultBuffer;
     TKaVarDepot* VarDepot = nullptr;        // variable leaves only
     TKaSingleVariable* Variable = nullptr;  // variable leaves only
     TKaNegateRoutine NegateRoutine = nullptr;
@@ -104,7 +106,17 @@ class TKaOperatorNode {
   private:
     TKaOperatorNode(std::uint8_t dataType, std::uint16_t code);
 
-    SizedBlock OwnData; // the constant's value
+    // The variable a clone assigned last, and where.
+    struct LastAssigned {
+        const TKaSingleVariable* Source = nullptr;
+        TKaVarDepot* Depot = nullptr;
+        TKaSingleVariable* Target = nullptr;
+        std::uint8_t DataType = 0;
+    };
+    NodePtr CloneInto(TKaVarDepot* depot, LastAssigned& last) const;
+    // A variable leaf bound to variable of depot, without assigning it.
+    static NodePtr BoundVariable(std::uint8_t dataType, TKaVarDepot& depot,
+                                 TKaSingleVariable& variable);
 };
 
 } // namespace kalmor
