@@ -182,12 +182,18 @@ class TDeriver {
         return total;
     }
 
-    // The nodes DeriveProduct makes, counted the way it builds them.
-    std::int64_t ProductSize(const TKaOperatorNode& n) {
+    // The indices of the factors of n that contain the variable.
+    std::vector<int> VaryingFactors(const TKaOperatorNode& n) {
         std::vector<int> varying;
         for (int i = 0; i < n.ChildCount(); ++i)
             if (Contains(*n.Child(i)))
                 varying.push_back(i);
+        return varying;
+    }
+
+    // The nodes DeriveProduct makes, counted the way it builds them.
+    std::int64_t ProductSize(const TKaOperatorNode& n) {
+        const std::vector<int> varying = VaryingFactors(n);
         std::vector<std::int64_t> factors;
         if (varying.size() == 1) {
             const int k = varying.front();
@@ -286,10 +292,7 @@ class TDeriver {
     }
 
     NodePtr DeriveProduct(const TKaOperatorNode& n) {
-        std::vector<int> varying;
-        for (int i = 0; i < n.ChildCount(); ++i)
-            if (Contains(*n.Child(i)))
-                varying.push_back(i);
+        const std::vector<int> varying = VaryingFactors(n);
         std::vector<NodePtr> factors;
         if (varying.size() == 1) {
             const int k = varying.front();
