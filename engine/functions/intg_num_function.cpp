@@ -16,12 +16,27 @@ void TKaMathIntgNumFunction::SetIntervalWidth(Extended width) {
     IntervalWidth_ = width;
 }
 
-// (b - a)/6 · (fa + 4·fm + fb): the exact integral of the parabola through the ends and the
-// midpoint, without the cancellation of going through the parabola's coefficients. A fault
-// anywhere in it leaves a value that is not finite, so one check at the end finds it.
+namespace {
+
+// The point a piece's midpoint value is taken at, and the piece: (b - a)/6 · (fa + 4·fm + fb),
+// the exact integral of the parabola through the ends and the midpoint, without the
+// cancellation of going through the parabola's coefficients. A fault anywhere in it leaves a
+// value that is not finite, so one check finds it. One piece at a time and many at once use
+// these two, so both compute alike.
+inline Extended Midpoint(Extended a, Extended b) { return (a + b) * 0.5L; }
+// The end of the i-th whole subinterval, computed afresh from its number, never accumulated.
+inline Extended PieceEnd(Extended lower, std::int64_t i, Extended w) {
+    return lower + static_cast<Extended>(i) * w;
+}
+inline Extended SimpsonPiece(Extended a, Extended b, Extended fa, Extended fm, Extended fb) {
+    return (b - a) / 6.0L * (fa + 4.0L * fm + fb);
+}
+
+} // namespace
+
 Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaProgressMeter& meter,
                                        const Extended* knownFa, Extended& fb) {
-    const Extended m = CheckFinite((a + b) * 0.5L);
+    const Extended m = CheckFinite(Midpoint(a, b));
     Extended fa;
     if (knownFa) {
         fa = *knownFa;
@@ -31,7 +46,7 @@ Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaPro
     }
     const Extended fm = ValueAt(index, m, meter);
     fb = ValueAt(index, b, meter);
-    return CheckFinite((b - a) / 6.0L * (fa + 4.0L * fm + fb));
+    return CheckFinite(SimpsonPiece(a, b, fa, fm, fb));
 }
 
 std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended w,
@@ -44,8 +59,8 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
     ends[0] = a;
     std::int64_t ready = 0;
     for (; ready < count; ++ready) {
-        const Extended b = lower + static_cast<Extended>(first + ready) * w;
-        const Extended m = (ends[ready] + b) * 0.5L;
+        const Extended b = PieceEnd(lower, first + ready, w);
+        const Extended m = Midpoint(ends[ready], b);
         if (!std::isfinite(m))
             break; // Piece raises there
         ends[ready + 1] = b;
@@ -59,8 +74,7 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
         SkipValueAt(meter);
         const Extended fa = fb;
         fb = values[2 * j + 1];
-        const Extended piece =
-            (ends[j + 1] - ends[j]) / 6.0L * (fa + 4.0L * values[2 * j] + fb);
+        const Extended piece = SimpsonPiece(ends[j], ends[j + 1], fa, values[2 * j], fb);
         if (!std::isfinite(piece)) [[unlikely]] {
             // One piece at a time would have stopped with the variable at this piece's end.
             Other->SetVariableValue(index, ends[j + 1]);
@@ -116,7 +130,7 @@ void TKaMathIntgNumFunction::Evaluate() {
                     continue;
                 }
             }
-            const Extended b = lower + static_cast<Extended>(i) * w;
+            const Extended b = PieceEnd(lower, i, w);
             sum += Piece(index, a, b, meter, repeat ? &fb : nullptr, fb);
             a = b; // the same expression as lower + (i - 1)·w of the next piece
             ++i;

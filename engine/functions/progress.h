@@ -24,10 +24,7 @@ class TKaProgressMeter {
     // callback may be empty: then Step only counts.
     TKaProgressMeter(const TKaProgressCallback& callback, std::uint64_t total);
 
-    void Step() {
-        if (++Done_ >= NextCheck_) [[unlikely]]
-            Check();
-    }
+    void Step() { Steps(1); }
     // count units at once.
     void Steps(std::uint64_t count) {
         Done_ += count;

@@ -177,18 +177,20 @@ void TKaMathTreeFunction::SetCreator(TKaFunctionCreator* creator) {
     Creator_ = creator;
 }
 
-void TKaMathTreeFunction::SetTree(NodePtr root) {
+void TKaMathTreeFunction::ForgetProgram() {
     Program_.Clear();
     ProgramBuilt_ = false;
     TreeClean_ = false;
+}
+
+void TKaMathTreeFunction::SetTree(NodePtr root) {
+    ForgetProgram();
     Tree_.reset();
     Tree_ = std::move(root);
 }
 
 NodePtr TKaMathTreeFunction::TakeTree() {
-    Program_.Clear();
-    ProgramBuilt_ = false;
-    TreeClean_ = false;
+    ForgetProgram();
     return std::move(Tree_);
 }
 

@@ -89,6 +89,8 @@ class TKaMathTreeFunction : public TKaMathFunction {
     bool RunProgram();
     // The tree's value and texts, node by node.
     void EvaluateTree();
+    // The tree is about to change: its flattened form and what is known of it go.
+    void ForgetProgram();
 
     TKaVarDepot* VarDepot_;
     bool SharedDepot_ = false;

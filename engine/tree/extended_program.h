@@ -22,7 +22,6 @@ class ExtendedProgram {
     // and so does a lack of memory.
     void Build(TKaOperatorNode& root);
     void Clear();
-    bool Empty() const { return Steps_.empty(); }
 
     // The tree's value when every step succeeds; false for an empty program. On any failure
     // (an error text, a refused or overflowing operation, an exception) it answers false: the
