@@ -1,0 +1,118 @@
+// The graph sampler: the curve of a formula over a view as pieces drawn without lifting the pen,
+// with the gaps where it is undefined, its poles and jumps, removable holes and marked points.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/extended.h"
+
+namespace kalmor {
+
+class GraphFunction;
+
+inline constexpr std::string_view MsgGraphRangeTooSmall =
+    "Der Bereich ist zu klein: die Rechengenauigkeit reicht für diese Vergrößerung nicht aus.";
+inline constexpr std::string_view MsgGraphRangeTooLarge =
+    "Der Bereich ist zu groß für die Rechengenauigkeit.";
+inline constexpr std::string_view MsgGraphBadRange =
+    "Der Bereich muss von einem kleineren zu einem größeren Wert gehen.";
+inline constexpr std::string_view MsgGraphBadSize =
+    "Die Bildgröße muss zwischen 16 und 16384 Pixeln liegen.";
+
+// The part of the plane shown, in data units, on Width x Height pixels.
+struct GraphView {
+    Extended XMin = -10.0L;
+    Extended XMax = 10.0L;
+    Extended YMin = -10.0L;
+    Extended YMax = 10.0L;
+    int Width = 640;
+    int Height = 480;
+
+    // Pixel coordinates: x from the left edge, y from the top edge.
+    double PixelX(Extended x) const;
+    double PixelY(Extended y) const;
+    Extended DataX(double pixelX) const;
+    Extended DataY(double pixelY) const;
+};
+
+// Why a view cannot be shown (range too small or too large, a size out of bounds), or nothing.
+std::optional<std::string> CheckGraphView(const GraphView &view);
+
+struct GraphPoint {
+    double X; // pixels
+    double Y;
+};
+
+// A polyline in pixels, drawn without lifting the pen. Points outside the view are moved onto
+// a line just outside it, so the visible part is exact and the rest never drawn.
+struct GraphPiece {
+    std::vector<GraphPoint> Points;
+};
+
+enum class GraphBreakKind : std::uint8_t { Pole, Jump };
+struct GraphBreak {
+    Extended X;
+    GraphBreakKind Kind;
+};
+
+// A single x where the formula fails while both sides agree on Y.
+struct GraphHole {
+    Extended X;
+    Extended Y;
+};
+
+// An interval where the formula gives an error.
+struct GraphGap {
+    Extended XMin;
+    Extended XMax;
+};
+
+enum class GraphMarkKind : std::uint8_t { Root, DoubleRoot, Maximum, Minimum, Inflection };
+struct GraphMark {
+    GraphMarkKind Kind;
+    Extended X;
+    Extended Y;
+};
+
+struct GraphCurve {
+    std::vector<GraphPiece> Pieces;
+    std::vector<GraphGap> Gaps;
+    std::vector<GraphBreak> Breaks;
+    std::vector<GraphHole> Holes;
+    std::vector<GraphMark> Marks;
+    // Pixel columns drawn as the band from the least to the largest value (oscillation faster
+    // than the pixels).
+    int BandColumns = 0;
+    // Why nothing was sampled (the view refused), else empty.
+    std::string Error;
+};
+
+// The curve of function over view; marks: also the marked points within the view.
+GraphCurve SampleGraph(GraphFunction &function, const GraphView &view, bool marks = true);
+
+// A y interval for a first view of function over [xMin, xMax]: every value except those
+// leading into a pole, with a margin; [-1, 1] around a constant; [-10, 10] without values.
+std::pair<Extended, Extended> AutoYRange(GraphFunction &function, Extended xMin, Extended xMax,
+                                         int width);
+
+// The marked points of function within view, found from the samples of the curve: roots
+// (told apart from double roots, where the curve touches the axis), extrema and inflection
+// points, each refined to a few ulp by Newton's method on the formula and its derivatives.
+struct GraphSamples {
+    std::vector<Extended> X;
+    std::vector<Extended> Y;
+    std::vector<std::uint8_t> Defined;
+    // Joined[i]: the curve runs from sample i to sample i + 1 without a break, a gap or a band.
+    std::vector<std::uint8_t> Joined;
+};
+std::vector<GraphMark> FindGraphMarks(GraphFunction &function, const GraphView &view,
+                                      const GraphSamples &samples);
+
+// The German name of a mark's kind ("Nullstelle", "Hochpunkt", ...).
+std::string_view GraphMarkName(GraphMarkKind kind);
+
+} // namespace kalmor
