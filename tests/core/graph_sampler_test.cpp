@@ -73,11 +73,11 @@ struct HardCase {
     const char *Formula;
     Extended XMin, XMax, YMin, YMax;
     // What a correct graph must show in a view, checked with the formula's own values.
-    std::function<void(const GraphCurve &, const GraphView &, GraphFunction &)> Check;
+    std::function<void(const GraphCurve &, const GraphViewport &, GraphFunction &)> Check;
 };
 
 // Every place in the view where the curve must break, each found as a break of kind.
-void ExpectBreaks(const GraphCurve &curve, const GraphView &view, const std::vector<Extended> &xs,
+void ExpectBreaks(const GraphCurve &curve, const GraphViewport &view, const std::vector<Extended> &xs,
                   GraphBreakKind kind) {
     const Extended span = view.XMax - view.XMin;
     for (const Extended x : xs) {
@@ -105,7 +105,7 @@ std::vector<Extended> Multiples(Extended offset, Extended step, Extended lo, Ext
 // Each pixel column's drawn extent covers what the formula reaches there (dense samples),
 // less a pixel and a half, where steep lines may pass a quarter pixel aside: no false slow
 // wave.
-void ExpectTrueExtent(const GraphCurve &curve, const GraphView &view, GraphFunction &f) {
+void ExpectTrueExtent(const GraphCurve &curve, const GraphViewport &view, GraphFunction &f) {
     int wrong = 0;
     for (int c = 0; c < view.Width; ++c) {
         double lo = INFINITY, hi = -INFINITY;
@@ -129,24 +129,24 @@ void ExpectTrueExtent(const GraphCurve &curve, const GraphView &view, GraphFunct
 std::vector<HardCase> HardCases() {
     return {
         {"1/x", -5, 5, -10, 10,
-         [](const GraphCurve &c, const GraphView &v, GraphFunction &) {
+         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
              ExpectBreaks(c, v, {0.0L}, GraphBreakKind::Pole);
          }},
         {"tan(x)", -10, 10, -8, 8,
-         [](const GraphCurve &c, const GraphView &v, GraphFunction &) {
+         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
              ExpectBreaks(c, v, Multiples(Pi / 2, Pi, v.XMin, v.XMax), GraphBreakKind::Pole);
          }},
         {"floor(x)", -5, 5, -6, 6,
-         [](const GraphCurve &c, const GraphView &v, GraphFunction &) {
+         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
              ExpectBreaks(c, v, Multiples(0, 1, v.XMin, v.XMax), GraphBreakKind::Jump);
          }},
         {"sgn(x)", -2, 2, -2, 2,
-         [](const GraphCurve &c, const GraphView &v, GraphFunction &) {
+         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
              ExpectBreaks(c, v, {0.0L}, GraphBreakKind::Jump);
              EXPECT_LE(c.Breaks.size(), 1u) << "the single value at 0 makes no second break";
          }},
         {"(x^2-4)/(x-2)", -1, 5, -2, 8,
-         [](const GraphCurve &c, const GraphView &v, GraphFunction &) {
+         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
              if (v.XMin >= 2 || v.XMax <= 2)
                  return;
              ASSERT_EQ(c.Holes.size(), 1u);
@@ -156,7 +156,7 @@ std::vector<HardCase> HardCases() {
              EXPECT_FALSE(CrossesColumn(c, v.PixelX(2)));
          }},
         {"sqrt(1-x^2)", -2, 2, -1.5, 1.5,
-         [](const GraphCurve &c, const GraphView &v, GraphFunction &) {
+         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
              for (const Extended edge : {-1.0L, 1.0L}) {
                  if (edge <= v.XMin || edge >= v.XMax)
                      continue;
@@ -170,7 +170,7 @@ std::vector<HardCase> HardCases() {
              }
          }},
         {"ln(x)", -2, 2, -5, 2,
-         [](const GraphCurve &c, const GraphView &v, GraphFunction &) {
+         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
              if (v.XMin < 0 && v.XMax > 0) {
                  ASSERT_FALSE(c.Gaps.empty());
                  EXPECT_NEAR(static_cast<double>(c.Gaps.front().XMax), 0.0, 1e-15);
@@ -182,7 +182,7 @@ std::vector<HardCase> HardCases() {
              }
          }},
         {"exp(-1000*x^2)", -10, 10, -0.2, 1.2,
-         [](const GraphCurve &c, const GraphView &v, GraphFunction &) {
+         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
              const Extended quarterPixel = (v.XMax - v.XMin) / v.Width / 4;
              if (v.XMin >= 0 || v.XMax <= 0 || quarterPixel > 0.02L)
                  return;
@@ -190,11 +190,11 @@ std::vector<HardCase> HardCases() {
              EXPECT_NEAR(top, std::max(v.PixelY(1), -4.0), 1.0) << "the peak keeps its height";
          }},
         {"sin(1000*x)", 0, 10, -1.5, 1.5,
-         [](const GraphCurve &c, const GraphView &v, GraphFunction &f) {
+         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &f) {
              ExpectTrueExtent(c, v, f);
          }},
         {"sin(1/x)", -0.5, 0.5, -1.5, 1.5,
-         [](const GraphCurve &c, const GraphView &v, GraphFunction &f) {
+         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &f) {
              ExpectTrueExtent(c, v, f);
          }},
     };
@@ -206,7 +206,7 @@ TEST(GraphSampler, HardFunctionsAtRandomPanAndZoom) {
     for (const HardCase &hard : HardCases()) {
         Plot plot(hard.Formula);
         for (int state = 0; state < 24; ++state) {
-            GraphView view{hard.XMin, hard.XMax, hard.YMin, hard.YMax, 400, 300};
+            GraphViewport view{hard.XMin, hard.XMax, hard.YMin, hard.YMax, 400, 300};
             if (state > 0) {
                 // Zoom by up to 8 either way around a point moved by up to half the span.
                 const Extended zoom = std::exp2(static_cast<Extended>(3 * unit(random)));
@@ -241,7 +241,7 @@ TEST(GraphSampler, HardFunctionsAtRandomPanAndZoom) {
 
 TEST(GraphSampler, SinOfThousandXIsDrawnAsABand) {
     Plot plot("sin(1000*x)");
-    const GraphView view{0, 10, -1.5, 1.5, 1000, 300};
+    const GraphViewport view{0, 10, -1.5, 1.5, 1000, 300};
     const GraphCurve curve = SampleGraph(*plot.Function, view, false);
     EXPECT_GE(curve.BandColumns, 900);
     for (int c = 10; c < 1000; c += 97) {
@@ -254,7 +254,7 @@ TEST(GraphSampler, SinOfThousandXIsDrawnAsABand) {
 TEST(GraphSampler, ClippedValuesDrawCleanly) {
     for (const char *formula : {"exp(x)", "1e300*x", "1e-300*x+1e-300"}) {
         Plot plot(formula);
-        const GraphView view{-10, 50, -5, 5, 600, 400};
+        const GraphViewport view{-10, 50, -5, 5, 600, 400};
         const GraphCurve curve = SampleGraph(*plot.Function, view, false);
         ASSERT_TRUE(curve.Error.empty());
         ASSERT_FALSE(curve.Pieces.empty()) << formula;
@@ -281,7 +281,7 @@ TEST(GraphSampler, TinyAndHugeRangesWorkOrAreRefused) {
         {2, 1, 0, 1, MsgGraphBadRange},
     };
     for (const auto &c : cases) {
-        const GraphView view{c.XMin, c.XMax, c.YMin, c.YMax, 400, 300};
+        const GraphViewport view{c.XMin, c.XMax, c.YMin, c.YMax, 400, 300};
         const GraphCurve curve = SampleGraph(*plot.Function, view);
         EXPECT_EQ(curve.Error, c.Error) << static_cast<double>(c.XMin);
         if (c.Error.empty()) {
@@ -362,7 +362,7 @@ TEST(GraphSampler, MarkedPoints) {
     };
     for (const auto &c : cases) {
         Plot plot(c.Formula);
-        const GraphView view{c.XMin, c.XMax, c.YMin, c.YMax, 640, 480};
+        const GraphViewport view{c.XMin, c.XMax, c.YMin, c.YMax, 640, 480};
         const GraphCurve curve = SampleGraph(*plot.Function, view);
         ASSERT_EQ(curve.Marks.size(), c.Marks.size()) << c.Formula;
         for (std::size_t i = 0; i < c.Marks.size(); ++i) {

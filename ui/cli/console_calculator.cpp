@@ -11,6 +11,7 @@
 
 #include "ui/cli/help_text.h"
 #include "ui/cli/interrupt.h"
+#include "ui/cli/plot_command.h"
 #include "ui/core/calculator.h"
 
 namespace kalmor {
@@ -93,8 +94,12 @@ int RunInteractive(Calculator& calculator, std::FILE* out) {
 
 } // namespace
 
-int RunConsoleCalculator(const std::vector<std::string>& words, std::FILE* in, std::FILE* out,
+int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in, std::FILE* out,
                          std::FILE* err) {
+    std::vector<std::string> words;
+    std::optional<PlotRequest> plot;
+    if (const std::optional<int> status = TakePlotOptions(allWords, words, plot, err))
+        return *status;
     for (const std::string& word : words) {
         if (word == "--help") {
             std::fwrite(CliHelpText.data(), 1, CliHelpText.size(), out);
@@ -122,6 +127,8 @@ int RunConsoleCalculator(const std::vector<std::string>& words, std::FILE* in, s
         allResults = false;
     }
 
+    if (plot)
+        return allResults ? RunPlot(calculator, *plot, out, err) : CliSomeError;
     if (!calculator.InputEmpty()) {
         allResults = Calculate(calculator, out) && allResults;
         return allResults ? CliAllResults : CliSomeError;

@@ -11,6 +11,16 @@ inline constexpr std::string_view CliProgramName = "kalmor-cli";
 inline constexpr const char* CliVersionFormat = "%s (Kalmor Calculator) %s\n";
 inline constexpr const char* CliUnknownOptionFormat = "%s: unbekannte Option \"%s\"\nHilfe: %s --help\n";
 inline constexpr const char* CliWriteFailedFormat = "%s: Ausgabe fehlgeschlagen: %s\n";
+// The graph options: the program name, the option, the reason, the program name.
+inline constexpr const char* CliPlotUsageFormat = "%s: %s: %s\nHilfe: %s --help\n";
+inline constexpr const char* CliValueMissingReason = "der Wert fehlt";
+inline constexpr const char* CliRangeReason = "erwartet A:B mit A kleiner als B";
+inline constexpr const char* CliSizeReason = "erwartet BREITExHÖHE, je 16 bis 16384 Pixel";
+inline constexpr const char* CliTableRangeReason =
+    "erwartet A:B:SCHRITT mit A nicht größer als B, SCHRITT größer 0 und höchstens eine Million Zeilen";
+inline constexpr const char* CliPlotOrTableReason = "--range, --yrange und --size gehören zu --plot";
+inline constexpr const char* CliFormulaMissingReason = "die Formel fehlt";
+inline constexpr const char* CliPngMissing = "PNG-Ausgabe nicht verfügbar (kalmor-graph-png.so fehlt)";
 
 inline constexpr std::string_view CliHelpText =
     R"(Aufruf: kalmor-cli [Schalter] [Formel ...]
@@ -42,6 +52,15 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
   \L wert      Intervallbreite der numerischen Integration (Standard 0.01)
   Vorrang bei mehreren Verfahren: \D vor \I vor \N vor \C.
 
+  --plot DATEI  schreibt den Graphen der Formel als SVG (als PNG, wenn DATEI auf .png
+               endet) und gibt bei Erfolg nichts aus; mit \D oder \I auch den Graphen
+               des Ergebnisses. Dazu:
+    --range A:B    x-Bereich (Standard -10:10)
+    --yrange C:D   y-Bereich (Standard: passend zu den Werten)
+    --size BxH     Bildgröße in Pixeln (Standard 800x600)
+  --table A:B:SCHRITT
+               Wertetabelle: je Zeile x und f(x), durch Tabulator getrennt, im
+               Zahlenformat der Systemsprache; Fehlertext, wo die Formel keinen Wert hat
   --help       diese Hilfe
   --version    Programmversion
 
@@ -59,6 +78,9 @@ Beispiele:
   kalmor-cli '\N' '\Xt' '\Vt=2' 't^2-2'         Nullstelle von t^2-2, Start bei 2
   kalmor-cli '\I' '\M' '\T5' '\L0.5' 'x^2'      Integral von x^2 von 0 bis 5
   printf '2+3\nPi*2\n' | kalmor-cli           eine Ergebniszeile je Eingabezeile
+  kalmor-cli --plot tan.svg --range -5:5 'tan(x)'    Graph von tan(x) als SVG
+  kalmor-cli --plot abl.png '\D1' 'x^3-x'         x^3-x und seine Ableitung als PNG
+  kalmor-cli --table 0:1:0.25 'sqrt(x)'        Wertetabelle
 )";
 
 } // namespace kalmor

@@ -82,6 +82,7 @@ class Calculator {
     History Hist;
     bool ScientificPanelVisible = false;
     WindowPlacement Placement;
+    WindowPlacement GraphPlacement; // the graph window's
     // Long calculations call it; returning true stops them ("Berechnung abgebrochen").
     TKaProgressCallback Progress;
 

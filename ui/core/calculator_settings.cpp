@@ -19,11 +19,11 @@ void Calculator::SetSettingsFileName(std::string_view programName) {
 }
 
 std::optional<std::string> Calculator::LoadSettings() {
-    return RestoreSettings(SettingsFileName_, {*MainFunction_, Hist, ScientificPanelVisible, Placement});
+    return RestoreSettings(SettingsFileName_, {*MainFunction_, Hist, ScientificPanelVisible, Placement, &GraphPlacement});
 }
 
 std::optional<std::string> Calculator::SaveSettings() {
-    return StoreSettings(SettingsFileName_, {*MainFunction_, Hist, ScientificPanelVisible, Placement});
+    return StoreSettings(SettingsFileName_, {*MainFunction_, Hist, ScientificPanelVisible, Placement, &GraphPlacement});
 }
 
 } // namespace kalmor

@@ -20,7 +20,7 @@ int Sign(Extended v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 class MarkFinder {
   public:
-    MarkFinder(GraphFunction &function, const GraphView &view, const GraphSamples &samples)
+    MarkFinder(GraphFunction &function, const GraphViewport &view, const GraphSamples &samples)
         : F_(function), V_(view), S_(samples), Dx_((view.XMax - view.XMin) / view.Width),
           Dy_((view.YMax - view.YMin) / view.Height) {}
 
@@ -39,7 +39,7 @@ class MarkFinder {
     void Add(std::vector<GraphMark> &marks, GraphMarkKind kind, Extended x);
 
     GraphFunction &F_;
-    const GraphView &V_;
+    const GraphViewport &V_;
     const GraphSamples &S_;
     Extended Dx_;
     Extended Dy_;
@@ -194,7 +194,7 @@ std::vector<GraphMark> MarkFinder::Run() {
 
 } // namespace
 
-std::vector<GraphMark> FindGraphMarks(GraphFunction &function, const GraphView &view,
+std::vector<GraphMark> FindGraphMarks(GraphFunction &function, const GraphViewport &view,
                                       const GraphSamples &samples) {
     return MarkFinder(function, view, samples).Run();
 }

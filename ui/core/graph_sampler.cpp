@@ -49,7 +49,7 @@ struct Finding {
 
 class Sampler {
   public:
-    Sampler(GraphFunction &function, const GraphView &view)
+    Sampler(GraphFunction &function, const GraphViewport &view)
         : F_(function), V_(view), Dx_((view.XMax - view.XMin) / view.Width),
           Dy_((view.YMax - view.YMin) / view.Height) {}
 
@@ -82,7 +82,7 @@ class Sampler {
     void EmitPiece(const std::vector<DataPoint> &points, GraphCurve &curve) const;
 
     GraphFunction &F_;
-    const GraphView &V_;
+    const GraphViewport &V_;
     Extended Dx_;
     Extended Dy_;
     std::vector<Sample> Samples_;
@@ -541,23 +541,7 @@ GraphSamples Sampler::Samples() const {
 
 } // namespace
 
-double GraphView::PixelX(Extended x) const {
-    return static_cast<double>((x - XMin) / (XMax - XMin) * Width);
-}
-
-double GraphView::PixelY(Extended y) const {
-    return static_cast<double>((YMax - y) / (YMax - YMin) * Height);
-}
-
-Extended GraphView::DataX(double pixelX) const {
-    return XMin + (XMax - XMin) * (static_cast<Extended>(pixelX) / Width);
-}
-
-Extended GraphView::DataY(double pixelY) const {
-    return YMax - (YMax - YMin) * (static_cast<Extended>(pixelY) / Height);
-}
-
-std::optional<std::string> CheckGraphView(const GraphView &view) {
+std::optional<std::string> CheckGraphView(const GraphViewport &view) {
     if (view.Width < 16 || view.Height < 16 || view.Width > 16384 || view.Height > 16384)
         return std::string(MsgGraphBadSize);
     const auto check = [](Extended lo, Extended hi, int pixels) -> std::optional<std::string> {
@@ -578,7 +562,7 @@ std::optional<std::string> CheckGraphView(const GraphView &view) {
     return check(view.YMin, view.YMax, view.Height);
 }
 
-GraphCurve SampleGraph(GraphFunction &function, const GraphView &view, bool marks) {
+GraphCurve SampleGraph(GraphFunction &function, const GraphViewport &view, bool marks) {
     if (std::optional<std::string> message = CheckGraphView(view)) {
         GraphCurve refused;
         refused.Error = std::move(*message);
@@ -612,7 +596,7 @@ std::pair<Extended, Extended> AutoYRange(GraphFunction &function, Extended xMin,
     Extended qSpan = q9 - q1;
     if (!(qSpan > 0))
         qSpan = std::max<Extended>(std::fabs(q1), 1.0L);
-    GraphView probe{xMin, xMax, q1 - qSpan, q9 + qSpan, width, 256};
+    GraphViewport probe{xMin, xMax, q1 - qSpan, q9 + qSpan, width, 256};
     if (!CheckGraphView(probe)) {
         const GraphCurve curve = SampleGraph(function, probe, false);
         std::vector<Extended> poles;
@@ -620,7 +604,7 @@ std::pair<Extended, Extended> AutoYRange(GraphFunction &function, Extended xMin,
             if (b.Kind == GraphBreakKind::Pole)
                 poles.push_back(b.X);
         if (!poles.empty()) {
-            const Extended keepAway = (xMax - xMin) / 50;
+            const Extended keepAway = (xMax - xMin) / 150;
             bool any = false;
             for (std::size_t k = 0; k < n; ++k) {
                 if (!defined[k])

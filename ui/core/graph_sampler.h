@@ -24,7 +24,7 @@ inline constexpr std::string_view MsgGraphBadSize =
     "Die Bildgröße muss zwischen 16 und 16384 Pixeln liegen.";
 
 // The part of the plane shown, in data units, on Width x Height pixels.
-struct GraphView {
+struct GraphViewport {
     Extended XMin = -10.0L;
     Extended XMax = 10.0L;
     Extended YMin = -10.0L;
@@ -33,14 +33,22 @@ struct GraphView {
     int Height = 480;
 
     // Pixel coordinates: x from the left edge, y from the top edge.
-    double PixelX(Extended x) const;
-    double PixelY(Extended y) const;
-    Extended DataX(double pixelX) const;
-    Extended DataY(double pixelY) const;
+    double PixelX(Extended x) const {
+        return static_cast<double>((x - XMin) / (XMax - XMin) * Width);
+    }
+    double PixelY(Extended y) const {
+        return static_cast<double>((YMax - y) / (YMax - YMin) * Height);
+    }
+    Extended DataX(double pixelX) const {
+        return XMin + (XMax - XMin) * (static_cast<Extended>(pixelX) / Width);
+    }
+    Extended DataY(double pixelY) const {
+        return YMax - (YMax - YMin) * (static_cast<Extended>(pixelY) / Height);
+    }
 };
 
 // Why a view cannot be shown (range too small or too large, a size out of bounds), or nothing.
-std::optional<std::string> CheckGraphView(const GraphView &view);
+std::optional<std::string> CheckGraphView(const GraphViewport &view);
 
 struct GraphPoint {
     double X; // pixels
@@ -92,7 +100,7 @@ struct GraphCurve {
 };
 
 // The curve of function over view; marks: also the marked points within the view.
-GraphCurve SampleGraph(GraphFunction &function, const GraphView &view, bool marks = true);
+GraphCurve SampleGraph(GraphFunction &function, const GraphViewport &view, bool marks = true);
 
 // A y interval for a first view of function over [xMin, xMax]: every value except those
 // leading into a pole, with a margin; [-1, 1] around a constant; [-10, 10] without values.
@@ -109,7 +117,7 @@ struct GraphSamples {
     // Joined[i]: the curve runs from sample i to sample i + 1 without a break, a gap or a band.
     std::vector<std::uint8_t> Joined;
 };
-std::vector<GraphMark> FindGraphMarks(GraphFunction &function, const GraphView &view,
+std::vector<GraphMark> FindGraphMarks(GraphFunction &function, const GraphViewport &view,
                                       const GraphSamples &samples);
 
 // The German name of a mark's kind ("Nullstelle", "Hochpunkt", ...).

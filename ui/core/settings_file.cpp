@@ -30,6 +30,7 @@ constexpr const char* PanelSection = "ScientificPanel";
 constexpr const char* VariablesSection = "Variables";
 constexpr const char* HistorySection = "History";
 constexpr const char* PlacementSection = "MainForm";
+constexpr const char* GraphPlacementSection = "GraphWindow";
 constexpr const char* VisibleKey = "Visible";
 constexpr const char* CountKey = "Count";
 constexpr const char* MaxCountKey = "MaxCount";
@@ -183,8 +184,9 @@ std::string ValueToHistory(std::string_view value) {
     return ReplaceAll(ReplaceAll(value, CarriageReturnMark, "\r"), LineFeedMark, "\n");
 }
 
-void RestorePlacement(const IniDocument& ini, WindowPlacement& placement) {
-    const std::string_view text = ini.Get(PlacementSection, NormPosKey);
+void RestorePlacement(const IniDocument& ini, WindowPlacement& placement,
+                      const char* section = PlacementSection) {
+    const std::string_view text = ini.Get(section, NormPosKey);
     std::int32_t values[4] = {};
     std::size_t start = 0;
     for (int i = 0; i < 4; ++i) {
@@ -207,18 +209,19 @@ void RestorePlacement(const IniDocument& ini, WindowPlacement& placement) {
     placement.Top = values[1];
     placement.Width = static_cast<std::int32_t>(width);
     placement.Height = static_cast<std::int32_t>(height);
-    placement.Maximized = ReadInteger(ini, PlacementSection, ShowCmdKey, ShowNormal) == ShowMaximized;
+    placement.Maximized = ReadInteger(ini, section, ShowCmdKey, ShowNormal) == ShowMaximized;
 }
 
-void StorePlacement(IniDocument& ini, const WindowPlacement& placement) {
+void StorePlacement(IniDocument& ini, const WindowPlacement& placement,
+                    const char* section = PlacementSection) {
     if (!placement.Valid)
         return;
     const auto right = static_cast<std::int64_t>(placement.Left) + placement.Width;
     const auto bottom = static_cast<std::int64_t>(placement.Top) + placement.Height;
-    ini.Set(PlacementSection, NormPosKey,
+    ini.Set(section, NormPosKey,
             std::to_string(placement.Left) + "," + std::to_string(placement.Top) + "," +
                 std::to_string(right) + "," + std::to_string(bottom));
-    ini.Set(PlacementSection, ShowCmdKey, std::to_string(placement.Maximized ? ShowMaximized : ShowNormal));
+    ini.Set(section, ShowCmdKey, std::to_string(placement.Maximized ? ShowMaximized : ShowNormal));
 }
 
 std::string FileMessage(std::string_view head, const std::string& fileName, const std::string& reason) {
@@ -264,6 +267,8 @@ void ApplySettingsText(const std::string& text, SettingsState state) {
     }
 
     RestorePlacement(ini, state.Placement);
+    if (state.GraphPlacement != nullptr)
+        RestorePlacement(ini, *state.GraphPlacement, GraphPlacementSection);
 }
 
 std::string SettingsText(const std::string& existingText, SettingsState state) {
@@ -288,6 +293,8 @@ std::string SettingsText(const std::string& existingText, SettingsState state) {
         ini.Set(HistorySection, std::to_string(i), HistoryToValue(entries[i]));
 
     StorePlacement(ini, state.Placement);
+    if (state.GraphPlacement != nullptr)
+        StorePlacement(ini, *state.GraphPlacement, GraphPlacementSection);
     return ini.Text();
 }
 

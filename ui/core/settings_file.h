@@ -18,6 +18,8 @@ struct SettingsState {
     History& Hist;
     bool& ScientificPanelVisible;
     WindowPlacement& Placement;
+    // The graph window's placement, in a section of its own that older files lack.
+    WindowPlacement* GraphPlacement = nullptr;
 };
 
 // Files larger than this are refused rather than read.

@@ -36,6 +36,7 @@
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/column_menu.h"
+#include "ui/gui/graph_window.h"
 #include "ui/gui/help_window.h"
 #include "ui/gui/info_adds.h"
 #include "ui/gui/pixel_font.h"
@@ -119,6 +120,8 @@ TMainForm::TMainForm(const std::vector<std::string>& words, QWidget* parent)
     connect(quit, &QShortcut::activated, this, &QWidget::close);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { ShowHelp(HelpMainWindow); });
+    auto* graph = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    connect(graph, &QShortcut::activated, this, &TMainForm::GraphItemClick);
 
     const std::optional<std::string> message = Core_->ApplyCommandLine(words);
     InputMemo_->setPlainText(Q(Core_->InputText()));
@@ -338,6 +341,11 @@ void TMainForm::CreateMenus() {
                                             &TMainForm::OneLineItemClick);
     OneLineItem_->setObjectName(QStringLiteral("OneLineItem"));
     OneLineItem_->setCheckable(true);
+    QAction* graphItem = AllPopupMenu_->addAction(QStringLiteral("&Graph..."), this,
+                                                  &TMainForm::GraphItemClick);
+    graphItem->setObjectName(QStringLiteral("GraphItem"));
+    graphItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    graphItem->setShortcutContext(Qt::WidgetShortcut); // the window's shortcut handles the key
     AllPopupMenu_->addSeparator();
     QAction* help = AllPopupMenu_->addAction(QStringLiteral("&Hilfe"), this,
                                              [this] { ShowHelp(0); });
@@ -402,6 +410,8 @@ void TMainForm::FormShow() {
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (!Saved_) {
         Saved_ = true;
+        if (GraphWindow_ != nullptr && GraphWindow_->isVisible())
+            GraphWindow_->close(); // its placement goes into the settings too
         const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
         Core_->Placement = {true, normal.x(), normal.y(), normal.width(), normal.height(),
                             isMaximized()};
@@ -773,6 +783,20 @@ void TMainForm::CalcButtonClick() {
     ReadOutputs(old_result);
     HistoryRecall_ = -1;
     ShowError(message);
+    if (GraphWindow_ != nullptr && GraphWindow_->isVisible())
+        GraphWindow_->ShowCalculator();
+}
+
+void TMainForm::GraphItemClick() {
+    WriteInputs();
+    if (GraphWindow_ == nullptr) {
+        GraphWindow_ = new GraphWindow(*Core_, this);
+        GraphWindow_->RestorePlacement();
+    }
+    GraphWindow_->ShowCalculator();
+    GraphWindow_->show();
+    GraphWindow_->raise();
+    GraphWindow_->activateWindow();
 }
 
 void TMainForm::HistoryEntryClick(int index) {

@@ -29,6 +29,7 @@ namespace kalmor {
 class Calculator;
 class TColumnMenu;
 class THelpWindow;
+class GraphWindow;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -56,6 +57,9 @@ class TMainForm : public QWidget {
     void VarValuesBtnClick();
     void Info1Click();
     void ShowHelp(int context);
+    // "Graph..." and Ctrl+G: opens the graph window on the input's formula.
+    void GraphItemClick();
+    GraphWindow* Graph() const { return GraphWindow_; }
     // Opens a popup menu at a screen point (non-blocking).
     void OpenPopup(QMenu* menu, const QPoint& screen_point);
 
@@ -155,6 +159,7 @@ class TMainForm : public QWidget {
     TColumnMenu* VarPopupMenu_;
     QMenu* HistoryPopupMenu_;
     THelpWindow* HelpWindow_ = nullptr;
+    GraphWindow* GraphWindow_ = nullptr;
     QProgressDialog* ProgressDialog_ = nullptr;
     qint64 CalcStartMs_ = 0;
 

@@ -1,0 +1,135 @@
+// The graph picture drawn with QPainter: the window, its PNG export and the clipboard, and the
+// console's PNG files draw a scene alike.
+#include "ui/gui/graph_painter.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+#include <vector>
+
+#include "ui/core/graph_scene.h"
+
+namespace kalmor {
+
+namespace {
+
+QColor Rgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xffffff)); }
+
+void DrawMark(QPainter &painter, const GraphViewport &view, const GraphMark &mark, QColor color,
+              double radius) {
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(view.PixelX(mark.X), view.PixelY(mark.Y)), radius, radius);
+}
+
+// A label with a white halo, so that it stays readable over the grid and the curves.
+void DrawLabel(QPainter &painter, const QPointF &at, const QString &text, QColor color) {
+    const QFontMetrics metrics(painter.font());
+    const QRectF box(at.x() - 2, at.y() - metrics.ascent() - 1, metrics.horizontalAdvance(text) + 4,
+                     metrics.height() + 1);
+    painter.fillRect(box, QColor(255, 255, 255, 210));
+    painter.setPen(color);
+    painter.drawText(at, text);
+}
+
+} // namespace
+
+void PaintGraphScene(QPainter &painter, const GraphScene &scene) {
+    const GraphViewport &v = scene.View;
+    const double w = v.Width, h = v.Height;
+    painter.save();
+    painter.fillRect(QRectF(0, 0, w, h), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Rgb(GraphGridColor), 1));
+    for (const GraphTick &t : scene.Axes.XTicks)
+        painter.drawLine(QPointF(t.Pixel, 0), QPointF(t.Pixel, h));
+    for (const GraphTick &t : scene.Axes.YTicks)
+        painter.drawLine(QPointF(0, t.Pixel), QPointF(w, t.Pixel));
+    painter.setPen(QPen(Rgb(GraphAxisColor), 1));
+    if (scene.Axes.OriginX)
+        painter.drawLine(QPointF(*scene.Axes.OriginX, 0), QPointF(*scene.Axes.OriginX, h));
+    if (scene.Axes.OriginY)
+        painter.drawLine(QPointF(0, *scene.Axes.OriginY), QPointF(w, *scene.Axes.OriginY));
+
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    std::vector<QPointF> points;
+    for (const GraphSeries &series : scene.Series) {
+        const QColor color = Rgb(series.Color);
+        QColor asymptote = color;
+        asymptote.setAlphaF(0.35f);
+        painter.setPen(QPen(asymptote, 1, Qt::DashLine));
+        for (const GraphBreak &b : series.Curve.Breaks)
+            if (b.Kind == GraphBreakKind::Pole)
+                painter.drawLine(QPointF(v.PixelX(b.X), 0), QPointF(v.PixelX(b.X), h));
+        QPen pen(color, GraphLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        for (const GraphPiece &piece : series.Curve.Pieces) {
+            points.clear();
+            for (const GraphPoint &p : piece.Points)
+                points.emplace_back(p.X, p.Y);
+            if (points.size() == 1)
+                painter.drawPoint(points.front());
+            else
+                painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        }
+        painter.setPen(QPen(color, 2));
+        painter.setBrush(Qt::white);
+        for (const GraphHole &hole : series.Curve.Holes)
+            painter.drawEllipse(QPointF(v.PixelX(hole.X), v.PixelY(hole.Y)), 4, 4);
+        for (const GraphMark &mark : series.Curve.Marks)
+            DrawMark(painter, v, mark, color, 3.5);
+    }
+    for (std::size_t i = 0; i < scene.ExtraMarks.size(); ++i) {
+        const bool lit = static_cast<int>(i) == scene.Highlight;
+        DrawMark(painter, v, scene.ExtraMarks[i], Rgb(lit ? GraphHighlightColor : GraphAxisColor),
+                 lit ? 6.0 : 4.0);
+    }
+
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    for (const GraphTick &t : scene.Axes.XTicks)
+        DrawLabel(painter, QPointF(t.Pixel + 3, h - 5), QString::fromStdString(t.Label),
+                  Rgb(GraphAxisColor));
+    for (const GraphTick &t : scene.Axes.YTicks)
+        if (GraphYLabelShown(t, v))
+            DrawLabel(painter, QPointF(4, t.Pixel - 3), QString::fromStdString(t.Label),
+                      Rgb(GraphAxisColor));
+    if (scene.Series.size() > 1) {
+        int widest = 0;
+        for (const GraphSeries &series : scene.Series)
+            widest =
+                std::max(widest, metrics.horizontalAdvance(QString::fromStdString(series.Label)));
+        const double left = w - widest - 48;
+        painter.fillRect(QRectF(left - 6, 6, widest + 48, 18.0 * scene.Series.size() + 8),
+                         QColor(255, 255, 255, 230));
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        for (std::size_t s = 0; s < scene.Series.size(); ++s) {
+            const double y = 18 + 18.0 * s;
+            painter.setPen(QPen(Rgb(scene.Series[s].Color), 3));
+            painter.drawLine(QPointF(left, y), QPointF(left + 24, y));
+            painter.setPen(Rgb(GraphAxisColor));
+            painter.drawText(QPointF(left + 30, y + 4),
+                             QString::fromStdString(scene.Series[s].Label));
+        }
+    }
+    if (!scene.Message.empty())
+        DrawLabel(painter, QPointF(10, 24), QString::fromStdString(scene.Message),
+                  QColor(176, 0, 0));
+    painter.restore();
+}
+
+QImage GraphSceneImage(const GraphScene &scene) {
+    QImage image(scene.View.Width, scene.View.Height, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    PaintGraphScene(painter, scene);
+    painter.end();
+    return image;
+}
+
+} // namespace kalmor

@@ -1,0 +1,277 @@
+// The graph widget: draws formulas over a view that the wheel, the keys and the mouse zoom and
+// pan, shows a read-out of the point under the cursor, and can show extra marked points.
+#include "ui/gui/graph_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "ui/core/graph_svg.h"
+#include "ui/core/number_edit.h"
+#include "ui/gui/graph_painter.h"
+
+namespace kalmor {
+
+namespace {
+
+constexpr double SnapPixels = 8;
+constexpr double KeyZoom = 1.25;
+constexpr double KeyPan = 0.1; // of the view per arrow key
+
+QString NumberText(Extended value) { return QString::fromStdString(GeneralFloatText(value)); }
+
+} // namespace
+
+GraphView::GraphView(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("GraphView"));
+    setAccessibleName(QStringLiteral("Graph"));
+    setAccessibleDescription(QStringLiteral(
+        "Mausrad oder + und - zoomen, Ziehen oder Pfeiltasten verschieben, Pos1 zeigt den "
+        "ersten Ausschnitt, Ziehen mit der rechten Maustaste oder mit Umschalt zoomt auf ein "
+        "Rechteck"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setMinimumSize(160, 120);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+GraphView::~GraphView() = default;
+
+void GraphView::SetPlots(std::vector<std::unique_ptr<GraphFunction>> functions,
+                         std::vector<std::string> labels, Extended xMin, Extended xMax) {
+    Functions_ = std::move(functions);
+    Labels_ = std::move(labels);
+    Labels_.resize(Functions_.size());
+    Home_ = {xMin, xMax, -10, 10, std::max(16, width()), std::max(16, height())};
+    if (!Functions_.empty()) {
+        const auto [lo, hi] = AutoYRange(*Functions_.front(), xMin, xMax, Home_.Width);
+        Home_.YMin = lo;
+        Home_.YMax = hi;
+    }
+    ResetView();
+}
+
+void GraphView::SetExtraMarks(std::vector<GraphMark> marks) {
+    ExtraMarks_ = std::move(marks);
+    Highlight_ = -1;
+    Changed();
+}
+
+void GraphView::HighlightMark(int index) {
+    Highlight_ = index;
+    Changed();
+}
+
+GraphViewport GraphView::View() const {
+    GraphViewport view = View_;
+    view.Width = std::max(16, width());
+    view.Height = std::max(16, height());
+    return view;
+}
+
+bool GraphView::SetView(Extended xMin, Extended xMax, Extended yMin, Extended yMax) {
+    GraphViewport view = View();
+    view.XMin = xMin;
+    view.XMax = xMax;
+    view.YMin = yMin;
+    view.YMax = yMax;
+    if (const std::optional<std::string> message = CheckGraphView(view)) {
+        emit MessageChanged(QString::fromStdString(*message));
+        return false;
+    }
+    View_ = view;
+    emit MessageChanged(QString());
+    Changed();
+    emit ViewChanged();
+    return true;
+}
+
+void GraphView::ResetView() { SetView(Home_.XMin, Home_.XMax, Home_.YMin, Home_.YMax); }
+
+bool GraphView::ZoomAt(QPointF pixel, double factor) {
+    const GraphViewport view = View();
+    const Extended x = view.DataX(pixel.x()), y = view.DataY(pixel.y());
+    const Extended f = static_cast<Extended>(factor);
+    return SetView(x - (x - view.XMin) / f, x + (view.XMax - x) / f, y - (y - view.YMin) / f,
+                   y + (view.YMax - y) / f);
+}
+
+bool GraphView::Pan(double dxPixels, double dyPixels) {
+    const GraphViewport view = View();
+    const Extended dx = (view.XMax - view.XMin) / view.Width * static_cast<Extended>(dxPixels);
+    const Extended dy = (view.YMax - view.YMin) / view.Height * static_cast<Extended>(dyPixels);
+    return SetView(view.XMin - dx, view.XMax - dx, view.YMin + dy, view.YMax + dy);
+}
+
+std::vector<GraphPlot> GraphView::Plots() const {
+    std::vector<GraphPlot> plots;
+    for (std::size_t i = 0; i < Functions_.size(); ++i)
+        plots.push_back({Functions_[i].get(), Labels_[i]});
+    return plots;
+}
+
+const GraphScene &GraphView::Scene() {
+    if (!SceneValid_) {
+        Scene_ = MakeGraphScene(Plots(), View());
+        Scene_.ExtraMarks = ExtraMarks_;
+        Scene_.Highlight = Highlight_;
+        SceneValid_ = true;
+    }
+    return Scene_;
+}
+
+QImage GraphView::Image() { return GraphSceneImage(Scene()); }
+
+std::string GraphView::SvgText() { return GraphSvgText(Scene()); }
+
+std::optional<GraphMark> GraphView::MarkNear(QPointF pixel) {
+    const GraphScene &scene = Scene();
+    std::optional<GraphMark> best;
+    double bestDistance = SnapPixels;
+    const auto consider = [&](const GraphMark &mark) {
+        const double d = std::hypot(scene.View.PixelX(mark.X) - pixel.x(),
+                                    scene.View.PixelY(mark.Y) - pixel.y());
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = mark;
+        }
+    };
+    for (const GraphSeries &series : scene.Series)
+        for (const GraphMark &mark : series.Curve.Marks)
+            consider(mark);
+    for (const GraphMark &mark : scene.ExtraMarks)
+        consider(mark);
+    return best;
+}
+
+QString GraphView::ReadOutAt(QPointF pixel) {
+    if (const std::optional<GraphMark> mark = MarkNear(pixel))
+        return QString::fromUtf8(GraphMarkName(mark->Kind).data()) + QStringLiteral(": x = ") +
+               NumberText(mark->X) + QStringLiteral("   y = ") + NumberText(mark->Y);
+    const GraphViewport view = View();
+    const Extended x = view.DataX(pixel.x());
+    QString text = QStringLiteral("x = ") + NumberText(x);
+    if (!Functions_.empty()) {
+        const std::optional<Extended> y = Functions_.front()->ValueAt(x);
+        text += QStringLiteral("   y = ") +
+                (y ? NumberText(*y) : QString::fromStdString(Functions_.front()->ErrorAt(x)));
+    }
+    return text;
+}
+
+void GraphView::Changed() {
+    SceneValid_ = false;
+    update();
+}
+
+void GraphView::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    PaintGraphScene(painter, Scene());
+    if (DragStart_ && BoxZoom_ && Dragged_) {
+        painter.setPen(QPen(QColor(GraphAxisColor), 1, Qt::DashLine));
+        painter.setBrush(QColor(31, 95, 191, 40));
+        painter.drawRect(QRectF(*DragStart_, DragNow_).normalized());
+    }
+}
+
+void GraphView::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    // The view keeps its data interval; the pixels change.
+    Changed();
+}
+
+void GraphView::wheelEvent(QWheelEvent *event) {
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches != 0)
+        ZoomAt(event->position(), std::pow(KeyZoom, notches));
+    event->accept();
+}
+
+void GraphView::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
+        return QWidget::mousePressEvent(event);
+    DragStart_ = event->position();
+    DragNow_ = event->position();
+    BoxZoom_ = event->button() == Qt::RightButton || (event->modifiers() & Qt::ShiftModifier);
+    Dragged_ = false;
+    DragView_ = View();
+    event->accept();
+}
+
+void GraphView::mouseMoveEvent(QMouseEvent *event) {
+    if (DragStart_) {
+        DragNow_ = event->position();
+        Dragged_ = Dragged_ || (DragNow_ - *DragStart_).manhattanLength() > 3;
+        if (Dragged_ && !BoxZoom_) {
+            // Panning relative to the view at the press, so rounding does not add up.
+            const QPointF d = DragNow_ - *DragStart_;
+            const Extended dx = (DragView_.XMax - DragView_.XMin) / DragView_.Width * d.x();
+            const Extended dy = (DragView_.YMax - DragView_.YMin) / DragView_.Height * d.y();
+            SetView(DragView_.XMin - dx, DragView_.XMax - dx, DragView_.YMin + dy,
+                    DragView_.YMax + dy);
+        } else if (Dragged_) {
+            update();
+        }
+    }
+    emit ReadOutChanged(ReadOutAt(event->position()));
+}
+
+void GraphView::mouseReleaseEvent(QMouseEvent *event) {
+    if (!DragStart_)
+        return QWidget::mouseReleaseEvent(event);
+    const QPointF start = *DragStart_;
+    DragStart_.reset();
+    if (Dragged_ && BoxZoom_) {
+        const QRectF box = QRectF(start, event->position()).normalized();
+        if (box.width() >= 4 && box.height() >= 4) {
+            const GraphViewport view = View();
+            SetView(view.DataX(box.left()), view.DataX(box.right()), view.DataY(box.bottom()),
+                    view.DataY(box.top()));
+        }
+        update();
+    } else if (!Dragged_ && event->button() == Qt::LeftButton) {
+        if (const std::optional<GraphMark> mark = MarkNear(event->position())) {
+            const QString coordinates =
+                NumberText(mark->X) + QStringLiteral("; ") + NumberText(mark->Y);
+            QApplication::clipboard()->setText(coordinates);
+            emit MarkClicked(coordinates);
+        }
+    }
+    event->accept();
+}
+
+void GraphView::keyPressEvent(QKeyEvent *event) {
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    switch (event->key()) {
+    case Qt::Key_Plus:
+        ZoomAt(centre, KeyZoom);
+        break;
+    case Qt::Key_Minus:
+        ZoomAt(centre, 1 / KeyZoom);
+        break;
+    case Qt::Key_Left:
+        Pan(width() * KeyPan, 0);
+        break;
+    case Qt::Key_Right:
+        Pan(-width() * KeyPan, 0);
+        break;
+    case Qt::Key_Up:
+        Pan(0, height() * KeyPan);
+        break;
+    case Qt::Key_Down:
+        Pan(0, -height() * KeyPan);
+        break;
+    case Qt::Key_Home:
+        ResetView();
+        break;
+    default:
+        return QWidget::keyPressEvent(event);
+    }
+    event->accept();
+}
+
+} // namespace kalmor
