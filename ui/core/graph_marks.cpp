@@ -187,8 +187,8 @@ std::vector<GraphMark> MarkFinder::Run() {
         marks.insert(marks.end(), extrema.begin(), extrema.end());
     if (inflections.size() <= MaxMarksOfKind)
         marks.insert(marks.end(), inflections.begin(), inflections.end());
-    std::sort(marks.begin(), marks.end(),
-              [](const GraphMark &a, const GraphMark &b) { return a.X < b.X; });
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const GraphMark &a, const GraphMark &b) { return a.X < b.X; });
     return marks;
 }
 

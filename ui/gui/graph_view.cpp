@@ -131,11 +131,11 @@ std::string GraphView::SvgText() { return GraphSvgText(Scene()); }
 std::optional<GraphMark> GraphView::MarkNear(QPointF pixel) {
     const GraphScene &scene = Scene();
     std::optional<GraphMark> best;
-    double bestDistance = SnapPixels;
+    double bestDistance = SnapPixels + 1e-9;
     const auto consider = [&](const GraphMark &mark) {
         const double d = std::hypot(scene.View.PixelX(mark.X) - pixel.x(),
                                     scene.View.PixelY(mark.Y) - pixel.y());
-        if (d <= bestDistance) {
+        if (d < bestDistance) {
             bestDistance = d;
             best = mark;
         }

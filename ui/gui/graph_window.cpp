@@ -97,10 +97,11 @@ GraphWindow::GraphWindow(Calculator &calculator, QWidget *parent)
 
 void GraphWindow::ShowCalculator() {
     GraphSource source = GraphSourceOf(Calculator_);
-    Message_->setStyleSheet(QStringLiteral("color: #b00000"));
-    Message_->setText(QString::fromStdString(source.Error));
     View_->SetPlots(std::move(source.Functions), std::move(source.Labels), source.XMin,
                     source.XMax);
+    Message_->setStyleSheet(QStringLiteral("color: #b00000"));
+    if (!source.Error.empty())
+        Message_->setText(QString::fromStdString(source.Error));
 }
 
 bool GraphWindow::SavePng(const QString &fileName) {
