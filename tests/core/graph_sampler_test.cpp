@@ -50,6 +50,11 @@ std::pair<double, double> DrawnExtent(const GraphCurve &curve, double x0, double
         lo = std::min(lo, y);
         hi = std::max(hi, y);
     };
+    for (const GraphBand& band : curve.Bands)
+        if (band.Column + 1 >= x0 && band.Column <= x1) {
+            take(band.Top);
+            take(band.Bottom);
+        }
     for (const GraphPiece &piece : curve.Pieces) {
         for (const GraphPoint &p : piece.Points)
             if (p.X >= x0 && p.X <= x1)
@@ -241,13 +246,20 @@ TEST(GraphSampler, HardFunctionsAtRandomPanAndZoom) {
 
 TEST(GraphSampler, SinOfThousandXIsDrawnAsABand) {
     Plot plot("sin(1000*x)");
-    const GraphViewport view{0, 10, -1.5, 1.5, 1000, 300};
-    const GraphCurve curve = SampleGraph(*plot.Function, view, false);
-    EXPECT_GE(curve.BandColumns, 900);
-    for (int c = 10; c < 1000; c += 97) {
-        const auto [top, bottom] = DrawnExtent(curve, c, c + 1);
-        EXPECT_LE(top, view.PixelY(0.95L));
-        EXPECT_GE(bottom, view.PixelY(-0.95L));
+    // Four and one and a half periods a pixel: bands; at 1920 pixels the period is wider
+    // than a pixel and drawn as the wave it is.
+    for (const int width : {400, 1000, 1920}) {
+        const GraphViewport view{0, 10, -1.5, 1.5, width, 300};
+        const GraphCurve curve = SampleGraph(*plot.Function, view, false);
+        ExpectTrueExtent(curve, view, *plot.Function);
+        if (width == 1920)
+            continue;
+        EXPECT_GE(static_cast<int>(curve.Bands.size()), width / 2) << width;
+        for (int c = 10; c < width; c += 97) {
+            const auto [top, bottom] = DrawnExtent(curve, c, c + 1);
+            EXPECT_LE(top, view.PixelY(0.95L)) << width << " column " << c;
+            EXPECT_GE(bottom, view.PixelY(-0.95L)) << width << " column " << c;
+        }
     }
 }
 
@@ -285,7 +297,7 @@ TEST(GraphSampler, TinyAndHugeRangesWorkOrAreRefused) {
         const GraphCurve curve = SampleGraph(*plot.Function, view);
         EXPECT_EQ(curve.Error, c.Error) << static_cast<double>(c.XMin);
         if (c.Error.empty()) {
-            EXPECT_FALSE(curve.Pieces.empty());
+            EXPECT_FALSE(curve.Pieces.empty() && curve.Bands.empty());
         }
     }
     EXPECT_EQ(CheckGraphView({0, 1, 0, 1, 8, 300}), std::string(MsgGraphBadSize));

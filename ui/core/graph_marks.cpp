@@ -156,11 +156,15 @@ std::vector<GraphMark> MarkFinder::Run() {
                 lastBend = 0;
                 continue;
             }
-            const Extended s1 = (Y[i] - Y[i - 1]) / (X[i] - X[i - 1]);
-            const Extended s2 = (Y[i + 1] - Y[i]) / (X[i + 1] - X[i]);
-            const int bend = Sign(s2 - s1);
-            if (bend == 0)
+            // How far the middle sample lies below the chord of its neighbours; a bend
+            // within the rounding of the values says nothing.
+            const Extended t = (X[i] - X[i - 1]) / (X[i + 1] - X[i - 1]);
+            const Extended below = Y[i - 1] + (Y[i + 1] - Y[i - 1]) * t - Y[i];
+            const Extended noise =
+                1e-16L * (std::fabs(Y[i - 1]) + std::fabs(Y[i]) + std::fabs(Y[i + 1]));
+            if (std::fabs(below) <= noise)
                 continue;
+            const int bend = Sign(below);
             if (lastBend != 0 && bend != lastBend) {
                 ++candidates;
                 const Extended a = X[lastIndex - 1], b = X[i + 1];

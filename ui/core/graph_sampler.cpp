@@ -28,6 +28,8 @@ Extended Ulp(Extended x) {
 struct Sample {
     Extended X;
     Extended Y;
+    Extended P; // y in pixels from the view's lower edge, clamped a few heights out
+    int Column;
     bool Ok;
     bool Unresolved; // the interval to the next sample still bends at the deepest refinement
 };
@@ -51,27 +53,26 @@ class Sampler {
   public:
     Sampler(GraphFunction &function, const GraphViewport &view)
         : F_(function), V_(view), Dx_((view.XMax - view.XMin) / view.Width),
-          Dy_((view.YMax - view.YMin) / view.Height) {}
+          Dy_((view.YMax - view.YMin) / view.Height), PerDx_(1 / Dx_), PerDy_(1 / Dy_) {}
 
     GraphCurve Run(bool marks);
     GraphSamples Samples() const;
 
   private:
     std::optional<Extended> At(Extended x) { return F_.ValueAt(x); }
-    int Column(Extended x) const {
-        const int c = static_cast<int>(std::floor((x - V_.XMin) / Dx_));
-        return std::clamp(c, 0, V_.Width - 1);
-    }
-    // y in view heights from the view's centre, clamped, for comparisons in pixels.
+    // y in pixels from the lower edge, clamped a few view heights out, for comparisons.
     Extended Pixels(Extended y) const {
         const Extended far = 3.0L * V_.Height;
-        const Extended p = (y - V_.YMin) / Dy_;
+        const Extended p = (y - V_.YMin) * PerDy_;
         return std::clamp(p, -far, far + V_.Height);
+    }
+    Sample Make(Extended x, std::optional<Extended> y, int column) const {
+        return {x, y.value_or(0.0L), y ? Pixels(*y) : 0.0L, column, y.has_value(), false};
     }
     void Refine(const Sample &a, const Sample &b, int depth);
     void Push(const Sample &s) {
         Samples_.push_back(s);
-        ++Count_[static_cast<std::size_t>(Column(s.X))];
+        ++Count_[static_cast<std::size_t>(s.Column)];
     }
     bool ClassChange(std::size_t i, std::size_t &watch) const;
     Finding Examine(std::size_t i, bool classChange, std::size_t watch);
@@ -85,6 +86,8 @@ class Sampler {
     const GraphViewport &V_;
     Extended Dx_;
     Extended Dy_;
+    Extended PerDx_;
+    Extended PerDy_;
     std::vector<Sample> Samples_;
     std::vector<int> Count_;
     std::vector<std::uint8_t> Band_;
@@ -98,18 +101,16 @@ void Sampler::Refine(const Sample &a, const Sample &b, int depth) {
     const Extended m = a.X + (b.X - a.X) / 2;
     if (m <= a.X || m >= b.X)
         return;
-    const std::optional<Extended> y = At(m);
-    Sample mid{m, y.value_or(0.0L), y.has_value(), false};
+    Sample mid = Make(m, At(m), a.Column);
     if (!mid.Ok) {
         Push(mid);
         return;
     }
-    const Extended pa = Pixels(a.Y), pb = Pixels(b.Y), pm = Pixels(mid.Y);
-    if (std::fabs(pm - (pa + pb) / 2) <= Deviation) {
+    if (std::fabs(mid.P - (a.P + b.P) / 2) <= Deviation) {
         Push(mid);
         return;
     }
-    const int column = Column(m);
+    const int column = mid.Column;
     if (depth >= MaxExtraDepth || Count_[static_cast<std::size_t>(column)] >= ColumnBudget) {
         if (Count_[static_cast<std::size_t>(column)] >= ColumnBudget)
             Band_[static_cast<std::size_t>(column)] = 1;
@@ -249,7 +250,7 @@ void Sampler::EmitPiece(const std::vector<DataPoint> &points, GraphCurve &curve)
     std::vector<GraphPoint> clipped;
     clipped.reserve(points.size() + 8);
     const auto pixelY = [&](Extended y) {
-        Extended p = (V_.YMax - y) / Dy_;
+        Extended p = (V_.YMax - y) * PerDy_;
         if (!std::isfinite(p))
             p = y > 0 ? -1e300L : 1e300L;
         return p;
@@ -257,10 +258,10 @@ void Sampler::EmitPiece(const std::vector<DataPoint> &points, GraphCurve &curve)
     const auto clampY = [&](Extended p) {
         return static_cast<double>(std::clamp<Extended>(p, lo, hi));
     };
-    Extended prevX = (points[0].X - V_.XMin) / Dx_, prevY = pixelY(points[0].Y);
+    Extended prevX = (points[0].X - V_.XMin) * PerDx_, prevY = pixelY(points[0].Y);
     clipped.push_back({static_cast<double>(prevX), clampY(prevY)});
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const Extended x = (points[i].X - V_.XMin) / Dx_, y = pixelY(points[i].Y);
+        const Extended x = (points[i].X - V_.XMin) * PerDx_, y = pixelY(points[i].Y);
         const bool sameSideOut = (prevY < lo && y < lo) || (prevY > hi && y > hi);
         if (!sameSideOut && (prevY < lo || prevY > hi || y < lo || y > hi)) {
             // The crossings of the bounds, in the order the segment meets them.
@@ -337,29 +338,30 @@ void Sampler::BuildPieces(GraphCurve &curve) {
     const auto guarded = [&](Extended x) { return guardFrom <= x && x <= guardTo; };
     for (std::size_t i = 0; i < n; ++i) {
         const Sample &a = Samples_[i];
-        const int column = Column(a.X);
+        const int column = a.Column;
         if (Band_[static_cast<std::size_t>(column)]) {
             if (column != bandDone) {
                 bandDone = column;
-                ++curve.BandColumns;
                 Extended lo = 0, hi = 0;
                 bool any = false;
-                for (std::size_t j = i; j < n && Column(Samples_[j].X) == column; ++j) {
+                for (std::size_t j = i; j < n && Samples_[j].Column == column; ++j) {
                     if (!Samples_[j].Ok)
                         continue;
                     lo = any ? std::min(lo, Samples_[j].Y) : Samples_[j].Y;
                     hi = any ? std::max(hi, Samples_[j].Y) : Samples_[j].Y;
                     any = true;
                 }
+                close();
                 if (any) {
                     if (inGap) {
                         curve.Gaps.push_back({gapStart, a.X});
                         inGap = false;
                     }
-                    const Extended x = V_.XMin + (column + 0.5L) * Dx_;
-                    const bool downFirst = !piece.empty() && piece.back().Y > (lo + hi) / 2;
-                    piece.push_back({x, downFirst ? hi : lo});
-                    piece.push_back({x, downFirst ? lo : hi});
+                    const auto pixel = [&](Extended y) {
+                        return static_cast<double>(std::clamp<Extended>(
+                            (V_.YMax - y) * PerDy_, -ClipMargin, V_.Height + ClipMargin));
+                    };
+                    curve.Bands.push_back({column, pixel(hi), pixel(lo)});
                 }
             }
             continue;
@@ -379,10 +381,10 @@ void Sampler::BuildPieces(GraphCurve &curve) {
         if (i + 1 >= n)
             break;
         const Sample &b = Samples_[i + 1];
-        if (Band_[static_cast<std::size_t>(Column(b.X))])
+        if (Band_[static_cast<std::size_t>(b.Column)])
             continue;
         if (a.Ok && !b.Ok && i + 2 < n && Samples_[i + 2].Ok &&
-            !Band_[static_cast<std::size_t>(Column(Samples_[i + 2].X))]) {
+            !Band_[static_cast<std::size_t>(Samples_[i + 2].Column)]) {
             // A single undefined sample: a pole, a jump or a hole right there.
             const Finding found = Classify(b.X);
             if (found.What == Finding::Break || found.What == Finding::Hole) {
@@ -454,12 +456,37 @@ GraphCurve Sampler::Run(bool marks) {
     xs[baseCount - 1] = V_.XMax;
     F_.ValuesAt(xs.data(), ys.data(), defined.data(), baseCount);
 
-    Samples_.reserve(baseCount * 2);
-    Push({xs[0], ys[0], defined[0] != 0, false});
+    // Each quarter pixel is tested at a point of its own, at the golden section rather than the
+    // middle, so that no oscillation in step with the samples looks like a line.
+    constexpr Extended Section = 0.381966011250105151795L;
+    std::vector<Extended> ts(baseCount - 1), tys(baseCount - 1);
+    std::vector<std::uint8_t> tDefined(baseCount - 1);
+    for (std::size_t k = 0; k + 1 < baseCount; ++k)
+        ts[k] = xs[k] + (xs[k + 1] - xs[k]) * Section;
+    F_.ValuesAt(ts.data(), tys.data(), tDefined.data(), ts.size());
+    const auto value = [](const std::vector<Extended> &y, const std::vector<std::uint8_t> &d,
+                          std::size_t k) {
+        return d[k] ? std::optional<Extended>(y[k]) : std::nullopt;
+    };
+
+    Samples_.reserve(baseCount + baseCount / 2);
+    Push(Make(xs[0], value(ys, defined, 0), 0));
     for (std::size_t k = 1; k < baseCount; ++k) {
-        const Sample next{xs[k], ys[k], defined[k] != 0, false};
-        Refine(Samples_.back(), next, 0);
-        Push(next);
+        const int column = std::min(static_cast<int>((k - 1) / SubSteps), V_.Width - 1);
+        const Sample a = Samples_.back();
+        const Sample b = Make(xs[k], value(ys, defined, k),
+                              std::min(static_cast<int>(k / SubSteps), V_.Width - 1));
+        const Sample t = Make(ts[k - 1], value(tys, tDefined, k - 1), column);
+        if (a.Ok && b.Ok && t.Ok) {
+            if (std::fabs(t.P - (a.P + (b.P - a.P) * Section)) > Deviation) {
+                Refine(a, t, 1);
+                Push(t);
+                Refine(Samples_.back(), b, 1);
+            }
+        } else if (!t.Ok && (a.Ok || b.Ok)) {
+            Push(t); // an undefined point between: its edges are found later
+        }
+        Push(b);
     }
     // A column oscillates when its refinement stopped unresolved or at the budget and its
     // values turn back by more than a pixel several times (a pole or a jump turns at most
@@ -468,14 +495,14 @@ GraphCurve Sampler::Run(bool marks) {
     int column = -1, direction = 0;
     Extended extreme = 0;
     for (const Sample &sample : Samples_) {
-        const int c = Column(sample.X);
+        const int c = sample.Column;
         if (sample.Unresolved)
             ++unresolved[static_cast<std::size_t>(c)];
         if (!sample.Ok) {
             column = -1;
             continue;
         }
-        const Extended p = Pixels(sample.Y);
+        const Extended p = sample.P;
         if (c != column) {
             column = c;
             direction = 0;
@@ -510,7 +537,7 @@ GraphCurve Sampler::Run(bool marks) {
         for (std::size_t i = 0; i + 1 < Samples_.size(); ++i) {
             if (Classes_[watch][i] == Classes_[watch][i + 1])
                 continue;
-            const int column = Column(Samples_[i].X);
+            const int column = Samples_[i].Column;
             changes = column == lastColumn ? changes + 1 : 1;
             lastColumn = column;
             if (changes >= 3)

@@ -61,6 +61,13 @@ struct GraphPiece {
     std::vector<GraphPoint> Points;
 };
 
+// The pixel column [Column, Column + 1) filled from Top to Bottom (pixels).
+struct GraphBand {
+    int Column;
+    double Top;
+    double Bottom;
+};
+
 enum class GraphBreakKind : std::uint8_t { Pole, Jump };
 struct GraphBreak {
     Extended X;
@@ -93,8 +100,8 @@ struct GraphCurve {
     std::vector<GraphHole> Holes;
     std::vector<GraphMark> Marks;
     // Pixel columns drawn as the band from the least to the largest value (oscillation faster
-    // than the pixels).
-    int BandColumns = 0;
+    // than the pixels); the curve's pieces end beside them.
+    std::vector<GraphBand> Bands;
     // Why nothing was sampled (the view refused), else empty.
     std::string Error;
 };

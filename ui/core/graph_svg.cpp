@@ -114,6 +114,11 @@ std::string GraphSvgText(const GraphScene &scene) {
                    Num(GraphLineWidth) +
                    "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n";
         }
+        for (const GraphBand &band : series.Curve.Bands)
+            svg += "<rect class=\"band\" data-series=\"" + index + "\" x=\"" +
+                   std::to_string(band.Column) + "\" y=\"" + Num(band.Top) +
+                   "\" width=\"1\" height=\"" + Num(band.Bottom - band.Top + 1) + "\" fill=\"" +
+                   color + "\"/>\n";
         for (const GraphHole &hole : series.Curve.Holes)
             svg += "<circle class=\"hole\" data-series=\"" + index + "\"" + Data("data-x", hole.X) +
                    Data("data-y", hole.Y) + " cx=\"" + Num(v.PixelX(hole.X)) + "\" cy=\"" +

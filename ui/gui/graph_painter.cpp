@@ -54,7 +54,7 @@ void PaintGraphScene(QPainter &painter, const GraphScene &scene) {
         painter.drawLine(QPointF(0, *scene.Axes.OriginY), QPointF(w, *scene.Axes.OriginY));
 
     painter.setRenderHint(QPainter::Antialiasing, true);
-    std::vector<QPointF> points;
+    std::vector<QLineF> segments;
     for (const GraphSeries &series : scene.Series) {
         const QColor color = Rgb(series.Color);
         QColor asymptote = color;
@@ -63,17 +63,25 @@ void PaintGraphScene(QPainter &painter, const GraphScene &scene) {
         for (const GraphBreak &b : series.Curve.Breaks)
             if (b.Kind == GraphBreakKind::Pole)
                 painter.drawLine(QPointF(v.PixelX(b.X), 0), QPointF(v.PixelX(b.X), h));
-        QPen pen(color, GraphLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        QPen pen(color, GraphLineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
+        for (const GraphBand &band : series.Curve.Bands)
+            painter.fillRect(QRectF(band.Column, band.Top, 1, band.Bottom - band.Top + 1), color);
+        // Segment by segment with square caps: a stroke of a long polyline, or round caps,
+        // cost the raster engine many times more. Segments outside the view are left out.
         for (const GraphPiece &piece : series.Curve.Pieces) {
-            points.clear();
-            for (const GraphPoint &p : piece.Points)
-                points.emplace_back(p.X, p.Y);
-            if (points.size() == 1)
-                painter.drawPoint(points.front());
-            else
-                painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+            segments.clear();
+            if (piece.Points.size() == 1)
+                painter.drawPoint(QPointF(piece.Points[0].X, piece.Points[0].Y));
+            for (std::size_t i = 0; i + 1 < piece.Points.size(); ++i) {
+                const GraphPoint &a = piece.Points[i];
+                const GraphPoint &b = piece.Points[i + 1];
+                if ((a.Y < 0 && b.Y < 0) || (a.Y > h && b.Y > h))
+                    continue;
+                segments.emplace_back(a.X, a.Y, b.X, b.Y);
+            }
+            painter.drawLines(segments.data(), static_cast<int>(segments.size()));
         }
         painter.setPen(QPen(color, 2));
         painter.setBrush(Qt::white);
