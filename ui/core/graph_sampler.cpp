@@ -3,6 +3,7 @@
 #include "ui/core/graph_sampler.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +24,19 @@ constexpr Extended MaxCoordinate = 1e4900L;
 Extended Ulp(Extended x) {
     const Extended ax = std::fabs(x);
     return std::nextafter(ax, std::numeric_limits<Extended>::infinity()) - ax;
+}
+
+// Where a band column is sampled: fractions of the column in increasing order, spread by the
+// golden ratio so that no period lines up with them.
+const std::array<double, 48> &BandSpread() {
+    static const std::array<double, 48> spread = [] {
+        std::array<double, 48> f{};
+        for (std::size_t j = 0; j < f.size(); ++j)
+            f[j] = std::fmod(0.5 + 0.6180339887498949 * static_cast<double>(j), 1.0);
+        std::sort(f.begin(), f.end());
+        return f;
+    }();
+    return spread;
 }
 
 struct Sample {
@@ -66,6 +80,8 @@ class Sampler {
         const Extended p = (y - V_.YMin) * PerDy_;
         return std::clamp(p, -far, far + V_.Height);
     }
+    // A turn at a clamped value is a pole's, not an oscillation's.
+    bool Clamped(Extended p) const { return p <= -3.0L * V_.Height || p >= 4.0L * V_.Height; }
     Sample Make(Extended x, std::optional<Extended> y, int column) const {
         return {x, y.value_or(0.0L), y ? Pixels(*y) : 0.0L, column, y.has_value(), false};
     }
@@ -469,7 +485,53 @@ GraphCurve Sampler::Run(bool marks) {
         return d[k] ? std::optional<Extended>(y[k]) : std::nullopt;
     };
 
-    Samples_.reserve(baseCount + baseCount / 2);
+    // A column whose first samples already turn back three times by more than a pixel
+    // oscillates faster than the pixels (a pole turns twice): it becomes a band of evenly spread
+    // samples, not refined.
+    std::vector<std::uint8_t> oscillates(w, 0);
+    std::vector<Extended> extra;
+    for (std::size_t c = 0; c < w; ++c) {
+        int turns = 0, direction = 0;
+        Extended extreme = 0;
+        bool started = false;
+        for (std::size_t j = c * SubSteps; j <= (c + 1) * SubSteps && j < baseCount; ++j) {
+            for (int part = 0; part < 2; ++part) {
+                if (part == 1 && j + 1 >= baseCount)
+                    break;
+                const bool ok = part == 0 ? defined[j] != 0 : tDefined[j] != 0;
+                if (!ok)
+                    continue;
+                const Extended p = Pixels(part == 0 ? ys[j] : tys[j]);
+                if (!started) {
+                    extreme = p;
+                    started = true;
+                } else if (direction >= 0 && p >= extreme) {
+                    direction = p > extreme ? 1 : direction;
+                    extreme = p;
+                } else if (direction <= 0 && p <= extreme) {
+                    direction = p < extreme ? -1 : direction;
+                    extreme = p;
+                } else if (std::fabs(p - extreme) > 1) {
+                    turns += direction != 0 && !Clamped(extreme) ? 1 : 0;
+                    direction = -direction;
+                    extreme = p;
+                }
+            }
+        }
+        if (turns < 3)
+            continue;
+        oscillates[c] = 1;
+        const Extended left = xs[c * SubSteps],
+                       right = xs[std::min((c + 1) * SubSteps, baseCount - 1)];
+        for (const double f : BandSpread())
+            extra.push_back(left + (right - left) * static_cast<Extended>(f));
+    }
+    std::vector<Extended> extraY(extra.size());
+    std::vector<std::uint8_t> extraDefined(extra.size());
+    F_.ValuesAt(extra.data(), extraY.data(), extraDefined.data(), extra.size());
+    std::size_t nextExtra = 0;
+
+    Samples_.reserve(baseCount + baseCount / 2 + extra.size());
     Push(Make(xs[0], value(ys, defined, 0), 0));
     for (std::size_t k = 1; k < baseCount; ++k) {
         const int column = std::min(static_cast<int>((k - 1) / SubSteps), V_.Width - 1);
@@ -477,7 +539,10 @@ GraphCurve Sampler::Run(bool marks) {
         const Sample b = Make(xs[k], value(ys, defined, k),
                               std::min(static_cast<int>(k / SubSteps), V_.Width - 1));
         const Sample t = Make(ts[k - 1], value(tys, tDefined, k - 1), column);
-        if (a.Ok && b.Ok && t.Ok) {
+        if (oscillates[static_cast<std::size_t>(column)]) {
+            for (; nextExtra < extra.size() && extra[nextExtra] < b.X; ++nextExtra)
+                Push(Make(extra[nextExtra], value(extraY, extraDefined, nextExtra), column));
+        } else if (a.Ok && b.Ok && t.Ok) {
             if (std::fabs(t.P - (a.P + (b.P - a.P) * Section)) > Deviation) {
                 Refine(a, t, 1);
                 Push(t);
@@ -516,14 +581,14 @@ GraphCurve Sampler::Run(bool marks) {
             extreme = p;
             direction = -1;
         } else if (std::fabs(p - extreme) > 1) {
-            if (direction != 0)
+            if (direction != 0 && !Clamped(extreme))
                 ++turns[static_cast<std::size_t>(c)];
             direction = -direction;
             extreme = p;
         }
     }
     for (std::size_t c = 0; c < w; ++c)
-        Band_[c] = (Band_[c] || unresolved[c] > 0) && turns[c] >= 3 ? 1 : 0;
+        Band_[c] = oscillates[c] || ((Band_[c] || unresolved[c] > 0) && turns[c] >= 3) ? 1 : 0;
 
     std::vector<Extended> points(Samples_.size());
     for (std::size_t i = 0; i < Samples_.size(); ++i)
