@@ -477,17 +477,43 @@ GraphCurve Sampler::Run(bool marks) {
     constexpr Extended Section = 0.381966011250105151795L;
     std::vector<Extended> ts(baseCount - 1), tys(baseCount - 1);
     std::vector<std::uint8_t> tDefined(baseCount - 1);
-    for (std::size_t k = 0; k + 1 < baseCount; ++k)
+    // Between two undefined samples the test is left out: a failing evaluation is slow.
+    std::vector<Extended> tested;
+    std::vector<std::size_t> testedAt;
+    for (std::size_t k = 0; k + 1 < baseCount; ++k) {
         ts[k] = xs[k] + (xs[k + 1] - xs[k]) * Section;
-    F_.ValuesAt(ts.data(), tys.data(), tDefined.data(), ts.size());
+        if (defined[k] || defined[k + 1]) {
+            tested.push_back(ts[k]);
+            testedAt.push_back(k);
+        }
+    }
+    {
+        std::vector<Extended> y(tested.size());
+        std::vector<std::uint8_t> d(tested.size());
+        F_.ValuesAt(tested.data(), y.data(), d.data(), tested.size());
+        for (std::size_t i = 0; i < tested.size(); ++i) {
+            tys[testedAt[i]] = y[i];
+            tDefined[testedAt[i]] = d[i];
+        }
+    }
+    // Whether a watched part of the tree changes its class within a column: a pole or a jump
+    // there, which turns the values back too.
+    std::vector<std::uint8_t> classChanges(w, 0);
+    for (std::size_t watch = 0; watch < F_.WatchCount(); ++watch) {
+        std::vector<Extended> classes(baseCount);
+        F_.WatchClassesAt(watch, xs.data(), classes.data(), baseCount);
+        for (std::size_t k = 0; k + 1 < baseCount; ++k)
+            if (classes[k] != classes[k + 1])
+                classChanges[std::min(k / SubSteps, w - 1)] = 1;
+    }
     const auto value = [](const std::vector<Extended> &y, const std::vector<std::uint8_t> &d,
                           std::size_t k) {
         return d[k] ? std::optional<Extended>(y[k]) : std::nullopt;
     };
 
-    // A column whose first samples already turn back three times by more than a pixel
-    // oscillates faster than the pixels (a pole turns twice): it becomes a band of evenly spread
-    // samples, not refined.
+    // A column whose first samples already turn back twice by more than a pixel (three times
+    // where a pole or a jump may turn them) oscillates about as fast as the pixels: it becomes
+    // a band of evenly spread samples, not refined.
     std::vector<std::uint8_t> oscillates(w, 0);
     std::vector<Extended> extra;
     for (std::size_t c = 0; c < w; ++c) {
@@ -518,7 +544,7 @@ GraphCurve Sampler::Run(bool marks) {
                 }
             }
         }
-        if (turns < 3)
+        if (turns < (classChanges[c] ? 3 : 2))
             continue;
         oscillates[c] = 1;
         const Extended left = xs[c * SubSteps],
