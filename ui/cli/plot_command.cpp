@@ -177,18 +177,17 @@ int RunPlot(Calculator &calculator, const PlotRequest &request, std::FILE *out, 
                        10,
                        request.Width,
                        request.Height};
+    std::vector<GraphPlot> plots;
+    for (std::size_t i = 0; i < source.Functions.size(); ++i)
+        plots.push_back({source.Functions[i].get(), source.Labels[i]});
     if (request.YMin) {
         view.YMin = *request.YMin;
         view.YMax = *request.YMax;
     } else if (!CheckGraphView(view)) {
-        const auto [lo, hi] =
-            AutoYRange(*source.Functions.front(), view.XMin, view.XMax, view.Width);
+        const auto [lo, hi] = AutoYRangeOfPlots(plots, view.XMin, view.XMax, view.Width);
         view.YMin = lo;
         view.YMax = hi;
     }
-    std::vector<GraphPlot> plots;
-    for (std::size_t i = 0; i < source.Functions.size(); ++i)
-        plots.push_back({source.Functions[i].get(), source.Labels[i]});
     const GraphScene scene = MakeGraphScene(plots, view);
     if (!scene.Message.empty()) {
         std::fprintf(err, "%s\n", scene.Message.c_str());

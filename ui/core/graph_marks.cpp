@@ -12,7 +12,7 @@ namespace kalmor {
 namespace {
 
 // More marks of one kind than this are a pattern, not points worth marking.
-constexpr std::size_t MaxMarksOfKind = 64;
+constexpr std::size_t MaxMarksOfKind = 32;
 // Candidates whose confirmation costs evaluations of a derivative.
 constexpr std::size_t MaxCandidates = 4096;
 

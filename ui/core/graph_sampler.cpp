@@ -637,8 +637,19 @@ GraphCurve Sampler::Run(bool marks) {
     }
 
     BuildPieces(curve);
-    if (marks)
+    if (marks) {
         curve.Marks = FindGraphMarks(F_, V_, Samples());
+        // Next to a band the points are too dense to mark one by one.
+        std::vector<std::uint8_t> nearBand(w, 0);
+        for (const GraphBand &band : curve.Bands)
+            for (int c = std::max(0, band.Column - 8); c <= std::min(V_.Width - 1, band.Column + 8);
+                 ++c)
+                nearBand[static_cast<std::size_t>(c)] = 1;
+        std::erase_if(curve.Marks, [&](const GraphMark &mark) {
+            const int c = std::clamp(static_cast<int>(V_.PixelX(mark.X)), 0, V_.Width - 1);
+            return nearBand[static_cast<std::size_t>(c)] != 0;
+        });
+    }
     return curve;
 }
 

@@ -2,6 +2,7 @@
 // breaks, holes and marked points, in pixels; drawn alike by the window and the SVG writer.
 #include "ui/core/graph_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/numtext/number_text.h"
@@ -55,6 +56,17 @@ std::string GraphNumberText(Extended value) { return ExtendedToStr(value); }
 } // namespace kalmor
 
 namespace kalmor {
+
+std::pair<Extended, Extended> AutoYRangeOfPlots(const std::vector<GraphPlot> &plots, Extended xMin,
+                                                Extended xMax, int width) {
+    std::pair<Extended, Extended> range{-10.0L, 10.0L};
+    for (std::size_t i = 0; i < plots.size(); ++i) {
+        const auto [lo, hi] = AutoYRange(*plots[i].Function, xMin, xMax, width);
+        range = i == 0 ? std::pair{lo, hi}
+                       : std::pair{std::min(range.first, lo), std::max(range.second, hi)};
+    }
+    return range;
+}
 
 GraphScene MakeGraphScene(const std::vector<GraphPlot> &plots, const GraphViewport &view,
                           bool marks) {

@@ -73,6 +73,10 @@ struct GraphPlot {
     std::string Label;
 };
 
+// A y interval for a first view that shows every plot (AutoYRange of each, joined).
+std::pair<Extended, Extended> AutoYRangeOfPlots(const std::vector<GraphPlot> &plots, Extended xMin,
+                                                Extended xMax, int width);
+
 // The scene of plots over view: each sampled (with its marked points when marks is set) in
 // the colours in order; a refused view leaves the curves out and says why in Message.
 GraphScene MakeGraphScene(const std::vector<GraphPlot> &plots, const GraphViewport &view,

@@ -115,7 +115,7 @@ void PaintGraphScene(QPainter &painter, const GraphScene &scene) {
                 std::max(widest, metrics.horizontalAdvance(QString::fromStdString(series.Label)));
         const double left = w - widest - 48;
         painter.fillRect(QRectF(left - 6, 6, widest + 48, 18.0 * scene.Series.size() + 8),
-                         QColor(255, 255, 255, 230));
+                         QColor(255, 255, 255, 170));
         painter.setRenderHint(QPainter::Antialiasing, true);
         for (std::size_t s = 0; s < scene.Series.size(); ++s) {
             const double y = 18 + 18.0 * s;

@@ -48,7 +48,7 @@ void GraphView::SetPlots(std::vector<std::unique_ptr<GraphFunction>> functions,
     Labels_.resize(Functions_.size());
     Home_ = {xMin, xMax, -10, 10, std::max(16, width()), std::max(16, height())};
     if (!Functions_.empty()) {
-        const auto [lo, hi] = AutoYRange(*Functions_.front(), xMin, xMax, Home_.Width);
+        const auto [lo, hi] = AutoYRangeOfPlots(Plots(), xMin, xMax, Home_.Width);
         Home_.YMin = lo;
         Home_.YMax = hi;
     }
