@@ -13,6 +13,7 @@
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/integrator.h"
 #include "ui/core/number_edit.h"
+#include "ui/core/variable_edit.h"
 
 namespace kalmor {
 
@@ -53,7 +54,7 @@ ModeResult Newton(TKaMathTreeFunction& main, const ModeEdits& edits,
     newton.Progress = progress;
     newton.MaxIterations = edits.MaxIterEdit;
     newton.Delta = ReadNumberEdit(edits.DeltaEdit);
-    main.DeclareVariable(edits.IterVarEdit);
+    main.DeclareVariable(ReadVariableEdit(edits.IterVarEdit));
     newton.SetRunningVariable(edits.IterVarEdit, ReadNumberEdit(edits.StartEdit));
     newton.Evaluate();
     return ValueOf(newton);
@@ -69,7 +70,7 @@ void PrepareMain(TKaMathTreeFunction& main, TKaMathParser& parser) {
 ModeResult SymbolicDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
                               const ModeEdits& edits, const TKaProgressCallback& progress) {
     TKaMathTreeFunction result;
-    main.DeclareVariable(edits.DiffVarEdit);
+    main.DeclareVariable(ReadVariableEdit(edits.DiffVarEdit));
     auto owned = std::make_unique<TKaMathDifferencer>(&result);
     TKaMathDifferencer& differencer = *owned;
     result.SetCreator(owned.release());
@@ -86,7 +87,7 @@ ModeResult SymbolicDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
 ModeResult Antiderivative(TKaMathTreeFunction& main, TKaMathParser& parser,
                           const ModeEdits& edits) {
     TKaMathTreeFunction result;
-    main.DeclareVariable(edits.DiffVarEdit);
+    main.DeclareVariable(ReadVariableEdit(edits.DiffVarEdit));
     auto owned = std::make_unique<TKaMathIntegrator>(&result);
     TKaMathIntegrator& integrator = *owned;
     result.SetCreator(owned.release());
@@ -103,7 +104,7 @@ ModeResult NumericalDerivative(TKaMathTreeFunction& main, const ModeEdits& edits
     derivative.SharedOther = true;
     derivative.Progress = progress;
     derivative.SetLevel(edits.DiffCountNumEdit);
-    main.DeclareVariable(edits.DiffNumVarEdit);
+    main.DeclareVariable(ReadVariableEdit(edits.DiffNumVarEdit));
     main.SetVariable(edits.DiffNumVarEdit, ReadNumberEdit(edits.DiffNumXValueEdit));
     derivative.VarName = edits.DiffNumVarEdit;
     derivative.Evaluate();
@@ -115,7 +116,7 @@ ModeResult NumericalIntegral(TKaMathTreeFunction& main, const ModeEdits& edits,
     TKaMathIntgNumFunction integral(&main);
     integral.SharedOther = true;
     integral.Progress = progress;
-    main.DeclareVariable(edits.IntgNumVarEdit);
+    main.DeclareVariable(ReadVariableEdit(edits.IntgNumVarEdit));
     integral.LowerBound = ReadNumberEdit(edits.IntgNumFromEdit);
     integral.UpperBound = ReadNumberEdit(edits.IntgNumToEdit);
     integral.SetIntervalWidth(ReadNumberEdit(edits.IntgNumIntvEdit));

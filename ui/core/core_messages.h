@@ -12,6 +12,8 @@ inline constexpr std::string_view MsgNotAFloatTail = "' ist kein gültiger Gleit
 // Checks of the number edits when they lose the focus.
 inline constexpr std::string_view MsgRealNumberNeeded = "Hier muß eine reelle Zahl eingegeben werden!";
 inline constexpr std::string_view MsgGreaterZero = "Der Wert muß größer 0 sein!";
+// Check of a variable edit of the scientific panel when it loses the focus.
+inline constexpr std::string_view MsgVariableNameNeeded = "Hier muß ein Variablenname eingegeben werden!";
 
 // Cell checks of the variable grid; the cell text comes first.
 inline constexpr std::string_view MsgBadVarName =
