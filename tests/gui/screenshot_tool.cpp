@@ -14,6 +14,7 @@
 #include "engine/platform/decimal_separator.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
+#include "ui/gui/app_setup.h"
 #include "ui/gui/column_menu.h"
 #include "ui/gui/help_window.h"
 #include "ui/gui/info_adds.h"
@@ -134,7 +135,7 @@ void Run(const QString& directory) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kalmor::TAppInfo::Title));
+    kalmor::SetUpApplication();
     kalmor::SetDecimalSeparator(',');
     QDir::setCurrent(QDir::tempPath()); // keep the settings file out of the way
     const QString directory = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");

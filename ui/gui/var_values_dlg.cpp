@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "ui/gui/message_box.h"
 #include "ui/gui/pixel_font.h"
 
 namespace kalmor {
@@ -136,7 +137,7 @@ void TVarValuesDlg::VarGridAfterEdit(QTableWidgetItem* item) {
     // The editor is still closing: warn and reopen it once that is done.
     const QString message = QString::fromStdString(*warning);
     QTimer::singleShot(0, this, [this, item, message] {
-        QMessageBox::warning(this, QApplication::applicationDisplayName(), message);
+        ShowMessageBox(this, QMessageBox::Warning, message);
         VarGrid_->setCurrentItem(item);
         VarGrid_->setFocus();
         VarGrid_->editItem(item);
