@@ -3,39 +3,32 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QRegularExpression>
 
 #include "ui/gui/app_info.h"
 
 namespace kalmor {
 
 QString MessageBoxText(const QString &text) {
-    if (!text.contains(QLatin1Char('/')))
-        return text;
-    // A label breaks a long word anywhere, and a path after each "/".
-    QString html;
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    for (qsizetype l = 0; l < lines.size(); ++l) {
-        if (l > 0)
-            html += QStringLiteral("<br>");
-        const QStringList words = lines[l].split(QLatin1Char(' '));
-        for (qsizetype w = 0; w < words.size(); ++w) {
-            if (w > 0)
-                html += QLatin1Char(' ');
-            const QString word = words[w].toHtmlEscaped();
-            html += words[w].contains(QLatin1Char('/'))
-                        ? QStringLiteral("<nobr>") + word + QStringLiteral("</nobr>")
-                        : word;
+    constexpr QChar WordJoiner(0x2060);
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString &word : words) {
+        if (!word.contains(QLatin1Char('/')))
+            continue;
+        QString joined;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            joined += word[i];
+            if ((word[i] == QLatin1Char('/') || word[i] == QLatin1Char('-')) && i + 1 < word.size())
+                joined += WordJoiner;
         }
+        word = joined;
     }
-    return html;
+    return words.join(QLatin1Char(' '));
 }
 
 void ShowMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &text) {
     QMessageBox box(icon, QString::fromLatin1(TAppInfo::Title), MessageBoxText(text),
                     QMessageBox::Ok, parent);
-    if (box.text() != text)
-        box.setTextFormat(Qt::RichText);
+    box.setTextFormat(Qt::PlainText);
     const QPointer<QWidget> focus = QApplication::focusWidget();
     box.exec();
     if (focus != nullptr && focus->isVisible())

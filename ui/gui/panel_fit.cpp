@@ -37,9 +37,12 @@ int FitPanelRows(QWidget *panel, int minimum) {
         });
         int shift = 0;
         for (QWidget *control : controls) {
-            const int width = NeededWidth(control);
-            const int grow = width - control->width();
-            control->setGeometry(control->x() + shift, control->y(), width, control->height());
+            // Only what changes is set: a label that was never sized keeps fitting its text.
+            const int grow = NeededWidth(control) - control->width();
+            if (shift != 0)
+                control->move(control->x() + shift, control->y());
+            if (grow > 0)
+                control->resize(control->width() + grow, control->height());
             shift += grow;
             needed = std::max(needed, control->geometry().right() + 1 + margin);
         }
