@@ -439,8 +439,9 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 
 void TMainForm::FormResize() {
     setMinimumHeight(OneLineHeight());
-    if (height() < OneLineHeight()) {
-        resize(width(), OneLineHeight());
+    // Also where no window manager keeps to the minimum size.
+    if (height() < OneLineHeight() || width() < minimumWidth()) {
+        resize(std::max(width(), minimumWidth()), std::max(height(), OneLineHeight()));
         return; // the resize comes back here
     }
     const int w = width();
