@@ -42,6 +42,27 @@ TEST(VariableEditTest, OnlyWhatAFormulaReadsAsOneVariableIsAName) {
     }
 }
 
+TEST(VariableEditTest, TheRefusalQuotesTheText) {
+    EXPECT_EQ(ReadVariableEdit("Zins"), "Zins");
+    struct Case {
+        std::string Text;
+        const char *Message;
+    };
+    const Case cases[] = {
+        {"a b", "'a b' ist kein legaler Variablenname!"},
+        {"", "'' ist kein legaler Variablenname!"},
+        {std::string("a\0b", 3), "'a?b' ist kein legaler Variablenname!"},
+    };
+    for (const Case &c : cases) {
+        try {
+            ReadVariableEdit(c.Text);
+            ADD_FAILURE() << c.Message;
+        } catch (const EBadVariableName &error) {
+            EXPECT_STREQ(error.what(), c.Message);
+        }
+    }
+}
+
 TEST(VariableEditTest, EveryModeRefusesABadNameAndDeclaresNothing) {
     DecimalSeparatorGuard separator('.');
     struct Case {

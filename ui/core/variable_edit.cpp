@@ -30,10 +30,11 @@ std::optional<std::string> CheckVariableEdit(std::string_view text) {
 
 const std::string &ReadVariableEdit(const std::string &text) {
     if (!IsVariableName(text)) {
-        std::string message(MsgNotAFloatHead);
-        message += text;
-        message += '\'';
-        message += MsgBadVarName.substr(0, MsgBadVarName.find('\r'));
+        std::string message(MsgNoVariableNameHead);
+        // The message travels as a C string: a NUL in the name shows as "?".
+        for (const char c : text)
+            message += c == '\0' ? '?' : c;
+        message += MsgNoVariableNameTail;
         throw EBadVariableName(message);
     }
     return text;

@@ -25,7 +25,7 @@ bool IsVariableName(std::string_view text);
 std::optional<std::string> CheckVariableEdit(std::string_view text);
 
 // text itself when it names a variable; EBadVariableName "'<text>' ist kein legaler
-// Variablenname!" otherwise, before anything is declared.
+// Variablenname!" otherwise (a NUL of text shown as "?"), before anything is declared.
 const std::string &ReadVariableEdit(const std::string &text);
 
 } // namespace kalmor
