@@ -218,6 +218,60 @@ TEST_F(IntegratorTest, DifferentiatedBackGivesTheFormula) {
     }
 }
 
+// (b^e1)^e2 is b^(e1*e2) for every e2 whose value is whole, whatever its form; the result's
+// slope is the formula.
+TEST_F(IntegratorTest, LaterExponentsMergeByTheirValue) {
+    struct Case {
+        const char* Formula;
+        const char* Simplified;
+    };
+    constexpr Case Cases[] = {
+        {"x^2^(-1)", "1/(-1)*x^(-1)"},   {"x^2^(1+2)", "1/7*x^7"},
+        {"x^2^(1/1)", "1/3*x^3"},        {"x^(-1)^(2-1)", "ln(abs(x))"},
+        {"(2*x+1)^3^(1+1)", "1/7*(2*x+1)^7/2"},
+    };
+    for (const Case& c : Cases) {
+        Integration in(Parsed(c.Formula));
+        ASSERT_EQ(in.Integrator->ErrorText, "") << c.Formula;
+        in.Result->Simplify();
+        EXPECT_EQ(Printed(*in.Result), c.Simplified) << c.Formula;
+        std::unique_ptr<TKaMathTreeFunction> formula = Parsed(c.Formula);
+        for (const Extended x : {0.4L, 1.3L, 2.1L}) {
+            constexpr Extended h = 1e-5L;
+            Extended above = 0.0L;
+            Extended below = 0.0L;
+            Extended expected = 0.0L;
+            ASSERT_TRUE(ValueAt(*formula, x, expected)) << c.Formula;
+            ASSERT_TRUE(AntiderivativeAt(in, x + h, above)) << Printed(*in.Result);
+            ASSERT_TRUE(AntiderivativeAt(in, x - h, below)) << Printed(*in.Result);
+            EXPECT_NEAR(static_cast<double>((above - below) / (2.0L * h)),
+                        static_cast<double>(expected),
+                        1e-6 * (1.0 + std::fabs(static_cast<double>(expected))))
+                << c.Formula << " at " << static_cast<double>(x);
+        }
+    }
+    // Later exponents whose value is not whole, or not known, still have no rule.
+    for (const char* formula : {"x^2^(1/2)", "x^2^(3/2-1)", "x^2^y"}) {
+        Integration in(Parsed(formula));
+        EXPECT_EQ(in.Integrator->ErrorText, "Die Stammfunktion konnte nicht gebildet werden.")
+            << formula;
+    }
+}
+
+// An inner function of slope 0 is refused also when its slope holds other variables; a slope
+// that is a variable is not 0.
+TEST_F(IntegratorTest, ASlopeOfZeroIsRefusedWithOtherVariablesToo) {
+    for (const char* formula : {"Pi^(x-x)", "exp(a*0*x)", "sin(x*(e-e))", "(x*(b-b)+1)^2"}) {
+        Integration in(Parsed(formula));
+        EXPECT_EQ(in.Integrator->ErrorText, "Fehler im Integrieren") << formula;
+        EXPECT_EQ(in.Result->Tree(), nullptr) << formula;
+    }
+    Integration scaled(Parsed("exp(a*x)"));
+    ASSERT_EQ(scaled.Integrator->ErrorText, "");
+    scaled.Result->Simplify();
+    EXPECT_EQ(Printed(*scaled.Result), "exp(a*x)/a");
+}
+
 TEST_F(IntegratorTest, RandomAntiderivativesHaveTheFormulaAsSlope) {
     RandomFormula generator(99);
     int formed = 0;
