@@ -53,8 +53,8 @@ class TKaMathDifferencer : public TKaFunctionCreator {
     enum class DerivationWay : std::uint8_t { Plain, SimplifyEach, SimplifyWhenFull };
     // The derivative of Order_ of the source tree, order after order in a copy of the source,
     // bound in the store of MathFunction. Null when the way ends without it (too much work, a
-    // tree too deep, a copy that would not fit); running out of nodes raises
-    // ETooMuchInstances.
+    // tree too deep, a last derivative or its copy that would not fit); running out of nodes
+    // raises ETooMuchInstances.
     NodePtr DeriveRepeated(DerivationWay way);
 
     TKaMathTreeFunction* SourceFunction_ = nullptr;

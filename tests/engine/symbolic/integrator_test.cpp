@@ -180,6 +180,9 @@ TEST_F(IntegratorTest, DifferentiatedBackGivesTheFormula) {
         {"arccoth(x+2)", -0.8L, 2.0L},     {"x^(-1)", -2.0L, -0.3L},
         {"(3-2*x)^(0-1)", -1.0L, 1.2L},    {"5*(x+1)^3-x/4", -2.0L, 2.0L},
         {"sinh(x)-cosh(2*x)", -1.0L, 1.0L}, {"sqr(x)+sqrt(x)+log(x)+ld(x)", 0.2L, 3.0L},
+        {"x^2^(-1)", 0.4L, 2.1L},          {"x^2^(1+2)", -1.0L, 1.0L},
+        {"x^2^(1/1)", -1.0L, 1.0L},        {"x^(-1)^(2-1)", 0.3L, 2.0L},
+        {"(2*x+1)^3^(1+1)", -1.0L, 1.0L},
     };
     for (const Case& c : Cases) {
         Integration in(Parsed(c.Formula));
@@ -218,8 +221,8 @@ TEST_F(IntegratorTest, DifferentiatedBackGivesTheFormula) {
     }
 }
 
-// (b^e1)^e2 is b^(e1*e2) for every e2 whose value is whole, whatever its form; the result's
-// slope is the formula.
+// (b^e1)^e2 is b^(e1*e2) for every e2 whose value is whole, whatever its form (their slopes
+// are checked with the functions above).
 TEST_F(IntegratorTest, LaterExponentsMergeByTheirValue) {
     struct Case {
         const char* Formula;
@@ -235,20 +238,6 @@ TEST_F(IntegratorTest, LaterExponentsMergeByTheirValue) {
         ASSERT_EQ(in.Integrator->ErrorText, "") << c.Formula;
         in.Result->Simplify();
         EXPECT_EQ(Printed(*in.Result), c.Simplified) << c.Formula;
-        std::unique_ptr<TKaMathTreeFunction> formula = Parsed(c.Formula);
-        for (const Extended x : {0.4L, 1.3L, 2.1L}) {
-            constexpr Extended h = 1e-5L;
-            Extended above = 0.0L;
-            Extended below = 0.0L;
-            Extended expected = 0.0L;
-            ASSERT_TRUE(ValueAt(*formula, x, expected)) << c.Formula;
-            ASSERT_TRUE(AntiderivativeAt(in, x + h, above)) << Printed(*in.Result);
-            ASSERT_TRUE(AntiderivativeAt(in, x - h, below)) << Printed(*in.Result);
-            EXPECT_NEAR(static_cast<double>((above - below) / (2.0L * h)),
-                        static_cast<double>(expected),
-                        1e-6 * (1.0 + std::fabs(static_cast<double>(expected))))
-                << c.Formula << " at " << static_cast<double>(x);
-        }
     }
     // Later exponents whose value is not whole, or not known, still have no rule.
     for (const char* formula : {"x^2^(1/2)", "x^2^(3/2-1)", "x^2^y"}) {
