@@ -516,7 +516,7 @@ NodePtr TKaMathDifferencer::DeriveRepeated(DerivationWay way) {
     // The copy into the result's store needs as many nodes again; when they are not left, the
     // way ends here as the copy would.
     if (NodeCount() + TreeSize(*work.Tree()) > MaxNodeCount())
-        return nullptr;
+        throw ETooMuchInstances();
     return work.Tree()->Clone(&MathFunction->VarDepot());
 }
 
@@ -537,17 +537,16 @@ void TKaMathDifferencer::Execute() {
                 result = nullptr;
             }
             // The unsimplified trees grow with every order; then simplify after each one.
+            // Simplified order by order a tree can be larger than the plain one simplified
+            // once, and either way's copy of the last derivative needs as many nodes again:
+            // when the nodes run out, the third way goes on.
             if (!result) {
                 try {
                     result = DeriveRepeated(DerivationWay::SimplifyEach);
                 } catch (const ETooMuchInstances&) {
-                    result = nullptr;
+                    result = DeriveRepeated(DerivationWay::SimplifyWhenFull);
                 }
             }
-            // Simplified order by order a tree can be larger than the plain one simplified
-            // once, and either way's copy of the last derivative needs as many nodes again.
-            if (!result)
-                result = DeriveRepeated(DerivationWay::SimplifyWhenFull);
             if (!result)
                 throw ETooMuchInstances();
             MathFunction->SetTree(std::move(result));

@@ -52,9 +52,9 @@ class TKaMathDifferencer : public TKaFunctionCreator {
     // every order, or by simplifying a tree whose derivative does not fit and trying again.
     enum class DerivationWay : std::uint8_t { Plain, SimplifyEach, SimplifyWhenFull };
     // The derivative of Order_ of the source tree, order after order in a copy of the source,
-    // bound in the store of MathFunction. Null when the way ends without it (too much work, a
-    // tree too deep, a last derivative or its copy that would not fit); running out of nodes
-    // raises ETooMuchInstances.
+    // bound in the store of MathFunction. Null when the way gives up (too much work, a tree
+    // too deep, on the plain way a last derivative counted too large); running out of nodes,
+    // also for the copy of the last derivative, raises ETooMuchInstances.
     NodePtr DeriveRepeated(DerivationWay way);
 
     TKaMathTreeFunction* SourceFunction_ = nullptr;
