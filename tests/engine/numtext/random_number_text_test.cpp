@@ -59,8 +59,9 @@ TEST(RandomNumberText, ExtendedMatchesExactExpansion) {
 }
 
 TEST(RandomNumberText, ValuesNearAMidpointMatchExactExpansion) {
-    // 15 random digits, then 499 or 500 and random digits, at random exponents: the values
-    // whose 18-digit rounding ends in 500, where one rounding from the exact value matters.
+    // 15 random digits, then 499 or 500 and random digits, at random exponents: values just
+    // below and above the midpoint of the 15th digit, whose 18-digit rounding often ends in
+    // 500, where only one rounding from the exact value tells the sides apart.
     std::mt19937_64 random(4995);
     for (int i = 0; i < 3000; ++i) {
         std::string text = std::to_string(100000000000000ULL + random() % 900000000000000ULL);
