@@ -1,7 +1,6 @@
 // The "Info..." dialog: product data, links, and a page area with icon, system and tip pages.
 #include "ui/gui/about_box.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>

@@ -2,7 +2,6 @@
 #include "ui/gui/var_values_dlg.h"
 
 #include <QAbstractItemDelegate>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
