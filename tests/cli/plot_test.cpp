@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,42 +51,54 @@ CliResult Cli(const std::vector<std::string> &args, const std::string &locale = 
     return {Slurp(out), Slurp(err), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-// The value of attribute name in the first tag matching tagPattern.
-double Attribute(const std::string &svg, const std::string &tag, const std::string &name) {
-    std::smatch match;
-    const std::regex pattern("<" + tag + "[^>]*\\s" + name + "=\"([^\"]*)\"");
-    EXPECT_TRUE(std::regex_search(svg, match, pattern)) << tag << " " << name;
-    return match.empty() ? NAN : std::stod(match[1]);
+// The tags of the SVG text that start with "<" + start (the element name, perhaps with the
+// beginning of its attributes).
+std::vector<std::string> Tags(const std::string &svg, const std::string &start) {
+    std::vector<std::string> tags;
+    for (std::size_t at = svg.find("<" + start); at != std::string::npos;
+         at = svg.find("<" + start, at + 1))
+        tags.push_back(svg.substr(at, svg.find('>', at) - at + 1));
+    return tags;
+}
+
+// The text of attribute name in tag, empty when it has none.
+std::string Text(const std::string &tag, const std::string &name) {
+    const std::size_t at = tag.find(" " + name + "=\"");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + name.size() + 3;
+    return tag.substr(from, tag.find('"', from) - from);
+}
+
+double Attribute(const std::string &svg, const std::string &element, const std::string &name) {
+    const std::vector<std::string> tags = Tags(svg, element);
+    EXPECT_FALSE(tags.empty()) << element;
+    const std::string text = tags.empty() ? std::string() : Text(tags[0], name);
+    EXPECT_FALSE(text.empty()) << element << " " << name;
+    return text.empty() ? NAN : std::stod(text);
 }
 
 // Every element of class cls: its data-x (and data-y).
 std::vector<std::pair<double, double>> Elements(const std::string &svg, const std::string &cls) {
     std::vector<std::pair<double, double>> found;
-    const std::regex element("<[a-z]+ class=\"" + cls + "\"[^>]*>");
-    const std::regex x("data-x=\"([^\"]*)\""), y("data-y=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element);
-         it != std::sregex_iterator(); ++it) {
-        const std::string text = it->str();
-        std::smatch mx, my;
-        std::regex_search(text, mx, x);
-        const bool hasY = std::regex_search(text, my, y);
-        found.emplace_back(std::stod(mx[1]), hasY ? std::stod(my[1]) : NAN);
-    }
+    for (const char *element : {"line", "circle", "rect"})
+        for (const std::string &tag : Tags(svg, std::string(element) + " class=\"" + cls + "\"")) {
+            const std::string y = Text(tag, "data-y");
+            found.emplace_back(std::stod(Text(tag, "data-x")), y.empty() ? NAN : std::stod(y));
+        }
     return found;
 }
 
 // The points of every path of class curve, in pixels.
 std::vector<std::vector<std::pair<double, double>>> Curves(const std::string &svg) {
     std::vector<std::vector<std::pair<double, double>>> curves;
-    const std::regex path("<path class=\"curve\"[^>]* d=\"([^\"]*)\"");
-    const std::regex point("[ML]([-0-9.]+) ([-0-9.]+)");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), path); it != std::sregex_iterator();
-         ++it) {
-        const std::string d = (*it)[1];
+    for (const std::string &tag : Tags(svg, "path class=\"curve\"")) {
+        std::istringstream d(Text(tag, "d"));
         curves.emplace_back();
-        for (auto p = std::sregex_iterator(d.begin(), d.end(), point); p != std::sregex_iterator();
-             ++p)
-            curves.back().emplace_back(std::stod((*p)[1]), std::stod((*p)[2]));
+        char command = 0;
+        double x = 0, y = 0;
+        while (d >> command >> x >> y)
+            curves.back().emplace_back(x, y);
     }
     return curves;
 }

@@ -116,8 +116,6 @@ GraphFunction::GraphFunction(TKaMathTreeFunction &source, std::string_view varia
 
 GraphFunction::~GraphFunction() = default;
 
-bool GraphFunction::HasTree() const { return Main_->Defined(); }
-
 std::optional<Extended> GraphFunction::ValueAt(Extended x) { return Main_->At(x); }
 
 std::string GraphFunction::ErrorAt(Extended x) {
@@ -201,8 +199,6 @@ void GraphFunction::CollectWatches() {
         }
     }
 }
-
-GraphWatchKind GraphFunction::WatchKindAt(std::size_t index) const { return Watches_[index]->Kind; }
 
 namespace {
 

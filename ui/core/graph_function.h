@@ -50,7 +50,6 @@ class GraphFunction {
     // The watched parts of the tree; ClassesAt writes the class of each at x (one value per
     // watch, in the order of the watches; nothing where the part is undefined).
     std::size_t WatchCount() const { return Watches_.size(); }
-    GraphWatchKind WatchKindAt(std::size_t index) const;
     std::optional<Extended> WatchClassAt(std::size_t index, Extended x);
     // The classes of one watch at n points: an undefined class is written as a value no class
     // takes (see UndefinedClass).
@@ -58,8 +57,6 @@ class GraphFunction {
                         std::size_t n);
     static Extended UndefinedClass();
 
-    const std::string &Variable() const { return Variable_; }
-    bool HasTree() const;
 
   private:
     struct Evaluator;
