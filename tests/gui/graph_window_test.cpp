@@ -173,6 +173,26 @@ TEST_F(GraphWindowTest, ReadOutShowsTheValueAndSnapsToMarkedPoints) {
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("1,4142135623731; ")));
 }
 
+TEST_F(GraphWindowTest, ExtraMarksAreShownHighlightedAndReadOut) {
+    GraphWindow &window = Open(QStringLiteral("x^3-x"));
+    GraphView &view = View(window);
+    ASSERT_TRUE(view.SetView(-2, 2, -2, 2));
+    view.SetExtraMarks(
+        {{GraphMarkKind::Maximum, 0.5L, 0.5L}, {GraphMarkKind::Inflection, -1.5L, 1}});
+    view.HighlightMark(1);
+    EXPECT_EQ(view.Scene().ExtraMarks.size(), 2u);
+    EXPECT_EQ(view.Scene().Highlight, 1);
+    QTest::mouseMove(&view, QPoint(static_cast<int>(view.View().PixelX(-1.5L)),
+                                   static_cast<int>(view.View().PixelY(1))));
+    EXPECT_TRUE(ReadOut(window).startsWith(QStringLiteral("Wendepunkt: x = -1,5")))
+        << ReadOut(window).toStdString();
+    // The highlighted mark is drawn in its own colour.
+    const QImage image = view.Image();
+    const QColor lit = image.pixelColor(static_cast<int>(view.View().PixelX(-1.5L)),
+                                        static_cast<int>(view.View().PixelY(1)));
+    EXPECT_EQ(lit.rgb() & 0xffffff, GraphHighlightColor);
+}
+
 TEST_F(GraphWindowTest, ExportsPngSvgAndTheClipboardImage) {
     GraphWindow &window = Open(QStringLiteral("tan(x)"));
     ASSERT_TRUE(window.SavePng(Temp("graph.png")));

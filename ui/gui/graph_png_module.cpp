@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "ui/core/graph_scene.h"
@@ -11,17 +12,17 @@
 
 extern "C" __attribute__((visibility("default"))) bool
 KalmorWriteGraphPng(const kalmor::GraphScene &scene, const char *fileName, std::string &error) {
+    // Fonts need an application; the console draws without a display and says nothing on
+    // success, so Qt's notes are not shown. The application ends before the function returns:
+    // one left to the end of the process would be destroyed after Qt's own statics.
+    std::unique_ptr<QGuiApplication> application;
     if (QGuiApplication::instance() == nullptr) {
-        // Fonts need an application; the console draws without a display and says nothing
-        // on success, so Qt's notes are not shown.
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         static int argc = 1;
         static char name[] = "kalmor-cli";
         static char *argv[] = {name, nullptr};
-        // Kept to the end of the process: its destruction at exit would follow Qt's own.
-        static QGuiApplication *application = new QGuiApplication(argc, argv);
-        (void)application;
+        application = std::make_unique<QGuiApplication>(argc, argv);
     }
     const QImage image = kalmor::GraphSceneImage(scene);
     if (!image.save(QString::fromLocal8Bit(fileName), "PNG")) {
