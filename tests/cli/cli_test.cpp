@@ -45,23 +45,22 @@ bool CatchesInterrupt(pid_t pid) {
     return false;
 }
 
-// Runs the binary with args, input as standard input (from a file, so not a terminal) and
-// extra environment settings; with interrupt, SIGINT goes to it again and again from the
-// moment it catches the signal until it ends, so a slow start cannot make the test fail.
-CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "",
-           const std::vector<std::string>& env = {}, bool interrupt = false) {
-    const fs::path inputFile =
-        fs::temp_directory_path() / ("kalmor-cli-input-" + std::to_string(::getpid()));
-    std::ofstream(inputFile, std::ios::binary) << input;
-    const fs::path errFile = inputFile.string() + ".err";
-
+// Runs the binary with args, inputFd as its standard input (closed when -1) and extra
+// environment settings; with interrupt, SIGINT goes to it again and again from the moment it
+// catches the signal until it ends, so a slow start cannot make the test fail.
+CliRun RunCliOn(const std::vector<std::string>& args, int inputFd,
+                const std::vector<std::string>& env = {}, bool interrupt = false) {
+    const fs::path errFile =
+        fs::temp_directory_path() / ("kalmor-cli-err-" + std::to_string(::getpid()));
     int out[2];
     EXPECT_EQ(::pipe(out), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        const int in = ::open(inputFile.c_str(), O_RDONLY);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(in, 0);
+        if (inputFd >= 0)
+            ::dup2(inputFd, 0);
+        else
+            ::close(0);
         ::dup2(out[1], 1);
         ::dup2(err, 2);
         ::close(out[0]);
@@ -101,8 +100,20 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::ifstream errIn(errFile, std::ios::binary);
     run.Err.assign(std::istreambuf_iterator<char>(errIn), {});
-    fs::remove(inputFile);
     fs::remove(errFile);
+    return run;
+}
+
+// RunCliOn with input as standard input, from a file, so not a terminal.
+CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "",
+              const std::vector<std::string>& env = {}, bool interrupt = false) {
+    const fs::path inputFile =
+        fs::temp_directory_path() / ("kalmor-cli-input-" + std::to_string(::getpid()));
+    std::ofstream(inputFile, std::ios::binary) << input;
+    const int in = ::open(inputFile.c_str(), O_RDONLY);
+    CliRun run = RunCliOn(args, in, env, interrupt);
+    ::close(in);
+    fs::remove(inputFile);
     return run;
 }
 
@@ -146,8 +157,119 @@ TEST(CliTest, StandardInputIsABatchWithOneLinePerLine) {
         {"a last line without line feed, and CR LF lines", {}, "1+1\r\n2+2", "2\n4\n", 0},
         {"the mode comes from the switches", {"\\D1"}, "x^2\nsin(x)\n", "2*x\ncos(x)\n", 0},
         {"no input, no output", {}, "", "", 0},
-        {"a switch that swallowed the formula word reads the batch", {"\\D", "x^2"}, "x^3\n", "3*x^2\n", 0},
     });
+}
+
+TEST(CliTest, EveryBatchLineGivesOneOutputLine) {
+    // The reader takes 64 KiB at a time: a CR as the last byte of one read and its LF as the
+    // first of the next end one line.
+    const std::string crAtChunkEnd = std::string(65535 - 3, ' ') + "1+1\r\n2+2\n";
+    const std::string longest = std::string((1 << 20) - 1, ' ') + "7\n";
+    const std::string tooLong = std::string(1 << 20, ' ') + "7\n";
+    Check({
+        {"a NUL refuses its line only", {}, std::string("2\0\n3\n4\n", 7),
+         "Eingabezeile mit Nullzeichen abgewiesen\n3\n4\n", 1},
+        {"a NUL in the middle of a line", {}, std::string("1+\0" "2\n5\n", 6),
+         "Eingabezeile mit Nullzeichen abgewiesen\n5\n", 1},
+        {"a lone CR ends a line", {}, "1+1\r2*3\r4\r", "2\n6\n4\n", 0},
+        {"CR, LF and CR LF mixed", {}, "1\r\n2\n3\r4", "1\n2\n3\n4\n", 0},
+        {"CR LF split between two reads", {}, crAtChunkEnd, "2\n4\n", 0},
+        {"a blank line is the empty formula", {}, "\n\r\n", "0\n0\n", 0},
+        {"a line of the longest length is calculated", {}, longest, "7\n", 0},
+        {"a longer line is refused and reading goes on", {}, tooLong + "1+2\n",
+         "Eingabezeile länger als 1 MiB abgewiesen\n3\n", 1},
+    });
+}
+
+TEST(CliTest, AReadErrorIsReported) {
+    const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(directory, 0);
+    const CliRun fromDirectory = RunCliOn({}, directory);
+    ::close(directory);
+    EXPECT_EQ(fromDirectory.Status, 1);
+    EXPECT_NE(fromDirectory.Err.find("Eingabe fehlgeschlagen"), std::string::npos) << fromDirectory.Err;
+
+    const CliRun closed = RunCliOn({}, -1);
+    EXPECT_EQ(closed.Status, 1);
+    EXPECT_NE(closed.Err.find("Eingabe fehlgeschlagen"), std::string::npos) << closed.Err;
+}
+
+TEST(CliTest, CtrlCEndsABatch) {
+    // Each line runs for hours; the signals come every 100 ms: the first stops a line, the
+    // second ends the batch.
+    const CliRun slow =
+        RunCli({"\\I", "\\M", "\\T1e12", "\\L1e-3"}, "sin(x)\nsin(x)\nsin(x)\nsin(x)\n", {}, true);
+    EXPECT_EQ(slow.Status, 130) << slow.Err;
+    EXPECT_TRUE(slow.Out == "Berechnung abgebrochen\n" ||
+                slow.Out == "Berechnung abgebrochen\nBerechnung abgebrochen\n")
+        << slow.Out;
+
+    // Waiting for input, the first Ctrl+C ends the batch after the lines done.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ASSERT_EQ(::write(pipeFds[1], "1+1\n", 4), 4);
+    const CliRun waiting = RunCliOn({}, pipeFds[0], {}, true);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    EXPECT_EQ(waiting.Out, "2\n");
+    EXPECT_EQ(waiting.Status, 130);
+
+    // An endless line of NULs is read in bounded memory and Ctrl+C ends it.
+    const int zero = ::open("/dev/zero", O_RDONLY);
+    ASSERT_GE(zero, 0);
+    const CliRun zeros = RunCliOn({}, zero, {}, true);
+    ::close(zero);
+    EXPECT_EQ(zeros.Out, "");
+    EXPECT_EQ(zeros.Status, 130);
+}
+
+TEST(CliTest, UsageErrorsAreReported) {
+    struct UsageCase {
+        const char* Note;
+        std::vector<std::string> Args;
+        std::string Named; // what the message must name
+    };
+    const std::vector<UsageCase> cases = {
+        {"an unknown switch", {"\\Q", "x", "1+1"}, "\"\\Q\""},
+        {"an unknown switch with its value attached", {"\\Qabc", "1+1"}, "\"\\Qabc\""},
+        {"\\D followed by the formula word", {"\\D", "x^2"}, "\"x^2\""},
+        {"\\D0", {"\\D0", "x"}, "\"0\""},
+        {"\\D beyond 32 bits", {"\\D99999999999", "x"}, "\"99999999999\""},
+        {"a negative width", {"\\I", "\\M", "\\T1", "\\L-1", "x"}, "\"-1\""},
+        {"a bound that is no number", {"\\I", "\\M", "\\Tabc", "x"}, "\"abc\""},
+        {"a comma bound where the locale has a point", {"\\I", "\\M", "\\T0,5", "x"}, "\"0,5\""},
+        {"a variable value that is no number", {"\\Va=x", "a"}, "\"a=x\""},
+        {"a value without a name", {"\\V=3", "1"}, "\"=3\""},
+        {"an \\X name that is none", {"\\D", "\\X1t", "t"}, "\"1t\""},
+        {"a value switch without its value", {"x", "\\T"}, "\\T ohne Wert"},
+        {"a value switch replaced by another", {"\\V", "\\Xt", "t"}, "\\V ohne Wert"},
+    };
+    for (const UsageCase& c : cases) {
+        const CliRun run = RunCli(c.Args, "1+1\n");
+        EXPECT_EQ(run.Status, 2) << c.Note;
+        EXPECT_EQ(run.Out, "") << c.Note;
+        EXPECT_NE(run.Err.find(c.Named), std::string::npos) << c.Note << "\nstderr: " << run.Err;
+        EXPECT_NE(run.Err.find("kalmor-cli --help"), std::string::npos) << c.Note;
+    }
+
+    const CliRun help = RunCli({"-h"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_TRUE(help.Out.starts_with("Aufruf: kalmor-cli")) << help.Out;
+
+    // Switches that are fine stay quiet.
+    Check({
+        {"\\D with its order as the next word", {"\\D", "2", "x^3"}, "", "x*6\n", 0},
+        {"\\D at the end", {"x^2", "\\D"}, "", "2*x\n", 0},
+        {"\\V without a value declares", {"\\Va", "a+1"}, "", "1\n", 0},
+        {"\\J and \\S", {"\\J", "\\S", "1"}, "", "1\n", 0},
+    });
+}
+
+TEST(CliTest, AFailingImmediateSimplificationIsReportedOnce) {
+    const CliRun run = RunCli({"\\C", "1e4000*1e4000"});
+    EXPECT_EQ(run.Out, "Überlauf bei Gleitkomma-Operation\n");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 1);
 }
 
 TEST(CliTest, UsageHelpAndVersion) {
@@ -189,6 +311,8 @@ TEST(CliTest, NumbersFollowTheLocaleDecimalSeparator) {
             {"a batch too", {}, "1,5+1\n", "2,5\n", 0},
             {"edits filled from the command line are read back", {"\\I", "\\M", "\\T", "1", "\\L0.25", "x"}, "",
              "0,5\n", 0},
+            {"bounds take the comma", {"\\I", "\\M", "\\T0,5", "\\L0,25", "x"}, "", "0,125\n", 0},
+            {"and the point", {"\\I", "\\M", "\\T1.5", "\\L0.5", "1"}, "", "1,5\n", 0},
         },
         german);
     fs::remove_all(locales);

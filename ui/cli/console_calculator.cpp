@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "ui/cli/batch_input.h"
 #include "ui/cli/help_text.h"
 #include "ui/cli/interrupt.h"
 #include "ui/core/calculator.h"
+#include "ui/core/command_line.h"
 
 namespace kalmor {
 namespace {
@@ -31,7 +34,6 @@ void WriteLine(std::FILE* out, std::string_view text) {
 // One "=" on the input the calculator holds; writes the result box or the error-box message.
 // Returns whether it showed a number or a formula.
 bool Calculate(Calculator& calculator, std::FILE* out) {
-    ClearInterrupt();
     const std::optional<std::string> message = calculator.CalcButtonClick();
     WriteLine(out, message ? *message : calculator.ResultText);
     return !message && !calculator.ResultIsError;
@@ -44,26 +46,36 @@ bool CalculateLine(Calculator& calculator, std::string_view line, std::FILE* out
     return Calculate(calculator, out);
 }
 
-int RunBatch(Calculator& calculator, std::FILE* in, std::FILE* out) {
+// Each line gives one output line. The first Ctrl+C stops the calculation it meets and the
+// batch goes on; one while no calculation runs, or a second, ends it after the lines done.
+int RunBatch(Calculator& calculator, std::FILE* in, std::FILE* out, std::FILE* err,
+             bool& calculationStopped) {
     bool allResults = true;
-    std::string line;
-    char buffer[4096];
-    bool pending = false;
-    while (std::fgets(buffer, sizeof buffer, in) != nullptr) {
-        std::string_view chunk(buffer);
-        pending = true;
-        if (!chunk.empty() && chunk.back() == '\n') {
-            chunk.remove_suffix(1);
-            line += chunk;
-            allResults = CalculateLine(calculator, line, out) && allResults;
-            line.clear();
-            pending = false;
-        } else {
-            line += chunk;
+    BatchInput input(fileno(in));
+    BatchLine line;
+    for (;;) {
+        const BatchInput::Status status = input.Next(line);
+        if (status == BatchInput::Status::Interrupted)
+            return CliInterrupted;
+        if (status == BatchInput::Status::ReadError) {
+            std::fflush(out);
+            std::fprintf(err, CliReadFailedFormat, CliProgramName.data(),
+                         std::strerror(input.ErrorNumber()));
+            return CliSomeError;
         }
+        if (status == BatchInput::Status::End)
+            break;
+        if (line.HasNul || line.TooLong) {
+            WriteLine(out, line.HasNul ? CliNulInLine : CliLineTooLong);
+            allResults = false;
+            continue;
+        }
+        calculationStopped = false;
+        allResults = CalculateLine(calculator, line.Text, out) && allResults;
+        if (InterruptCount() > 1 || (InterruptRequested() && !calculationStopped))
+            return CliInterrupted;
+        AcknowledgeInterrupt();
     }
-    if (pending)
-        allResults = CalculateLine(calculator, line, out) && allResults;
     return allResults ? CliAllResults : CliSomeError;
 }
 
@@ -85,6 +97,7 @@ int RunInteractive(Calculator& calculator, std::FILE* out) {
         if (line.find_first_not_of(" \t") == std::string::npos)
             continue;
         add_history(line.c_str());
+        ClearInterrupt();
         allResults = CalculateLine(calculator, line, out) && allResults;
         std::fflush(out);
     }
@@ -96,7 +109,7 @@ int RunInteractive(Calculator& calculator, std::FILE* out) {
 int RunConsoleCalculator(const std::vector<std::string>& words, std::FILE* in, std::FILE* out,
                          std::FILE* err) {
     for (const std::string& word : words) {
-        if (word == "--help") {
+        if (word == "--help" || word == "-h") {
             std::fwrite(CliHelpText.data(), 1, CliHelpText.size(), out);
             return CliAllResults;
         }
@@ -112,23 +125,35 @@ int RunConsoleCalculator(const std::vector<std::string>& words, std::FILE* in, s
             return CliUsageError;
         }
     }
+    if (const std::vector<std::string> problems = TKaMathCommandLine(words).Problems; !problems.empty()) {
+        for (const std::string& problem : problems)
+            std::fprintf(err, "%s: %s\n", CliProgramName.data(), problem.c_str());
+        std::fprintf(err, CliHelpHintFormat, CliProgramName.data());
+        return CliUsageError;
+    }
 
     InstallInterruptHandler();
     Calculator calculator;
-    calculator.Progress = [](std::uint64_t, std::uint64_t) { return InterruptRequested(); };
-    bool allResults = true;
-    if (const std::optional<std::string> message = calculator.ApplyCommandLine(words)) {
-        WriteLine(err, *message);
-        allResults = false;
-    }
-
+    bool calculationStopped = false;
+    calculator.Progress = [&calculationStopped](std::uint64_t, std::uint64_t) {
+        const bool stop = InterruptRequested();
+        calculationStopped = calculationStopped || stop;
+        return stop;
+    };
+    const std::optional<std::string> message = calculator.ApplyCommandLine(words);
     if (!calculator.InputEmpty()) {
-        allResults = Calculate(calculator, out) && allResults;
-        return allResults ? CliAllResults : CliSomeError;
+        // \C has just simplified the formula; a failure of it is its one result line.
+        if (message) {
+            WriteLine(out, *message);
+            return CliSomeError;
+        }
+        return Calculate(calculator, out) ? CliAllResults : CliSomeError;
     }
-    const int status =
-        isatty(fileno(in)) ? RunInteractive(calculator, out) : RunBatch(calculator, in, out);
-    return allResults ? status : CliSomeError;
+    if (message)
+        WriteLine(err, *message);
+    const int status = isatty(fileno(in)) ? RunInteractive(calculator, out)
+                                          : RunBatch(calculator, in, out, err, calculationStopped);
+    return message && status == CliAllResults ? CliSomeError : status;
 }
 
 } // namespace kalmor

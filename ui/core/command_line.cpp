@@ -21,11 +21,30 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The value of an L or T switch: text that is not a number gives 0.
-Extended ReadExtended(std::string_view text) {
-    Extended value = 0.0L;
-    StrToValue(text, &value, dtExtended);
-    return value;
+bool IsIdentifier(std::string_view text) {
+    if (text.empty() || !IsAsciiLetter(text.front()))
+        return false;
+    for (const char c : text)
+        if (!IsAsciiLetter(c) && !(c >= '0' && c <= '9'))
+            return false;
+    return true;
+}
+
+// The letters whose switch needs a value (D takes one if it is there).
+bool IsValueLetter(char letter) {
+    return letter == 'V' || letter == 'X' || letter == 'L' || letter == 'T';
+}
+
+// A number as formulas read it: the system's decimal separator or ".", optional blanks
+// around and a sign.
+std::optional<Extended> ReadSwitchNumber(std::string_view text) {
+    std::string copy(text);
+    const char separator = DecimalSeparator();
+    if (separator != '.')
+        for (char& c : copy)
+            if (c == separator)
+                c = '.';
+    return TextToExtended(copy, '.');
 }
 
 } // namespace
@@ -35,23 +54,27 @@ TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
     VarList_.push_back({"e", std::exp(1.0L)});
 
     char pending = NoSwitch;
+    const auto dropPending = [this, &pending] {
+        if (IsValueLetter(pending))
+            Problems.push_back(std::string("Schalter \\") + pending + " ohne Wert");
+        pending = NoSwitch;
+    };
     for (const std::string& word : words) {
         if (!word.empty() && word.front() == SwitchChar) {
             if (word.size() == 1)
                 continue;
+            dropPending();
             const char letter = UpperAscii(word[1]);
-            if (ApplyFlag(letter)) {
-                pending = NoSwitch;
+            if (ApplyFlag(letter))
                 continue;
-            }
+            if (letter != 'D' && !IsValueLetter(letter))
+                Problems.push_back("unbekannter Schalter \"" + word + "\"");
             if (letter == 'D')
                 DiffLevel = 1;
-            if (word.size() > 2) {
+            if (word.size() > 2)
                 HandleValue(letter, std::string_view(word).substr(2));
-                pending = NoSwitch;
-            } else {
+            else
                 pending = letter;
-            }
         } else if (pending != NoSwitch) {
             HandleValue(pending, word);
             pending = NoSwitch;
@@ -60,6 +83,7 @@ TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
             Formula += word;
         }
     }
+    dropPending();
 }
 
 const std::string& TKaMathCommandLine::VarListName(int index) const {
@@ -102,6 +126,8 @@ void TKaMathCommandLine::HandleValue(char letter, std::string_view value) {
         const auto [ptr, ec] = std::from_chars(value.data(), end, level);
         if (ec == std::errc() && ptr == end && level > 0)
             DiffLevel = level;
+        else
+            AddProblem(letter, value, "erwartet wird eine ganze Zahl größer als 0");
         break;
     }
     case 'V':
@@ -110,22 +136,46 @@ void TKaMathCommandLine::HandleValue(char letter, std::string_view value) {
     case 'X':
         if (!value.empty() && IsAsciiLetter(value.front()))
             VarName = std::string(value);
+        if (!IsIdentifier(value))
+            AddProblem(letter, value, "erwartet wird ein Variablenname");
         break;
     case 'L':
-        Interval = ReadExtended(value);
+        // A width of 0 is left to the integration's own message, which names it.
+        if (ReadBound(letter, value, Interval) && Interval < 0.0L)
+            AddProblem(letter, value, "erwartet wird eine Zahl größer als 0");
         break;
     case 'T':
-        UpperBound = ReadExtended(value);
+        ReadBound(letter, value, UpperBound);
         break;
     default:
         break; // other letters consume their value
     }
 }
 
+bool TKaMathCommandLine::ReadBound(char letter, std::string_view value, Extended& target) {
+    const std::optional<Extended> number = ReadSwitchNumber(value);
+    target = number.value_or(0.0L);
+    if (!number)
+        AddProblem(letter, value, "erwartet wird eine Zahl");
+    return number.has_value();
+}
+
+void TKaMathCommandLine::AddProblem(char letter, std::string_view value, std::string_view why) {
+    std::string text = "ungültiger Wert \"";
+    text += value;
+    text += "\" für \\";
+    text += letter;
+    text += ": ";
+    text += why;
+    Problems.push_back(std::move(text));
+}
+
 void TKaMathCommandLine::AddVariable(std::string_view text) {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) {
         std::string name = TrimStr(text);
+        if (!IsIdentifier(name))
+            AddProblem('V', text, "erwartet wird name=Zahl oder ein Variablenname");
         if (!name.empty())
             VarList_.push_back({std::move(name), std::nullopt});
         return;
@@ -140,6 +190,8 @@ void TKaMathCommandLine::AddVariable(std::string_view text) {
     const std::optional<Extended> value = TextToExtended(valueText, '.');
     std::string name = TrimStr(text.substr(0, equals));
     // A variable without a name could never be used; it is dropped like a bad value.
+    if (!value || !IsIdentifier(name))
+        AddProblem('V', text, "erwartet wird name=Zahl oder ein Variablenname");
     if (value && !name.empty())
         VarList_.push_back({std::move(name), value});
 }
