@@ -9,6 +9,7 @@
 #include "engine/platform/utf8.h"
 #include "ui/core/command_line.h"
 #include "ui/core/core_messages.h"
+#include "ui/core/pasted_text.h"
 #include "ui/core/text_encoding.h"
 
 namespace kalmor {
@@ -50,20 +51,29 @@ std::string Calculator::ReadInput() {
     FormulaOffsets_.clear();
     int lineStart = 0; // in characters
     for (std::string& line : InputLines) {
-        const std::string trimmed = TrimStr(line);
-        if (!trimmed.empty()) {
-            // The characters cut off in front are single bytes.
-            int column = static_cast<int>(line.find(trimmed.front()));
-            if (!formula.empty() && IsAsciiAlnum(formula.back()) && IsAsciiAlnum(trimmed.front())) {
+        // Pasted typographic characters are read as what they mean; the line keeps them.
+        const ReadableText readable = ReadPastedText(line);
+        const std::string_view text = readable.Text;
+        std::size_t begin = 0;
+        std::size_t end = text.size();
+        while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
+            ++begin;
+        while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
+            --end;
+        if (begin < end) {
+            int shift = 0;
+            if (!formula.empty() && IsAsciiAlnum(formula.back()) && IsAsciiAlnum(text[begin])) {
                 line.insert(line.begin(), '+');
                 formula += '+';
                 FormulaOffsets_.push_back(lineStart);
-                ++column;
+                shift = 1;
             }
-            for (const char c : trimmed)
-                if (!IsUtf8Continuation(c))
-                    FormulaOffsets_.push_back(lineStart + column++);
-            formula += trimmed;
+            // The characters cut off in front are single bytes.
+            std::size_t character = begin;
+            for (std::size_t i = begin; i < end; ++i)
+                if (!IsUtf8Continuation(text[i]))
+                    FormulaOffsets_.push_back(lineStart + shift + readable.Origins[character++]);
+            formula.append(text.substr(begin, end - begin));
         }
         lineStart += CharacterCount(line) + 1;
     }
@@ -192,6 +202,7 @@ std::optional<std::string> Calculator::ApplyCommandLine(const std::vector<std::s
     } else if (line.SimplifyMode) {
         openPanel(CalcMode::Simplify);
         try {
+            ReadInput(); // the formula as the input box reads it
             ModeResult result = RunMode(CalcMode::Simplify, *MainFunction_, *Parser_, Edits, Progress);
             ResultText = std::move(result.Text);
             ResultIsError = result.IsError;
