@@ -15,11 +15,13 @@
 #include "ui/cli/interrupt.h"
 #include "ui/core/calculator.h"
 #include "ui/core/command_line.h"
+#include "ui/core/command_text.h"
 
 namespace kalmor {
 namespace {
 
 constexpr const char* Prompt = "kalmor> ";
+constexpr std::string_view CommandOption = "--command";
 
 bool IsLongOption(std::string_view word) {
     return word.size() > 2 && word.starts_with("--") &&
@@ -118,18 +120,31 @@ int RunConsoleCalculator(const std::vector<std::string>& words, std::FILE* in, s
             return CliAllResults;
         }
     }
+    std::vector<std::string> switchWords;
+    bool printCommand = false;
     for (const std::string& word : words) {
+        if (word == CommandOption)
+            printCommand = true;
+        else
+            switchWords.push_back(word);
+    }
+    for (const std::string& word : switchWords) {
         if (IsLongOption(word)) {
             std::fprintf(err, CliUnknownOptionFormat,
                          CliProgramName.data(), word.c_str(), CliProgramName.data());
             return CliUsageError;
         }
     }
-    if (const std::vector<std::string> problems = TKaMathCommandLine(words).Problems; !problems.empty()) {
-        for (const std::string& problem : problems)
+    const TKaMathCommandLine line(switchWords);
+    if (!line.Problems.empty()) {
+        for (const std::string& problem : line.Problems)
             std::fprintf(err, "%s: %s\n", CliProgramName.data(), problem.c_str());
         std::fprintf(err, CliHelpHintFormat, CliProgramName.data());
         return CliUsageError;
+    }
+    if (printCommand) {
+        WriteLine(out, ShellCommandLine(CanonicalWords(line)));
+        return CliAllResults;
     }
 
     InstallInterruptHandler();

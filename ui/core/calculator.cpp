@@ -2,6 +2,7 @@
 #include "ui/core/calculator.h"
 
 #include <exception>
+#include <new>
 
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/number_text.h"
@@ -36,21 +37,15 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view se
     return text;
 }
 
-} // namespace
-
-Calculator::Calculator() : MainFunction_(std::make_unique<TKaMathTreeFunction>()) {
-    auto parser = std::make_unique<TKaMathParser>(MainFunction_.get());
-    Parser_ = parser.get();
-    MainFunction_->SetCreator(parser.release());
-}
-
-Calculator::~Calculator() = default;
-
-std::string Calculator::ReadInput() {
+// The formula of the input lines; a line that continues a letter or digit by a letter or
+// digit gets a "+" in front. offsets, when given, receives for each character of the formula
+// its position in the lines joined by one character.
+std::string JoinInputLines(std::vector<std::string>& lines, std::vector<int>* offsets) {
     std::string formula;
-    FormulaOffsets_.clear();
+    if (offsets != nullptr)
+        offsets->clear();
     int lineStart = 0; // in characters
-    for (std::string& line : InputLines) {
+    for (std::string& line : lines) {
         // Pasted typographic characters are read as what they mean; the line keeps them.
         const ReadableText readable = ReadPastedText(line);
         const std::string_view text = readable.Text;
@@ -65,23 +60,49 @@ std::string Calculator::ReadInput() {
             if (!formula.empty() && IsAsciiAlnum(formula.back()) && IsAsciiAlnum(text[begin])) {
                 line.insert(line.begin(), '+');
                 formula += '+';
-                FormulaOffsets_.push_back(lineStart);
+                if (offsets != nullptr)
+                    offsets->push_back(lineStart);
                 shift = 1;
             }
             // The characters cut off in front are single bytes.
             std::size_t character = begin;
-            for (std::size_t i = begin; i < end; ++i)
+            for (std::size_t i = begin; offsets != nullptr && i < end; ++i)
                 if (!IsUtf8Continuation(text[i]))
-                    FormulaOffsets_.push_back(lineStart + shift + readable.Origins[character++]);
+                    offsets->push_back(lineStart + shift + readable.Origins[character++]);
             formula.append(text.substr(begin, end - begin));
         }
         lineStart += CharacterCount(line) + 1;
     }
+    return formula;
+}
+
+} // namespace
+
+Calculator::Calculator() : MainFunction_(std::make_unique<TKaMathTreeFunction>()) {
+    auto parser = std::make_unique<TKaMathParser>(MainFunction_.get());
+    Parser_ = parser.get();
+    MainFunction_->SetCreator(parser.release());
+}
+
+Calculator::~Calculator() = default;
+
+std::string Calculator::ReadInput() {
+    std::string formula = JoinInputLines(InputLines, &FormulaOffsets_);
     Parser_->SetText(formula);
     return formula;
 }
 
+std::string Calculator::Formula() const {
+    std::vector<std::string> lines = InputLines;
+    return JoinInputLines(lines, nullptr);
+}
+
 void Calculator::AddToHistory(std::string_view text) { Hist.Add(text); }
+
+std::string Calculator::HistoryResult(std::string_view entry) const {
+    const auto found = HistoryResults_.find(entry);
+    return found == HistoryResults_.end() ? std::string() : found->second;
+}
 
 std::optional<std::string> Calculator::CalcButtonClick() {
     CaretPosition.reset();
@@ -105,10 +126,17 @@ std::optional<std::string> Calculator::CalcButtonClick() {
             CaretPosition = FormulaOffsets_.empty() ? 0 : FormulaOffsets_.back() + 1;
         return std::nullopt;
     }
+    std::string entry;
     try {
-        AddToHistory(JoinLines(InputLines, "\r\n"));
+        entry = JoinLines(InputLines, "\r\n");
+        AddToHistory(entry);
     } catch (const std::exception& error) {
         return std::string(error.what()); // the result stands, the history is as it was
+    }
+    try {
+        HistoryResults_.insert_or_assign(std::move(entry), ResultText);
+    } catch (const std::bad_alloc&) {
+        // The search then shows the entry without its result.
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // The calculator: everything the main window holds and does, without any widget.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +39,12 @@ class Calculator {
     // tree of MainFunction). A line that continues a letter or digit by a letter or digit gets
     // a "+" in front, in InputLines too. Returns the formula.
     std::string ReadInput();
+    // The formula ReadInput would hand to the parser, leaving input and parser as they are.
+    std::string Formula() const;
     void AddToHistory(std::string_view text);
+    // The result text a history entry gave in this run; empty for one loaded and not
+    // calculated since (the settings file keeps formulas only).
+    std::string HistoryResult(std::string_view entry) const;
     // A history entry clicked: its text becomes the input, then "=".
     std::optional<std::string> HistoryEntryClick(int index);
 
@@ -91,6 +97,7 @@ class Calculator {
     std::string SettingsFileName_;
     // For each character of the last formula, its position in InputText().
     std::vector<int> FormulaOffsets_;
+    std::map<std::string, std::string, std::less<>> HistoryResults_;
 };
 
 } // namespace kalmor

@@ -32,11 +32,13 @@
 #include "engine/functions/tree_function.h"
 #include "engine/tree/function_list.h"
 #include "ui/core/calculator.h"
+#include "ui/core/command_text.h"
 #include "ui/core/number_edit.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/column_menu.h"
 #include "ui/gui/help_window.h"
+#include "ui/gui/history_search_dialog.h"
 #include "ui/gui/info_adds.h"
 #include "ui/gui/pixel_font.h"
 #include "ui/gui/program_icon.h"
@@ -119,6 +121,8 @@ TMainForm::TMainForm(const std::vector<std::string>& words, QWidget* parent)
     connect(quit, &QShortcut::activated, this, &QWidget::close);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { ShowHelp(HelpMainWindow); });
+    auto* search = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    connect(search, &QShortcut::activated, this, &TMainForm::SearchHistory);
 
     const std::optional<std::string> message = Core_->ApplyCommandLine(words);
     InputMemo_->setPlainText(Q(Core_->InputText()));
@@ -338,6 +342,9 @@ void TMainForm::CreateMenus() {
                                             &TMainForm::OneLineItemClick);
     OneLineItem_->setObjectName(QStringLiteral("OneLineItem"));
     OneLineItem_->setCheckable(true);
+    QAction* copyCommand = AllPopupMenu_->addAction(QStringLiteral("Als &Befehlszeile kopieren"),
+                                                    this, &TMainForm::CopyCommandLine);
+    copyCommand->setObjectName(QStringLiteral("CopyCommandItem"));
     AllPopupMenu_->addSeparator();
     QAction* help = AllPopupMenu_->addAction(QStringLiteral("&Hilfe"), this,
                                              [this] { ShowHelp(0); });
@@ -773,6 +780,22 @@ void TMainForm::CalcButtonClick() {
     ReadOutputs(old_result);
     HistoryRecall_ = -1;
     ShowError(message);
+}
+
+void TMainForm::SearchHistory() {
+    const std::vector<std::string>& formulas = Core_->Hist.Entries();
+    std::vector<std::string> results;
+    results.reserve(formulas.size());
+    for (const std::string& formula : formulas)
+        results.push_back(Core_->HistoryResult(formula));
+    THistorySearchDialog dialog(formulas, results, this);
+    if (dialog.exec() == QDialog::Accepted)
+        HistoryEntryClick(dialog.ChosenIndex());
+}
+
+void TMainForm::CopyCommandLine() {
+    WriteInputs();
+    QGuiApplication::clipboard()->setText(Q(ShellCommandLine(CalculationWords(*Core_))));
 }
 
 void TMainForm::HistoryEntryClick(int index) {
