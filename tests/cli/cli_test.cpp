@@ -334,3 +334,45 @@ TEST(CliTest, CtrlCStopsALongCalculation) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CliTest, CommandPrintsTheCanonicalCommandLine) {
+    struct CommandCase {
+        std::vector<std::string> Args;
+        std::string Line;
+    };
+    const std::vector<CommandCase> cases = {
+        {{"\\d", "2", "\\xt", "t^3"}, "kalmor-cli '\\D2' '\\Xt' 't^3'"},
+        {{"\\C", "\\I", "x", "*", "2"}, "kalmor-cli '\\I' 'x * 2'"},
+        {{"\\N", "\\Vx=1", "x^2-3"}, "kalmor-cli '\\N' '\\Vx=1' 'x^2-3'"},
+        {{"\\i", "\\m", "\\T", "2", "\\L0.250", "\\Vk=3", "\\Vq", "k*x"},
+         "kalmor-cli '\\I' '\\M' '\\Vk=3' '\\Vq' '\\T2' '\\L0.25' 'k*x'"},
+        {{"\\Xt", "1+1"}, "kalmor-cli '1+1'"},
+        {{"it's"}, "kalmor-cli 'it'\\''s'"},
+        {{}, "kalmor-cli"},
+    };
+    for (const CommandCase& c : cases) {
+        std::vector<std::string> args = c.Args;
+        args.insert(args.begin(), "--command");
+        const CliRun printed = RunCli(args);
+        EXPECT_EQ(printed.Out, c.Line + "\n");
+        EXPECT_EQ(printed.Status, 0);
+    }
+    // The printed line calculates what the original words do.
+    const std::vector<std::string> original = {"\\I", "\\M", "\\T", "1", "\\L0.125", "\\Vx=0.5", "x^2"};
+    std::vector<std::string> withCommand = original;
+    withCommand.push_back("--command");
+    const std::string line = RunCli(withCommand).Out;
+    const std::string rerun = std::string(KALMOR_CLI) + line.substr(std::string("kalmor-cli").size());
+    FILE* pipe = ::popen(rerun.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    const std::string again = ReadAll(fileno(pipe));
+    ::pclose(pipe);
+    EXPECT_EQ(again, RunCli(original).Out);
+
+    const CliRun bad = RunCli({"--command", "\\Q"});
+    EXPECT_EQ(bad.Status, 2) << "malformed switches are refused as in a calculation";
+}
+
+} // namespace
