@@ -1,6 +1,8 @@
 // End-to-end tests of kalmor-cli through its binary: arguments, batches on standard input,
 // exit codes, the locale's decimal separator and Ctrl+C.
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -373,6 +375,112 @@ TEST(CliTest, CommandPrintsTheCanonicalCommandLine) {
 
     const CliRun bad = RunCli({"--command", "\\Q"});
     EXPECT_EQ(bad.Status, 2) << "malformed switches are refused as in a calculation";
+}
+
+} // namespace
+
+namespace {
+
+struct Step {
+    std::string Keys;
+    std::string Expect; // output that must follow the keys
+};
+
+// Runs the binary in interactive mode on a pseudo-terminal with env, standard error into a
+// file; each step waits for the prompt, types its keys and waits for its output, then Ctrl+D.
+CliRun RunInteractive(const std::vector<Step>& steps, const std::vector<std::string>& env) {
+    const fs::path errFile = fs::temp_directory_path() / ("kalmor-pty-err-" + std::to_string(::getpid()));
+    int master = -1;
+    const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        for (const std::string& setting : env)
+            ::putenv(const_cast<char*>(setting.c_str()));
+        ::execl(KALMOR_CLI, KALMOR_CLI, static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    CliRun run;
+    // Reads until text appears after from (true) or 20 s pass or the output ends (false).
+    const auto waitFor = [&](const std::string& text, std::size_t from) {
+        for (int waited = 0; waited < 200; ++waited) {
+            if (run.Out.find(text, from) != std::string::npos)
+                return true;
+            pollfd request{master, POLLIN, 0};
+            if (::poll(&request, 1, 100) > 0) {
+                char buffer[4096];
+                const ssize_t n = ::read(master, buffer, sizeof buffer);
+                if (n <= 0)
+                    return false;
+                run.Out.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+        return false;
+    };
+    std::size_t seen = 0;
+    for (const Step& step : steps) {
+        EXPECT_TRUE(waitFor("kalmor> ", seen)) << run.Out;
+        seen = run.Out.size();
+        EXPECT_EQ(::write(master, step.Keys.data(), step.Keys.size()), static_cast<ssize_t>(step.Keys.size()));
+        EXPECT_TRUE(waitFor("\n" + step.Expect + "\r\n", seen)) << step.Keys << "\n" << run.Out;
+        seen = run.Out.find("\n" + step.Expect + "\r\n", seen) + step.Expect.size() + 2;
+    }
+    EXPECT_TRUE(waitFor("kalmor> ", seen)) << run.Out;
+    EXPECT_EQ(::write(master, "\x04", 1), 1);
+    waitFor("\x01never\x01", 0); // up to the end of the output
+    ::close(master);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream errIn(errFile, std::ios::binary);
+    run.Err.assign(std::istreambuf_iterator<char>(errIn), {});
+    fs::remove(errFile);
+    return run;
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CliTest, InteractiveHistoryPersistsInTheStateDirectory) {
+    const fs::path home = fs::temp_directory_path() / ("kalmor-home-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_STATE_HOME=" + (home / "state").string()};
+
+    const CliRun first = RunInteractive({{"2*21\r", "42"}, {"7-1\r", "6"}, {"7-1\r", "6"}}, env);
+    EXPECT_EQ(first.Status, 0);
+    EXPECT_EQ(first.Err, "");
+    EXPECT_EQ(FileText(home / "state/kalmor/history"), "2*21\n7-1\n") << "a repeated line is kept once";
+
+    // Up recalls the newest line, Ctrl+R finds an older one.
+    const CliRun second = RunInteractive({{"\x1b[A\r", "6"}, {"\x12" "2*\r", "42"}}, env);
+    EXPECT_EQ(second.Status, 0);
+    EXPECT_EQ(second.Err, "");
+
+    // Without XDG_STATE_HOME the file lands in ~/.local/state.
+    RunInteractive({{"1+2\r", "3"}}, {"HOME=" + home.string(), "XDG_STATE_HOME="});
+    EXPECT_EQ(FileText(home / ".local/state/kalmor/history"), "1+2\n");
+
+    // Batch and word modes write nothing.
+    fs::remove_all(home / "state");
+    RunCli({}, "1+1\n", env);
+    RunCli({"1+1"}, "", env);
+    EXPECT_FALSE(fs::exists(home / "state"));
+    fs::remove_all(home);
+}
+
+TEST(CliTest, AHistoryThatCannotBeWrittenIsReportedOnce) {
+    const fs::path blocker = fs::temp_directory_path() / ("kalmor-blocker-" + std::to_string(::getpid()));
+    std::ofstream(blocker) << "a file where the state directory should be\n";
+    const CliRun run = RunInteractive({{"1+1\r", "2"}, {"2+2\r", "4"}, {"3+3\r", "6"}},
+                                      {"XDG_STATE_HOME=" + blocker.string()});
+    EXPECT_EQ(run.Status, 0);
+    const std::string message = "kalmor-cli: Historie nicht gespeichert: ";
+    EXPECT_TRUE(run.Err.starts_with(message)) << run.Err;
+    EXPECT_EQ(run.Err.find(message, 1), std::string::npos) << "once: " << run.Err;
+    fs::remove(blocker);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/cli/batch_input.h"
 #include "ui/cli/help_text.h"
 #include "ui/cli/interrupt.h"
+#include "ui/cli/line_history.h"
 #include "ui/core/calculator.h"
 #include "ui/core/command_line.h"
 #include "ui/core/command_text.h"
@@ -81,8 +82,10 @@ int RunBatch(Calculator& calculator, std::FILE* in, std::FILE* out, std::FILE* e
     return allResults ? CliAllResults : CliSomeError;
 }
 
-int RunInteractive(Calculator& calculator, std::FILE* out) {
+int RunInteractive(Calculator& calculator, std::FILE* out, std::FILE* err) {
     bool allResults = true;
+    LineHistory history(err);
+    history.Load();
     for (;;) {
         ClearInterrupt();
         char* raw = readline(Prompt);
@@ -98,7 +101,7 @@ int RunInteractive(Calculator& calculator, std::FILE* out) {
         std::free(raw);
         if (line.find_first_not_of(" \t") == std::string::npos)
             continue;
-        add_history(line.c_str());
+        history.Add(line);
         ClearInterrupt();
         allResults = CalculateLine(calculator, line, out) && allResults;
         std::fflush(out);
@@ -166,7 +169,7 @@ int RunConsoleCalculator(const std::vector<std::string>& words, std::FILE* in, s
     }
     if (message)
         WriteLine(err, *message);
-    const int status = isatty(fileno(in)) ? RunInteractive(calculator, out)
+    const int status = isatty(fileno(in)) ? RunInteractive(calculator, out, err)
                                           : RunBatch(calculator, in, out, err, calculationStopped);
     return message && status == CliAllResults ? CliSomeError : status;
 }

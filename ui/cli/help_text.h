@@ -12,6 +12,9 @@ inline constexpr const char* CliVersionFormat = "%s (Kalmor Calculator) %s\n";
 inline constexpr const char* CliUnknownOptionFormat = "%s: unbekannte Option \"%s\"\nHilfe: %s --help\n";
 inline constexpr const char* CliWriteFailedFormat = "%s: Ausgabe fehlgeschlagen: %s\n";
 inline constexpr const char* CliReadFailedFormat = "%s: Eingabe fehlgeschlagen: %s\n";
+// The interactive mode's history file; the path and the system's reason follow.
+inline constexpr const char* CliHistoryReadFailedFormat = "%s: Historie nicht gelesen: %s\n";
+inline constexpr const char* CliHistoryWriteFailedFormat = "%s: Historie nicht gespeichert: %s\n";
 // After the messages of a malformed command line.
 inline constexpr const char* CliHelpHintFormat = "Hilfe: %s --help\n";
 
