@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -138,6 +139,31 @@ TEST_F(ComfortsTest, PastedTypographicCharactersCalculate) {
     EXPECT_EQ(Result(), QStringLiteral("Syntaxfehler"));
     EXPECT_EQ(Input()->textCursor().position(), 3)
         << "the caret before the character not understood";
+}
+
+// The marked brackets of the input: (position, whether red) in the order they are marked.
+std::vector<std::pair<int, bool>> BracketMarksOf(QPlainTextEdit* edit) {
+    std::vector<std::pair<int, bool>> marks;
+    for (const QTextEdit::ExtraSelection& selection : edit->extraSelections())
+        marks.emplace_back(selection.cursor.selectionStart(),
+                           selection.format.foreground().color() == QColor(Qt::red));
+    return marks;
+}
+
+TEST_F(ComfortsTest, BracketsAreMarkedWhileTyping) {
+    Input()->setFocus();
+    QTest::keyClicks(Input(), QStringLiteral("(1+(2*3"));
+    EXPECT_EQ(BracketMarksOf(Input()), (std::vector<std::pair<int, bool>>{{0, true}, {3, true}}));
+    QTest::keyClicks(Input(), QStringLiteral(")"));
+    EXPECT_EQ(Input()->toPlainText(), QStringLiteral("(1+(2*3)")) << "nothing inserted";
+    EXPECT_EQ(BracketMarksOf(Input()),
+              (std::vector<std::pair<int, bool>>{{3, false}, {7, false}, {0, true}}));
+    QTest::keyClick(Input(), Qt::Key_Home);
+    EXPECT_EQ(BracketMarksOf(Input()), (std::vector<std::pair<int, bool>>{{0, true}}))
+        << "the unmatched bracket at the caret has no pair";
+    QTest::keyClick(Input(), Qt::Key_End);
+    QTest::keyClicks(Input(), QStringLiteral(")"));
+    EXPECT_EQ(BracketMarksOf(Input()), (std::vector<std::pair<int, bool>>{{0, false}, {8, false}}));
 }
 
 // Runs a copied command line with the console calculator built beside the window.

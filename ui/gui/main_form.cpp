@@ -35,6 +35,7 @@
 #include "ui/core/command_text.h"
 #include "ui/core/number_edit.h"
 #include "ui/gui/about_box.h"
+#include "ui/gui/bracket_highlighter.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/column_menu.h"
 #include "ui/gui/help_window.h"
@@ -157,6 +158,7 @@ void TMainForm::CreateControls() {
     InputMemo_->document()->setDocumentMargin(2);
     InputMemo_->setTabChangesFocus(true);
     connect(InputMemo_, &QPlainTextEdit::textChanged, this, &TMainForm::InputMemoChange);
+    new TBracketHighlighter(InputMemo_);
 
     HistoryBtn_ = Named(new QToolButton(InputPanel_), "HistoryBtn", QStringLiteral("Historie"));
     HistoryBtn_->setGeometry(232, 4, 24, 24);
