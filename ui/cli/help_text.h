@@ -40,7 +40,10 @@ Ableitung oder Stammfunktion, löst eine Gleichung nach Newton oder rechnet nume
                                die laufende Zeile ab, ein zweites (oder eines zwischen den
                                Zeilen) beendet die Eingabe mit Rückgabewert 130.
   Ohne Formel im Terminal:     interaktiv mit Zeilenbearbeitung und Historie;
-                               Strg+D beendet, Strg+C bricht eine lange Berechnung ab.
+                               Strg+D beendet, Strg+C bricht eine lange Berechnung ab,
+                               Strg+R sucht in früheren Zeilen. Die Historie bleibt in
+                               $XDG_STATE_HOME/kalmor/history (sonst
+                               ~/.local/state/kalmor/history).
 
 Schalter (Groß-/Kleinschreibung egal; der Wert folgt direkt oder als nächstes Wort; in
 der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
@@ -56,11 +59,15 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
   \L wert      Intervallbreite der numerischen Integration (Standard 0.01)
   Vorrang bei mehreren Verfahren: \D vor \I vor \N vor \C.
 
+  --command    die Befehlszeile der übrigen Wörter kanonisch ausgeben, nicht rechnen
   -h, --help   diese Hilfe
   --version    Programmversion
 
 Zahlen werden mit dem Dezimaltrennzeichen der Systemsprache (LC_ALL, LC_NUMERIC, LANG)
 gelesen und ausgegeben; in Formeln und Schalterwerten gilt auch ".".
+Eingefügte typografische Zeichen gelten als das, was sie meinen: − – als -, × · als *,
+÷ ∕ als /, π als Pi, √ als Wurzel des Folgenden, ² ³ als ^2 ^3, geschützte und schmale
+Leerzeichen als Leerzeichen, breite Ziffern als Ziffern.
 
 Rückgabewert: 0 wenn jede Berechnung eine Zahl oder Formel ergab, 1 wenn eine einen
 Fehler ergab oder die Eingabe nicht gelesen werden konnte, 2 bei falschem Aufruf (auch

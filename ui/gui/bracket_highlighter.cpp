@@ -40,7 +40,16 @@ void TBracketHighlighter::Update() {
     unmatched.setFontWeight(QFont::Bold);
     for (const int at : marks.Unmatched)
         mark(at, unmatched);
-    Edit_->setExtraSelections(selections);
+    // The edit lays out and repaints for new marks; marks that stayed where they were (the
+    // old ones move with the text) are left alone.
+    const QList<QTextEdit::ExtraSelection> current = Edit_->extraSelections();
+    bool same = current.size() == selections.size();
+    for (qsizetype i = 0; same && i < current.size(); ++i)
+        same = current[i].cursor.selectionStart() == selections[i].cursor.selectionStart() &&
+               current[i].cursor.selectionEnd() == selections[i].cursor.selectionEnd() &&
+               current[i].format == selections[i].format;
+    if (!same)
+        Edit_->setExtraSelections(selections);
 }
 
 } // namespace kalmor
