@@ -58,12 +58,3 @@ BENCHMARK(BM_LetterPlain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LetterMarked)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

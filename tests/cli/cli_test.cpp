@@ -47,6 +47,16 @@ bool CatchesInterrupt(pid_t pid) {
     return false;
 }
 
+// Waits for the child, takes its exit status and the standard error it wrote to errFile.
+void Reap(pid_t child, const fs::path& errFile, CliRun& run) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream errIn(errFile, std::ios::binary);
+    run.Err.assign(std::istreambuf_iterator<char>(errIn), {});
+    fs::remove(errFile);
+}
+
 // Runs the binary with args, inputFd as its standard input (closed when -1) and extra
 // environment settings; with interrupt, SIGINT goes to it again and again from the moment it
 // catches the signal until it ends, so a slow start cannot make the test fail.
@@ -97,12 +107,7 @@ CliRun RunCliOn(const std::vector<std::string>& args, int inputFd,
     ended = true;
     if (interrupter.joinable())
         interrupter.join();
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ifstream errIn(errFile, std::ios::binary);
-    run.Err.assign(std::istreambuf_iterator<char>(errIn), {});
-    fs::remove(errFile);
+    Reap(child, errFile, run);
     return run;
 }
 
@@ -429,12 +434,7 @@ CliRun RunInteractive(const std::vector<Step>& steps, const std::vector<std::str
     EXPECT_EQ(::write(master, "\x04", 1), 1);
     waitFor("\x01never\x01", 0); // up to the end of the output
     ::close(master);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ifstream errIn(errFile, std::ios::binary);
-    run.Err.assign(std::istreambuf_iterator<char>(errIn), {});
-    fs::remove(errFile);
+    Reap(child, errFile, run);
     return run;
 }
 
