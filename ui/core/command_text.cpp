@@ -166,9 +166,9 @@ std::vector<std::string> CanonicalWords(const TKaMathCommandLine &line) {
         if (line.Interval != DefaultInterval)
             words.push_back("\\L" + NumberWord(line.Interval));
     }
-    const std::string formula = TrimStr(line.Formula);
-    if (!formula.empty())
-        words.push_back(formula);
+    // The formula words as one, without the blank the reader put in front of the first.
+    if (!line.Formula.empty())
+        words.push_back(line.Formula.substr(1));
     return words;
 }
 

@@ -18,7 +18,7 @@ std::string ShellCommandLine(const std::vector<std::string> &words);
 
 // The canonical words of what the reader read: the mode that wins with its switches, \X
 // when not x, the \V entries after Pi and e, \T and \L of the numerical integral when not
-// their defaults, then the formula as one word. Numbers are written with "." so that they
+// their defaults, then the formula words as one word. Numbers are written with "." so that they
 // read back to the same value.
 std::vector<std::string> CanonicalWords(const TKaMathCommandLine &line);
 
