@@ -193,6 +193,14 @@ TEST(CliTest, EveryBatchLineGivesOneOutputLine) {
     });
 }
 
+TEST(CliTest, PastedTypographicCharactersAreRead) {
+    Check({
+        {"formula words", {"\u221a16\u00d73"}, "", "12\n", 0},
+        {"batch lines", {}, "9\u22124\n2\u00b3\u00f74\n\uff11\u00a0+\u20091\n", "5\n2\n2\n", 0},
+        {"a character not understood stays a syntax error", {"2\u00d7\u20ac"}, "", "Syntaxfehler\n", 1},
+    });
+}
+
 TEST(CliTest, AReadErrorIsReported) {
     const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
     ASSERT_GE(directory, 0);

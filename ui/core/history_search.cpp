@@ -26,9 +26,17 @@ void HistorySearch::SetEntries(const std::vector<std::string> &formulas,
     Folded_.clear();
     Folded_.reserve(formulas.size());
     for (std::size_t i = 0; i < formulas.size(); ++i) {
-        std::string text = FoldCase(formulas[i]);
+        // Line breaks are searched as the blanks the list shows for them.
+        std::string text;
+        const std::string folded = FoldCase(formulas[i]);
+        for (std::size_t at = 0; at < folded.size(); ++at) {
+            const bool lineBreak =
+                folded[at] == '\r' && at + 1 < folded.size() && folded[at + 1] == '\n';
+            text += lineBreak ? ' ' : folded[at];
+            at += lineBreak ? 1 : 0;
+        }
         if (i < results.size() && !results[i].empty()) {
-            text += '\n'; // a query has no line feed, so it never matches across
+            text += '\n'; // a query never matches across it
             text += FoldCase(results[i]);
         }
         Folded_.push_back(std::move(text));
@@ -46,7 +54,9 @@ const std::vector<int> &HistorySearch::Find(std::string_view query) {
         for (std::size_t i = 0; i < Matches_.size(); ++i)
             Matches_[i] = static_cast<int>(i);
     }
-    if (!folded.empty()) {
+    if (folded.find('\n') != std::string::npos) {
+        Matches_.clear(); // no entry holds a line feed but the one between formula and result
+    } else if (!folded.empty()) {
         std::size_t kept = 0;
         for (const int index : Matches_)
             if (Folded_[static_cast<std::size_t>(index)].find(folded) != std::string::npos)

@@ -14,7 +14,8 @@ class HistorySearch {
     void SetEntries(const std::vector<std::string> &formulas,
                     const std::vector<std::string> &results);
 
-    // The indexes of the entries that contain query, newest first. A query that extends the
+    // The indexes of the entries that contain query, newest first (a line break of a formula
+    // counts as a blank). A query that extends the
     // previous one only looks through the previous matches.
     const std::vector<int> &Find(std::string_view query);
 
