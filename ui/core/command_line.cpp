@@ -9,7 +9,7 @@
 #include "engine/numtext/number_text.h"
 #include "engine/platform/decimal_separator.h"
 #include "engine/tree/elementary_functions.h"
-#include "engine/values/data_type.h"
+#include "ui/core/core_messages.h"
 
 namespace kalmor {
 namespace {
@@ -56,7 +56,8 @@ TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
     char pending = NoSwitch;
     const auto dropPending = [this, &pending] {
         if (IsValueLetter(pending))
-            Problems.push_back(std::string("Schalter \\") + pending + " ohne Wert");
+            Problems.push_back(std::string(MsgSwitch) + SwitchChar + pending +
+                               std::string(MsgSwitchWithoutValue));
         pending = NoSwitch;
     };
     for (const std::string& word : words) {
@@ -68,7 +69,7 @@ TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
             if (ApplyFlag(letter))
                 continue;
             if (letter != 'D' && !IsValueLetter(letter))
-                Problems.push_back("unbekannter Schalter \"" + word + "\"");
+                Problems.push_back(std::string(MsgUnknownSwitch) + "\"" + word + "\"");
             if (letter == 'D')
                 DiffLevel = 1;
             if (word.size() > 2)
@@ -127,7 +128,7 @@ void TKaMathCommandLine::HandleValue(char letter, std::string_view value) {
         if (ec == std::errc() && ptr == end && level > 0)
             DiffLevel = level;
         else
-            AddProblem(letter, value, "erwartet wird eine ganze Zahl größer als 0");
+            AddProblem(letter, value, MsgExpectedOrder);
         break;
     }
     case 'V':
@@ -137,12 +138,12 @@ void TKaMathCommandLine::HandleValue(char letter, std::string_view value) {
         if (!value.empty() && IsAsciiLetter(value.front()))
             VarName = std::string(value);
         if (!IsIdentifier(value))
-            AddProblem(letter, value, "erwartet wird ein Variablenname");
+            AddProblem(letter, value, MsgExpectedName);
         break;
     case 'L':
         // A width of 0 is left to the integration's own message, which names it.
         if (ReadBound(letter, value, Interval) && Interval < 0.0L)
-            AddProblem(letter, value, "erwartet wird eine Zahl größer als 0");
+            AddProblem(letter, value, MsgExpectedWidth);
         break;
     case 'T':
         ReadBound(letter, value, UpperBound);
@@ -156,14 +157,17 @@ bool TKaMathCommandLine::ReadBound(char letter, std::string_view value, Extended
     const std::optional<Extended> number = ReadSwitchNumber(value);
     target = number.value_or(0.0L);
     if (!number)
-        AddProblem(letter, value, "erwartet wird eine Zahl");
+        AddProblem(letter, value, MsgExpectedNumber);
     return number.has_value();
 }
 
 void TKaMathCommandLine::AddProblem(char letter, std::string_view value, std::string_view why) {
-    std::string text = "ungültiger Wert \"";
+    std::string text(MsgBadSwitchValue);
+    text += '"';
     text += value;
-    text += "\" für \\";
+    text += '"';
+    text += MsgForSwitch;
+    text += SwitchChar;
     text += letter;
     text += ": ";
     text += why;
@@ -175,7 +179,7 @@ void TKaMathCommandLine::AddVariable(std::string_view text) {
     if (equals == std::string_view::npos) {
         std::string name = TrimStr(text);
         if (!IsIdentifier(name))
-            AddProblem('V', text, "erwartet wird name=Zahl oder ein Variablenname");
+            AddProblem('V', text, MsgExpectedVariable);
         if (!name.empty())
             VarList_.push_back({std::move(name), std::nullopt});
         return;
@@ -191,7 +195,7 @@ void TKaMathCommandLine::AddVariable(std::string_view text) {
     std::string name = TrimStr(text.substr(0, equals));
     // A variable without a name could never be used; it is dropped like a bad value.
     if (!value || !IsIdentifier(name))
-        AddProblem('V', text, "erwartet wird name=Zahl oder ein Variablenname");
+        AddProblem('V', text, MsgExpectedVariable);
     if (value && !name.empty())
         VarList_.push_back({std::move(name), value});
 }
