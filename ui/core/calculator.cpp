@@ -1,9 +1,9 @@
 // The calculator: everything the main window holds and does, without any widget.
 #include "ui/core/calculator.h"
 
-#include <algorithm>
 #include <exception>
 #include <new>
+#include <set>
 
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/number_text.h"
@@ -137,11 +137,11 @@ std::optional<std::string> Calculator::CalcButtonClick() {
     try {
         HistoryResults_.insert_or_assign(std::move(entry), ResultText);
         // Results of entries that left the history are dropped now and then.
-        if (HistoryResults_.size() > 2 * Hist.Entries().size() + 16)
-            std::erase_if(HistoryResults_, [this](const auto& result) {
-                return std::find(Hist.Entries().begin(), Hist.Entries().end(), result.first) ==
-                       Hist.Entries().end();
-            });
+        if (HistoryResults_.size() > 2 * Hist.Entries().size() + 16) {
+            const std::set<std::string_view> kept(Hist.Entries().begin(), Hist.Entries().end());
+            std::erase_if(HistoryResults_,
+                          [&kept](const auto& result) { return !kept.contains(result.first); });
+        }
     } catch (const std::bad_alloc&) {
         // The search then shows the entry without its result.
     }
