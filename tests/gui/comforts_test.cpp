@@ -198,6 +198,7 @@ TEST_F(ComfortsTest, TheCopiedCommandLineGivesTheWindowsResult) {
         {{"\\D1", "\\M", "\\Vx=0.5"}, "Sin(x)*Pi", nullptr},
         {{"\\C", "\\Vy=5"}, "x+x+y", "kalmor-cli '\\C' 'x+x+y'"},
         {{}, "it's", nullptr},
+        {{"\\Vh=2"}, "--h", "kalmor-cli '\\Vh=2' ' --h'"}, // not an option
     };
     for (const Case &c : cases) {
         Form = std::make_unique<TMainForm>(c.Words);

@@ -43,8 +43,6 @@ bool Calculate(Calculator& calculator, std::FILE* out) {
 }
 
 bool CalculateLine(Calculator& calculator, std::string_view line, std::FILE* out) {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
     calculator.SetInputText(line);
     return Calculate(calculator, out);
 }

@@ -199,8 +199,9 @@ std::vector<std::string> CalculationWords(Calculator &calculator) {
         });
     }
     words.insert(modeWord, values.begin(), values.end());
+    // A blank keeps a formula such as -h or --x from being read as an option.
     if (!formula.empty())
-        words.push_back(formula);
+        words.push_back(formula.front() == '-' ? " " + formula : formula);
     return words;
 }
 
