@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/core/history_search.h"
+#include "ui/gui/pixel_font.h"
 
 namespace kalmor {
 
@@ -60,6 +61,7 @@ THistorySearchDialog::THistorySearchDialog(const std::vector<std::string> &formu
     : QDialog(parent), Search_(std::make_unique<HistorySearch>()) {
     setObjectName(QStringLiteral("HistorySearchDialog"));
     setWindowTitle(QStringLiteral("Historie durchsuchen"));
+    setFont(PixelFont(13));
     Search_->SetEntries(formulas, results);
     Model_ = new HistoryMatchModel(formulas, results, this);
 
