@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -419,9 +420,11 @@ CliRun RunInteractive(const std::vector<Step>& steps, const std::vector<std::str
         std::_Exit(127);
     }
     CliRun run;
-    // Reads until text appears after from (true) or 20 s pass or the output ends (false).
-    const auto waitFor = [&](const std::string& text, std::size_t from) {
-        for (int waited = 0; waited < 200; ++waited) {
+    // Reads until text appears after from (true) or ticks of 100 ms pass or the output ends
+    // (false; closed is then set).
+    bool closed = false;
+    const auto waitFor = [&](const std::string& text, std::size_t from, int ticks = 200) {
+        for (int waited = 0; waited < ticks && !closed; ++waited) {
             if (run.Out.find(text, from) != std::string::npos)
                 return true;
             pollfd request{master, POLLIN, 0};
@@ -429,23 +432,38 @@ CliRun RunInteractive(const std::vector<Step>& steps, const std::vector<std::str
                 char buffer[4096];
                 const ssize_t n = ::read(master, buffer, sizeof buffer);
                 if (n <= 0)
-                    return false;
-                run.Out.append(buffer, static_cast<std::size_t>(n));
+                    closed = true;
+                else
+                    run.Out.append(buffer, static_cast<std::size_t>(n));
             }
         }
-        return false;
+        return run.Out.find(text, from) != std::string::npos;
+    };
+    // The line editor prints its prompt before it takes the terminal out of line mode; a key
+    // sent in between would be read by the terminal's line discipline (Ctrl+D as the end of
+    // input), so each key waits for the editor's mode.
+    const auto waitForEditor = [&] {
+        termios mode{};
+        for (int waited = 0; waited < 400; ++waited) {
+            if (::tcgetattr(master, &mode) == 0 && (mode.c_lflag & ICANON) == 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     };
     std::size_t seen = 0;
     for (const Step& step : steps) {
         EXPECT_TRUE(waitFor("kalmor> ", seen)) << run.Out;
+        waitForEditor();
         seen = run.Out.size();
         EXPECT_EQ(::write(master, step.Keys.data(), step.Keys.size()), static_cast<ssize_t>(step.Keys.size()));
         EXPECT_TRUE(waitFor("\n" + step.Expect + "\r\n", seen)) << step.Keys << "\n" << run.Out;
         seen = run.Out.find("\n" + step.Expect + "\r\n", seen) + step.Expect.size() + 2;
     }
     EXPECT_TRUE(waitFor("kalmor> ", seen)) << run.Out;
+    waitForEditor();
     EXPECT_EQ(::write(master, "\x04", 1), 1);
-    waitFor("\x01never\x01", 0); // up to the end of the output
+    waitFor("\x01never\x01", 0);
+    EXPECT_TRUE(closed) << "Ctrl+D ends the interactive mode";
     ::close(master);
     Reap(child, errFile, run);
     return run;
