@@ -126,6 +126,7 @@ TEST(CommandLineTest, MalformedSwitchesAreNamedInProblems) {
          {"ungültiger Wert \"t+1\" für \\X: erwartet wird ein Variablenname",
           "ungültiger Wert \"1a=2\" für \\V: erwartet wird name=Zahl oder ein Variablenname"}},
         {{"\\V", "\\Xt", "a=1", "\\T"}, {"Schalter \\V ohne Wert", "Schalter \\T ohne Wert"}},
+        {{"\\Xsin"}, {"ungültiger Wert \"sin\" für \\X: erwartet wird ein Variablenname"}},
     };
     DecimalSeparatorGuard guard('.');
     for (const Case& c : cases)

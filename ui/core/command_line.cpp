@@ -10,6 +10,7 @@
 #include "engine/platform/decimal_separator.h"
 #include "engine/tree/elementary_functions.h"
 #include "ui/core/core_messages.h"
+#include "ui/core/variable_edit.h"
 
 namespace kalmor {
 namespace {
@@ -20,15 +21,6 @@ constexpr char NoSwitch = '\0';
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool IsIdentifier(std::string_view text) {
-    if (text.empty() || !IsAsciiLetter(text.front()))
-        return false;
-    for (const char c : text)
-        if (!IsAsciiLetter(c) && !(c >= '0' && c <= '9'))
-            return false;
-    return true;
-}
 
 // The letters whose switch needs a value (D takes one if it is there).
 bool IsValueLetter(char letter) {
@@ -137,7 +129,7 @@ void TKaMathCommandLine::HandleValue(char letter, std::string_view value) {
     case 'X':
         if (!value.empty() && IsAsciiLetter(value.front()))
             VarName = std::string(value);
-        if (!IsIdentifier(value))
+        if (!IsVariableName(value))
             AddProblem(letter, value, MsgExpectedName);
         break;
     case 'L':
@@ -178,7 +170,7 @@ void TKaMathCommandLine::AddVariable(std::string_view text) {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) {
         std::string name = TrimStr(text);
-        if (!IsIdentifier(name))
+        if (!IsVariableName(name))
             AddProblem('V', text, MsgExpectedVariable);
         if (!name.empty())
             VarList_.push_back({std::move(name), std::nullopt});
@@ -194,7 +186,7 @@ void TKaMathCommandLine::AddVariable(std::string_view text) {
     const std::optional<Extended> value = TextToExtended(valueText, '.');
     std::string name = TrimStr(text.substr(0, equals));
     // A variable without a name could never be used; it is dropped like a bad value.
-    if (!value || !IsIdentifier(name))
+    if (!value || !IsVariableName(name))
         AddProblem('V', text, MsgExpectedVariable);
     if (value && !name.empty())
         VarList_.push_back({std::move(name), value});
