@@ -213,7 +213,10 @@ TEST_F(ComfortsTest, TheCopiedCommandLineGivesTheWindowsResult) {
         if (c.Expected != nullptr) {
             EXPECT_EQ(line, QString::fromLatin1(c.Expected));
         }
-        EXPECT_EQ(QString::fromStdString(RunCommandLine(line)), Result()) << line.toStdString();
+        // The console's separator follows the locale, which may not be installed here.
+        const auto point = [](QString text) { return text.replace(QLatin1Char(','), QLatin1Char('.')); };
+        EXPECT_EQ(point(QString::fromStdString(RunCommandLine(line))), point(Result()))
+            << line.toStdString();
     }
 }
 
