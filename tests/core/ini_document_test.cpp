@@ -89,5 +89,20 @@ TEST(IniDocumentTest, ChangesStayOnTheirLines) {
     EXPECT_EQ(again.Text(), expected) << "the same settings again give the same bytes";
 }
 
+TEST(IniDocumentTest, ANewSectionFollowsOneBlankLine) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "[N]\nk=v\n"},
+        {"x=1\n", "x=1\n\n[N]\nk=v\n"},
+        {"; c\n\n", "; c\n\n[N]\nk=v\n"},
+        {"\n\n; c\njunk", "\n\n; c\njunk\n\n[N]\nk=v\n"},
+        {"[S]\n", "[S]\n\n[N]\nk=v\n"},
+    };
+    for (const auto& [text, expected] : cases) {
+        IniDocument ini(text);
+        ini.Set("N", "k", "v");
+        EXPECT_EQ(ini.Text(), expected) << text;
+    }
+}
+
 } // namespace
 } // namespace kalmor

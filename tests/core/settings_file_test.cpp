@@ -73,6 +73,15 @@ class SettingsFileTest : public ::testing::Test {
     static std::optional<std::string> Save(Calculator& c, const std::string& file) {
         return StoreSettings(file, {c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement});
     }
+    // The bytes a save of c writes over a file that holds old.
+    std::string SavedOver(Calculator& c, const std::string& old) const {
+        const fs::path file = Dir_ / "expected.ini";
+        WriteBytes(file, old);
+        EXPECT_FALSE(Save(c, file.string()));
+        const std::string saved = ReadBytes(file);
+        fs::remove(file);
+        return saved;
+    }
     std::vector<std::string> DirectoryEntries() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(Dir_))
@@ -314,10 +323,7 @@ TEST_F(SettingsFileTest, KilledMidSaveTheFileIsTheOldOrTheNewOne) {
     const std::string old = "[History]\nCount=1\n0=old\n";
     auto c = Started();
     c->Hist.Append("new");
-    WriteBytes(Dir_ / "expected.ini", old);
-    ASSERT_FALSE(Save(*c, (Dir_ / "expected.ini").string()));
-    const std::string expectedNew = ReadBytes(Dir_ / "expected.ini");
-    fs::remove(Dir_ / "expected.ini");
+    const std::string expectedNew = SavedOver(*c, old);
     bool sawNew = false;
     for (int killAt = 1; killAt < 100 && !sawNew; ++killAt) {
         WriteBytes(file, old);
@@ -402,10 +408,7 @@ TEST_F(SettingsFileTest, WithoutRoomForATemporaryFileTheFileIsWrittenInPlace) {
     const std::string old = "[History]\nCount=1\n0=" + std::string(5000, 'o') + "\n[Other]\nKeep=me\n";
     auto c = Started();
     c->Hist.Append("new");
-    WriteBytes(Dir_ / "expected.ini", old);
-    ASSERT_FALSE(Save(*c, (Dir_ / "expected.ini").string()));
-    const std::string expectedNew = ReadBytes(Dir_ / "expected.ini");
-    fs::remove(Dir_ / "expected.ini");
+    const std::string expectedNew = SavedOver(*c, old);
     const auto inode = [&file] {
         struct stat info {};
         ::stat(file.c_str(), &info);
@@ -445,12 +448,12 @@ TEST_F(SettingsFileTest, ASaveRemovesTheTemporaryFilesOfEndedSaves) {
         {"kalmor.ini.tmp999999999-0-0", false},
         {".other.ini.tmp999999999-0-0", false},
     };
-    for (const Case& c : cases)
-        WriteBytes(Dir_ / c.Name, "stale");
+    for (const Case& entry : cases)
+        WriteBytes(Dir_ / entry.Name, "stale");
     auto c = Started();
     ASSERT_FALSE(Save(*c, file.string()));
-    for (const Case& c : cases)
-        EXPECT_EQ(fs::exists(Dir_ / c.Name), !c.Removed) << c.Name;
+    for (const Case& entry : cases)
+        EXPECT_EQ(fs::exists(Dir_ / entry.Name), !entry.Removed) << entry.Name;
 
     // A file of a running process that is older than an hour is stale too (the number may
     // belong to another process by now).

@@ -83,6 +83,20 @@ std::string IniDocument::KeyId(std::size_t section, std::string_view key) {
 }
 
 void IniDocument::Add(Line line) {
+    // A key line is kept as its name and value when they give its text back; the lines that
+    // are no key or section share one entry with those before them.
+    if (line.Type == Kind::Key && line.Raw.size() == line.Name.size() + 1 + line.Value.size() &&
+        line.Raw == line.Name + "=" + line.Value) {
+        line.Raw.clear();
+        line.AsNameValue = true;
+    }
+    const bool verbatim = line.Type != Kind::Key && line.Type != Kind::Section;
+    if (verbatim && !Lines_.empty() && Lines_.back().Type != Kind::Key &&
+        Lines_.back().Type != Kind::Section) {
+        Lines_.back().Raw.append("\n").append(line.Raw);
+        Lines_.back().Type = line.Type;
+        return;
+    }
     const LineRef it = Lines_.insert(Lines_.end(), std::move(line));
     if (it->Type == Kind::Key)
         KeyLines_.try_emplace(KeyId(it->Section, it->Name), it);
@@ -105,13 +119,14 @@ void IniDocument::Set(std::string_view section, std::string_view key, const std:
         Line &line = *found->second;
         if (line.Value != value) {
             line.Value = value;
-            line.Changed = true;
+            line.Raw.clear();
+            line.AsNameValue = true;
         }
         return;
     }
     Line line;
     line.Type = Kind::Key;
-    line.Changed = true;
+    line.AsNameValue = true;
     line.Section = id;
     line.Name = key;
     line.Value = value;
@@ -144,7 +159,7 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
 std::string IniDocument::Text() const {
     std::string out;
     for (const Line &line : Lines_) {
-        if (line.Changed)
+        if (line.AsNameValue)
             out.append(line.Name).append("=").append(line.Value);
         else
             out.append(line.Raw);

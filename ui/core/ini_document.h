@@ -36,13 +36,14 @@ class IniDocument {
 
   private:
     enum class Kind { Blank, Comment, Section, Key, Other };
+    // One line, or a run of blank, comment and other lines (of the kind of its last one).
     struct Line {
-        std::string Raw; // as read, without the line end
+        std::string Raw; // as read, lines joined by LF; empty for a key written as Name=Value
         Kind Type = Kind::Other;
-        bool Changed = false;
-        std::size_t Section = 0; // index into SectionIds_
-        std::string Name;        // of a key line
-        std::string Value;       // of a key line
+        bool AsNameValue = false; // a key line whose text is Name=Value
+        std::size_t Section = 0;  // index into SectionIds_
+        std::string Name;         // of a key line
+        std::string Value;        // of a key line
     };
     using LineRef = std::list<Line>::iterator;
 
