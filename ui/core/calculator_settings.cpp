@@ -16,7 +16,7 @@ namespace kalmor {
 
 void Calculator::SetSettingsFileName(std::string_view programName) {
     // A working directory that cannot be named (removed, or a longer path than getcwd takes)
-    // leaves the name relative, so the file still goes there and never to the root.
+    // is looked into by the relative name, never taken for the root.
     std::error_code error;
     const std::filesystem::path directory = std::filesystem::current_path(error);
     const char* home = std::getenv("HOME");
