@@ -133,7 +133,7 @@ TEST_F(SettingsFileTest, FixtureFilesAreReadAsWritten) {
         {"names ignore case, 0x is hex, junk gives the default", "case_hex_and_junk.ini", {"x", "y"},
          {{"Pi", Pi}, {"e", std::exp(1.0L)}}, 2, 4464},
         {"a negative count reads nothing and sets no constants", "negative_count.ini", {}, {}, 2, 20},
-        {"the keys under a section line left open do not join the section before",
+        {"a section line left open changes no section: the first of the two 0 keys is read",
          "unclosed_section.ini", {"kept"}, {{"a", 1.0L}}, 3, 20},
         {"a signature character inside the text is part of its key", "inner_signature.ini",
          {"1+1"}, {{"Pi", Pi}}, 2, 20},
