@@ -101,6 +101,7 @@ Architecture: ${arch}
 Maintainer: Kalmor Calculator developers <support@kalmor-calculator.example.org>
 Installed-Size: ${size}
 Depends: ${depends}
+Recommends: qt6-translations-l10n
 Section: math
 Priority: optional
 Homepage: https://kalmor-calculator.example.org
