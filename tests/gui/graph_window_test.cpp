@@ -29,7 +29,9 @@ namespace {
 class GraphWindowTest : public testing::Test {
   protected:
     void SetUp() override {
+        // An empty settings file in the working directory: the window keeps using that file.
         QFile::remove(QStringLiteral("kalmor.ini"));
+        QFile(QStringLiteral("kalmor.ini")).open(QIODevice::WriteOnly);
         Form = std::make_unique<TMainForm>(std::vector<std::string>{});
         Form->show();
         QApplication::setActiveWindow(Form.get());
