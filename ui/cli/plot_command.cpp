@@ -73,10 +73,11 @@ GraphPngWriter LoadPngWriter(std::string &error) {
         std::string directory(exe, static_cast<std::size_t>(length));
         directory.resize(directory.rfind('/') + 1);
         places.push_back(directory + GraphPngModuleName);
-    }
 #ifdef KALMOR_LIBDIR
-    places.push_back(std::string(KALMOR_LIBDIR) + "/" + GraphPngModuleName);
+        // Installed: in the library directory beside the program's.
+        places.push_back(directory + KALMOR_LIBDIR + "/" + GraphPngModuleName);
 #endif
+    }
     for (const std::string &place : places) {
         if (void *module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL))
             if (void *entry = dlsym(module, GraphPngEntryName))
