@@ -334,6 +334,8 @@ TEST(CliTest, NumbersFollowTheLocaleDecimalSeparator) {
              "0,5\n", 0},
             {"bounds take the comma", {"\\I", "\\M", "\\T0,5", "\\L0,25", "x"}, "", "0,125\n", 0},
             {"and the point", {"\\I", "\\M", "\\T1.5", "\\L0.5", "1"}, "", "1,5\n", 0},
+            {"--command writes the formula's comma as a point, read in every locale",
+             {"--command", "\\Va=0,5", "sin(1,5)*a"}, "", "kalmor-cli '\\Va=0.5' 'sin(1.5)*a'\n", 0},
         },
         german);
     fs::remove_all(locales);
