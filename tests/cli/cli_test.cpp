@@ -191,6 +191,8 @@ TEST(CliTest, EveryBatchLineGivesOneOutputLine) {
         {"a line of the longest length is calculated", {}, longest, "7\n", 0},
         {"a longer line is refused and reading goes on", {}, tooLong + "1+2\n",
          "Eingabezeile länger als 1 MiB abgewiesen\n3\n", 1},
+        {"a byte order mark before the first line is dropped", {}, "\xEF\xBB\xBF" "1+2\n3*3\n", "3\n9\n", 0},
+        {"one on a later line stays a syntax error", {}, "1\n\xEF\xBB\xBF" "2\n", "1\nSyntaxfehler\n", 1},
     });
 }
 
