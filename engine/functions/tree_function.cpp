@@ -17,12 +17,6 @@
 
 namespace kalmor {
 
-namespace {
-
-inline constexpr std::string_view MsgInternalError = "Interner Fehler";
-
-} // namespace
-
 TKaMathTreeFunction::TKaMathTreeFunction() : VarDepot_(new TKaVarDepot) { AttachFunctionList(); }
 
 TKaMathTreeFunction::~TKaMathTreeFunction() {

@@ -18,6 +18,7 @@
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/symbolic/transform_source.h"
 #include "engine/symbolic/tree_structure.h"
+#include "engine/tree/function_table.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_count.h"
 #include "engine/tree/node_errors.h"
@@ -74,78 +75,9 @@ class TDeriver {
             return DeriveQuotient(n);
         case opPow:
             return DerivePower(n);
-        case fnExp:
-            return ChainFactor(RuleUnary(fnExp, dt, Copy(U(n))), U(n));
-        case fnLn:
-            return ChainFactor(RuleBinary(opDiv, dtExtended, RuleConstant(dtExtended, 1.0L), Copy(U(n))),
-                               U(n));
-        case fnLog:
-            return DeriveVia(RuleLogarithmByLn(dt, Copy(U(n)), 10.0L));
-        case fnLd:
-            return DeriveVia(RuleLogarithmByLn(dt, Copy(U(n)), 2.0L));
-        case fnSqr:
-            return DeriveVia(RuleBinary(opPow, dt, Copy(U(n)), RuleConstant(dt, 2.0L)));
-        case fnSqrt:
-            return DeriveVia(RuleBinary(opPow, dt, Copy(U(n)), RuleConstant(dt, 0.5L)));
-        case fnSin:
-            return ChainFactor(RuleUnary(fnCos, dt, Copy(U(n))), U(n));
-        case fnCos:
-            return RuleUnary(opNeg, dt, ChainFactor(RuleUnary(fnSin, dt, Copy(U(n))), U(n)));
-        case fnTan:
-            return DeriveVia(RuleBinary(opDiv, dt, RuleUnary(fnSin, dt, Copy(U(n))),
-                                    RuleUnary(fnCos, dt, Copy(U(n)))));
-        case fnCot:
-            return DeriveVia(RuleBinary(opDiv, dt, RuleUnary(fnCos, dt, Copy(U(n))),
-                                    RuleUnary(fnSin, dt, Copy(U(n)))));
-        case fnArcSin:
-        case fnArcCos:
-            return ChainFactor(
-                RuleBinary(opDiv, dt, RuleConstant(dt, n.Code == fnArcSin ? 1.0L : -1.0L),
-                       RuleUnary(fnSqrt, dt, OneMinusSquare(n))),
-                U(n));
-        case fnArcTan:
-            return ChainFactor(RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L),
-                                      RuleBinary(opAdd, dt, RuleConstant(dt, 1.0L),
-                                             RuleUnary(fnSqr, dt, Copy(U(n))))),
-                               U(n));
-        case fnArcCot:
-            return RuleUnary(opNeg, dt, DeriveVia(RuleUnary(fnArcTan, dt, Copy(U(n)))));
-        case fnSinh:
-            return ChainFactor(RuleUnary(fnCosh, dt, Copy(U(n))), U(n));
-        case fnCosh:
-            return ChainFactor(RuleUnary(fnSinh, dt, Copy(U(n))), U(n));
-        case fnTanh:
-            return ChainFactor(RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L),
-                                      RuleUnary(fnSqr, dt, RuleUnary(fnCosh, dt, Copy(U(n))))),
-                               U(n));
-        case fnCoth:
-            return ChainFactor(RuleBinary(opDiv, dt, RuleConstant(dt, -1.0L),
-                                      RuleUnary(fnSqr, dt, RuleUnary(fnSinh, dt, Copy(U(n))))),
-                               U(n));
-        case fnArcSinh:
-            return ChainFactor(
-                RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L),
-                       RuleUnary(fnSqrt, dt,
-                             RuleBinary(opAdd, dt, RuleUnary(fnSqr, dt, Copy(U(n))),
-                                    RuleConstant(dt, 1.0L)))),
-                U(n));
-        case fnArcCosh:
-            return ChainFactor(
-                RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L),
-                       RuleUnary(fnSqrt, dt,
-                             TKaOperatorNode::CreateDifference(RuleUnary(fnSqr, dt, Copy(U(n))),
-                                                               RuleConstant(dt, 1.0L)))),
-                U(n));
-        case fnArcTanh:
-        case fnArcCoth:
-            return ChainFactor(RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L), OneMinusSquare(n)), U(n));
         default:
-            break;
+            return DeriveFunction(n, FunctionRow(n.Code));
         }
-        // The piecewise functions and the factorial have no derivative.
-        if (IsNotContinuous(n.Code) || n.Code == opFact)
-            throw EKaFunctionNotStetic(n.NodeText() + std::string(MsgNotContinuous));
-        return nullptr;
     }
 
     // The nodes of Derive(n), 0 for none. Sums and products, which copy their operands into
@@ -171,6 +103,24 @@ class TDeriver {
 
   private:
     static const TKaOperatorNode& U(const TKaOperatorNode& n) { return *n.Child(0); }
+
+    // f(u) by the derivative rule of f's row.
+    NodePtr DeriveFunction(const TKaOperatorNode& n, const TKaFunctionRow& row) {
+        const TKaDerivativeRule& rule = row.Derivative;
+        if (rule.What == TKaDerivativeRule::NotDifferentiable)
+            throw EKaFunctionNotStetic(n.NodeText() + std::string(MsgNotContinuous));
+        NodePtr tree = RuleFromPattern(rule.Pattern, n.DataType, U(n), Depot_);
+        switch (rule.What) {
+        case TKaDerivativeRule::Chain: return ChainFactor(std::move(tree), U(n));
+        case TKaDerivativeRule::NegatedChain:
+            return RuleUnary(opNeg, n.DataType, ChainFactor(std::move(tree), U(n)));
+        case TKaDerivativeRule::Via: return DeriveVia(std::move(tree));
+        case TKaDerivativeRule::NegatedVia:
+            return RuleUnary(opNeg, n.DataType, DeriveVia(std::move(tree)));
+        case TKaDerivativeRule::NotDifferentiable: break;
+        }
+        return nullptr;
+    }
 
     // The nodes of ProductOf over factors of the given sizes, 0 standing for a null factor.
     static std::int64_t ProductSize(const std::vector<std::int64_t>& factors) {
@@ -270,13 +220,6 @@ class TDeriver {
 
     // The derivative of an intermediate tree, which is destroyed afterwards.
     NodePtr DeriveVia(NodePtr intermediate) { return Derive(*intermediate); }
-
-    // 1 - sqr(u)
-    NodePtr OneMinusSquare(const TKaOperatorNode& n) {
-        const std::uint8_t dt = n.DataType;
-        return TKaOperatorNode::CreateDifference(RuleConstant(dt, 1.0L),
-                                                 RuleUnary(fnSqr, dt, Copy(U(n))));
-    }
 
     NodePtr DeriveSum(const TKaOperatorNode& n) {
         std::vector<NodePtr> terms;

@@ -9,6 +9,7 @@
 namespace kalmor {
 
 inline constexpr std::string_view MsgTooMuchInstances = "Too much instances of TKaOperatorNode!";
+inline constexpr std::string_view MsgInternalError = "Interner Fehler";
 
 class EMissingNode : public EKaOperatorNode {
   public:
@@ -18,6 +19,12 @@ class EMissingNode : public EKaOperatorNode {
 class ETooMuchInstances : public EKaOperatorNode {
   public:
     ETooMuchInstances() : EKaOperatorNode(MsgTooMuchInstances) {}
+};
+
+// A node code that no table knows: a fault of the engine, not of the formula.
+class EKaUnknownCode : public EKaOperatorNode {
+  public:
+    EKaUnknownCode() : EKaOperatorNode(MsgInternalError) {}
 };
 
 } // namespace kalmor
