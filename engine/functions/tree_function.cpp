@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "engine/parser/function_creator.h"
-#include "engine/parser/parser_messages.h"
+#include "engine/functions/function_creator.h"
+#include "engine/platform/engine_messages.h"
 #include "engine/tree/extended_bytes.h"
 #include "engine/tree/function_list.h"
 #include "engine/tree/node_errors.h"

@@ -73,11 +73,6 @@ class TKaMathTreeFunction : public TKaMathFunction {
     TKaVarDepot& VarDepot() { return *VarDepot_; }
     bool SharedDepot() const { return SharedDepot_; }
 
-    // Simplification (the simplifier): repeated passes until the printed text is stable, and
-    // one pass over the whole tree.
-    void Simplify();
-    void SimplifyOnce();
-
     std::string ErrorText;
     const TKaAbstractFunctionList* FunctionList = nullptr;
 

@@ -11,10 +11,11 @@
 
 #include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
-#include "engine/parser/creator_errors.h"
+#include "engine/functions/creator_errors.h"
 #include "engine/parser/nesting_limit.h"
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/rule_nodes.h"
+#include "engine/symbolic/simplifier.h"
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/symbolic/transform_source.h"
 #include "engine/symbolic/tree_structure.h"
@@ -383,8 +384,8 @@ void TKaMathDifferencer::SetSourceFunction(TKaMathTreeFunction* source) {
 
 void TKaMathDifferencer::SetOrder(std::int32_t order) {
     if (order < 1)
-        throw EKaIllegalDiffLevel(std::string(MsgNoDerivativePrefix) + std::to_string(order) +
-                                  std::string(MsgNoDerivativeSuffix));
+        throw EKaIllegalDiffLevel(std::string(MsgNoDerivativeHead) + std::to_string(order) +
+                                  std::string(MsgNoDerivativeTail));
     if (order == Order_)
         return;
     if (MathFunction)
@@ -419,7 +420,7 @@ NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
             return nullptr;
         work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
         if (simplifyEach)
-            work.Simplify();
+            Simplify(work);
         if (order == last)
             break;
         // Free of the variable: every further derivative is the constant 0.

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/functions/tree_function.h"
-#include "engine/parser/creator_errors.h"
+#include "engine/functions/creator_errors.h"
 #include "engine/parser/template_to_tree.h"
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/differencer.h"

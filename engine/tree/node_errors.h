@@ -4,12 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/engine_messages.h"
 #include "engine/values/variable_errors.h"
 
 namespace kalmor {
-
-inline constexpr std::string_view MsgTooMuchInstances = "Too much instances of TKaOperatorNode!";
-inline constexpr std::string_view MsgInternalError = "Interner Fehler";
 
 class EMissingNode : public EKaOperatorNode {
   public:

@@ -8,8 +8,8 @@
 #include "engine/numtext/decimal_text.h"
 #include "engine/numtext/number_text.h"
 #include "engine/platform/decimal_separator.h"
-#include "engine/tree/elementary_functions.h"
 #include "engine/values/data_type.h"
+#include "ui/core/default_variables.h"
 
 namespace kalmor {
 namespace {
@@ -31,8 +31,8 @@ Extended ReadExtended(std::string_view text) {
 } // namespace
 
 TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
-    VarList_.push_back({"Pi", Pi});
-    VarList_.push_back({"e", std::exp(1.0L)});
+    for (const DefaultVariable& variable : DefaultVariables())
+        VarList_.push_back({std::string(variable.Name), variable.Value});
 
     char pending = NoSwitch;
     for (const std::string& word : words) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/parser/creator_errors.h"
+#include "engine/functions/creator_errors.h"
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/integrator.h"
 #include "engine/tree/node_errors.h"
