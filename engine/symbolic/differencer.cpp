@@ -331,31 +331,86 @@ class TDeriver {
     std::vector<std::pair<const TKaSingleVariable*, bool>> Seen_;
 };
 
-// Whether the derivative of root cannot end the plain way: the copy of a derivative of size
-// nodes in place of root, and the copy of it that follows, do not fit within the live-node
-// limit. Its size is counted, not built, where that is possible; any failure of the count
-// leaves the question to the derivation itself.
-// growth is how many times its tree the derivative before grew, 0 when not known.
-bool LastDerivativeCannotFit(const TKaOperatorNode& root, std::string_view v,
-                             TKaVarDepot& depot, double growth) {
-    const std::int64_t alive = NodeCount();
-    const std::int64_t rootSize = TreeSize(root);
-    // A derivative that would have to outgrow its tree many times over, or twice as much as
-    // the one before, is not counted: the count costs about as much as the derivation.
-    const double needed = static_cast<double>(MaxNodeCount() - alive + rootSize) /
-                          (2.0 * static_cast<double>(rootSize));
-    const double likely =
-        growth > 0.0 ? std::min(2.0 * growth, MaxLikelyGrowth) : MaxLikelyGrowth;
-    if (needed > likely)
-        return false;
-    std::int64_t size = 0;
-    try {
-        size = DerivativeSize(root, v, depot);
-    } catch (const std::exception&) {
-        return false;
+// The order policy of repeated derivation, asked before and after every order: when the
+// plain way (no simplification between the orders) gives up, so that the derivation is made
+// again with simplification after each order, and where the derivatives repeat.
+class TOrderPolicy {
+  public:
+    explicit TOrderPolicy(std::int32_t order) : Order_(order), Last_(order) {}
+
+    // The order the derivation ends at: Order_, or an earlier one with the same derivative.
+    std::int32_t Last() const { return Last_; }
+
+    // Rule "node limit", before the last order of the plain way: its derivative, counted
+    // before it is built, and the copy of it that follows cannot fit within the live-node
+    // limit.
+    bool LastCannotFit(std::int32_t order, const TKaOperatorNode& tree, std::string_view v,
+                       TKaVarDepot& depot) const {
+        if (order != Last_ || order == 1)
+            return false;
+        const double growth = PreviousSize_ > 0 ? static_cast<double>(Size_) /
+                                                      static_cast<double>(PreviousSize_)
+                                                : 0.0;
+        return LastDerivativeCannotFit(tree, v, depot, growth);
     }
-    return alive + size > MaxNodeCount() || alive - rootSize + 2 * size > MaxNodeCount();
-}
+
+    // After an order below Last(): false when the plain way gives up (rules "effort" and
+    // "depth"); the rule "period" moves Last() to the order with the same derivative when the
+    // tree was met before.
+    bool ContinuesAfter(std::int32_t order, const TKaOperatorNode& tree) {
+        PreviousSize_ = Size_;
+        Size_ = TreeSize(tree);
+        Effort_ += Size_;
+        if (Effort_ > MaxRepeatEffort || NestingExceeds(tree, 1, MaxRepeatDepth))
+            return false;
+        if (Last_ == Order_ && StructureKey(tree, Key_, MaxRememberedSize)) {
+            const auto [at, added] = Seen_.emplace(Key_, order);
+            if (!added)
+                Last_ = order + (Order_ - order) % (order - at->second);
+        }
+        return true;
+    }
+
+    // Rule "copy", at the end: the copy into the result's store needs as many nodes again.
+    static bool CopyCannotFit(const TKaOperatorNode& tree) {
+        return NodeCount() + TreeSize(tree) > MaxNodeCount();
+    }
+
+  private:
+    // Whether the derivative of root cannot end the plain way: the copy of a derivative of
+    // size nodes in place of root, and the copy of it that follows, do not fit within the
+    // live-node limit. Its size is counted, not built, where that is possible; any failure of
+    // the count leaves the question to the derivation itself. growth is how many times its
+    // tree the derivative before grew, 0 when not known.
+    static bool LastDerivativeCannotFit(const TKaOperatorNode& root, std::string_view v,
+                                        TKaVarDepot& depot, double growth) {
+        const std::int64_t alive = NodeCount();
+        const std::int64_t rootSize = TreeSize(root);
+        // A derivative that would have to outgrow its tree many times over, or twice as much
+        // as the one before, is not counted: the count costs about as much as the derivation.
+        const double needed = static_cast<double>(MaxNodeCount() - alive + rootSize) /
+                              (2.0 * static_cast<double>(rootSize));
+        const double likely =
+            growth > 0.0 ? std::min(2.0 * growth, MaxLikelyGrowth) : MaxLikelyGrowth;
+        if (needed > likely)
+            return false;
+        std::int64_t size = 0;
+        try {
+            size = DerivativeSize(root, v, depot);
+        } catch (const std::exception&) {
+            return false;
+        }
+        return alive + size > MaxNodeCount() || alive - rootSize + 2 * size > MaxNodeCount();
+    }
+
+    const std::int32_t Order_;
+    std::int32_t Last_;
+    std::int64_t Effort_ = 0;
+    std::int64_t Size_ = 0;         // of the tree after the last order
+    std::int64_t PreviousSize_ = 0; // of the one before
+    std::unordered_map<std::string, std::int32_t> Seen_;
+    std::string Key_;
+};
 
 } // namespace
 
@@ -401,48 +456,26 @@ NodePtr TKaMathDifferencer::DeriveTree(const TKaOperatorNode& root, std::string_
 NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
     TKaMathTreeFunction work;
     work.Assign(*SourceFunction_);
-    std::int64_t effort = 0;
-    std::int64_t size = 0;         // of the work tree, once derived
-    std::int64_t previousSize = 0; // of the one before
-    std::unordered_map<std::string, std::int32_t> seen;
-    std::string key;
-    std::int32_t last = Order_;
+    TOrderPolicy policy(Order_);
     TKaProgressMeter meter(Progress, static_cast<std::uint64_t>(Order_));
-    for (std::int32_t order = 1; order <= last; ++order) {
+    for (std::int32_t order = 1; order <= policy.Last(); ++order) {
         meter.Step();
-        // The last derivative of the plain way is counted first: when it cannot fit, neither
-        // its building nor the copy below can end this way.
-        if (!simplifyEach && order == last && order > 1 &&
-            LastDerivativeCannotFit(*work.Tree(), VarName, work.VarDepot(),
-                                    previousSize > 0 ? static_cast<double>(size) /
-                                                           static_cast<double>(previousSize)
-                                                     : 0.0))
+        if (!simplifyEach && policy.LastCannotFit(order, *work.Tree(), VarName, work.VarDepot()))
             return nullptr;
         work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
         if (simplifyEach)
             Simplify(work);
-        if (order == last)
+        if (order == policy.Last())
             break;
         // Free of the variable: every further derivative is the constant 0.
         if (!work.Tree()->ContainsVariable(VarName)) {
             work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
             break;
         }
-        previousSize = size;
-        size = TreeSize(*work.Tree());
-        effort += size;
-        if (effort > MaxRepeatEffort || NestingExceeds(*work.Tree(), 1, MaxRepeatDepth))
+        if (!policy.ContinuesAfter(order, *work.Tree()))
             return nullptr;
-        // A tree met before: the derivatives repeat with that period from here on.
-        if (last == Order_ && StructureKey(*work.Tree(), key, MaxRememberedSize)) {
-            const auto [at, added] = seen.emplace(key, order);
-            if (!added)
-                last = order + (Order_ - order) % (order - at->second);
-        }
     }
-    // The copy into the result's store needs as many nodes again; when they are not left, the
-    // way ends here as the copy would.
-    if (NodeCount() + TreeSize(*work.Tree()) > MaxNodeCount())
+    if (TOrderPolicy::CopyCannotFit(*work.Tree()))
         return nullptr;
     return work.Tree()->Clone(&MathFunction->VarDepot());
 }
