@@ -29,8 +29,6 @@
 #include <exception>
 #include <functional>
 
-#include "engine/functions/tree_function.h"
-#include "engine/tree/function_list.h"
 #include "ui/core/calculator.h"
 #include "ui/core/number_edit.h"
 #include "ui/gui/about_box.h"
@@ -90,13 +88,10 @@ W* Named(W* widget, const char* name, const QString& accessible) {
     return widget;
 }
 
-// The names of the function list that the main function holds, in list order.
-QStringList FunctionMenuNames(Calculator& core) {
-    const TKaAbstractFunctionList* list = core.MainFunction().FunctionList;
-    const TKaAbstractFunctionList& names = list != nullptr ? *list : FunctionList();
+QStringList QNames(const std::vector<std::string>& names) {
     QStringList result;
-    for (int i = 0; i < names.Count(); ++i)
-        result.append(Q(names.Name(i)));
+    for (const std::string& name : names)
+        result.append(Q(name));
     return result;
 }
 
@@ -809,16 +804,11 @@ void TMainForm::VariableEntryClick(const QString& name) {
 void TMainForm::FillFunctionMenu(TColumnMenu* menu) {
     // The function list never changes: the entries are made at the first opening.
     if (menu->EntryCount() == 0)
-        menu->SetEntries(FunctionMenuNames(*Core_));
+        menu->SetEntries(QNames(Core_->FunctionNames()));
 }
 
 void TMainForm::FillVariableMenu(TColumnMenu* menu) {
-    QStringList names;
-    TKaMathTreeFunction& function = Core_->MainFunction();
-    const int count = function.VariableCount();
-    for (int i = 0; i < count; ++i)
-        names.append(Q(function.VariableName(i)));
-    menu->SetEntries(names);
+    menu->SetEntries(QNames(Core_->VariableNames()));
 }
 
 void TMainForm::FillHistoryMenu(QMenu* menu) {
