@@ -100,6 +100,8 @@ void Transform(benchmark::State& state, const std::string& text, int order) {
         static_cast<double>(FunctionText(transformation.Result()).size());
 }
 
+} // namespace
+
 void RegisterAll() {
     for (const Formula& f : ReadFormulas()) {
         const std::string text = f.Text;
@@ -117,13 +119,4 @@ void RegisterAll() {
     }
 }
 
-} // namespace
 } // namespace kalmor
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    kalmor::RegisterAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
