@@ -5,7 +5,7 @@ namespace kalmor {
 void RegisterAll();
 } // namespace kalmor
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kalmor::RegisterAll();
     benchmark::RunSpecifiedBenchmarks();

@@ -7,8 +7,8 @@
 
 namespace kalmor {
 
-const TKaFunctionRow &FunctionRow(std::uint16_t code) {
-    const TKaFunctionRow *row = FindFunctionRow(code);
+const TKaFunctionRow& FunctionRow(std::uint16_t code) {
+    const TKaFunctionRow* row = FindFunctionRow(code);
     assert(row != nullptr && "a node code without a row in the function table");
     if (row == nullptr)
         throw EKaUnknownCode();

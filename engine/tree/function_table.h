@@ -182,7 +182,7 @@ inline constexpr TKaFunctionRow Rows[] = {
 };
 } // namespace function_table_detail
 
-inline constexpr auto &FunctionTable = function_table_detail::Rows;
+inline constexpr auto& FunctionTable = function_table_detail::Rows;
 
 // Row positions by code (position + 1; 0: no row), for codes up to opFact.
 inline constexpr auto FunctionRowIndex = [] {
@@ -198,20 +198,20 @@ constexpr int FunctionRowPosition(std::uint16_t code) {
 }
 
 // The row of code; null when the code has none.
-constexpr const TKaFunctionRow *FindFunctionRow(std::uint16_t code) {
+constexpr const TKaFunctionRow* FindFunctionRow(std::uint16_t code) {
     const int position = FunctionRowPosition(code);
     return position >= 0 ? &FunctionTable[position] : nullptr;
 }
 
 // The row of a code that must have one: an unknown code is a fault of the engine, asserted in
 // debug builds and raised as EKaUnknownCode otherwise.
-const TKaFunctionRow &FunctionRow(std::uint16_t code);
+const TKaFunctionRow& FunctionRow(std::uint16_t code);
 
 // The table's own checks: codes of the function family, each once; well-formed patterns;
 // piecewise rows without rules.
 constexpr bool FunctionTableIsSound() {
     for (std::size_t i = 0; i < std::size(FunctionTable); ++i) {
-        const TKaFunctionRow &row = FunctionTable[i];
+        const TKaFunctionRow& row = FunctionTable[i];
         if (!IsFunctionFamilyCode(row.Code) || row.Code >= FunctionRowIndex.size() ||
             FunctionRowIndex[row.Code] != i + 1 || row.Text.empty())
             return false;
@@ -237,9 +237,9 @@ static_assert(FunctionTableIsSound());
 inline constexpr auto NodeCodeTexts = [] {
     std::array<NodeCodeEntry, OperatorTexts.size() + std::size(FunctionTable)> texts{};
     std::size_t n = 0;
-    for (const NodeCodeEntry &entry : OperatorTexts)
+    for (const NodeCodeEntry& entry : OperatorTexts)
         texts[n++] = entry;
-    for (const TKaFunctionRow &row : FunctionTable)
+    for (const TKaFunctionRow& row : FunctionTable)
         texts[n++] = {row.Code, row.Text};
     return texts;
 }();
@@ -248,7 +248,7 @@ inline constexpr auto NodeCodeTexts = [] {
 constexpr std::string_view NodeCodeText(std::uint16_t code) {
     if (const int position = FunctionRowPosition(code); position >= 0)
         return FunctionTable[position].Text;
-    for (const NodeCodeEntry &entry : OperatorTexts)
+    for (const NodeCodeEntry& entry : OperatorTexts)
         if (entry.Code == code)
             return entry.Text;
     return {};

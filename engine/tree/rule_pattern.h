@@ -36,7 +36,7 @@ struct TKaRulePattern {
         p.Steps[static_cast<std::size_t>(p.Count++)] = step; // too many steps: not a constant
         return p;
     }
-    constexpr TKaRulePattern ThenAll(const TKaRulePattern &other) const {
+    constexpr TKaRulePattern ThenAll(const TKaRulePattern& other) const {
         TKaRulePattern p = *this;
         for (int i = 0; i < other.Count; ++i)
             p = p.Then(other.Steps[static_cast<std::size_t>(i)]);
@@ -52,13 +52,13 @@ inline constexpr TKaRulePattern U = TKaRulePattern{}.Then({TKaPatternStep::Argum
 constexpr TKaRulePattern K(Extended value) {
     return TKaRulePattern{}.Then({TKaPatternStep::Constant, 0, value});
 }
-constexpr TKaRulePattern F(std::uint16_t code, const TKaRulePattern &a) {
+constexpr TKaRulePattern F(std::uint16_t code, const TKaRulePattern& a) {
     return a.Then({TKaPatternStep::Unary, code, 0.0L});
 }
-constexpr TKaRulePattern B(std::uint16_t code, const TKaRulePattern &a, const TKaRulePattern &b) {
+constexpr TKaRulePattern B(std::uint16_t code, const TKaRulePattern& a, const TKaRulePattern& b) {
     return a.ThenAll(b).Then({TKaPatternStep::Binary, code, 0.0L});
 }
-constexpr TKaRulePattern Minus(const TKaRulePattern &a, const TKaRulePattern &b) {
+constexpr TKaRulePattern Minus(const TKaRulePattern& a, const TKaRulePattern& b) {
     return a.ThenAll(b).Then({TKaPatternStep::Difference, 0, 0.0L});
 }
 constexpr TKaRulePattern Ext(TKaRulePattern p) {
@@ -66,16 +66,16 @@ constexpr TKaRulePattern Ext(TKaRulePattern p) {
     return p;
 }
 // ln(a)/ln(base)
-constexpr TKaRulePattern LogarithmByLn(const TKaRulePattern &a, Extended base) {
+constexpr TKaRulePattern LogarithmByLn(const TKaRulePattern& a, Extended base) {
     return B(opDiv, F(fnLn, a), F(fnLn, K(base)));
 }
 } // namespace pattern
 
 // Whether the steps leave exactly one node and never take one that is not there.
-constexpr bool IsWellFormed(const TKaRulePattern &p) {
+constexpr bool IsWellFormed(const TKaRulePattern& p) {
     int depth = 0;
     for (int i = 0; i < p.Count; ++i) {
-        const TKaPatternStep &step = p.Steps[static_cast<std::size_t>(i)];
+        const TKaPatternStep& step = p.Steps[static_cast<std::size_t>(i)];
         const int takes =
             step.What == TKaPatternStep::Unary                                               ? 1
             : step.What == TKaPatternStep::Binary || step.What == TKaPatternStep::Difference ? 2

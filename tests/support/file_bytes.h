@@ -9,7 +9,7 @@
 namespace kalmor {
 
 // The file's bytes; empty when it cannot be read.
-inline std::string ReadBytes(const std::filesystem::path &path) {
+inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
@@ -17,7 +17,7 @@ inline std::string ReadBytes(const std::filesystem::path &path) {
 }
 
 // Replaces the file's content by bytes.
-inline void WriteBytes(const std::filesystem::path &path, const std::string &bytes) {
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }

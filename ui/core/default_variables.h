@@ -17,7 +17,7 @@ struct DefaultVariable {
 };
 
 // Pi and e, in this order.
-inline const std::array<DefaultVariable, 2> &DefaultVariables() {
+inline const std::array<DefaultVariable, 2>& DefaultVariables() {
     static const std::array<DefaultVariable, 2> variables = {{{"Pi", Pi}, {"e", std::exp(1.0L)}}};
     return variables;
 }

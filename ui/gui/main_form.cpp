@@ -188,53 +188,53 @@ void TMainForm::CreateControls() {
 struct PanelItem {
     enum Kind : std::uint8_t { Panel, Radio, Text, Number, Label };
     Kind What;
-    const char *Name;       // object name; labels have none
-    const char *Caption;    // the title, caption, first text or label text
-    const char *Accessible; // accessible name
+    const char* Name;       // object name; labels have none
+    const char* Caption;    // the title, caption, first text or label text
+    const char* Accessible; // accessible name
     QRect Geometry;         // a panel: its height; a label: left, top and width up to the next
-    const char *Hint;       // tool tip, "" for none; a panel's is its title's
+    const char* Hint;       // tool tip, "" for none; a panel's is its title's
     int Minimum = 0;        // a number edit's range from Minimum up, and its first value
     int Value = 0;
-    QRadioButton *TMainForm::*Button = nullptr;
-    QLineEdit *TMainForm::*TextEdit = nullptr;
+    QRadioButton* TMainForm::*Button = nullptr;
+    QLineEdit* TMainForm::*TextEdit = nullptr;
     std::string ModeEdits::*TextField = nullptr;
-    QSpinBox *TMainForm::*NumberEdit = nullptr;
+    QSpinBox* TMainForm::*NumberEdit = nullptr;
     std::int32_t ModeEdits::*NumberField = nullptr;
 };
 
 namespace {
-PanelItem PanelRow(const char *name, int height, const char *title, const char *hint = "") {
+PanelItem PanelRow(const char* name, int height, const char* title, const char* hint = "") {
     return {PanelItem::Panel, name, title, title, QRect(0, 0, 0, height), hint};
 }
-PanelItem RadioRow(QRadioButton *TMainForm::*button, const char *name, const char *caption,
-                   const char *accessible, QRect geometry) {
+PanelItem RadioRow(QRadioButton* TMainForm::*button, const char* name, const char* caption,
+                   const char* accessible, QRect geometry) {
     PanelItem item{PanelItem::Radio, name, caption, accessible, geometry, ""};
     item.Button = button;
     return item;
 }
-PanelItem TextRow(QLineEdit *TMainForm::*edit, std::string ModeEdits::*field, const char *name,
-                  const char *accessible, QRect geometry, const char *text, const char *hint) {
+PanelItem TextRow(QLineEdit* TMainForm::*edit, std::string ModeEdits::*field, const char* name,
+                  const char* accessible, QRect geometry, const char* text, const char* hint) {
     PanelItem item{PanelItem::Text, name, text, accessible, geometry, hint};
     item.TextEdit = edit;
     item.TextField = field;
     return item;
 }
-PanelItem NumberRow(QSpinBox *TMainForm::*edit, std::int32_t ModeEdits::*field, const char *name,
-                    const char *accessible, QRect geometry, int minimum, int value,
-                    const char *hint = "") {
+PanelItem NumberRow(QSpinBox* TMainForm::*edit, std::int32_t ModeEdits::*field, const char* name,
+                    const char* accessible, QRect geometry, int minimum, int value,
+                    const char* hint = "") {
     PanelItem item{PanelItem::Number, name, "", accessible, geometry, hint, minimum, value};
     item.NumberEdit = edit;
     item.NumberField = field;
     return item;
 }
-PanelItem LabelRow(const char *text, int left, int top, int right, const char *hint = "") {
+PanelItem LabelRow(const char* text, int left, int top, int right, const char* hint = "") {
     return {PanelItem::Label, "", text, "", QRect(left, top, right - left, 0), hint};
 }
 } // namespace
 
-const std::vector<PanelItem> &TMainForm::PanelItems() {
-    const char *var_hint = "Differenzierungs-/Integrationsvariable";
-    const char *intv_hint = "Intervallbreite für das Simpsonverfahren";
+const std::vector<PanelItem>& TMainForm::PanelItems() {
+    const char* var_hint = "Differenzierungs-/Integrationsvariable";
+    const char* intv_hint = "Intervallbreite für das Simpsonverfahren";
     using M = TMainForm;
     using E = ModeEdits;
     // The mode buttons in the order of CalcMode, so a button's index is its mode.
@@ -310,8 +310,8 @@ const std::vector<PanelItem> &TMainForm::PanelItems() {
 void TMainForm::CreateScientificPanel() {
     QFont title_font = PixelFont(11);
     int top = 0;
-    QFrame *frame = nullptr;
-    for (const PanelItem &item : PanelItems()) {
+    QFrame* frame = nullptr;
+    for (const PanelItem& item : PanelItems()) {
         const QString caption = QString::fromUtf8(item.Caption);
         const QString accessible = QString::fromUtf8(item.Accessible);
         const QString hint = QString::fromUtf8(item.Hint);
@@ -321,7 +321,7 @@ void TMainForm::CreateScientificPanel() {
             frame->setGeometry(0, top, DesignWidth, item.Geometry.height());
             top += item.Geometry.height();
             if (!caption.isEmpty()) {
-                auto *title = new QLabel(caption, frame);
+                auto* title = new QLabel(caption, frame);
                 title->setObjectName(QString::fromLatin1(item.Name) + QStringLiteral("Title"));
                 title->setFont(title_font);
                 title->move(4, 0);
@@ -331,14 +331,14 @@ void TMainForm::CreateScientificPanel() {
             break;
         }
         case PanelItem::Radio: {
-            auto *r = Named(new QRadioButton(caption, frame), item.Name, accessible);
+            auto* r = Named(new QRadioButton(caption, frame), item.Name, accessible);
             r->setGeometry(item.Geometry);
             ModeButtons_.push_back(r);
             this->*item.Button = r;
             break;
         }
         case PanelItem::Text: {
-            auto *e = Named(new QLineEdit(caption, frame), item.Name, accessible);
+            auto* e = Named(new QLineEdit(caption, frame), item.Name, accessible);
             e->setGeometry(item.Geometry);
             if (!hint.isEmpty())
                 e->setToolTip(hint);
@@ -346,7 +346,7 @@ void TMainForm::CreateScientificPanel() {
             break;
         }
         case PanelItem::Number: {
-            auto *s = Named(new QSpinBox(frame), item.Name, accessible);
+            auto* s = Named(new QSpinBox(frame), item.Name, accessible);
             s->setGeometry(item.Geometry);
             s->setRange(item.Minimum, INT_MAX);
             s->setValue(item.Value);
@@ -357,7 +357,7 @@ void TMainForm::CreateScientificPanel() {
         }
         case PanelItem::Label: {
             // A label ends before the control at right; a wider stand-in font is made smaller.
-            auto *l = new QLabel(caption, frame);
+            auto* l = new QLabel(caption, frame);
             const int left = item.Geometry.left();
             const int width = item.Geometry.width();
             l->move(left, item.Geometry.top() + 1);
@@ -723,12 +723,12 @@ void TMainForm::StartEditExit(QLineEdit* edit) {
 void TMainForm::WriteInputs() {
     Core_->SetInputText(S(InputMemo_->toPlainText()));
     const auto checked = std::find_if(ModeButtons_.begin(), ModeButtons_.end(),
-                                      [](QRadioButton *b) { return b->isChecked(); });
+                                      [](QRadioButton* b) { return b->isChecked(); });
     Core_->Mode = checked == ModeButtons_.end()
                       ? CalcMode::Simple
                       : static_cast<CalcMode>(checked - ModeButtons_.begin());
-    ModeEdits &e = Core_->Edits;
-    for (const PanelItem &item : PanelItems()) {
+    ModeEdits& e = Core_->Edits;
+    for (const PanelItem& item : PanelItems()) {
         if (item.TextField != nullptr)
             e.*item.TextField = S((this->*item.TextEdit)->text());
         else if (item.NumberField != nullptr)
@@ -738,8 +738,8 @@ void TMainForm::WriteInputs() {
 
 void TMainForm::ReadModeAndEdits() {
     ModeButtons_.at(static_cast<std::size_t>(Core_->Mode))->setChecked(true);
-    const ModeEdits &e = Core_->Edits;
-    for (const PanelItem &item : PanelItems()) {
+    const ModeEdits& e = Core_->Edits;
+    for (const PanelItem& item : PanelItems()) {
         if (item.TextField != nullptr)
             (this->*item.TextEdit)->setText(Q(e.*item.TextField));
         else if (item.NumberField != nullptr)

@@ -47,7 +47,7 @@ static_assert(!std::is_default_constructible_v<TKaDerivativeRule>);
 using FunctionTableRules = SymbolicTest;
 
 // The value of function at x, false when it fails.
-bool ValueOf(TKaMathTreeFunction &function, Extended x, Extended &value) {
+bool ValueOf(TKaMathTreeFunction& function, Extended x, Extended& value) {
     return ValueAt(function, x, value) && std::isfinite(value);
 }
 
@@ -55,7 +55,7 @@ TEST_F(FunctionTableRules, EveryDerivativeRuleAgreesWithACentralDifference) {
     // f(x) and f(x/2 + 0.1): the rule alone and with the chain factor.
     constexpr Extended Points[] = {-0.6L, 0.3L, 0.7L, 1.4L, 2.5L, 3.1L};
     constexpr Extended H = 1e-6L;
-    for (const TKaFunctionRow &row : FunctionTable) {
+    for (const TKaFunctionRow& row : FunctionTable) {
         if (row.Derivative.What == TKaDerivativeRule::NotDifferentiable)
             continue;
         for (const std::string_view inner : {"x", "x/2+0.1"}) {
@@ -81,7 +81,7 @@ TEST_F(FunctionTableRules, EveryDerivativeRuleAgreesWithACentralDifference) {
 }
 
 TEST_F(FunctionTableRules, RowsWithoutARuleRefuseAsStated) {
-    for (const TKaFunctionRow &row : FunctionTable) {
+    for (const TKaFunctionRow& row : FunctionTable) {
         if (row.Derivative.What != TKaDerivativeRule::NotDifferentiable)
             continue;
         auto f = Parsed(row.Name.empty() ? "x!" : std::string(row.Text) + "(x)");
