@@ -142,38 +142,56 @@ class TDeriver {
         return varying;
     }
 
-    // The nodes DeriveProduct makes, counted the way it builds them.
-    std::int64_t ProductSize(const TKaOperatorNode& n) {
+    // The product rule over the varying factors of n, the constant factors in front, written
+    // once for the derivative (Part a tree) and for its node count (Part a number): rules
+    // copies or derives a factor, makes a product of parts and a sum term by term.
+    template <typename Part, typename Rules>
+    Part ProductRule(const TKaOperatorNode& n, const Rules& rules) {
         const std::vector<int> varying = VaryingFactors(n);
-        std::vector<std::int64_t> factors;
+        std::vector<Part> factors;
         if (varying.size() == 1) {
             const int k = varying.front();
             for (int i = 0; i < n.ChildCount(); ++i)
                 if (i != k)
-                    factors.push_back(TreeSize(*n.Child(i)));
+                    factors.push_back(rules.Copy(*n.Child(i)));
             if (!IsV(*n.Child(k)))
-                factors.push_back(Size(*n.Child(k)));
-            return ProductSize(factors);
+                factors.push_back(rules.Derive(*n.Child(k)));
+            return rules.Product(factors);
         }
-        std::int64_t sum = 1;
+        Part sum = rules.EmptySum();
         for (const int ki : varying) {
-            std::vector<std::int64_t> term;
+            std::vector<Part> term;
             for (const int j : varying) {
                 const TKaOperatorNode& factor = *n.Child(j);
                 if (j != ki)
-                    term.push_back(TreeSize(factor));
+                    term.push_back(rules.Copy(factor));
                 else if (!IsV(factor))
-                    term.push_back(Size(factor));
+                    term.push_back(rules.Derive(factor));
             }
-            sum += ProductSize(term);
+            rules.AddTerm(sum, rules.Product(term));
         }
         if (static_cast<int>(varying.size()) == n.ChildCount())
             return sum;
         for (int i = 0; i < n.ChildCount(); ++i)
             if (!Contains(*n.Child(i)))
-                factors.push_back(TreeSize(*n.Child(i)));
-        factors.push_back(sum);
-        return ProductSize(factors);
+                factors.push_back(rules.Copy(*n.Child(i)));
+        factors.push_back(std::move(sum));
+        return rules.Product(factors);
+    }
+
+    // The nodes DeriveProduct makes, counted by its rule.
+    std::int64_t ProductSize(const TKaOperatorNode& n) {
+        struct Count {
+            TDeriver& D;
+            std::int64_t Copy(const TKaOperatorNode& node) const { return TreeSize(node); }
+            std::int64_t Derive(const TKaOperatorNode& node) const { return D.Size(node); }
+            std::int64_t Product(const std::vector<std::int64_t>& f) const {
+                return ProductSize(f);
+            }
+            std::int64_t EmptySum() const { return 1; } // the sum node
+            void AddTerm(std::int64_t& sum, std::int64_t term) const { sum += term; }
+        };
+        return ProductRule<std::int64_t>(n, Count{*this});
     }
 
     NodePtr Copy(const TKaOperatorNode& node) { return node.Clone(&Depot_); }
@@ -236,37 +254,16 @@ class TDeriver {
     }
 
     NodePtr DeriveProduct(const TKaOperatorNode& n) {
-        const std::vector<int> varying = VaryingFactors(n);
-        std::vector<NodePtr> factors;
-        if (varying.size() == 1) {
-            const int k = varying.front();
-            for (int i = 0; i < n.ChildCount(); ++i)
-                if (i != k)
-                    factors.push_back(Copy(*n.Child(i)));
-            if (!IsV(*n.Child(k)))
-                factors.push_back(Derive(*n.Child(k)));
-            return ProductOf(n.DataType, factors);
-        }
-        // Product rule over the varying factors; the constant factors stand in front.
-        NodePtr sum = TKaOperatorNode::Create(n.DataType, opAdd);
-        for (const int ki : varying) {
-            std::vector<NodePtr> term;
-            for (const int j : varying) {
-                const TKaOperatorNode& factor = *n.Child(j);
-                if (j != ki)
-                    term.push_back(Copy(factor));
-                else if (!IsV(factor))
-                    term.push_back(Derive(factor));
-            }
-            sum->AddChild(-1, ProductOf(n.DataType, term));
-        }
-        if (static_cast<int>(varying.size()) == n.ChildCount())
-            return sum;
-        for (int i = 0; i < n.ChildCount(); ++i)
-            if (!Contains(*n.Child(i)))
-                factors.push_back(Copy(*n.Child(i)));
-        factors.push_back(std::move(sum));
-        return ProductOf(n.DataType, factors);
+        struct Build {
+            TDeriver& D;
+            std::uint8_t DataType;
+            NodePtr Copy(const TKaOperatorNode& node) const { return D.Copy(node); }
+            NodePtr Derive(const TKaOperatorNode& node) const { return D.Derive(node); }
+            NodePtr Product(std::vector<NodePtr>& f) const { return ProductOf(DataType, f); }
+            NodePtr EmptySum() const { return TKaOperatorNode::Create(DataType, opAdd); }
+            void AddTerm(NodePtr& sum, NodePtr term) const { sum->AddChild(-1, std::move(term)); }
+        };
+        return ProductRule<NodePtr>(n, Build{*this, n.DataType});
     }
 
     NodePtr DeriveQuotient(const TKaOperatorNode& n) {
