@@ -6,7 +6,6 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/tree/function_table.h"
 #include "engine/tree/node_codes.h"
 #include "engine/values/data_type.h"
 #include "engine/values/sized_block.h"
@@ -56,11 +55,6 @@ bool IsWholeConstant(const TKaOperatorNode& node) {
         return false;
     const Extended value = node.LeafValue();
     return std::truncl(value) == value;
-}
-
-bool IsNotContinuous(std::uint16_t code) {
-    const TKaFunctionRow* row = FindFunctionRow(code);
-    return row != nullptr && row->Continuity == TKaContinuity::Piecewise;
 }
 
 NodePtr RuleFromPattern(const TKaRulePattern& pattern, std::uint8_t dataType,

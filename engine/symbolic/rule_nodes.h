@@ -24,10 +24,6 @@ NodePtr RuleWithTail(const TKaOperatorNode& node, NodePtr first, TKaVarDepot& de
 // A constant of a whole value.
 bool IsWholeConstant(const TKaOperatorNode& node);
 
-// The piecewise functions of the function table, which have neither a derivative nor an
-// antiderivative rule.
-bool IsNotContinuous(std::uint16_t code);
-
 // The tree of a rule pattern of the function table over copies of u, bound in depot.
 NodePtr RuleFromPattern(const TKaRulePattern& pattern, std::uint8_t dataType,
                         const TKaOperatorNode& u, TKaVarDepot& depot);
