@@ -67,11 +67,11 @@ class TDeriver {
         case nkVariable:
             return RuleConstant(dt, 1.0L);
         case opAdd:
-            return DeriveSum(n);
+            return SumRule<NodePtr>(n, TBuildRules{*this, n.DataType});
         case opNeg:
             return RuleUnary(opNeg, dt, Derive(*n.Child(0)));
         case opMul:
-            return DeriveProduct(n);
+            return ProductRule<NodePtr>(n, TBuildRules{*this, n.DataType});
         case opDiv:
             return DeriveQuotient(n);
         case opPow:
@@ -81,23 +81,14 @@ class TDeriver {
         }
     }
 
-    // The nodes of Derive(n), 0 for none. Sums and products, which copy their operands into
-    // the derivative, are counted without building it; the other nodes are derived.
+    // The nodes of Derive(n), 0 for none; sums and products are counted without building them.
     std::int64_t Size(const TKaOperatorNode& n) {
         if (!Contains(n))
             return 0;
-        if (n.Code == opAdd) {
-            std::int64_t total = 0;
-            int terms = 0;
-            for (const TKaOperatorNode* term : n.Children)
-                if (const std::int64_t size = Size(*term); size != 0) {
-                    total += size;
-                    ++terms;
-                }
-            return terms == 1 ? total : 1 + total;
-        }
+        if (n.Code == opAdd)
+            return SumRule<std::int64_t>(n, TCountRules{*this});
         if (n.Code == opMul)
-            return ProductSize(n);
+            return ProductRule<std::int64_t>(n, TCountRules{*this});
         const NodePtr derivative = Derive(n);
         return derivative ? TreeSize(*derivative) : 0;
     }
@@ -142,9 +133,47 @@ class TDeriver {
         return varying;
     }
 
-    // The product rule over the varying factors of n, the constant factors in front, written
-    // once for the derivative (Part a tree) and for its node count (Part a number): rules
-    // copies or derives a factor, makes a product of parts and a sum term by term.
+    // The parts of the sum and product rules: trees for the derivative, node counts for its
+    // size (sums and products copy their operands into the derivative, so their count needs
+    // no tree; the other nodes are derived and counted).
+    struct TBuildRules {
+        TDeriver& D;
+        std::uint8_t DataType;
+        NodePtr Copy(const TKaOperatorNode& node) const { return D.Copy(node); }
+        NodePtr Derive(const TKaOperatorNode& node) const { return D.Derive(node); }
+        NodePtr Product(std::vector<NodePtr>& factors) const {
+            return ProductOf(DataType, factors);
+        }
+        NodePtr EmptySum() const { return TKaOperatorNode::Create(DataType, opAdd); }
+        void AddTerm(NodePtr& sum, NodePtr term) const { sum->AddChild(-1, std::move(term)); }
+    };
+    struct TCountRules {
+        TDeriver& D;
+        std::int64_t Copy(const TKaOperatorNode& node) const { return TreeSize(node); }
+        std::int64_t Derive(const TKaOperatorNode& node) const { return D.Size(node); }
+        std::int64_t Product(const std::vector<std::int64_t>& factors) const {
+            return ProductSize(factors);
+        }
+        std::int64_t EmptySum() const { return 1; } // the sum node
+        void AddTerm(std::int64_t& sum, std::int64_t term) const { sum += term; }
+    };
+
+    // The sum rule: the sum of the terms' derivatives that are not zero, a single one alone.
+    template <typename Part, typename Rules>
+    Part SumRule(const TKaOperatorNode& n, const Rules& rules) {
+        std::vector<Part> terms;
+        for (const TKaOperatorNode* term : n.Children)
+            if (Part d = rules.Derive(*term))
+                terms.push_back(std::move(d));
+        if (terms.size() == 1)
+            return std::move(terms.front());
+        Part sum = rules.EmptySum();
+        for (Part& term : terms)
+            rules.AddTerm(sum, std::move(term));
+        return sum;
+    }
+
+    // The product rule over the varying factors of n, the constant factors in front.
     template <typename Part, typename Rules>
     Part ProductRule(const TKaOperatorNode& n, const Rules& rules) {
         const std::vector<int> varying = VaryingFactors(n);
@@ -177,21 +206,6 @@ class TDeriver {
                 factors.push_back(rules.Copy(*n.Child(i)));
         factors.push_back(std::move(sum));
         return rules.Product(factors);
-    }
-
-    // The nodes DeriveProduct makes, counted by its rule.
-    std::int64_t ProductSize(const TKaOperatorNode& n) {
-        struct Count {
-            TDeriver& D;
-            std::int64_t Copy(const TKaOperatorNode& node) const { return TreeSize(node); }
-            std::int64_t Derive(const TKaOperatorNode& node) const { return D.Size(node); }
-            std::int64_t Product(const std::vector<std::int64_t>& f) const {
-                return ProductSize(f);
-            }
-            std::int64_t EmptySum() const { return 1; } // the sum node
-            void AddTerm(std::int64_t& sum, std::int64_t term) const { sum += term; }
-        };
-        return ProductRule<std::int64_t>(n, Count{*this});
     }
 
     NodePtr Copy(const TKaOperatorNode& node) { return node.Clone(&Depot_); }
@@ -239,32 +253,6 @@ class TDeriver {
 
     // The derivative of an intermediate tree, which is destroyed afterwards.
     NodePtr DeriveVia(NodePtr intermediate) { return Derive(*intermediate); }
-
-    NodePtr DeriveSum(const TKaOperatorNode& n) {
-        std::vector<NodePtr> terms;
-        for (const TKaOperatorNode* term : n.Children)
-            if (NodePtr d = Derive(*term))
-                terms.push_back(std::move(d));
-        if (terms.size() == 1)
-            return std::move(terms.front());
-        NodePtr sum = TKaOperatorNode::Create(n.DataType, opAdd);
-        for (NodePtr& term : terms)
-            sum->AddChild(-1, std::move(term));
-        return sum;
-    }
-
-    NodePtr DeriveProduct(const TKaOperatorNode& n) {
-        struct Build {
-            TDeriver& D;
-            std::uint8_t DataType;
-            NodePtr Copy(const TKaOperatorNode& node) const { return D.Copy(node); }
-            NodePtr Derive(const TKaOperatorNode& node) const { return D.Derive(node); }
-            NodePtr Product(std::vector<NodePtr>& f) const { return ProductOf(DataType, f); }
-            NodePtr EmptySum() const { return TKaOperatorNode::Create(DataType, opAdd); }
-            void AddTerm(NodePtr& sum, NodePtr term) const { sum->AddChild(-1, std::move(term)); }
-        };
-        return ProductRule<NodePtr>(n, Build{*this, n.DataType});
-    }
 
     NodePtr DeriveQuotient(const TKaOperatorNode& n) {
         const std::uint8_t dt = n.DataType;
