@@ -356,7 +356,8 @@ class TOrderPolicy {
         return true;
     }
 
-    // Rule "copy", at the end: the copy into the result's store needs as many nodes again.
+    // Rule "copy", at the end: the copy into the result's store needs as many nodes again;
+    // when they are not left, the way ends as the copy would.
     static bool CopyCannotFit(const TKaOperatorNode& tree) {
         return NodeCount() + TreeSize(tree) > MaxNodeCount();
     }
@@ -438,19 +439,38 @@ NodePtr TKaMathDifferencer::DeriveTree(const TKaOperatorNode& root, std::string_
     return DeriveSubtree(root, v, depot);
 }
 
-NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
+NodePtr TKaMathDifferencer::DeriveRepeated(DerivationWay way) {
     TKaMathTreeFunction work;
     work.Assign(*SourceFunction_);
     TOrderPolicy policy(Order_);
     TKaProgressMeter meter(Progress, static_cast<std::uint64_t>(Order_));
+    const bool whenFull = way == DerivationWay::SimplifyWhenFull;
     for (std::int32_t order = 1; order <= policy.Last(); ++order) {
         meter.Step();
-        if (!simplifyEach && policy.LastCannotFit(order, *work.Tree(), VarName, work.VarDepot()))
+        if (way == DerivationWay::Plain &&
+            policy.LastCannotFit(order, *work.Tree(), VarName, work.VarDepot()))
             return nullptr;
-        work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
-        if (simplifyEach)
+        const bool lastOrder = order == policy.Last();
+        if (whenFull) {
+            // The last derivative goes straight into the result's store, without a copy; a
+            // derivative that does not fit is tried once more from the simplified tree.
+            TKaVarDepot& depot = lastOrder ? MathFunction->VarDepot() : work.VarDepot();
+            NodePtr derivative;
+            try {
+                derivative = DeriveTree(*work.Tree(), VarName, depot);
+            } catch (const ETooMuchInstances&) {
+                Simplify(work);
+                derivative = DeriveTree(*work.Tree(), VarName, depot);
+            }
+            if (lastOrder)
+                return derivative;
+            work.SetTree(std::move(derivative));
+        } else {
+            work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
+        }
+        if (way == DerivationWay::SimplifyEach)
             Simplify(work);
-        if (order == policy.Last())
+        if (lastOrder)
             break;
         // Free of the variable: every further derivative is the constant 0.
         if (!work.Tree()->ContainsVariable(VarName)) {
@@ -461,7 +481,7 @@ NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
             return nullptr;
     }
     if (TOrderPolicy::CopyCannotFit(*work.Tree()))
-        return nullptr;
+        throw ETooMuchInstances();
     return work.Tree()->Clone(&MathFunction->VarDepot());
 }
 
@@ -477,13 +497,21 @@ void TKaMathDifferencer::Execute() {
         } else {
             NodePtr result;
             try {
-                result = DeriveRepeated(false);
+                result = DeriveRepeated(DerivationWay::Plain);
             } catch (const ETooMuchInstances&) {
                 result = nullptr;
             }
             // The unsimplified trees grow with every order; then simplify after each one.
-            if (!result)
-                result = DeriveRepeated(true);
+            // Simplified order by order a tree can be larger than the plain one simplified
+            // once, and either way's copy of the last derivative needs as many nodes again:
+            // when the nodes run out, the third way goes on.
+            if (!result) {
+                try {
+                    result = DeriveRepeated(DerivationWay::SimplifyEach);
+                } catch (const ETooMuchInstances&) {
+                    result = DeriveRepeated(DerivationWay::SimplifyWhenFull);
+                }
+            }
             if (!result)
                 throw ETooMuchInstances();
             MathFunction->SetTree(std::move(result));
