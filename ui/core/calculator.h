@@ -29,6 +29,10 @@ class Calculator {
 
     TKaMathTreeFunction& MainFunction() { return *MainFunction_; }
     TKaMathParser& Parser() { return *Parser_; }
+    // The names of the function list the main function holds, in list order (the function
+    // menu), and of the main function's variables, in store order (the variable menu).
+    std::vector<std::string> FunctionNames() const;
+    std::vector<std::string> VariableNames() const;
 
     // The whole "=": reads the input, runs the selected mode, writes the result, then moves
     // the caret to a syntax error or records the input in the history. When a step raises,
@@ -65,14 +69,15 @@ class Calculator {
     // "\r", "." as decimal point, cut at 255 characters.
     std::string VariableListHint();
 
-    // Settings file: current directory + "/" + programName + ".ini" (just the file name when
-    // the current directory cannot be named).
+    // Settings file: programName + ".ini" in the current directory when one is there, else
+    // in $XDG_CONFIG_HOME/programName/ (default ~/.config), see SettingsFilePath.
     void SetSettingsFileName(std::string_view programName);
     const std::string& SettingsFileName() const { return SettingsFileName_; }
     // Reads the file (panel visibility, variables, history with MaxCount, placement). A
     // missing file gives the defaults; a failure returns its message (defaults applied).
     std::optional<std::string> LoadSettings();
-    // Writes the file atomically; a failure returns its message and leaves the old file.
+    // Writes the file atomically (its directory made when missing); a failure returns its
+    // message and leaves the old file.
     std::optional<std::string> SaveSettings();
 
     // State the window shows and edits.

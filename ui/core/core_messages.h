@@ -41,6 +41,9 @@ inline constexpr std::string_view MsgExpectedVariable = "erwartet wird name=Zahl
 inline constexpr std::string_view MsgSettingsReadHead = "Die Einstellungsdatei kann nicht gelesen werden: ";
 inline constexpr std::string_view MsgSettingsWriteHead =
     "Die Einstellungsdatei kann nicht geschrieben werden: ";
+// A write-protected settings file is left as it is; the file name is appended.
+inline constexpr std::string_view MsgSettingsWriteProtected =
+    "Die Einstellungsdatei ist schreibgeschützt, die Einstellungen werden nicht gespeichert: ";
 
 // Longest message of a warning box, in characters.
 inline constexpr int MaxMessageChars = 255;
