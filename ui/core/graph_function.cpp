@@ -9,6 +9,7 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/symbolic/differencer.h"
+#include "engine/symbolic/simplifier.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
 #include "engine/values/block_extended.h"
@@ -103,7 +104,7 @@ GraphFunction::GraphFunction(TKaMathTreeFunction &source, std::string_view varia
                 break;
             NodePtr derived = DeriveSubtree(*previous->Tree(), Variable_, depot);
             auto next = std::make_unique<Evaluator>(*previous, derived.get(), Variable_);
-            next->Function.Simplify();
+            Simplify(next->Function);
             next->At(0.0L);
             Derivatives_[order] = std::move(next);
             previous = &Derivatives_[order]->Function;

@@ -9,6 +9,7 @@
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
 #include "engine/symbolic/differencer.h"
+#include "engine/symbolic/simplifier.h"
 #include "engine/symbolic/integrator.h"
 #include "ui/core/calculator.h"
 #include "ui/core/number_edit.h"
@@ -36,7 +37,7 @@ std::unique_ptr<TKaMathTreeFunction> ResultOfMode(Calculator &calculator, const 
             for (int order = 0; order < std::max(1, calculator.Edits.DiffCountEdit); ++order) {
                 NodePtr derived = DeriveSubtree(*result->Tree(), v, result->VarDepot());
                 result->SetTree(std::move(derived));
-                result->Simplify();
+                Simplify(*result);
             }
         } else {
             TKaMathIntegrator integrator(result.get());
@@ -44,7 +45,7 @@ std::unique_ptr<TKaMathTreeFunction> ResultOfMode(Calculator &calculator, const 
             if (!integral)
                 return nullptr;
             result->SetTree(std::move(integral));
-            result->Simplify();
+            Simplify(*result);
         }
     } catch (const std::exception &) {
         return nullptr;
