@@ -5,10 +5,12 @@
 #include <editline/readline.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 
+#include "ui/cli/analyse_command.h"
 #include "ui/cli/help_text.h"
 #include "ui/cli/interrupt.h"
 #include "ui/core/calculator.h"
@@ -104,6 +106,12 @@ int RunConsoleCalculator(const std::vector<std::string>& words, std::FILE* in, s
             std::fprintf(out, CliVersionFormat, CliProgramName.data(), KALMOR_VERSION);
             return CliAllResults;
         }
+    }
+    if (const auto analyse = std::find(words.begin(), words.end(), "--analyse");
+        analyse != words.end()) {
+        std::vector<std::string> rest(words.begin(), analyse);
+        rest.insert(rest.end(), analyse + 1, words.end());
+        return RunAnalyseCommand(rest, out, err);
     }
     for (const std::string& word : words) {
         if (IsLongOption(word)) {

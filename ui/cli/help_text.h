@@ -10,6 +10,7 @@ inline constexpr std::string_view CliProgramName = "kalmor-cli";
 // printf formats: the program name, then the version / the option / the system's reason.
 inline constexpr const char* CliVersionFormat = "%s (Kalmor Calculator) %s\n";
 inline constexpr const char* CliUnknownOptionFormat = "%s: unbekannte Option \"%s\"\nHilfe: %s --help\n";
+inline constexpr const char* CliBadRangeFormat = "%s: ungültiges Intervall \"%s\" (erwartet A:B)\n";
 inline constexpr const char* CliWriteFailedFormat = "%s: Ausgabe fehlgeschlagen: %s\n";
 
 inline constexpr std::string_view CliHelpText =
@@ -42,6 +43,10 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
   \L wert      Intervallbreite der numerischen Integration (Standard 0.01)
   Vorrang bei mehreren Verfahren: \D vor \I vor \N vor \C.
 
+  --analyse    Kurvendiskussion der Formel: Definitionsbereich, Symmetrie, Nullstellen,
+               Polstellen, Extrem- und Wendepunkte, Verhalten am Rand, Wertetabelle;
+               eine Angabe je Zeile, numerisch gefundene Werte mit "≈"
+  --range A:B  Intervall der Kurvendiskussion (Standard -10:10)
   --help       diese Hilfe
   --version    Programmversion
 
@@ -49,7 +54,8 @@ Zahlen werden mit dem Dezimaltrennzeichen der Systemsprache (LC_ALL, LC_NUMERIC,
 gelesen und ausgegeben; in Formeln gilt auch ".".
 
 Rückgabewert: 0 wenn jede Berechnung eine Zahl oder Formel ergab, 1 wenn eine einen
-Fehler ergab, 2 bei falschem Aufruf.
+Fehler ergab, 2 bei falschem Aufruf. Mit --analyse: 0 wenn die Kurvendiskussion lief, 1
+wenn die Formel nicht lesbar oder im Intervall nirgends auswertbar ist.
 
 Beispiele:
   kalmor-cli '2*x+1' '\Vx=3'                  Wert von 2*x+1 mit x = 3
@@ -59,6 +65,7 @@ Beispiele:
   kalmor-cli '\N' '\Xt' '\Vt=2' 't^2-2'         Nullstelle von t^2-2, Start bei 2
   kalmor-cli '\I' '\M' '\T5' '\L0.5' 'x^2'      Integral von x^2 von 0 bis 5
   printf '2+3\nPi*2\n' | kalmor-cli           eine Ergebniszeile je Eingabezeile
+  kalmor-cli --analyse --range 0:5 'x^2-2'     Kurvendiskussion von x^2-2 auf [0; 5]
 )";
 
 } // namespace kalmor

@@ -36,6 +36,7 @@
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/column_menu.h"
+#include "ui/gui/curve_analysis_window.h"
 #include "ui/gui/help_window.h"
 #include "ui/gui/info_adds.h"
 #include "ui/gui/pixel_font.h"
@@ -119,6 +120,8 @@ TMainForm::TMainForm(const std::vector<std::string>& words, QWidget* parent)
     connect(quit, &QShortcut::activated, this, &QWidget::close);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { ShowHelp(HelpMainWindow); });
+    auto* analysis = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    connect(analysis, &QShortcut::activated, this, &TMainForm::CurveAnalysisClick);
 
     const std::optional<std::string> message = Core_->ApplyCommandLine(words);
     InputMemo_->setPlainText(Q(Core_->InputText()));
@@ -334,6 +337,10 @@ void TMainForm::CreateMenus() {
     VarValuesItem_ = AllPopupMenu_->addAction(QStringLiteral("&Variablenwerte..."), this,
                                               &TMainForm::VarValuesBtnClick);
     VarValuesItem_->setObjectName(QStringLiteral("VarValuesItem"));
+    QAction* analysis = AllPopupMenu_->addAction(QStringLiteral("&Kurvendiskussion..."), this,
+                                                 &TMainForm::CurveAnalysisClick);
+    analysis->setObjectName(QStringLiteral("CurveAnalysisItem"));
+    analysis->setShortcut(QKeySequence(Qt::Key_F7)); // shown in the menu; the window's F7 below
     OneLineItem_ = AllPopupMenu_->addAction(QStringLiteral("&Einzeilig"), this,
                                             &TMainForm::OneLineItemClick);
     OneLineItem_->setObjectName(QStringLiteral("OneLineItem"));
@@ -852,6 +859,15 @@ void TMainForm::VarValuesBtnClick() {
     UpdateVariableHint();
     if (!InputMemo_->toPlainText().isEmpty())
         CalcButtonClick();
+}
+
+void TMainForm::CurveAnalysisClick() {
+    WriteInputs();
+    TCurveAnalysisWindow window(*Core_, this);
+    window.setWindowModality(Qt::WindowModal);
+    window.Analyse();
+    window.exec();
+    SyncInput();
 }
 
 void TMainForm::Info1Click() {

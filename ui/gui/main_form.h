@@ -54,6 +54,7 @@ class TMainForm : public QWidget {
     void ScientificBtnClick();
     void OneLineItemClick();
     void VarValuesBtnClick();
+    void CurveAnalysisClick();
     void Info1Click();
     void ShowHelp(int context);
     // Opens a popup menu at a screen point (non-blocking).
