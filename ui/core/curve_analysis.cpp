@@ -576,6 +576,8 @@ CurveAnalysis AnalyseCurve(TKaMathTreeFunction &function, std::string_view varia
     }
     for (const Extended x : suspects)
         AddSuspect(critical, x);
+    for (const Extended x : FindSteps(f, fSamples))
+        AddSuspect(critical, x);
 
     // Roots of f.
     RootSearch roots = FindRoots(f, &d1, &d2, fSamples);

@@ -2,6 +2,7 @@
 // functions of one variable, symbolic where the differencer can, numerical otherwise.
 #include "ui/core/curve_function.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "engine/functions/printer.h"
@@ -13,22 +14,29 @@ namespace kalmor {
 
 std::optional<Extended> CurveFunction::At(Extended x) {
     if (Lower_ != nullptr) {
-        // Central difference with the step that balances truncation and rounding.
+        // Central difference with the step that balances truncation and rounding; a
+        // quotient within the rounding noise of its values is 0.
         const Extended h = 1e-6L * std::max(1.0L, std::fabs(x));
         const std::optional<Extended> right = Lower_->At(x + h);
+        const Extended rightNoise = Lower_->Noise_;
         const std::optional<Extended> left = Lower_->At(x - h);
         if (!right || !left)
             return std::nullopt;
-        const Extended quotient = (*right - *left) / ((x + h) - (x - h));
+        const Extended width = (x + h) - (x - h);
+        const Extended quotient = (*right - *left) / width;
         if (!std::isfinite(quotient))
             return std::nullopt;
-        return quotient;
+        Noise_ =
+            (rightNoise + Lower_->Noise_ + LDBL_EPSILON * (std::fabs(*right) + std::fabs(*left))) /
+            width;
+        return std::fabs(quotient) <= 4.0L * Noise_ ? 0.0L : quotient;
     }
     Meter_->Step();
     Tree_->SetVariableValue(Index_, x);
     Tree_->Evaluate();
     if (!Tree_->ErrorText.empty())
         return std::nullopt;
+    Noise_ = 4.0L * LDBL_EPSILON * std::fabs(Tree_->Value);
     return Tree_->Value;
 }
 

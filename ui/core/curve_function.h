@@ -34,6 +34,7 @@ class CurveFunction {
     std::unique_ptr<TKaMathTreeFunction> Tree_;
     int Index_ = -1;                 // the variable's index in Tree_'s store
     CurveFunction *Lower_ = nullptr; // numerical: the function this is the derivative of
+    Extended Noise_ = 0.0L;          // the rounding noise of the last value
     TKaProgressMeter *Meter_ = nullptr;
 };
 

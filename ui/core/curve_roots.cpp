@@ -212,6 +212,47 @@ std::optional<CurveRoot> SolveBracket(CurveFunction &g, CurveFunction *dg, Exten
     return MakeRoot(g, takeA ? a : b, steps);
 }
 
+std::vector<Extended> FindSteps(CurveFunction &g, const std::vector<CurveSample> &samples) {
+    // A step is this many times the steps beside it; at most so many are followed.
+    constexpr Extended StepRatio = 32.0L;
+    constexpr std::size_t MaxSteps = 64;
+    std::vector<Extended> steps;
+    const auto delta = [&](std::size_t i) -> std::optional<Extended> {
+        if (!samples[i].Y || !samples[i + 1].Y)
+            return std::nullopt;
+        return std::fabs(*samples[i + 1].Y - *samples[i].Y);
+    };
+    for (std::size_t i = 1; i + 2 < samples.size() && steps.size() < MaxSteps; ++i) {
+        const std::optional<Extended> here = delta(i);
+        const std::optional<Extended> before = delta(i - 1);
+        const std::optional<Extended> after = delta(i + 1);
+        if (!here || !before || !after || !(*here > StepRatio * std::max(*before, *after)))
+            continue;
+        Extended a = samples[i].X;
+        Extended b = samples[i + 1].X;
+        Extended ga = *samples[i].Y;
+        Extended gb = *samples[i + 1].Y;
+        bool holds = true;
+        for (int k = 0; k < 80 && std::nextafter(a, b) < b; ++k) {
+            const Extended mid = a + (b - a) / 2.0L;
+            const std::optional<Extended> gm = g.At(mid);
+            if (!gm)
+                break; // undefined inside: the domain and the gaps look at it
+            if (std::fabs(*gm - ga) >= std::fabs(gb - *gm)) {
+                b = mid;
+                gb = *gm;
+            } else {
+                a = mid;
+                ga = *gm;
+            }
+        }
+        holds = std::fabs(gb - ga) >= 0.25L * *here;
+        if (holds)
+            steps.push_back(a + (b - a) / 2.0L);
+    }
+    return steps;
+}
+
 RootSearch FindRoots(CurveFunction &g, CurveFunction *dg, CurveFunction *d2g,
                      const std::vector<CurveSample> &samples) {
     RootSearch search;

@@ -45,6 +45,10 @@ struct RootSearch {
 RootSearch FindRoots(CurveFunction &g, CurveFunction *dg, CurveFunction *d2g,
                      const std::vector<CurveSample> &samples);
 
+// Points where the sampled g steps much more than on both neighbouring intervals, each
+// narrowed by bisection to the place of the step: candidates for jumps and poles.
+std::vector<Extended> FindSteps(CurveFunction &g, const std::vector<CurveSample> &samples);
+
 // The root of g in the bracket [a, b], where g(a) and g(b) have opposite signs; nothing
 // when g does not pass through zero there, with the point where it jumps in breakAt.
 std::optional<CurveRoot> SolveBracket(CurveFunction &g, CurveFunction *dg, Extended a, Extended ga,

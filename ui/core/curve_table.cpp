@@ -13,11 +13,16 @@ Extended DefaultTableStep(Extended from, Extended to) {
     if (width == 0.0L || !std::isfinite(width))
         return 1.0L;
     const Extended raw = width / 20.0L;
-    const Extended power = std::pow(10.0L, std::floor(std::log10(raw)));
-    for (const Extended factor : {1.0L, 2.0L, 5.0L})
-        if (factor * power >= raw * 0.999999L)
-            return factor * power;
-    return 10.0L * power;
+    const int exponent = static_cast<int>(std::floor(std::log10(raw)));
+    // factor * 10^exponent, correctly rounded: a division for negative exponents.
+    const auto scaled = [exponent](Extended factor) {
+        return exponent < 0 ? factor / std::pow(10.0L, -exponent)
+                            : factor * std::pow(10.0L, exponent);
+    };
+    for (const Extended factor : {1.0L, 2.0L, 5.0L, 10.0L})
+        if (scaled(factor) >= raw * 0.999999L)
+            return scaled(factor);
+    return scaled(10.0L);
 }
 
 std::vector<TableRow> ValueTable(TKaMathTreeFunction &function, std::string_view variable,
