@@ -415,6 +415,8 @@ bool SameLimit(Extended a, Extended b) {
 
 // What kind of gap lies at x, if any.
 std::optional<CurveGap> ClassifyGap(CurveFunction &f, Extended x, Extended spacing) {
+    if (std::fabs(x) <= 1e-15L * spacing)
+        x = 0.0L; // what bisection leaves next to zero
     const CurveTrend left = OneSidedLimit(f, x, -1, spacing);
     const CurveTrend right = OneSidedLimit(f, x, +1, spacing);
     const std::optional<Extended> at = f.At(x);
