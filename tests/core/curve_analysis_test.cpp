@@ -348,8 +348,8 @@ TEST_F(CurveAnalysisTest, ReportsOneFactPerLineInTheCalculatorsNumbers) {
     const std::string rational =
         ReportText(CurveReport(Analyse("(x-1)/((x-1)*(x+2))", -10, 10), {}));
     for (const char *line :
-         {"Polstelle: x ≈ -2 (mit Vorzeichenwechsel)\n",
-          "Hebbare Lücke: x ≈ 1, Grenzwert y ≈ 0,333333333333\n", "Für x → −∞: gegen 0 (≈)"})
+         {"Polstelle: x = -2 (mit Vorzeichenwechsel)\n",
+          "Hebbare Lücke: x = 1, Grenzwert y ≈ 0,333333333333\n", "Für x → −∞: gegen 0 (≈)"})
         EXPECT_NE(rational.find(line), std::string::npos) << line << "\n" << rational;
 }
 

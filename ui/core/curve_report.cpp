@@ -93,7 +93,7 @@ void Domain(Report &r, const CurveAnalysis &a) {
     for (const CurveGap &gap : a.Gaps)
         if (gap.Undefined || gap.Kind == GapKind::Pole) {
             any = true;
-            r.Fact("Definitionslücke: " + v + " ≈ " + Num(gap.X), gap.X);
+            r.Fact("Definitionslücke: " + v + " " + Equals(gap.X, gap.Undefined), gap.X);
         }
     if (!any)
         r.Fact("Definiert auf ganz " + Interval(a.From, a.To) + " (an " +
@@ -140,23 +140,23 @@ void Gaps(Report &r, const CurveAnalysis &a) {
     for (const CurveGap &g : a.Gaps) {
         switch (g.Kind) {
         case GapKind::Pole:
-            r.Fact("Polstelle: " + v + " ≈ " + Num(g.X) +
+            r.Fact("Polstelle: " + v + " " + Equals(g.X, g.Undefined) +
                        (g.OneSided     ? " (einseitig)"
                         : g.SignChange ? " (mit Vorzeichenwechsel)"
                                        : " (ohne Vorzeichenwechsel)"),
                    g.X);
             break;
         case GapKind::Hole:
-            r.Fact("Hebbare Lücke: " + v + " ≈ " + Num(g.X) + ", Grenzwert y ≈ " + Num(g.Left), g.X,
+            r.Fact("Hebbare Lücke: " + v + " " + Equals(g.X, g.Undefined) + ", Grenzwert y ≈ " + Num(g.Left), g.X,
                    g.Left);
             break;
         case GapKind::Jump:
-            r.Fact("Sprungstelle: " + v + " ≈ " + Num(g.X) + " (von " + Num(g.Left) + " auf " +
+            r.Fact("Sprungstelle: " + v + " " + Equals(g.X, g.Undefined) + " (von " + Num(g.Left) + " auf " +
                        Num(g.Right) + ")",
                    g.X);
             break;
         case GapKind::Oscillation:
-            r.Fact("Unstetigkeit: " + v + " ≈ " + Num(g.X) + " (schwingt)", g.X);
+            r.Fact("Unstetigkeit: " + v + " " + Equals(g.X, g.Undefined) + " (schwingt)", g.X);
             break;
         }
     }
