@@ -147,12 +147,13 @@ void Gaps(Report &r, const CurveAnalysis &a) {
                    g.X);
             break;
         case GapKind::Hole:
-            r.Fact("Hebbare Lücke: " + v + " " + Equals(g.X, g.Undefined) + ", Grenzwert y ≈ " + Num(g.Left), g.X,
-                   g.Left);
+            r.Fact("Hebbare Lücke: " + v + " " + Equals(g.X, g.Undefined) + ", Grenzwert y ≈ " +
+                       Num(g.Left),
+                   g.X, g.Left);
             break;
         case GapKind::Jump:
-            r.Fact("Sprungstelle: " + v + " " + Equals(g.X, g.Undefined) + " (von " + Num(g.Left) + " auf " +
-                       Num(g.Right) + ")",
+            r.Fact("Sprungstelle: " + v + " " + Equals(g.X, g.Undefined) + " (von " + Num(g.Left) +
+                       " auf " + Num(g.Right) + ")",
                    g.X);
             break;
         case GapKind::Oscillation:

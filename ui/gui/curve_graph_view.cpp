@@ -81,7 +81,9 @@ void TCurveGraphView::paintEvent(QPaintEvent *) {
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, QString::number(y1, 'g', 4));
     painter.drawText(area, Qt::AlignLeft | Qt::AlignBottom, QString::number(y0, 'g', 4));
-    painter.drawText(area, Qt::AlignRight | Qt::AlignBottom, QString::number(x1, 'g', 4));
+    painter.drawText(
+        area, Qt::AlignRight | Qt::AlignBottom,
+        QStringLiteral("x: %1 … %2").arg(QString::number(x0, 'g', 4), QString::number(x1, 'g', 4)));
 
     // The curve, broken where it is undefined or leaves the view far on both sides.
     QPainterPath path;
