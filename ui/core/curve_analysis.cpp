@@ -513,7 +513,8 @@ CurveAnalysis AnalyseCurve(TKaMathTreeFunction &function, std::string_view varia
     result.Formula = fs.DerivativeText(0);
     result.FirstDerivative = fs.DerivativeText(1);
     result.SecondDerivative = fs.DerivativeText(2);
-    result.DerivativesNumerical = fs.Order(1).Numerical();
+    result.FirstNumerical = fs.Order(1).Numerical();
+    result.SecondNumerical = fs.Order(2).Numerical();
     CurveFunction &f = fs.Order(0);
     CurveFunction &d1 = fs.Order(1);
     CurveFunction &d2 = fs.Order(2);

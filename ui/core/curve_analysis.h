@@ -103,7 +103,8 @@ struct CurveAnalysis {
     Extended To = 10.0L;
     std::string FirstDerivative; // or the differencer's error text
     std::string SecondDerivative;
-    bool DerivativesNumerical = false;
+    bool FirstNumerical = false; // f' is a difference quotient: the differencer failed
+    bool SecondNumerical = false;
     bool Defined = false; // the formula has a value somewhere in the interval
     int Samples = 0;      // intervals the search sampled
     std::vector<UndefinedPart> Undefined;

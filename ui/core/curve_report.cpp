@@ -222,9 +222,9 @@ std::vector<ReportLine> CurveReport(const CurveAnalysis &a, const std::vector<Ta
     Report r;
     r.Fact("Funktion: f(" + a.Variable + ") = " + a.Formula);
     r.Fact("Intervall: " + Interval(a.From, a.To));
-    const std::string numeric = a.DerivativesNumerical ? " (numerisch genähert)" : "";
-    r.Fact("f'(" + a.Variable + ") = " + a.FirstDerivative + numeric);
-    r.Fact("f''(" + a.Variable + ") = " + a.SecondDerivative + numeric);
+    const std::string numeric = " (numerisch genähert)";
+    r.Fact("f'(" + a.Variable + ") = " + a.FirstDerivative + (a.FirstNumerical ? numeric : ""));
+    r.Fact("f''(" + a.Variable + ") = " + a.SecondDerivative + (a.SecondNumerical ? numeric : ""));
     Domain(r, a);
     Symmetry(r, a);
     Roots(r, a);
