@@ -92,11 +92,16 @@ CurveTrend OneSidedLimit(CurveFunction &g, Extended c, int side, Extended spacin
         // 4^-6, 4^-7 of spacing, far enough from c for the rounding of g.
         const Extended l1 = (4.0L * v[5] - v[4]) / 3.0L;
         const Extended l2 = (4.0L * v[6] - v[5]) / 3.0L;
-        const Extended limit = n > 6 ? (16.0L * l2 - l1) / 15.0L : l1;
+        Extended limit = n > 6 ? (16.0L * l2 - l1) / 15.0L : l1;
+        const Extended nearest = v[n - 1];
+        // Values that do not settle smoothly (x*sin(1/x)) keep the nearest one.
+        if (!std::isfinite(limit) || std::fabs(limit - nearest) > 1e-6L * Scale(nearest))
+            limit = nearest;
+        Extended largest = 0.0L;
+        for (const Extended y : v)
+            largest = std::max(largest, std::fabs(y));
         trend.Kind = TrendKind::Limit;
-        trend.Limit = RoundSignificant(std::isfinite(limit) ? limit : v[n - 1], 12);
-        if (std::fabs(trend.Limit) <= 1e-12L * Scale(std::fabs(v[0])))
-            trend.Limit = 0.0L;
+        trend.Limit = std::fabs(limit) <= 1e-6L * largest ? 0.0L : RoundSignificant(limit, 12);
         return trend;
     }
     if (growing) {
@@ -116,7 +121,8 @@ CurveTrend TowardsInfinity(CurveFunction &g, int side) {
     std::vector<Extended> ys;
     bool overflow = false;
     int undefinedTail = 0; // undefined points since the last defined one
-    Extended x = 1.0L;
+    // Doubling points off the integers and the multiples of pi.
+    Extended x = 1.1180339887498948482L;
     for (int k = 1; k <= 40; ++k) {
         x *= 2.0L;
         const std::optional<Extended> y = g.At(side * x);
@@ -162,7 +168,10 @@ CurveTrend TowardsInfinity(CurveFunction &g, int side) {
     const Extended top = std::max(std::fabs(ys[n - 1]), 1.0L);
     if (!overflow && d1 <= 1e-9L * top && d2 <= 1e-9L * top && d3 <= 1e-8L * top) {
         trend.Kind = TrendKind::Limit;
-        Extended limit = RoundSignificant(ys[n - 1], 12);
+        // The points double: an error falling like 1/x cancels in 2 y(2x) - y(x).
+        const Extended extrapolated = 2.0L * ys[n - 1] - ys[n - 2];
+        Extended limit =
+            RoundSignificant(std::isfinite(extrapolated) ? extrapolated : ys[n - 1], 12);
         if (std::fabs(limit) <= 1e-12L)
             limit = 0.0L;
         trend.Limit = limit;
@@ -546,6 +555,8 @@ CurveAnalysis AnalyseCurve(TKaMathTreeFunction &function, std::string_view varia
         while (j + 1 < fSamples.size() && !fSamples[j + 1].Y)
             ++j;
         UndefinedPart part;
+        f.At(fSamples[i].X);
+        part.Overflow = f.Overflowed();
         part.From = i == 0 ? from : DomainBoundary(f, fSamples[i - 1].X, fSamples[i].X);
         part.To =
             j + 1 == fSamples.size() ? to : DomainBoundary(f, fSamples[j + 1].X, fSamples[j].X);

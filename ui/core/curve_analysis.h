@@ -33,6 +33,7 @@ struct UndefinedPart {
     Extended To = 0.0L;
     bool FromIncluded = true;
     bool ToIncluded = true;
+    bool Overflow = false; // the values exceed the number range there
 };
 
 enum class SymmetryKind { Even, Odd, Neither, Unknown };

@@ -78,16 +78,13 @@ void Domain(Report &r, const CurveAnalysis &a) {
         any = true;
         const bool fromEdge = part.From == a.From;
         const bool toEdge = part.To == a.To;
-        std::string text = "Nicht definiert für ";
-        if (fromEdge && toEdge)
+        std::string text = part.Overflow ? "Überlauf (Werte zu groß) für " : "Nicht definiert für ";
+        const std::string low = part.FromIncluded ? " ≤ " : " < ";
+        const std::string high = part.ToIncluded ? " ≤ " : " < ";
+        if (fromEdge && toEdge && part.FromIncluded && part.ToIncluded)
             text += "ganz " + Interval(a.From, a.To);
-        else if (fromEdge)
-            text += Num(a.From) + " ≤ " + v + (part.ToIncluded ? " ≤ " : " < ") + Num(part.To);
-        else if (toEdge)
-            text += Num(part.From) + (part.FromIncluded ? " ≤ " : " < ") + v + " ≤ " + Num(a.To);
         else
-            text += Num(part.From) + (part.FromIncluded ? " ≤ " : " < ") + v +
-                    (part.ToIncluded ? " ≤ " : " < ") + Num(part.To);
+            text += Num(part.From) + low + v + high + Num(part.To);
         r.Fact(text + " (≈)");
     }
     for (const CurveGap &gap : a.Gaps)

@@ -25,7 +25,7 @@ constexpr Extended JumpRatio = 1e-6L;
 // Multiplicity from the ratio d * g'(r + d) / g(r + d), which tends to m at a root of
 // multiplicity m; odd says whether g changes sign there (nothing: not known).
 int Multiplicity(CurveFunction &g, CurveFunction *dg, Extended r, Extended spacing,
-                 std::optional<bool> odd) {
+                 std::optional<bool> odd, Extended low, Extended high) {
     const int fallback = odd.value_or(true) ? 1 : 2;
     if (dg == nullptr)
         return fallback;
@@ -34,6 +34,8 @@ int Multiplicity(CurveFunction &g, CurveFunction *dg, Extended r, Extended spaci
     int count = 0;
     for (const Extended s : {-1.0L, 1.0L}) {
         const Extended x = r + s * d;
+        if (x < low || x > high)
+            continue; // only the side inside the interval
         const std::optional<Extended> gx = g.At(x);
         const std::optional<Extended> dgx = dg->At(x);
         if (gx && dgx && *gx != 0.0L) {
@@ -117,41 +119,65 @@ std::optional<CurveRoot> SolveBracket(CurveFunction &g, CurveFunction *dg, Exten
     }
     const Extended scale = std::max(std::fabs(ga), std::fabs(gb));
     int steps = 0;
-    Extended width = b - a;
-    Extended previousWidth = width;
-    bool newtonDone = false;
-    bool newtonShrinking = false;
-    Extended lastStep = width;
+    // Takes the point x with its value gx into the bracket.
+    const auto take = [&](Extended x, Extended gx) {
+        if (Sign(gx) == Sign(ga)) {
+            a = x;
+            ga = gx;
+        } else {
+            b = x;
+            gb = gx;
+        }
+    };
+    bool tryStep = true;
+    Extended lastStep = b - a;
     while (steps < MaxBracketSteps && std::nextafter(a, b) < b) {
         const Extended mid = a + (b - a) / 2.0L;
-        // Newton from the end where g is smaller, the secant without a derivative; the
-        // midpoint when the step leaves the bracket or the bracket stopped halving.
-        const bool fromA = std::fabs(ga) <= std::fabs(gb);
-        const Extended x0 = fromA ? a : b;
-        const Extended g0 = fromA ? ga : gb;
         Extended next = mid;
-        if (width <= 0.5L * previousWidth || steps < 2 || newtonShrinking) {
-            Extended step = 0.0L;
-            bool have = false;
-            if (dg != nullptr) {
-                if (const std::optional<Extended> d = dg->At(x0); d && *d != 0.0L) {
-                    step = g0 / *d;
-                    have = true;
+        if (tryStep) {
+            // Newton from the end where g is smaller, the secant without a derivative.
+            const bool fromA = std::fabs(ga) <= std::fabs(gb);
+            const Extended x0 = fromA ? a : b;
+            const Extended g0 = fromA ? ga : gb;
+            std::optional<Extended> step;
+            if (dg == nullptr) {
+                const Extended s = g0 * (b - a) / (gb - ga); // the secant through both ends
+                if (std::isfinite(s))
+                    step = s;
+            } else if (const std::optional<Extended> d = dg->At(x0); d && *d != 0.0L) {
+                step = g0 / *d;
+            }
+            if (step && std::fabs(*step) <= 4.0L * Ulp(x0)) {
+                // Converged at x0: close the bracket with probes a few ulp towards the root.
+                const Extended towards = fromA ? 1.0L : -1.0L;
+                for (Extended k = 1.0L; k <= 64.0L; k *= 2.0L) {
+                    const Extended probe = x0 + towards * k * Ulp(x0);
+                    if (!(probe > a && probe < b))
+                        break;
+                    const std::optional<Extended> gp = g.At(probe);
+                    ++steps;
+                    if (!gp)
+                        break;
+                    if (*gp == 0.0L)
+                        return MakeRoot(g, probe, steps);
+                    const bool crossed = Sign(*gp) != Sign(g0);
+                    take(probe, *gp);
+                    if (crossed)
+                        break;
                 }
-            } else {
-                step = g0 * (b - a) / (gb - ga);
-                have = std::isfinite(step);
+                if (std::nextafter(a, b) >= b)
+                    break;
+            } else if (step) {
+                const Extended t = x0 - *step;
+                // Bisect next time when the steps stop shrinking fast.
+                tryStep = std::fabs(*step) <= 0.5L * lastStep;
+                lastStep = std::fabs(*step);
+                if (t > a && t < b)
+                    next = t;
             }
-            const Extended t = x0 - step;
-            newtonShrinking = false;
-            if (have && t > a && t < b) {
-                next = t;
-                newtonShrinking = std::fabs(step) <= 0.5L * lastStep;
-                lastStep = std::fabs(step);
-                newtonDone = std::fabs(step) <= 4.0L * Ulp(t);
-            }
+        } else {
+            tryStep = true;
         }
-        previousWidth = width;
         std::optional<Extended> gn = g.At(next);
         ++steps;
         if (!gn && next != mid) {
@@ -166,41 +192,7 @@ std::optional<CurveRoot> SolveBracket(CurveFunction &g, CurveFunction *dg, Exten
         }
         if (*gn == 0.0L)
             return MakeRoot(g, next, steps);
-        if (Sign(*gn) == Sign(ga)) {
-            a = next;
-            ga = *gn;
-        } else {
-            b = next;
-            gb = *gn;
-        }
-        if (newtonDone) {
-            // Close the bracket round the Newton point with probes a few ulp beyond it.
-            const bool rootAbove = next == a;
-            for (Extended k = 2.0L; k <= 64.0L; k *= 2.0L) {
-                const Extended probe = next + (rootAbove ? k : -k) * Ulp(next);
-                if (!(probe > a && probe < b))
-                    break;
-                const std::optional<Extended> gp = g.At(probe);
-                ++steps;
-                if (!gp)
-                    break;
-                if (*gp == 0.0L)
-                    return MakeRoot(g, probe, steps);
-                if (Sign(*gp) == Sign(ga)) {
-                    a = probe;
-                    ga = *gp;
-                } else {
-                    b = probe;
-                    gb = *gp;
-                    if (rootAbove)
-                        break;
-                }
-                if (!rootAbove && Sign(*gp) == Sign(ga))
-                    break;
-            }
-            newtonDone = false;
-        }
-        width = b - a;
+        take(next, *gn);
     }
     const bool takeA = std::fabs(ga) <= std::fabs(gb);
     const Extended best = takeA ? ga : gb;
@@ -282,7 +274,9 @@ RootSearch FindRoots(CurveFunction &g, CurveFunction *dg, CurveFunction *d2g,
         if (*s.Y == 0.0L && ((i > 0 && zeroAt(i - 1)) || zeroAt(i + 1)))
             continue;
         if (*s.Y == 0.0L || ((i == 0 || i + 1 == n) && NumericalZero(g, s.X, *s.Y))) {
-            found.emplace_back(MakeRoot(g, s.X, 1), SignChangeAt(g, s.X, spacing));
+            const bool end = i == 0 || i + 1 == n;
+            found.emplace_back(MakeRoot(g, s.X, 1),
+                               end ? std::nullopt : SignChangeAt(g, s.X, spacing));
             continue;
         }
         if (i + 1 < n) {
@@ -339,7 +333,8 @@ RootSearch FindRoots(CurveFunction &g, CurveFunction *dg, CurveFunction *d2g,
         distinct.push_back(entry);
     }
     for (auto &[root, odd] : distinct) {
-        root.Multiplicity = Multiplicity(g, dg, root.X, spacing, odd);
+        root.Multiplicity =
+            Multiplicity(g, dg, root.X, spacing, odd, samples.front().X, samples.back().X);
         search.Roots.push_back(root);
     }
     std::sort(search.Breaks.begin(), search.Breaks.end());
