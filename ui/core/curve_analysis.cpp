@@ -555,11 +555,11 @@ CurveAnalysis AnalyseCurve(TKaMathTreeFunction &function, std::string_view varia
         while (j + 1 < fSamples.size() && !fSamples[j + 1].Y)
             ++j;
         UndefinedPart part;
-        f.At(fSamples[i].X);
-        part.Overflow = f.Overflowed();
         part.From = i == 0 ? from : DomainBoundary(f, fSamples[i - 1].X, fSamples[i].X);
         part.To =
             j + 1 == fSamples.size() ? to : DomainBoundary(f, fSamples[j + 1].X, fSamples[j].X);
+        f.At(part.From + (part.To - part.From) / 2.0L);
+        part.Overflow = f.Overflowed();
         if (i > 0) {
             part.FromIncluded = !f.At(part.From).has_value();
             boundaries.push_back(part.From);
