@@ -3,7 +3,6 @@
 #include "ui/gui/curve_analysis_window.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -27,7 +25,6 @@ namespace kalmor {
 
 namespace {
 
-constexpr qint64 ProgressDelayMs = 400;
 // Points of the sketch's curve.
 constexpr int SketchIntervals = 800;
 
@@ -106,25 +103,6 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator &calculator, QWidget *pare
 
 TCurveAnalysisWindow::~TCurveAnalysisWindow() = default;
 
-bool TCurveAnalysisWindow::Progress(std::uint64_t done, std::uint64_t total) {
-    if (ProgressDialog_ == nullptr) {
-        if (QDateTime::currentMSecsSinceEpoch() - StartMs_ < ProgressDelayMs)
-            return false;
-        ProgressDialog_ = new QProgressDialog(QStringLiteral("Berechnung läuft …"),
-                                              QStringLiteral("Abbrechen"), 0, 1000, this);
-        ProgressDialog_->setObjectName(QStringLiteral("ProgressDialog"));
-        ProgressDialog_->setWindowModality(Qt::ApplicationModal);
-        ProgressDialog_->setMinimumDuration(0);
-        ProgressDialog_->setAutoClose(false);
-        ProgressDialog_->setAutoReset(false);
-        ProgressDialog_->show();
-    }
-    ProgressDialog_->setValue(
-        total == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(999, done * 1000 / total)));
-    QCoreApplication::processEvents();
-    return ProgressDialog_->wasCanceled();
-}
-
 bool TCurveAnalysisWindow::Analyse() {
     AnalysisRange range;
     try {
@@ -142,13 +120,11 @@ bool TCurveAnalysisWindow::Analyse() {
     if (range.From > range.To)
         std::swap(range.From, range.To);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    StartMs_ = QDateTime::currentMSecsSinceEpoch();
-    const bool ran = Session_->Run(
-        Calculator_, Calculator_.Edits.IntgNumVarEdit, range,
-        [this](std::uint64_t done, std::uint64_t total) { return Progress(done, total); });
+    emit AnalysisStarted();
+    const bool ran =
+        Session_->Run(Calculator_, Calculator_.Edits.IntgNumVarEdit, range, Calculator_.Progress);
+    emit AnalysisFinished();
     QApplication::restoreOverrideCursor();
-    delete ProgressDialog_;
-    ProgressDialog_ = nullptr;
 
     ReportList_->clear();
     Lines_.clear();

@@ -11,7 +11,6 @@
 
 class QLineEdit;
 class QListWidget;
-class QProgressDialog;
 class QTableWidget;
 
 namespace kalmor {
@@ -36,11 +35,15 @@ class TCurveAnalysisWindow : public QDialog {
     std::string ReportText() const;
     std::string TableCsv() const;
 
+  signals:
+    // Around each analysis: the owner watches it through the calculator's Progress.
+    void AnalysisStarted();
+    void AnalysisFinished();
+
   private:
     void SaveReport();
     void SaveTable();
     void SelectLine(int row);
-    bool Progress(std::uint64_t done, std::uint64_t total);
 
     Calculator &Calculator_;
     std::unique_ptr<CurveSession> Session_;
@@ -52,8 +55,6 @@ class TCurveAnalysisWindow : public QDialog {
     QListWidget *ReportList_;
     QTableWidget *ValueTable_;
     TCurveGraphView *GraphView_;
-    QProgressDialog *ProgressDialog_ = nullptr;
-    qint64 StartMs_ = 0;
 };
 
 } // namespace kalmor

@@ -865,6 +865,17 @@ void TMainForm::CurveAnalysisClick() {
     WriteInputs();
     TCurveAnalysisWindow window(*Core_, this);
     window.setWindowModality(Qt::WindowModal);
+    connect(&window, &TCurveAnalysisWindow::AnalysisStarted, this, [this] {
+        CalcStartMs_ = QDateTime::currentMSecsSinceEpoch();
+        Core_->Progress = [this](std::uint64_t done, std::uint64_t total) {
+            return Progress(done, total);
+        };
+    });
+    connect(&window, &TCurveAnalysisWindow::AnalysisFinished, this, [this] {
+        Core_->Progress = nullptr;
+        delete ProgressDialog_;
+        ProgressDialog_ = nullptr;
+    });
     window.Analyse();
     window.exec();
     SyncInput();
