@@ -325,6 +325,23 @@ TEST_F(CurveAnalysisTest, JumpsAndKinks) {
     EXPECT_EQ(sgn.Gaps[0].Right, 1.0L);
     EXPECT_TRUE(sgn.Roots.empty()) << "a jump through zero is no root";
 
+    const CurveAnalysis floor = Analyse("floor(x)", -2.5L, 2.5L);
+    ASSERT_EQ(floor.Gaps.size(), 5u);
+    for (int k = -2; k <= 2; ++k) {
+        const CurveGap &jump = floor.Gaps[static_cast<std::size_t>(k + 2)];
+        EXPECT_EQ(jump.Kind, GapKind::Jump);
+        EXPECT_LE(std::fabs(jump.X - k), 1e-15L) << k;
+        EXPECT_EQ(jump.Left, k - 1.0L);
+        EXPECT_EQ(jump.Right, static_cast<Extended>(k));
+    }
+    EXPECT_TRUE(floor.Roots.empty()) << "floor is 0 on [0; 1), no single root";
+
+    const CurveAnalysis cusp = Analyse("abs(x)^0.5-1", -5, 5);
+    EXPECT_TRUE(cusp.Gaps.empty()) << "a cusp is no jump";
+    ASSERT_EQ(cusp.Extrema.size(), 1u);
+    EXPECT_EQ(cusp.Extrema[0].Kind, PointKind::Minimum);
+    EXPECT_EQ(cusp.Extrema[0].X, 0.0L);
+
     const CurveAnalysis abs = Analyse("abs(x-1)", -10, 10);
     ASSERT_EQ(abs.Extrema.size(), 1u);
     EXPECT_EQ(abs.Extrema[0].Kind, PointKind::Minimum);

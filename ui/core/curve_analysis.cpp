@@ -422,6 +422,35 @@ bool SameLimit(Extended a, Extended b) {
     return std::fabs(a - b) <= 1e-7L * Scale(std::max(std::fabs(a), std::fabs(b)));
 }
 
+// Whether the values on both sides of x stay apart as the points close in on it.
+bool SidesApart(CurveFunction &f, Extended x, Extended spacing) {
+    const auto apart = [&](Extended d) -> std::optional<Extended> {
+        const std::optional<Extended> left = f.At(x - d);
+        const std::optional<Extended> right = f.At(x + d);
+        if (!left || !right)
+            return std::nullopt;
+        return std::fabs(*right - *left);
+    };
+    const std::optional<Extended> far = apart(spacing / 4096.0L);
+    const std::optional<Extended> near = apart(spacing / 16777216.0L);
+    return far && near && *near >= 0.5L * *far && *near > 1e-9L * Scale(*far);
+}
+
+// Whether the values on both sides of x close in on value as the points close in on x.
+bool Approaches(CurveFunction &f, Extended x, Extended value, Extended spacing) {
+    for (const Extended side : {-1.0L, 1.0L}) {
+        const std::optional<Extended> far = f.At(x + side * spacing / 4096.0L);
+        const std::optional<Extended> near = f.At(x + side * spacing / 16777216.0L);
+        if (!far || !near)
+            return false;
+        const Extended farOff = std::fabs(*far - value);
+        const Extended nearOff = std::fabs(*near - value);
+        if (nearOff > 0.5L * farOff && nearOff > 1e-9L * Scale(value))
+            return false;
+    }
+    return true;
+}
+
 // What kind of gap lies at x, if any.
 std::optional<CurveGap> ClassifyGap(CurveFunction &f, Extended x, Extended spacing) {
     if (std::fabs(x) <= 1e-15L * spacing)
@@ -444,8 +473,8 @@ std::optional<CurveGap> ClassifyGap(CurveFunction &f, Extended x, Extended spaci
         return gap;
     }
     if (left.Kind == TrendKind::Limit && right.Kind == TrendKind::Limit) {
-        if (SameLimit(left.Limit, right.Limit)) {
-            if (at && SameLimit(*at, left.Limit))
+        if (SameLimit(left.Limit, right.Limit) || !SidesApart(f, x, spacing)) {
+            if (at && (SameLimit(*at, left.Limit) || Approaches(f, x, *at, spacing)))
                 return std::nullopt; // continuous here
             gap.Kind = GapKind::Hole;
             gap.Left = gap.Right = left.Limit;

@@ -81,7 +81,9 @@ void Domain(Report &r, const CurveAnalysis &a) {
         std::string text = part.Overflow ? "Überlauf (Werte zu groß) für " : "Nicht definiert für ";
         const std::string low = part.FromIncluded ? " ≤ " : " < ";
         const std::string high = part.ToIncluded ? " ≤ " : " < ";
-        if (fromEdge && toEdge && part.FromIncluded && part.ToIncluded)
+        if (part.From == part.To)
+            text += v + " = " + Num(part.From);
+        else if (fromEdge && toEdge && part.FromIncluded && part.ToIncluded)
             text += "ganz " + Interval(a.From, a.To);
         else
             text += Num(part.From) + low + v + high + Num(part.To);

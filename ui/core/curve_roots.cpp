@@ -196,6 +196,8 @@ std::optional<CurveRoot> SolveBracket(CurveFunction &g, CurveFunction *dg, Exten
     }
     const bool takeA = std::fabs(ga) <= std::fabs(gb);
     const Extended best = takeA ? ga : gb;
+    if (std::nextafter(a, b) < b && !NumericalZero(g, takeA ? a : b, best))
+        return std::nullopt; // the steps ran out before the bracket closed
     if (std::fabs(best) > JumpRatio * scale) {
         if (breakAt != nullptr)
             *breakAt = a + (b - a) / 2.0L;
@@ -255,10 +257,10 @@ RootSearch FindRoots(CurveFunction &g, CurveFunction *dg, CurveFunction *d2g,
     std::vector<std::pair<CurveRoot, std::optional<bool>>> found; // root, sign change
 
     const auto solve = [&](Extended a, Extended ga, Extended b, Extended gb) {
-        Extended at = a + (b - a) / 2.0L;
+        Extended at = a;
         if (std::optional<CurveRoot> root = SolveBracket(g, dg, a, ga, b, gb, &at))
             found.emplace_back(*root, true);
-        else
+        else if (at != a)
             search.Breaks.push_back(at);
     };
 

@@ -50,7 +50,8 @@ RootSearch FindRoots(CurveFunction &g, CurveFunction *dg, CurveFunction *d2g,
 std::vector<Extended> FindSteps(CurveFunction &g, const std::vector<CurveSample> &samples);
 
 // The root of g in the bracket [a, b], where g(a) and g(b) have opposite signs; nothing
-// when g does not pass through zero there, with the point where it jumps in breakAt.
+// when g does not pass through zero there, with the point where it jumps in breakAt (left
+// alone when the steps ran out).
 std::optional<CurveRoot> SolveBracket(CurveFunction &g, CurveFunction *dg, Extended a, Extended ga,
                                       Extended b, Extended gb, Extended *breakAt = nullptr);
 
