@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/functions/numeric_errors.h"
-#include "engine/functions/printer.h"
 #include "engine/functions/tree_function.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
@@ -215,7 +213,7 @@ CurveTrend TowardsInfinity(CurveFunction &g, int side) {
     return trend;
 }
 
-// ---- the tree: where the formula can be undefined, and its mirror image -----------------
+// ---- the tree: where the formula can be undefined, and its parity ----------------------
 
 bool IsIntegerConstant(const TKaOperatorNode &node) {
     if (!node.IsConstant())
@@ -330,6 +328,8 @@ SymmetryKind Parity(const TKaOperatorNode &node, std::string_view variable) {
     case fnAbs:
     case fnSqr:
         return parts.size() == 1 && parts[0] != K::Neither ? K::Even : K::Neither;
+    case fnRnd:
+        return K::Neither;
     default:
         return all(K::Even) ? K::Even : K::Neither;
     }
@@ -344,7 +344,7 @@ SymmetryVerdict FindSymmetry(CurveFunctions &functions, Extended from, Extended 
         verdict.Symbolic = true;
         return verdict;
     }
-    // At points off any regular grid, over the larger half of the interval.
+    // At points of (0, R], R the larger bound, off any regular grid, and their mirror images.
     CurveFunction &g = functions.Order(0);
     const Extended reach = std::max({std::fabs(from), std::fabs(to), 1.0L});
     bool even = true;
@@ -468,8 +468,6 @@ std::optional<CurveGap> ClassifyGap(CurveFunction &f, Extended x, Extended spaci
         gap.Kind = GapKind::Pole;
         gap.OneSided = !(infinite(left) && infinite(right));
         gap.SignChange = infinite(left) && infinite(right) && left.Kind != right.Kind;
-        gap.Direction = infinite(right) ? (right.Kind == TrendKind::GrowsUp ? 1 : -1)
-                                        : (left.Kind == TrendKind::GrowsUp ? 1 : -1);
         return gap;
     }
     if (left.Kind == TrendKind::Limit && right.Kind == TrendKind::Limit) {

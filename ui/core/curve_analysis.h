@@ -67,7 +67,6 @@ struct CurveGap {
     bool OneSided = false;   // pole: undefined on one side
     Extended Left = 0.0L;    // jump: limit from the left; hole: the limit
     Extended Right = 0.0L;   // jump: limit from the right
-    int Direction = 0;       // pole: +1 towards +inf on the right side, -1 towards -inf
 };
 
 enum class TrendKind {

@@ -2,7 +2,6 @@
 // formula read, analysed and kept for the value table.
 #include "ui/core/curve_session.h"
 
-#include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
 #include "ui/core/calculator.h"
@@ -27,8 +26,8 @@ bool CurveSession::Run(Calculator &calculator, std::string_view variable, Analys
     }
     try {
         Analysis = AnalyseCurve(main, variable, range, progress);
-    } catch (const EKaCancelled &cancelled) {
-        Error = cancelled.what();
+    } catch (const std::exception &error) {
+        Error = error.what(); // "Berechnung abgebrochen", or what the engine raised
         return false;
     }
     if (!Analysis.Defined) {

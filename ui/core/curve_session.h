@@ -29,7 +29,7 @@ class CurveSession {
 
     // Reads the calculator's input and analyses it in variable over range. False with Error
     // set when the formula cannot be read ("Syntaxfehler"), has no value anywhere in the
-    // interval, or the analysis was stopped ("Berechnung abgebrochen").
+    // interval, or the analysis was stopped ("Berechnung abgebrochen") or failed.
     bool Run(Calculator &calculator, std::string_view variable, AnalysisRange range,
              const TKaProgressCallback &progress);
 
