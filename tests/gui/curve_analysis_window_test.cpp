@@ -9,10 +9,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "tests/gui/gui_test_support.h"
 #include "ui/gui/curve_graph_view.h"
@@ -77,6 +79,18 @@ TEST(CurveAnalysisWindowTest, KeyOpensTheReportWithTableAndSketch) {
         EXPECT_NE(window->ReportText().find("[Wertetabelle]\nf(-2) = 2\nf(-1) = -1\n"),
                   std::string::npos);
         EXPECT_EQ(window->TableCsv(), "x;f(x)\n-2;2\n-1;-1\n0;-2\n1;-1\n2;2\n");
+        window->findChild<QLineEdit *>(QStringLiteral("FromEdit"))->setText(QStringLiteral("1v"));
+        QString warning; // the watchdog is busy with this window: the box is closed here
+        QTimer::singleShot(50, [&warning] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                warning = box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        EXPECT_FALSE(window->Analyse());
+        EXPECT_EQ(warning, QStringLiteral("Hier muß eine reelle Zahl eingegeben werden!"));
+        EXPECT_GE(RowStartingWith(report, QStringLiteral("Minimum: x = 0, y = -2")), 0)
+            << "the last report stays";
         window->findChild<QPushButton *>(QStringLiteral("CloseBtn"))->click();
     });
     QTest::keyClick(input, Qt::Key_F7);

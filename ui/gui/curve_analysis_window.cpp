@@ -104,14 +104,17 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator &calculator, QWidget *pare
 TCurveAnalysisWindow::~TCurveAnalysisWindow() = default;
 
 bool TCurveAnalysisWindow::Analyse() {
+    for (const auto &[edit, check] :
+         {std::pair{FromEdit_, NumberEdit::IntgNumFromEdit}, {ToEdit_, NumberEdit::IntgNumToEdit}})
+        if (const std::optional<std::string> warning =
+                CheckNumberEdit(check, edit->text().toStdString())) {
+            QMessageBox::warning(this, windowTitle(), Q(*warning));
+            edit->setFocus();
+            return false;
+        }
     AnalysisRange range;
-    try {
-        range.From = ReadNumberEdit(FromEdit_->text().toStdString());
-        range.To = ReadNumberEdit(ToEdit_->text().toStdString());
-    } catch (const EConvertError &error) {
-        QMessageBox::warning(this, windowTitle(), Q(error.what()));
-        return false;
-    }
+    range.From = ReadNumberEdit(FromEdit_->text().toStdString());
+    range.To = ReadNumberEdit(ToEdit_->text().toStdString());
     if (range.From == range.To) {
         QMessageBox::warning(this, windowTitle(),
                              QStringLiteral("\"von\" und \"bis\" müssen verschieden sein!"));
@@ -170,15 +173,13 @@ bool TCurveAnalysisWindow::Analyse() {
 }
 
 void TCurveAnalysisWindow::FillTable() {
-    Extended step = 0.0L;
-    try {
-        step = ReadNumberEdit(StepEdit_->text().toStdString());
-    } catch (const EConvertError &) {
-    }
-    if (!(step > 0.0L)) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Der Wert muß größer 0 sein!"));
+    const std::string text = StepEdit_->text().toStdString();
+    if (const std::optional<std::string> warning =
+            CheckNumberEdit(NumberEdit::IntgNumIntvEdit, text)) {
+        QMessageBox::warning(this, windowTitle(), Q(*warning));
         return;
     }
+    const Extended step = ReadNumberEdit(text);
     const std::vector<TableRow> rows = Session_->Table(step);
     ValueTable_->setRowCount(static_cast<int>(rows.size()));
     const QString &v = Q(Session_->Analysis.Variable);
@@ -190,22 +191,19 @@ void TCurveAnalysisWindow::FillTable() {
     }
 }
 
+Extended TCurveAnalysisWindow::Step() const {
+    const std::string text = StepEdit_->text().toStdString();
+    if (CheckNumberEdit(NumberEdit::IntgNumIntvEdit, text))
+        return DefaultTableStep(Session_->Analysis.From, Session_->Analysis.To);
+    return ReadNumberEdit(text);
+}
+
 std::string TCurveAnalysisWindow::ReportText() const {
-    Extended step = DefaultTableStep(Session_->Analysis.From, Session_->Analysis.To);
-    try {
-        step = ReadNumberEdit(StepEdit_->text().toStdString());
-    } catch (const EConvertError &) {
-    }
-    return kalmor::ReportText(Session_->Report(step));
+    return kalmor::ReportText(Session_->Report(Step()));
 }
 
 std::string TCurveAnalysisWindow::TableCsv() const {
-    Extended step = 0.0L;
-    try {
-        step = ReadNumberEdit(StepEdit_->text().toStdString());
-    } catch (const EConvertError &) {
-    }
-    return kalmor::TableCsv(Session_->Table(step), Session_->Analysis.Variable);
+    return kalmor::TableCsv(Session_->Table(Step()), Session_->Analysis.Variable);
 }
 
 void TCurveAnalysisWindow::SelectLine(int row) {

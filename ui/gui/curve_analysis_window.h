@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include "engine/platform/extended.h"
 #include "ui/core/curve_report.h"
 
 class QLineEdit;
@@ -41,6 +42,8 @@ class TCurveAnalysisWindow : public QDialog {
     void AnalysisFinished();
 
   private:
+    // The step edit's value, or the default step while it holds no number above 0.
+    Extended Step() const;
     void SaveReport();
     void SaveTable();
     void SelectLine(int row);
