@@ -15,7 +15,8 @@ namespace {
 
 int Sign(Extended v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-// Bound on the evaluations of one bracket: bisection alone needs fewer.
+// Bound on the evaluations of one bracket; one that has not closed by then (halving a
+// bracket of 1E+300 takes a thousand steps) gives no root.
 constexpr int MaxBracketSteps = 400;
 
 // A root that is no root: g still this large (relative to its values at the bracket's
