@@ -58,6 +58,8 @@ TEST(AnalyseCliTest, ExitCodes) {
         {"--range 1:1 x", 2, "ungültiges Intervall \"1:1\""},
         {"--range a:b x", 2, "ungültiges Intervall"},
         {"--weird x", 2, "unbekannte Option \"--weird\""},
+        {"x --range", 2, "ungültiges Intervall \"\""},
+        {"", 2, "--analyse ohne Formel"},
         {"'1/x'", 0, "Polstelle: x = 0 (mit Vorzeichenwechsel)\n"},
     };
     for (const auto &c : cases) {

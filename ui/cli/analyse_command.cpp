@@ -52,8 +52,8 @@ int RunAnalyseCommand(const std::vector<std::string> &words, std::FILE *out, std
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string &word = words[i];
         std::optional<std::string_view> value;
-        if (word == "--range" && i + 1 < words.size())
-            value = words[++i];
+        if (word == "--range")
+            value = i + 1 < words.size() ? std::string_view(words[++i]) : std::string_view();
         else if (word.starts_with("--range="))
             value = std::string_view(word).substr(8);
         else if (word.starts_with("--")) {
@@ -79,6 +79,10 @@ int RunAnalyseCommand(const std::vector<std::string> &words, std::FILE *out, std
     Calculator calculator;
     if (const std::optional<std::string> message = calculator.ApplyCommandLine(rest))
         std::fprintf(err, "%s\n", message->c_str());
+    if (calculator.InputEmpty()) {
+        std::fprintf(err, CliAnalyseNoFormulaFormat, CliProgramName.data(), CliProgramName.data());
+        return CliUsageError;
+    }
     const std::string variable = TKaMathCommandLine(rest).VarName;
     CurveSession session;
     const auto stop = [](std::uint64_t, std::uint64_t) { return InterruptRequested(); };
