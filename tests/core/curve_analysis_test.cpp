@@ -349,6 +349,18 @@ TEST_F(CurveAnalysisTest, JumpsAndKinks) {
     EXPECT_TRUE(abs.Inflections.empty());
 }
 
+TEST_F(CurveAnalysisTest, ATripleRootMultipliedOutIsOneRootInsideItsRoundingBand) {
+    // Near 1, x^3-3*x^2+3*x-1 is rounding noise over some 1E-6: one root, not exact.
+    const CurveAnalysis a = Analyse("x^3-3*x^2+3*x-1", -10, 10);
+    ASSERT_EQ(a.Roots.size(), 1u);
+    EXPECT_EQ(a.Roots[0].Multiplicity, 3);
+    EXPECT_FALSE(a.Roots[0].Exact);
+    EXPECT_LE(std::fabs(a.Roots[0].X - 1.0L), 1e-5L);
+    EXPECT_TRUE(a.Extrema.empty());
+    ASSERT_EQ(a.Inflections.size(), 1u);
+    EXPECT_EQ(a.Inflections[0].Kind, PointKind::Saddle);
+}
+
 TEST_F(CurveAnalysisTest, ReportsOneFactPerLineInTheCalculatorsNumbers) {
     const CurveAnalysis a = Analyse("x^3-3*x", -10, 10);
     const std::string text = ReportText(CurveReport(a, {}));

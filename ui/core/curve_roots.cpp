@@ -55,13 +55,33 @@ int Multiplicity(CurveFunction &g, CurveFunction *dg, Extended r, Extended spaci
     return std::max(m, fallback);
 }
 
+// Whether g is exactly 0 at x and nowhere else just beside it: a zero the arithmetic
+// shows exactly, not one inside the band where rounding makes g 0 here and there.
+bool ExactZero(CurveFunction &g, Extended x, std::optional<Extended> gx) {
+    if (!gx || *gx != 0.0L)
+        return false;
+    const Extended u = x == 0.0L ? LDBL_EPSILON : Ulp(x);
+    for (const Extended s : {-1.0L, 1.0L}) {
+        int side = 0;
+        for (const Extended k : {1.0L, 2.0L, 4.0L, 8.0L}) {
+            const std::optional<Extended> v = g.At(x + s * k * u);
+            if (!v)
+                continue; // the domain ends here
+            if (*v == 0.0L || (side != 0 && Sign(*v) != side))
+                return false;
+            side = Sign(*v);
+        }
+    }
+    return true;
+}
+
 CurveRoot MakeRoot(CurveFunction &g, Extended x, int iterations) {
     CurveRoot root;
     root.X = x;
     const std::optional<Extended> gx = g.At(x);
     root.Receipt.Iterations = iterations;
     root.Receipt.Residual = gx ? std::fabs(*gx) : 0.0L;
-    root.Exact = gx && *gx == 0.0L;
+    root.Exact = ExactZero(g, x, gx);
     return root;
 }
 
