@@ -355,7 +355,8 @@ void TMainForm::CreateMenus() {
     QAction* analysis = AllPopupMenu_->addAction(QStringLiteral("&Kurvendiskussion..."), this,
                                                  &TMainForm::CurveAnalysisClick);
     analysis->setObjectName(QStringLiteral("CurveAnalysisItem"));
-    analysis->setShortcut(QKeySequence(Qt::Key_F7)); // shown in the menu; the window's F7 below
+    analysis->setShortcut(QKeySequence(Qt::Key_F7));
+    analysis->setShortcutContext(Qt::WidgetShortcut); // the window's shortcut handles the key
     OneLineItem_ = AllPopupMenu_->addAction(QStringLiteral("&Einzeilig"), this,
                                             &TMainForm::OneLineItemClick);
     OneLineItem_->setObjectName(QStringLiteral("OneLineItem"));
