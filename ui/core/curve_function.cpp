@@ -89,9 +89,14 @@ CurveFunctions::CurveFunctions(TKaMathTreeFunction &source, std::string_view var
     f.Tree_ = std::move(formula);
     for (int order = 1; order <= 3; ++order) {
         CurveFunction &g = Functions_[static_cast<std::size_t>(order)];
-        g.Tree_ = Derive(*f.Tree_, variable, order, Texts_[static_cast<std::size_t>(order)]);
+        CurveFunction &lower = Functions_[static_cast<std::size_t>(order - 1)];
+        // Where an order fails, the next fails as well: it is not tried again.
+        if (lower.Tree_ != nullptr)
+            g.Tree_ = Derive(*f.Tree_, variable, order, Texts_[static_cast<std::size_t>(order)]);
+        else
+            Texts_[static_cast<std::size_t>(order)] = Texts_[static_cast<std::size_t>(order - 1)];
         if (g.Tree_ == nullptr)
-            g.Lower_ = &Functions_[static_cast<std::size_t>(order - 1)];
+            g.Lower_ = &lower;
     }
     for (CurveFunction &g : Functions_) {
         g.Meter_ = &meter;
