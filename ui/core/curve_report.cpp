@@ -31,8 +31,14 @@ std::string MultiplicityText(int m) {
     }
 }
 
-std::string Receipt(const CurvePoint &p) {
-    return std::to_string(p.Receipt.Iterations) + " Schritte, Residuum " + Num(p.Receipt.Residual);
+// How the point was found: the steps (Newton or bisection) on the function whose root it is (f, f'
+// or f'') and that function's value there.
+std::string Receipt(const CurvePoint &p, const std::string &variable) {
+    const char *function = p.Kind == PointKind::Root         ? "f"
+                           : p.Kind == PointKind::Inflection ? "f''"
+                                                             : "f'";
+    return std::to_string(p.Receipt.Iterations) + " Schritte, |" + function + "(" + variable +
+           ")| = " + Num(p.Receipt.Residual);
 }
 
 std::string Interval(Extended from, Extended to) { return "[" + Num(from) + "; " + Num(to) + "]"; }
@@ -127,7 +133,7 @@ void Roots(Report &r, const CurveAnalysis &a) {
         std::string text = "Nullstelle: " + a.Variable + " " + Equals(p.X, p.Exact) + " (" +
                            MultiplicityText(p.Multiplicity);
         if (!p.Exact)
-            text += "; " + Receipt(p);
+            text += "; " + Receipt(p, a.Variable);
         r.Fact(text + ")", p.X, p.Y);
     }
     r.NoneUnless(!a.Roots.empty());
@@ -169,7 +175,7 @@ std::string PointText(const CurveAnalysis &a, const CurvePoint &p, const std::st
     if (p.Kink)
         return text + " (Knick)";
     if (!p.Exact)
-        text += " (" + Receipt(p) + ")";
+        text += " (" + Receipt(p, a.Variable) + ")";
     return text;
 }
 
