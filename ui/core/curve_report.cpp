@@ -37,8 +37,9 @@ std::string Receipt(const CurvePoint &p, const std::string &variable) {
     const char *function = p.Kind == PointKind::Root         ? "f"
                            : p.Kind == PointKind::Inflection ? "f''"
                                                              : "f'";
-    return std::to_string(p.Receipt.Iterations) + " Schritte, |" + function + "(" + variable +
-           ")| = " + Num(p.Receipt.Residual);
+    const int steps = p.Receipt.Iterations;
+    return std::to_string(steps) + (steps == 1 ? " Schritt, |" : " Schritte, |") + function + "(" +
+           variable + ")| = " + Num(p.Receipt.Residual);
 }
 
 std::string Interval(Extended from, Extended to) { return "[" + Num(from) + "; " + Num(to) + "]"; }

@@ -247,7 +247,6 @@ std::vector<Extended> FindSteps(CurveFunction &g, const std::vector<CurveSample>
         Extended b = samples[i + 1].X;
         Extended ga = *samples[i].Y;
         Extended gb = *samples[i + 1].Y;
-        bool holds = true;
         for (int k = 0; k < 80 && std::nextafter(a, b) < b; ++k) {
             const Extended mid = a + (b - a) / 2.0L;
             const std::optional<Extended> gm = g.At(mid);
@@ -261,8 +260,7 @@ std::vector<Extended> FindSteps(CurveFunction &g, const std::vector<CurveSample>
                 ga = *gm;
             }
         }
-        holds = std::fabs(gb - ga) >= 0.25L * *here;
-        if (holds)
+        if (std::fabs(gb - ga) >= 0.25L * *here) // the step stays: no steep slope
             steps.push_back(a + (b - a) / 2.0L);
     }
     return steps;
@@ -316,6 +314,7 @@ RootSearch FindRoots(CurveFunction &g, CurveFunction *dg, CurveFunction *d2g,
             !(std::fabs(*s.Y) < std::fabs(*l.Y) && std::fabs(*s.Y) <= std::fabs(*r.Y)))
             continue;
         std::optional<Extended> touch;
+        int touchSteps = 1; // the steps that found the root of g' there
         const std::optional<Extended> ds = dg->At(s.X);
         if (ds && *ds == 0.0L) {
             touch = s.X;
@@ -323,8 +322,10 @@ RootSearch FindRoots(CurveFunction &g, CurveFunction *dg, CurveFunction *d2g,
             const std::optional<Extended> dl = dg->At(l.X);
             const std::optional<Extended> dr = dg->At(r.X);
             if (dl && dr && *dl != 0.0L && *dr != 0.0L && Sign(*dl) != Sign(*dr))
-                if (std::optional<CurveRoot> flat = SolveBracket(*dg, d2g, l.X, *dl, r.X, *dr))
+                if (std::optional<CurveRoot> flat = SolveBracket(*dg, d2g, l.X, *dl, r.X, *dr)) {
                     touch = flat->X;
+                    touchSteps = flat->Receipt.Iterations;
+                }
         }
         if (!touch)
             continue;
@@ -332,7 +333,7 @@ RootSearch FindRoots(CurveFunction &g, CurveFunction *dg, CurveFunction *d2g,
         if (!gt)
             continue;
         if (NumericalZero(g, *touch, *gt)) {
-            found.emplace_back(MakeRoot(g, *touch, 1), false);
+            found.emplace_back(MakeRoot(g, *touch, touchSteps), false);
         } else if (Sign(*gt) != Sign(*s.Y)) {
             // Two roots close together, both between these neighbours.
             solve(l.X, *l.Y, *touch, *gt);
