@@ -30,8 +30,11 @@ constexpr int SketchIntervals = 800;
 
 QString Q(const std::string &text) { return QString::fromStdString(text); }
 
-template <class W> W *Named(W *widget, const char *name) {
+// The widget with its object name and, for screen readers, its accessible name.
+template <class W> W *Named(W *widget, const char *name, const QString &accessible = {}) {
     widget->setObjectName(QString::fromLatin1(name));
+    if (!accessible.isEmpty())
+        widget->setAccessibleName(accessible);
     return widget;
 }
 
@@ -43,8 +46,9 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator &calculator, QWidget *pare
     setWindowTitle(QStringLiteral("Kurvendiskussion"));
     const AnalysisRange range = DefaultAnalysisRange(calculator.Edits);
 
-    FromEdit_ = Named(new QLineEdit(Q(DisplayForm(range.From)), this), "FromEdit");
-    ToEdit_ = Named(new QLineEdit(Q(DisplayForm(range.To)), this), "ToEdit");
+    FromEdit_ =
+        Named(new QLineEdit(Q(DisplayForm(range.From)), this), "FromEdit", QStringLiteral("von"));
+    ToEdit_ = Named(new QLineEdit(Q(DisplayForm(range.To)), this), "ToEdit", QStringLiteral("bis"));
     auto *analyse = Named(new QPushButton(QStringLiteral("&Berechnen"), this), "AnalyseBtn");
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("von"), this));
@@ -54,9 +58,9 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator &calculator, QWidget *pare
     top->addWidget(analyse);
     top->addStretch();
 
-    ReportList_ = Named(new QListWidget(this), "ReportList");
-    StepEdit_ = Named(new QLineEdit(this), "StepEdit");
-    ValueTable_ = Named(new QTableWidget(0, 2, this), "ValueTable");
+    ReportList_ = Named(new QListWidget(this), "ReportList", QStringLiteral("Bericht"));
+    StepEdit_ = Named(new QLineEdit(this), "StepEdit", QStringLiteral("Schrittweite"));
+    ValueTable_ = Named(new QTableWidget(0, 2, this), "ValueTable", QStringLiteral("Wertetabelle"));
     ValueTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ValueTable_->verticalHeader()->hide();
     ValueTable_->horizontalHeader()->setStretchLastSection(true);
@@ -69,7 +73,7 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator &calculator, QWidget *pare
     leftLayout->addWidget(ReportList_, 3);
     leftLayout->addLayout(stepRow);
     leftLayout->addWidget(ValueTable_, 2);
-    GraphView_ = Named(new TCurveGraphView(this), "GraphView");
+    GraphView_ = Named(new TCurveGraphView(this), "GraphView", QStringLiteral("Skizze"));
     auto *splitter = new QSplitter(this);
     splitter->addWidget(left);
     splitter->addWidget(GraphView_);
