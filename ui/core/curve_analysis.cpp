@@ -125,7 +125,9 @@ CurveTrend TowardsInfinity(CurveFunction &g, int side) {
         x *= 2.0L;
         const std::optional<Extended> y = g.At(side * x);
         if (!y) {
-            if (g.Overflowed()) {
+            // An overflow, or a failure right after values far beyond 1E+1000 (cosh of
+            // a large negative number fails by a division): the values left the range.
+            if (g.Overflowed() || (!ys.empty() && std::fabs(ys.back()) > 1e1000L)) {
                 overflow = true;
                 break;
             }
@@ -142,10 +144,19 @@ CurveTrend TowardsInfinity(CurveFunction &g, int side) {
     }
     trend.LastX = xs.empty() ? side * 2.0L : xs.back();
     const std::size_t n = ys.size();
+    // Values that change sign on their way out of the number range swing unboundedly.
+    int lateSignChanges = 0;
+    for (std::size_t i = n / 2 + 1; i < n; ++i)
+        if (Sign(ys[i]) != Sign(ys[i - 1]))
+            ++lateSignChanges;
+    if (overflow && n >= 2) {
+        trend.Kind = lateSignChanges > 0 ? TrendKind::OscillatesUnbounded
+                     : ys.back() > 0     ? TrendKind::GrowsUp
+                                         : TrendKind::GrowsDown;
+        return trend;
+    }
     if (n < 8) {
         trend.Kind = overflow ? TrendKind::Unknown : TrendKind::Undefined;
-        if (overflow && n >= 2)
-            trend.Kind = ys.back() > 0 ? TrendKind::GrowsUp : TrendKind::GrowsDown;
         return trend;
     }
     Extended low = ys[n / 2];
@@ -164,7 +175,7 @@ CurveTrend TowardsInfinity(CurveFunction &g, int side) {
     const Extended d2 = std::fabs(ys[n - 2] - ys[n - 3]);
     const Extended d3 = std::fabs(ys[n - 3] - ys[n - 4]);
     const Extended top = std::max(std::fabs(ys[n - 1]), 1.0L);
-    if (!overflow && d1 <= 1e-9L * top && d2 <= 1e-9L * top && d3 <= 1e-8L * top) {
+    if (d1 <= 1e-9L * top && d2 <= 1e-9L * top && d3 <= 1e-8L * top) {
         trend.Kind = TrendKind::Limit;
         // The points double: an error falling like 1/x cancels in 2 y(2x) - y(x).
         const Extended extrapolated = 2.0L * ys[n - 1] - ys[n - 2];
@@ -175,26 +186,24 @@ CurveTrend TowardsInfinity(CurveFunction &g, int side) {
         trend.Limit = limit;
         return trend;
     }
-    if (overflow || (monotone && signChanges == 0 && std::fabs(ys[n - 1]) > 1e6L)) {
+    if (monotone && signChanges == 0 && std::fabs(ys[n - 1]) > 1e6L) {
         trend.Kind = ys[n - 1] > 0 ? TrendKind::GrowsUp : TrendKind::GrowsDown;
         // An oblique asymptote: f(x) / x and f(x) - a * x settle.
-        if (!overflow) {
-            const Extended a1 = ys[n - 1] / xs[n - 1];
-            const Extended a2 = ys[n - 2] / xs[n - 2];
-            const Extended a = RoundSignificant(a1, 9);
-            if (a != 0.0L && std::fabs(a1 - a2) <= 1e-9L * std::fabs(a1)) {
-                const Extended b1 = ys[n - 1] - a * xs[n - 1];
-                const Extended b2 = ys[n - 2] - a * xs[n - 2];
-                const Extended b3 = ys[n - 3] - a * xs[n - 3];
-                const Extended tol = 1e-6L * Scale(b1);
-                if (std::fabs(b1 - b2) <= tol && std::fabs(b2 - b3) <= tol) {
-                    trend.Asymptote = true;
-                    trend.Slope = a;
-                    Extended b = RoundSignificant(b1, 6);
-                    if (std::fabs(b) <= 1e-6L)
-                        b = 0.0L;
-                    trend.Offset = b;
-                }
+        const Extended a1 = ys[n - 1] / xs[n - 1];
+        const Extended a2 = ys[n - 2] / xs[n - 2];
+        const Extended a = RoundSignificant(a1, 9);
+        if (a != 0.0L && std::fabs(a1 - a2) <= 1e-9L * std::fabs(a1)) {
+            const Extended b1 = ys[n - 1] - a * xs[n - 1];
+            const Extended b2 = ys[n - 2] - a * xs[n - 2];
+            const Extended b3 = ys[n - 3] - a * xs[n - 3];
+            const Extended tol = 1e-6L * Scale(b1);
+            if (std::fabs(b1 - b2) <= tol && std::fabs(b2 - b3) <= tol) {
+                trend.Asymptote = true;
+                trend.Slope = a;
+                Extended b = RoundSignificant(b1, 6);
+                if (std::fabs(b) <= 1e-6L)
+                    b = 0.0L;
+                trend.Offset = b;
             }
         }
         return trend;
