@@ -315,6 +315,9 @@ TEST_F(CurveAnalysisTest, TellsTheDomainAndTheBehaviourFarOut) {
     EXPECT_EQ(Analyse("sin(x)", -10, 10).PlusInfinity.Kind, TrendKind::Oscillates);
     EXPECT_EQ(Analyse("exp(x)", -10, 10).PlusInfinity.Kind, TrendKind::GrowsUp);
     EXPECT_EQ(Analyse("exp(x)", -10, 10).MinusInfinity.Limit, 0.0L);
+    EXPECT_EQ(Analyse("sin(x)*exp(0-x)", -10, 10).MinusInfinity.Kind,
+              TrendKind::OscillatesUnbounded);
+    EXPECT_EQ(Analyse("cosh(x)", -10, 10).MinusInfinity.Kind, TrendKind::GrowsUp);
 }
 
 TEST_F(CurveAnalysisTest, JumpsAndKinks) {
