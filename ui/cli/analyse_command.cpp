@@ -74,6 +74,14 @@ int RunAnalyseCommand(const std::vector<std::string> &words, std::FILE *out, std
         range = *read;
     }
 
+    const TKaMathCommandLine line(rest);
+    if (!line.Problems.empty()) {
+        for (const std::string &problem : line.Problems)
+            std::fprintf(err, "%s: %s\n", CliProgramName.data(), problem.c_str());
+        std::fprintf(err, CliHelpHintFormat, CliProgramName.data());
+        return CliUsageError;
+    }
+
     InstallInterruptHandler();
     ClearInterrupt();
     Calculator calculator;
@@ -83,7 +91,7 @@ int RunAnalyseCommand(const std::vector<std::string> &words, std::FILE *out, std
         std::fprintf(err, CliAnalyseNoFormulaFormat, CliProgramName.data(), CliProgramName.data());
         return CliUsageError;
     }
-    const std::string variable = TKaMathCommandLine(rest).VarName;
+    const std::string &variable = line.VarName;
     CurveSession session;
     const auto stop = [](std::uint64_t, std::uint64_t) { return InterruptRequested(); };
     if (!session.Run(calculator, variable, range, stop)) {
