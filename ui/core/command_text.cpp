@@ -15,6 +15,7 @@
 #include "engine/tree/function_list.h"
 #include "ui/core/calculator.h"
 #include "ui/core/command_line.h"
+#include "ui/core/default_variables.h"
 
 namespace kalmor {
 namespace {
@@ -110,8 +111,10 @@ std::vector<std::string> VariableNames(std::string_view formula) {
 }
 
 bool IsDefaultConstant(std::string_view name, Extended value) {
-    return (name == "Pi" && value == 3.14159265358979323846264338327950288L) ||
-           (name == "e" && value == std::exp(1.0L));
+    for (const DefaultVariable& variable : DefaultVariables())
+        if (name == variable.Name && value == variable.Value)
+            return true;
+    return false;
 }
 
 } // namespace
