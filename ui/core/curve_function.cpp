@@ -9,6 +9,7 @@
 #include "engine/functions/tree_function.h"
 #include "engine/platform/math_error.h"
 #include "engine/symbolic/differencer.h"
+#include "engine/symbolic/simplifier.h"
 
 namespace kalmor {
 
@@ -65,7 +66,7 @@ std::unique_ptr<TKaMathTreeFunction> Derive(TKaMathTreeFunction &source, std::st
         text = differencer.ErrorText;
         return nullptr;
     }
-    result->Simplify();
+    Simplify(*result);
     text = FunctionText(*result);
     // Parameters of the formula keep the values they have in the source.
     for (int i = 0; i < result->VariableCount(); ++i) {
