@@ -204,7 +204,6 @@ TEST(CliPlot, BadInputIsRefused) {
         {{"--plot", file.string(), "--range", "5:1", "x"}, 2, "--range"},
         {{"--plot", file.string(), "--range", "a:b", "x"}, 2, "--range"},
         {{"--plot", file.string(), "--size", "8x8", "x"}, 2, "--size"},
-        {{"--range", "0:1", "x"}, 2, "--plot"},
         {{"--table", "0:1:0", "x"}, 2, "--table"},
         {{"--table", "0:1e9:1e-9", "x"}, 2, "--table"},
         {{"--plot", file.string(), "2+*"}, 1, "Syntaxfehler"},

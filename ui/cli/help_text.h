@@ -10,6 +10,8 @@ inline constexpr std::string_view CliProgramName = "kalmor-cli";
 // printf formats: the program name, then the version / the option / the system's reason.
 inline constexpr const char* CliVersionFormat = "%s (Kalmor Calculator) %s\n";
 inline constexpr const char* CliUnknownOptionFormat = "%s: unbekannte Option \"%s\"\nHilfe: %s --help\n";
+inline constexpr const char* CliBadRangeFormat = "%s: ungültiges Intervall \"%s\" (erwartet A:B)\n";
+inline constexpr const char* CliAnalyseNoFormulaFormat = "%s: --analyse ohne Formel\nHilfe: %s --help\n";
 inline constexpr const char* CliWriteFailedFormat = "%s: Ausgabe fehlgeschlagen: %s\n";
 inline constexpr const char* CliReadFailedFormat = "%s: Eingabe fehlgeschlagen: %s\n";
 // The interactive mode's history file; the path and the system's reason follow.
@@ -28,7 +30,6 @@ inline constexpr const char* CliRangeReason = "erwartet A:B mit A kleiner als B"
 inline constexpr const char* CliSizeReason = "erwartet BREITExHÖHE, je 16 bis 16384 Pixel";
 inline constexpr const char* CliTableRangeReason =
     "erwartet A:B:SCHRITT mit A nicht größer als B, SCHRITT größer 0 und höchstens eine Million Zeilen";
-inline constexpr const char* CliPlotOrTableReason = "--range, --yrange und --size gehören zu --plot";
 inline constexpr const char* CliFormulaMissingReason = "die Formel fehlt";
 inline constexpr const char* CliPngMissing = "PNG-Ausgabe nicht verfügbar (kalmor-graph-png.so fehlt)";
 
@@ -69,6 +70,10 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
   \L wert      Intervallbreite der numerischen Integration (Standard 0.01)
   Vorrang bei mehreren Verfahren: \D vor \I vor \N vor \C.
 
+  --analyse    Kurvendiskussion der Formel: Definitionsbereich, Symmetrie, Nullstellen,
+               Polstellen, Extrem- und Wendepunkte, Verhalten am Rand, Wertetabelle;
+               eine Angabe je Zeile, numerisch gefundene Werte mit "≈"
+  --range A:B  Intervall der Kurvendiskussion (Standard -10:10)
   --command    die Befehlszeile der übrigen Wörter kanonisch ausgeben, nicht rechnen
   --plot DATEI  schreibt den Graphen der Formel als SVG (als PNG, wenn DATEI auf .png
                endet) und gibt bei Erfolg nichts aus; mit \D oder \I auch den Graphen
@@ -90,7 +95,9 @@ Leerzeichen als Leerzeichen, breite Ziffern als Ziffern.
 
 Rückgabewert: 0 wenn jede Berechnung eine Zahl oder Formel ergab, 1 wenn eine einen
 Fehler ergab oder die Eingabe nicht gelesen werden konnte, 2 bei falschem Aufruf (auch
-unbekannte Schalter und unpassende Schalterwerte), 130 nach Strg+C in der Eingabe.
+unbekannte Schalter und unpassende Schalterwerte), 130 nach Strg+C in der Eingabe. Mit
+--analyse: 0 wenn die Kurvendiskussion lief, 1 wenn die Formel nicht lesbar oder im Intervall
+nirgends auswertbar ist.
 
 Beispiele:
   kalmor-cli '2*x+1' '\Vx=3'                  Wert von 2*x+1 mit x = 3
@@ -103,6 +110,7 @@ Beispiele:
   kalmor-cli --plot tan.svg --range -5:5 'tan(x)'    Graph von tan(x) als SVG
   kalmor-cli --plot abl.png '\D1' 'x^3-x'         x^3-x und seine Ableitung als PNG
   kalmor-cli --table 0:1:0.25 'sqrt(x)'        Wertetabelle
+  kalmor-cli --analyse --range 0:5 'x^2-2'     Kurvendiskussion von x^2-2 auf [0; 5]
 )";
 
 } // namespace kalmor

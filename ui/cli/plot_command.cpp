@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -111,6 +112,12 @@ int WriteTable(GraphFunction &function, const PlotRequest &request, std::FILE *o
 std::optional<int> TakePlotOptions(const std::vector<std::string> &words,
                                    std::vector<std::string> &formulaWords,
                                    std::optional<PlotRequest> &request, std::FILE *err) {
+    // Without --plot or --table the words are another command's (--analyse has a --range).
+    if (std::find(words.begin(), words.end(), "--plot") == words.end() &&
+        std::find(words.begin(), words.end(), "--table") == words.end()) {
+        formulaWords = words;
+        return std::nullopt;
+    }
     PlotRequest r;
     bool any = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -151,11 +158,8 @@ std::optional<int> TakePlotOptions(const std::vector<std::string> &words,
             r.TableStep = v[2];
         }
     }
-    if (any) {
-        if (r.File.empty() && !r.TableStep)
-            return Usage(err, "--plot", CliPlotOrTableReason);
+    if (any)
         request = r;
-    }
     return std::nullopt;
 }
 

@@ -59,6 +59,7 @@ class TMainForm : public QWidget {
     void ScientificBtnClick();
     void OneLineItemClick();
     void VarValuesBtnClick();
+    void CurveAnalysisClick();
     void Info1Click();
     void ShowHelp(int context);
     // "Graph..." and Ctrl+G: opens the graph window on the input's formula.
