@@ -1,10 +1,13 @@
 // The numerical derivative of any order by nested difference quotients.
 #include "engine/functions/diff_num_function.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -101,6 +104,7 @@ Extended TKaMathDiffNumFunction::Quotient(int index, const Extended& x, std::int
             memo->LastPoint = x;
         value = ValueAt(index, x, meter);
         ++Evaluations_;
+        MaxAbsValue_ = std::max(MaxAbsValue_, std::fabs(value));
         if (memo != nullptr && !memo->Decided) {
             memo->Decided = true;
             memo->Enabled = ValuesRepeat();
@@ -123,9 +127,45 @@ Extended TKaMathDiffNumFunction::Quotient(int index, const Extended& x, std::int
     return value;
 }
 
+// The same quotient with half and twice the step, and the rounding bound: only where values
+// repeat, so that the extra evaluations change nothing that follows (no random numbers).
+void TKaMathDiffNumFunction::EstimateError(int index, const Extended& start) {
+    const std::uint64_t evaluations = Evaluations_;
+    const Extended step = DiffStep;
+    const TKaProgressCallback none;
+    Extended spread = 0.0L;
+    bool ok = true;
+    for (const Extended factor : {0.5L, 2.0L}) {
+        TKaProgressMeter meter(none, 0);
+        TQuotientMemo memo;
+        memo.Decided = memo.Enabled = true;
+        memo.Levels.resize(Level_);
+        DiffStep = step * factor;
+        try {
+            spread = std::max(spread, std::fabs(Quotient(index, start, Level_, meter, &memo) - Value));
+        } catch (const std::exception&) {
+            ok = false; // a point the result itself did not need failed
+        }
+    }
+    DiffStep = step;
+    if (!ok)
+        SetErrorText("");
+    const Extended rounding = std::ldexp(std::numeric_limits<Extended>::epsilon() * MaxAbsValue_,
+                                         Level_) /
+                              std::pow(std::fabs(step), static_cast<Extended>(Level_));
+    Receipt.Evaluations = Evaluations_;
+    Evaluations_ = evaluations;
+    Receipt.RoundingBound = rounding;
+    Receipt.HasEstimate = ok && std::isfinite(spread) && std::isfinite(rounding);
+    Receipt.Estimate = Receipt.HasEstimate ? spread + rounding : 0.0L;
+    Receipt.Untrustworthy = Receipt.HasEstimate && Receipt.Estimate > std::fabs(Value);
+}
+
 void TKaMathDiffNumFunction::Evaluate() {
     TKaProgressMeter meter(Progress, std::uint64_t{1} << Level_);
     Evaluations_ = 0;
+    MaxAbsValue_ = 0.0L;
+    Receipt = TKaDiffNumReceipt{};
     int index = -1;
     Extended start = 0.0L;
     TQuotientMemo memo;
@@ -135,9 +175,11 @@ void TKaMathDiffNumFunction::Evaluate() {
         start = Other->VariableValue(index);
         memo.Start = start;
         Value = Quotient(index, start, Level_, meter, KeepQuotients ? &memo : nullptr);
-        // The plain recursion ends at the start; so does this.
-        if (memo.Enabled)
+        if (memo.Enabled) {
+            EstimateError(index, start);
+            // The plain recursion ends at the start; so does this.
             Other->SetVariableValue(index, start);
+        }
     } catch (const EKaCancelled& e) {
         // A stop leaves the variable as it was found.
         Other->SetVariableValue(index, start);
@@ -149,6 +191,8 @@ void TKaMathDiffNumFunction::Evaluate() {
         if (GetErrorText().empty())
             SetErrorText(MsgDiffNumFailed);
     }
+    if (Receipt.Evaluations == 0)
+        Receipt.Evaluations = Evaluations_;
 }
 
 } // namespace kalmor

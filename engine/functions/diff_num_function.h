@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/functions/numeric_receipt.h"
 #include "engine/functions/use_other_function.h"
 
 namespace kalmor {
@@ -29,6 +30,8 @@ class TKaMathDiffNumFunction : public TKaMathUseOtherFunction {
     std::string VarName;
     // False takes the plain recursion even where quotients could be kept.
     bool KeepQuotients = true;
+    // How the last Evaluate went; an estimate only where values repeat.
+    TKaDiffNumReceipt Receipt;
 
   private:
     struct TQuotientMemo;
@@ -37,7 +40,10 @@ class TKaMathDiffNumFunction : public TKaMathUseOtherFunction {
                       TQuotientMemo* memo);
 
     std::int32_t Level_ = 1;
+    void EstimateError(int index, const Extended& start);
+
     std::uint64_t Evaluations_ = 0;
+    Extended MaxAbsValue_ = 0.0L;
 };
 
 } // namespace kalmor

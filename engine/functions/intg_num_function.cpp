@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "engine/functions/numeric_errors.h"
 #include "engine/platform/math_error.h"
@@ -34,16 +35,71 @@ inline Extended SimpsonPiece(Extended a, Extended b, Extended fa, Extended fm, E
 
 } // namespace
 
+// The difference between the pieces and Simpson's rule with twice the width, which takes
+// every other end as its midpoint: fed each whole piece's end in turn, it costs one coarse
+// piece per two pieces and no evaluation.
+class TKaMathIntgNumFunction::THalving {
+  public:
+    void Start(Extended a, Extended fa) {
+        Even_ = a;
+        FEven_ = fa;
+    }
+    void End(Extended b, Extended fb, Extended piece) {
+        Fine_ += piece;
+        AbsFine_ += std::fabs(piece);
+        if (!HaveOdd_) {
+            FOdd_ = fb;
+            HaveOdd_ = true;
+            return;
+        }
+        const Extended d = Fine_ - SimpsonPiece(Even_, b, FEven_, FOdd_, fb);
+        Diff_ += d;
+        AbsDiff_ += std::fabs(d);
+        MaxAbsDiff_ = std::max(MaxAbsDiff_, std::fabs(d));
+        ++Pairs_;
+        Even_ = b;
+        FEven_ = fb;
+        HaveOdd_ = false;
+        Fine_ = 0.0L;
+    }
+    void Fill(TKaSimpsonReceipt& receipt, Extended value, std::int64_t pieces) const {
+        receipt.TooFewIntervals = Pairs_ == 0;
+        if (Pairs_ == 0 || !std::isfinite(Diff_))
+            return;
+        // An unpaired last piece is taken to err as the others do.
+        const Extended estimate = Diff_ / 15.0L * (static_cast<Extended>(pieces) /
+                                                   static_cast<Extended>(2 * Pairs_));
+        receipt.HasEstimate = true;
+        receipt.Estimate = estimate;
+        receipt.Improved = value + estimate;
+        receipt.EstimateTooLarge = std::fabs(estimate) > std::fabs(value);
+        // Smooth integrands spread the difference over many places; a jump or a pole puts
+        // most of it into one. Differences at the rounding level say nothing.
+        const Extended noise = 64.0L * std::numeric_limits<Extended>::epsilon() * AbsFine_;
+        receipt.Jump = Pairs_ >= 8 && AbsDiff_ > noise && MaxAbsDiff_ > 0.5L * AbsDiff_;
+    }
+
+  private:
+    Extended Even_ = 0.0L, FEven_ = 0.0L, FOdd_ = 0.0L;
+    bool HaveOdd_ = false;
+    Extended Fine_ = 0.0L, AbsFine_ = 0.0L;
+    Extended Diff_ = 0.0L, AbsDiff_ = 0.0L, MaxAbsDiff_ = 0.0L;
+    std::int64_t Pairs_ = 0;
+};
+
 Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaProgressMeter& meter,
-                                       const Extended* knownFa, Extended& fb) {
+                                       const Extended* knownFa, Extended& fb, Extended* faOut) {
     const Extended m = CheckFinite(Midpoint(a, b));
     Extended fa;
     if (knownFa) {
         fa = *knownFa;
         SkipValueAt(meter);
+        ++Skipped_;
     } else {
         fa = ValueAt(index, a, meter);
     }
+    if (faOut)
+        *faOut = fa;
     const Extended fm = ValueAt(index, m, meter);
     fb = ValueAt(index, b, meter);
     return CheckFinite(SimpsonPiece(a, b, fa, fm, fb));
@@ -52,7 +108,7 @@ Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaPro
 std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended w,
                                             std::int64_t first, std::int64_t count, Extended& a,
                                             Extended& fb, Extended& sum,
-                                            TKaProgressMeter& meter) {
+                                            TKaProgressMeter& meter, THalving& halving) {
     Extended ends[ChunkPieces + 1];
     Extended points[2 * ChunkPieces];
     Extended values[2 * ChunkPieces];
@@ -72,6 +128,7 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
     ValuesAt(index, points, values, static_cast<std::size_t>(2 * ready), meter);
     for (std::int64_t j = 0; j < ready; ++j) {
         SkipValueAt(meter);
+        ++Skipped_;
         const Extended fa = fb;
         fb = values[2 * j + 1];
         const Extended piece = SimpsonPiece(ends[j], ends[j + 1], fa, values[2 * j], fb);
@@ -81,6 +138,7 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
             CheckFinite(piece);
         }
         sum += piece;
+        halving.End(ends[j + 1], fb, piece);
     }
     a = ends[ready];
     return ready;
@@ -92,6 +150,8 @@ void TKaMathIntgNumFunction::Evaluate() {
     Extended start = 0.0L;
     bool started = false;
     Value = 0.0L;
+    Receipt = TKaSimpsonReceipt{};
+    Skipped_ = 0;
     try {
         index = Other->VariableIndex(VarName);
         const Extended lower = LowerBound;
@@ -116,6 +176,8 @@ void TKaMathIntgNumFunction::Evaluate() {
         Extended sum = 0.0L;
         Extended a = lower; // lower + 0·w
         Extended fb = 0.0L;
+        THalving halving;
+        Receipt.Intervals = n;
         // Whether the value at a piece's end serves as the next one's start; known once the
         // first piece has bound the evaluation.
         bool repeat = false;
@@ -124,21 +186,29 @@ void TKaMathIntgNumFunction::Evaluate() {
                 repeat = ValuesRepeat();
             if (repeat) {
                 const std::int64_t done =
-                    Pieces(index, lower, w, i, std::min(n - i + 1, ChunkPieces), a, fb, sum, meter);
+                    Pieces(index, lower, w, i, std::min(n - i + 1, ChunkPieces), a, fb, sum, meter,
+                           halving);
                 if (done > 0) {
                     i += done;
                     continue;
                 }
             }
             const Extended b = PieceEnd(lower, i, w);
-            sum += Piece(index, a, b, meter, repeat ? &fb : nullptr, fb);
+            Extended fa = 0.0L;
+            const Extended piece = Piece(index, a, b, meter, repeat ? &fb : nullptr, fb, &fa);
+            if (i == 1)
+                halving.Start(a, fa);
+            halving.End(b, fb, piece);
+            sum += piece;
             a = b; // the same expression as lower + (i - 1)·w of the next piece
             ++i;
         }
         if (hasRest)
             sum += Piece(index, restStart, upper, meter, nullptr, fb);
+        Receipt.Evaluations = meter.Done() - Skipped_;
         CheckFinite(sum);
         Value = sum;
+        halving.Fill(Receipt, sum, n);
     } catch (const EKaCancelled& e) {
         // A stop changes nothing but the status text.
         Value = saved;

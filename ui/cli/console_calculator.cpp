@@ -11,12 +11,21 @@
 
 #include "ui/cli/help_text.h"
 #include "ui/cli/interrupt.h"
+#include "ui/cli/receipt_output.h"
 #include "ui/core/calculator.h"
 
 namespace kalmor {
 namespace {
 
 constexpr const char* Prompt = "kalmor> ";
+constexpr std::string_view DetailsOption = "--details";
+
+// Where the receipts go: set once per run.
+struct ReceiptSink {
+    std::FILE* Err = nullptr;
+    bool Details = false;
+};
+ReceiptSink Receipts;
 
 bool IsLongOption(std::string_view word) {
     return word.size() > 2 && word.starts_with("--") &&
@@ -34,6 +43,12 @@ bool Calculate(Calculator& calculator, std::FILE* out) {
     ClearInterrupt();
     const std::optional<std::string> message = calculator.CalcButtonClick();
     WriteLine(out, message ? *message : calculator.ResultText);
+    if (!message) {
+        if (Receipts.Details)
+            WriteReceiptLines(out, calculator);
+        if (Receipts.Err != nullptr)
+            WriteDiagnostics(Receipts.Err, calculator);
+    }
     return !message && !calculator.ResultIsError;
 }
 
@@ -93,8 +108,16 @@ int RunInteractive(Calculator& calculator, std::FILE* out) {
 
 } // namespace
 
-int RunConsoleCalculator(const std::vector<std::string>& words, std::FILE* in, std::FILE* out,
+int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in, std::FILE* out,
                          std::FILE* err) {
+    Receipts = ReceiptSink{err, false};
+    std::vector<std::string> words;
+    for (const std::string& word : allWords) {
+        if (word == DetailsOption)
+            Receipts.Details = true;
+        else
+            words.push_back(word);
+    }
     for (const std::string& word : words) {
         if (word == "--help") {
             std::fwrite(CliHelpText.data(), 1, CliHelpText.size(), out);

@@ -42,11 +42,19 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
   \L wert      Intervallbreite der numerischen Integration (Standard 0.01)
   Vorrang bei mehreren Verfahren: \D vor \I vor \N vor \C.
 
+  --details    nach jeder Ergebniszeile der Rechenweg als Zeilen "  Name: Wert";
+               Namen: Verfahren, Grund, Schritte, Auswertungen, Letzter Schritt,
+               Residuum, Hinweis, Intervalle, Fehlerschätzung, Verbesserter Wert,
+               Rundungsschranke, Warnung, Stelle, Fehlerort, Neue Variable
   --help       diese Hilfe
   --version    Programmversion
 
 Zahlen werden mit dem Dezimaltrennzeichen der Systemsprache (LC_ALL, LC_NUMERIC, LANG)
 gelesen und ausgegeben; in Formeln gilt auch ".".
+
+Auf der Standardfehlerausgabe stehen nach einem Syntaxfehler die Formel, darunter die
+Fehlerstelle (^~~~) und der Grund, nach jeder Berechnung die neu angelegten Variablen
+("Neue Variable: name").
 
 Rückgabewert: 0 wenn jede Berechnung eine Zahl oder Formel ergab, 1 wenn eine einen
 Fehler ergab, 2 bei falschem Aufruf.

@@ -56,7 +56,9 @@ ModeResult Newton(TKaMathTreeFunction& main, const ModeEdits& edits,
     main.DeclareVariable(edits.IterVarEdit);
     newton.SetRunningVariable(edits.IterVarEdit, ReadNumberEdit(edits.StartEdit));
     newton.Evaluate();
-    return ValueOf(newton);
+    ModeResult result = ValueOf(newton);
+    result.Receipt = NewtonReceipt(newton.Receipt);
+    return result;
 }
 
 // The source's tree is built first, so that a syntax error shows as the parser's text and the
@@ -107,7 +109,9 @@ ModeResult NumericalDerivative(TKaMathTreeFunction& main, const ModeEdits& edits
     main.SetVariable(edits.DiffNumVarEdit, ReadNumberEdit(edits.DiffNumXValueEdit));
     derivative.VarName = edits.DiffNumVarEdit;
     derivative.Evaluate();
-    return ValueOf(derivative);
+    ModeResult result = ValueOf(derivative);
+    result.Receipt = DiffNumReceipt(derivative.Receipt, result.IsError, result.Text);
+    return result;
 }
 
 ModeResult NumericalIntegral(TKaMathTreeFunction& main, const ModeEdits& edits,
@@ -121,7 +125,9 @@ ModeResult NumericalIntegral(TKaMathTreeFunction& main, const ModeEdits& edits,
     integral.SetIntervalWidth(ReadNumberEdit(edits.IntgNumIntvEdit));
     integral.VarName = edits.IntgNumVarEdit;
     integral.Evaluate();
-    return ValueOf(integral);
+    ModeResult result = ValueOf(integral);
+    result.Receipt = SimpsonReceipt(integral.Receipt, result.IsError, result.Text);
+    return result;
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+// Receipts of the numerical methods: how a result came about and how far it can be trusted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/platform/extended.h"
+
+namespace kalmor {
+
+// Why Newton's method stopped.
+enum class TKaNewtonStop : std::uint8_t {
+    Converged,       // the step met Delta
+    IterationLimit,  // MaxIterations steps without meeting it
+    ZeroDerivative,  // the difference quotient was 0
+    Diverging,       // the steps grew or did not shrink towards the end
+    EvaluationError, // the formula or the arithmetic failed; ErrorText says which
+    Stopped,         // the progress callback asked to stop
+};
+
+struct TKaNewtonReceipt {
+    std::int64_t Steps = 0;
+    std::uint64_t Evaluations = 0;
+    Extended LastStep = 0.0L; // |Δx| of the last step taken
+    // f at the last iterate evaluated (the one before the result: the result itself is not
+    // evaluated again, which would cost an evaluation and draw random numbers).
+    Extended Residual = 0.0L;
+    bool HasResidual = false;
+    TKaNewtonStop Reason = TKaNewtonStop::Converged;
+    // Converged, but linearly (each step a steady fraction of the last): a multiple root.
+    bool MultipleRoot = false;
+    std::string ErrorText;
+};
+
+struct TKaSimpsonReceipt {
+    std::uint64_t Evaluations = 0;
+    std::int64_t Intervals = 0; // whole subintervals
+    // The Richardson estimate E = (S_h - S_2h) / 15 of the error of the value, S_2h taken
+    // from every other point; Improved = S_h + E.
+    bool HasEstimate = false;
+    Extended Estimate = 0.0L;
+    Extended Improved = 0.0L;
+    bool TooFewIntervals = false;  // fewer than two whole subintervals: no halving
+    bool Jump = false;             // one place holds most of the difference: jump or pole
+    bool EstimateTooLarge = false; // |E| above |value|
+};
+
+struct TKaDiffNumReceipt {
+    std::uint64_t Evaluations = 0;
+    // The largest difference to the same quotient with half and twice the step, plus the
+    // rounding bound 2^n·eps·max|f|/h^n.
+    bool HasEstimate = false;
+    Extended Estimate = 0.0L;
+    Extended RoundingBound = 0.0L;
+    bool Untrustworthy = false; // the estimate exceeds |value|
+};
+
+} // namespace kalmor
