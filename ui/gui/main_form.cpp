@@ -40,6 +40,7 @@
 #include "ui/gui/info_adds.h"
 #include "ui/gui/pixel_font.h"
 #include "ui/gui/program_icon.h"
+#include "ui/gui/receipt_window.h"
 #include "ui/gui/var_values_dlg.h"
 
 namespace kalmor {
@@ -338,6 +339,11 @@ void TMainForm::CreateMenus() {
                                             &TMainForm::OneLineItemClick);
     OneLineItem_->setObjectName(QStringLiteral("OneLineItem"));
     OneLineItem_->setCheckable(true);
+    QAction* receipt = AllPopupMenu_->addAction(QStringLiteral("&Rechenweg..."), this,
+                                                &TMainForm::ReceiptItemClick);
+    receipt->setObjectName(QStringLiteral("ReceiptItem"));
+    receipt->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    addAction(receipt); // the key works with the menu closed
     AllPopupMenu_->addSeparator();
     QAction* help = AllPopupMenu_->addAction(QStringLiteral("&Hilfe"), this,
                                              [this] { ShowHelp(0); });
@@ -711,6 +717,7 @@ void TMainForm::ReadOutputs(const std::string& old_result) {
                                       InputMemo_->document()->characterCount() - 1));
         InputMemo_->setTextCursor(cursor);
     }
+    ShowReceipt();
     if (Core_->ResultText != old_result || Core_->ResultIsError) {
         QAccessibleTextUpdateEvent update(ResultEdit_, 0, Q(old_result), ResultEdit_->text());
         QAccessible::updateAccessibility(&update);
@@ -719,6 +726,18 @@ void TMainForm::ReadOutputs(const std::string& old_result) {
         ResultEdit_->setAccessibleDescription(ResultEdit_->text());
         QAccessible::updateAccessibility(&announce);
     }
+}
+
+void TMainForm::ShowReceipt() {
+    ResultEdit_->setToolTip(Q(Core_->Receipt.Summary));
+    if (!Core_->ErrorSelection)
+        return;
+    // The refusal's place selected, the caret at its start.
+    const int last = InputMemo_->document()->characterCount() - 1;
+    QTextCursor cursor = InputMemo_->textCursor();
+    cursor.setPosition(std::clamp(Core_->ErrorSelection->second, 0, last));
+    cursor.setPosition(std::clamp(Core_->ErrorSelection->first, 0, last), QTextCursor::KeepAnchor);
+    InputMemo_->setTextCursor(cursor);
 }
 
 void TMainForm::UpdateVariableHint() {
@@ -852,6 +871,12 @@ void TMainForm::VarValuesBtnClick() {
     UpdateVariableHint();
     if (!InputMemo_->toPlainText().isEmpty())
         CalcButtonClick();
+}
+
+void TMainForm::ReceiptItemClick() {
+    TReceiptWindow window(Core_->Receipt, this);
+    window.setWindowModality(Qt::WindowModal);
+    window.exec();
 }
 
 void TMainForm::Info1Click() {

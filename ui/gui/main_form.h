@@ -55,6 +55,8 @@ class TMainForm : public QWidget {
     void OneLineItemClick();
     void VarValuesBtnClick();
     void Info1Click();
+    // "Rechenweg...": the receipt of the last calculation.
+    void ReceiptItemClick();
     void ShowHelp(int context);
     // Opens a popup menu at a screen point (non-blocking).
     void OpenPopup(QMenu* menu, const QPoint& screen_point);
@@ -105,6 +107,8 @@ class TMainForm : public QWidget {
     void ReadOutputs(const std::string& old_result);
     void ReadModeAndEdits();
     void UpdateVariableHint();
+    // The receipt's summary as the result's tooltip; a refusal's place selected in the input.
+    void ShowReceipt();
     void ShowError(const std::optional<std::string>& message);
     bool Progress(std::uint64_t done, std::uint64_t total);
     QPoint LowerLeftCorner() const;
