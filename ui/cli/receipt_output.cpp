@@ -35,6 +35,8 @@ void WriteDiagnostics(std::FILE* err, const Calculator& calculator) {
                 break;
             }
     }
+    if (!calculator.ErrorOrigin.empty())
+        Write(err, std::string(RcOrigin) + ": " + calculator.ErrorOrigin + "\n");
     for (const std::string& name : calculator.CreatedVariables)
         Write(err, std::string(RcNewVariable) + ": " + name + "\n");
 }

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/functions/error_origin.h"
 #include "engine/functions/tree_function.h"
+#include "engine/tree/operator_node.h"
 #include "engine/numtext/number_text.h"
 #include "engine/parser/math_parser.h"
 #include "engine/platform/utf8.h"
@@ -92,6 +94,7 @@ struct Calculator::Outcome {
     ModeResult Result;
     std::optional<std::pair<int, int>> Selection;
     std::vector<std::string> Created;
+    std::string Origin;
 };
 
 Calculator::Outcome Calculator::Receipted(ModeResult result, const std::vector<std::string>& before) {
@@ -114,6 +117,16 @@ Calculator::Outcome Calculator::Receipted(ModeResult result, const std::vector<s
         }
         receipt.Add(RcPlace, place);
         receipt.Summarise(Parser_->ErrorReason);
+    }
+    // An evaluation error of the formula itself: where it arose.
+    if (result.IsError && !outcome.Selection && MainFunction_->Tree() != nullptr &&
+        MainFunction_->Tree()->ErrorText == result.Text) {
+        if (const std::optional<TKaErrorOrigin> origin = kalmor::ErrorOrigin(*MainFunction_->Tree())) {
+            const std::string where = OriginText(*origin);
+            receipt.Add(RcOrigin, where);
+            receipt.Summarise(std::string(RcOrigin) + " " + where);
+            outcome.Origin = where;
+        }
     }
     for (std::string& name : VariableNames()) {
         if (std::find(before.begin(), before.end(), name) != before.end())
@@ -141,6 +154,7 @@ std::optional<std::string> Calculator::CalcButtonClick() {
     Receipt = std::move(outcome.Result.Receipt);
     ErrorSelection = outcome.Selection;
     CreatedVariables = std::move(outcome.Created);
+    ErrorOrigin = std::move(outcome.Origin);
     const int errorPos = Parser_->ErrorPos;
     if (errorPos >= 1) {
         // ErrorPos counts characters of the joined formula; the caret goes before that

@@ -89,6 +89,9 @@ class Calculator {
     std::optional<std::pair<int, int>> ErrorSelection;
     // The variables the last calculation created, in store order.
     std::vector<std::string> CreatedVariables;
+    // Where the last calculation's evaluation error arose ("1/(x-1) bei x = 1"), where the
+    // engine can tell; empty otherwise.
+    std::string ErrorOrigin;
     History Hist;
     bool ScientificPanelVisible = false;
     WindowPlacement Placement;

@@ -77,6 +77,8 @@ inline constexpr std::string_view RcCharacter = "Zeichen ";
 inline constexpr std::string_view RcCharacterTo = " bis ";
 inline constexpr std::string_view RcAfterStep = " nach ";
 inline constexpr std::string_view RcSummarySteps = " Schritten";
+inline constexpr std::string_view RcWithArgument = " mit Argument ";
+inline constexpr std::string_view RcAt = " bei ";
 inline constexpr std::string_view RcNoReceipt = "Für die letzte Berechnung gibt es keinen Rechenweg.";
 
 } // namespace kalmor

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/functions/error_origin.h"
 #include "engine/functions/progress.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/number_edit.h"
@@ -68,6 +69,21 @@ std::string FailureReason(std::string_view error) {
 }
 
 } // namespace
+
+std::string OriginText(const TKaErrorOrigin& origin) {
+    std::string text = origin.Text;
+    if (origin.Argument) {
+        text += RcWithArgument;
+        text += DisplayForm(*origin.Argument);
+    }
+    for (std::size_t i = 0; i < origin.Variables.size(); ++i) {
+        text += i == 0 ? RcAt : std::string_view(", ");
+        text += origin.Variables[i].first;
+        text += " = ";
+        text += DisplayForm(origin.Variables[i].second);
+    }
+    return text;
+}
 
 CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
     CalcReceipt r;
