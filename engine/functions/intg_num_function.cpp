@@ -52,31 +52,40 @@ class TKaMathIntgNumFunction::THalving {
             HaveOdd_ = true;
             return;
         }
-        const Extended d = Fine_ - SimpsonPiece(Even_, b, FEven_, FOdd_, fb);
-        Diff_ += d;
-        AbsDiff_ += std::fabs(d);
-        MaxAbsDiff_ = std::max(MaxAbsDiff_, std::fabs(d));
+        const Extended signedD = Fine_ - SimpsonPiece(Even_, b, FEven_, FOdd_, fb);
+        const Extended d = std::fabs(signedD);
+        Diff_ += signedD;
+        AbsDiff_ += d;
+        MaxAbsDiff_ = std::max(MaxAbsDiff_, d);
+        // A pair far above both neighbours is a spike no smooth integrand makes.
+        if (Pairs_ >= 2 && Last_ > 8.0L * std::max(BeforeLast_, d) + 64.0L * Epsilon * AbsFine_ /
+                                                                          static_cast<Extended>(Pairs_))
+            Spikes_ += Last_;
+        BeforeLast_ = Last_;
+        Last_ = d;
         ++Pairs_;
         Even_ = b;
         FEven_ = fb;
         HaveOdd_ = false;
         Fine_ = 0.0L;
     }
-    void Fill(TKaSimpsonReceipt& receipt, Extended value, std::int64_t pieces) const {
+    // covered: the width the pairs cover; total: the whole interval's.
+    void Fill(TKaSimpsonReceipt& receipt, Extended value, Extended covered, Extended total) const {
         receipt.TooFewIntervals = Pairs_ == 0;
         if (Pairs_ == 0 || !std::isfinite(Diff_))
             return;
-        // An unpaired last piece is taken to err as the others do.
-        const Extended estimate = Diff_ / 15.0L * (static_cast<Extended>(pieces) /
-                                                   static_cast<Extended>(2 * Pairs_));
+        // An unpaired last piece and the rest are taken to err as the pairs do per width.
+        const Extended richardson = Diff_ / 15.0L * (total / covered);
+        const Extended rounding = static_cast<Extended>(2 * Pairs_) * Epsilon * AbsFine_;
         receipt.HasEstimate = true;
-        receipt.Estimate = estimate;
-        receipt.Improved = value + estimate;
-        receipt.EstimateTooLarge = std::fabs(estimate) > std::fabs(value);
+        receipt.Estimate = 2.0L * std::fabs(richardson) + rounding;
+        receipt.Improved = value + richardson;
+        receipt.EstimateTooLarge = receipt.Estimate > std::fabs(value);
         // Smooth integrands spread the difference over many places; a jump or a pole puts
-        // most of it into one. Differences at the rounding level say nothing.
-        const Extended noise = 64.0L * std::numeric_limits<Extended>::epsilon() * AbsFine_;
-        receipt.Jump = Pairs_ >= 8 && AbsDiff_ > noise && MaxAbsDiff_ > 0.5L * AbsDiff_;
+        // most of it into one or a few spikes. Differences at the rounding level say nothing.
+        const Extended noise = 64.0L * Epsilon * AbsFine_;
+        receipt.Jump = Pairs_ >= 8 && AbsDiff_ > noise &&
+                       (MaxAbsDiff_ > 0.5L * AbsDiff_ || Spikes_ > 0.5L * AbsDiff_);
     }
 
   private:
@@ -84,7 +93,9 @@ class TKaMathIntgNumFunction::THalving {
     bool HaveOdd_ = false;
     Extended Fine_ = 0.0L, AbsFine_ = 0.0L;
     Extended Diff_ = 0.0L, AbsDiff_ = 0.0L, MaxAbsDiff_ = 0.0L;
+    Extended Last_ = 0.0L, BeforeLast_ = 0.0L, Spikes_ = 0.0L;
     std::int64_t Pairs_ = 0;
+    static constexpr Extended Epsilon = std::numeric_limits<Extended>::epsilon();
 };
 
 Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaProgressMeter& meter,
@@ -208,7 +219,8 @@ void TKaMathIntgNumFunction::Evaluate() {
         Receipt.Evaluations = meter.Done() - Skipped_;
         CheckFinite(sum);
         Value = sum;
-        halving.Fill(Receipt, sum, n);
+        halving.Fill(Receipt, sum, CheckedMul(static_cast<Extended>(2 * (n / 2)), w),
+                     CheckedSub(upper, lower));
     } catch (const EKaCancelled& e) {
         // A stop changes nothing but the status text.
         Value = saved;

@@ -35,8 +35,9 @@ struct TKaNewtonReceipt {
 struct TKaSimpsonReceipt {
     std::uint64_t Evaluations = 0;
     std::int64_t Intervals = 0; // whole subintervals
-    // The Richardson estimate E = (S_h - S_2h) / 15 of the error of the value, S_2h taken
-    // from every other point; Improved = S_h + E.
+    // From the Richardson correction E = (S_h - S_2h) / 15, S_2h taken from every other
+    // point: Estimate = 2·|E| plus the rounding of the sum, a bound of the error of smooth
+    // integrands; Improved = S_h + E.
     bool HasEstimate = false;
     Extended Estimate = 0.0L;
     Extended Improved = 0.0L;
