@@ -41,61 +41,96 @@ inline Extended SimpsonPiece(Extended a, Extended b, Extended fa, Extended fm, E
 class TKaMathIntgNumFunction::THalving {
   public:
     void Start(Extended a, Extended fa) {
-        Even_ = a;
-        FEven_ = fa;
+        Pair_.Even = a;
+        Pair_.FEven = fa;
     }
+    // The next whole piece, ending at b with the value fb there.
     void End(Extended b, Extended fb, Extended piece) {
-        Fine_ += piece;
-        AbsFine_ += std::fabs(piece);
         if (!HaveOdd_) {
+            Fine_ = piece;
             FOdd_ = fb;
             HaveOdd_ = true;
             return;
         }
-        const Extended signedD = Fine_ - SimpsonPiece(Even_, b, FEven_, FOdd_, fb);
-        const Extended d = std::fabs(signedD);
-        Diff_ += signedD;
-        AbsDiff_ += d;
-        MaxAbsDiff_ = std::max(MaxAbsDiff_, d);
-        // A pair far above both neighbours is a spike no smooth integrand makes.
-        if (Pairs_ >= 2 && Last_ > 8.0L * std::max(BeforeLast_, d) + 64.0L * Epsilon * AbsFine_ /
-                                                                          static_cast<Extended>(Pairs_))
-            Spikes_ += Last_;
-        BeforeLast_ = Last_;
-        Last_ = d;
-        ++Pairs_;
-        Even_ = b;
-        FEven_ = fb;
+        Pair pair = Load();
+        pair.Add(Fine_ + piece, FOdd_, b, fb);
+        Store(pair);
         HaveOdd_ = false;
-        Fine_ = 0.0L;
+    }
+    // count pieces at once: piece j ends at ends[j + 1] with the value values[2·j + 1].
+    void Ends(const Extended* ends, const Extended* values, const Extended* pieces,
+              std::int64_t count) {
+        std::int64_t j = 0;
+        if (HaveOdd_ && count > 0) {
+            End(ends[1], values[1], pieces[0]);
+            j = 1;
+        }
+        Pair pair = Load();
+        for (; j + 1 < count; j += 2)
+            pair.Add(pieces[j] + pieces[j + 1], values[2 * j + 1], ends[j + 2], values[2 * j + 3]);
+        Store(pair);
+        if (j < count)
+            End(ends[j + 1], values[2 * j + 1], pieces[j]);
     }
     // covered: the width the pairs cover; total: the whole interval's.
     void Fill(TKaSimpsonReceipt& receipt, Extended value, Extended covered, Extended total) const {
-        receipt.TooFewIntervals = Pairs_ == 0;
-        if (Pairs_ == 0 || !std::isfinite(Diff_))
+        const Pair& p = Pair_;
+        receipt.TooFewIntervals = p.Count == 0;
+        if (p.Count == 0 || !std::isfinite(p.Diff))
             return;
         // An unpaired last piece and the rest are taken to err as the pairs do per width.
-        const Extended richardson = Diff_ / 15.0L * (total / covered);
-        const Extended rounding = static_cast<Extended>(2 * Pairs_) * Epsilon * AbsFine_;
+        const Extended richardson = p.Diff / 15.0L * (total / covered);
+        const Extended rounding = static_cast<Extended>(2 * p.Count) * Epsilon * p.AbsFine +
+                                  std::numeric_limits<double>::epsilon() * std::fabs(p.Diff);
         receipt.HasEstimate = true;
         receipt.Estimate = 2.0L * std::fabs(richardson) + rounding;
         receipt.Improved = value + richardson;
         receipt.EstimateTooLarge = receipt.Estimate > std::fabs(value);
         // Smooth integrands spread the difference over many places; a jump or a pole puts
         // most of it into one or a few spikes. Differences at the rounding level say nothing.
-        const Extended noise = 64.0L * Epsilon * AbsFine_;
-        receipt.Jump = Pairs_ >= 8 && AbsDiff_ > noise &&
-                       (MaxAbsDiff_ > 0.5L * AbsDiff_ || Spikes_ > 0.5L * AbsDiff_);
+        const double noise = 64.0 * static_cast<double>(Epsilon) * p.AbsFine;
+        receipt.Jump = p.Count >= 8 && p.AbsDiff > noise &&
+                       (p.MaxAbsDiff > 0.5L * p.AbsDiff || p.Spikes > 0.5L * p.AbsDiff);
     }
 
   private:
-    Extended Even_ = 0.0L, FEven_ = 0.0L, FOdd_ = 0.0L;
-    bool HaveOdd_ = false;
-    Extended Fine_ = 0.0L, AbsFine_ = 0.0L;
-    Extended Diff_ = 0.0L, AbsDiff_ = 0.0L, MaxAbsDiff_ = 0.0L;
-    Extended Last_ = 0.0L, BeforeLast_ = 0.0L, Spikes_ = 0.0L;
-    std::int64_t Pairs_ = 0;
     static constexpr Extended Epsilon = std::numeric_limits<Extended>::epsilon();
+
+    // The running sums over the pairs. The difference of each pair is taken in extended
+    // precision; what is summed of it goes in double, which keeps the x87 stack free (this
+    // is an estimate, not the value).
+    struct Pair {
+        Extended Even, FEven;
+        double Diff, AbsDiff, MaxAbsDiff, AbsFine;
+        double Last, BeforeLast, Spikes;
+        std::int64_t Count;
+
+        // Two pieces with the sum fine from Even to b, the middle end's value fOdd: against
+        // one piece of twice the width.
+        void Add(Extended fine, Extended fOdd, Extended b, Extended fb) {
+            const Extended coarse = (b - Even) * (1.0L / 6.0L) * (FEven + 4.0L * fOdd + fb);
+            const auto signedD = static_cast<double>(fine - coarse);
+            const double d = std::fabs(signedD);
+            Diff += signedD;
+            AbsDiff += d;
+            MaxAbsDiff = std::max(MaxAbsDiff, d);
+            AbsFine += std::fabs(static_cast<double>(fine));
+            // A pair far above both neighbours is a spike no smooth integrand makes.
+            if (Last > 8.0 * std::max(BeforeLast, d)) [[unlikely]]
+                Spikes += Last;
+            BeforeLast = Last;
+            Last = d;
+            Even = b;
+            FEven = fb;
+            ++Count;
+        }
+    };
+    Pair Load() const { return Pair_; }
+    void Store(const Pair& pair) { Pair_ = pair; }
+
+    Pair Pair_{};
+    Extended Fine_ = 0.0L, FOdd_ = 0.0L;
+    bool HaveOdd_ = false;
 };
 
 Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaProgressMeter& meter,
@@ -123,6 +158,7 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
     Extended ends[ChunkPieces + 1];
     Extended points[2 * ChunkPieces];
     Extended values[2 * ChunkPieces];
+    Extended pieces[ChunkPieces];
     ends[0] = a;
     std::int64_t ready = 0;
     for (; ready < count; ++ready) {
@@ -139,7 +175,6 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
     ValuesAt(index, points, values, static_cast<std::size_t>(2 * ready), meter);
     for (std::int64_t j = 0; j < ready; ++j) {
         SkipValueAt(meter);
-        ++Skipped_;
         const Extended fa = fb;
         fb = values[2 * j + 1];
         const Extended piece = SimpsonPiece(ends[j], ends[j + 1], fa, values[2 * j], fb);
@@ -149,8 +184,10 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
             CheckFinite(piece);
         }
         sum += piece;
-        halving.End(ends[j + 1], fb, piece);
+        pieces[j] = piece;
     }
+    Skipped_ += static_cast<std::uint64_t>(ready);
+    halving.Ends(ends, values, pieces, ready);
     a = ends[ready];
     return ready;
 }
