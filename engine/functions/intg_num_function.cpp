@@ -57,20 +57,28 @@ class TKaMathIntgNumFunction::THalving {
         Store(pair);
         HaveOdd_ = false;
     }
-    // count pieces at once: piece j ends at ends[j + 1] with the value values[2·j + 1].
-    void Ends(const Extended* ends, const Extended* values, const Extended* pieces,
-              std::int64_t count) {
+    // count whole pieces of width w at once: piece j from ends[j] to ends[j + 1], its
+    // midpoint's value values[2·j] and its end's values[2·j + 1]; fa the value at ends[0].
+    void Ends(const Extended* ends, const Extended* values, Extended fa, std::int64_t count,
+              Extended w) {
+        const auto piece = [&](std::int64_t j) {
+            return SimpsonPiece(ends[j], ends[j + 1], j == 0 ? fa : values[2 * j - 1],
+                                values[2 * j], values[2 * j + 1]);
+        };
         std::int64_t j = 0;
         if (HaveOdd_ && count > 0) {
-            End(ends[1], values[1], pieces[0]);
+            End(ends[1], values[1], piece(0));
             j = 1;
         }
         Pair pair = Load();
+        const Extended sixth = w * (1.0L / 6.0L);
         for (; j + 1 < count; j += 2)
-            pair.Add(pieces[j] + pieces[j + 1], values[2 * j + 1], ends[j + 2], values[2 * j + 3]);
+            pair.AddEqual(sixth, values[2 * j], values[2 * j + 1], values[2 * j + 2],
+                          values[2 * j + 3]);
+        pair.Even = ends[j];
         Store(pair);
         if (j < count)
-            End(ends[j + 1], values[2 * j + 1], pieces[j]);
+            End(ends[j + 1], values[2 * j + 1], piece(j));
     }
     // covered: the width the pairs cover; total: the whole interval's.
     void Fill(TKaSimpsonReceipt& receipt, Extended value, Extended covered, Extended total) const {
@@ -109,19 +117,30 @@ class TKaMathIntgNumFunction::THalving {
         // one piece of twice the width.
         void Add(Extended fine, Extended fOdd, Extended b, Extended fb) {
             const Extended coarse = (b - Even) * (1.0L / 6.0L) * (FEven + 4.0L * fOdd + fb);
-            const auto signedD = static_cast<double>(fine - coarse);
+            Note(static_cast<double>(fine - coarse), static_cast<double>(fine));
+            Even = b;
+            FEven = fb;
+        }
+        // The same for two pieces of equal width w, sixth = w/6, from their values alone:
+        // fine - coarse = w/6·(4·m1 + 4·m2 - f0 - 6·f1 - f2), the cancellation in extended.
+        void AddEqual(Extended sixth, Extended m1, Extended f1, Extended m2, Extended f2) {
+            const Extended inner = 4.0L * (m1 + m2) - FEven - 6.0L * f1 - f2;
+            // The pair's size as twice its width times the middle value.
+            Note(static_cast<double>(sixth * inner), static_cast<double>(12.0L * sixth * f1));
+            FEven = f2;
+        }
+        // A pair's difference and a measure of its size.
+        void Note(double signedD, double size) {
             const double d = std::fabs(signedD);
             Diff += signedD;
             AbsDiff += d;
             MaxAbsDiff = std::max(MaxAbsDiff, d);
-            AbsFine += std::fabs(static_cast<double>(fine));
+            AbsFine += std::fabs(size);
             // A pair far above both neighbours is a spike no smooth integrand makes.
             if (Last > 8.0 * std::max(BeforeLast, d)) [[unlikely]]
                 Spikes += Last;
             BeforeLast = Last;
             Last = d;
-            Even = b;
-            FEven = fb;
             ++Count;
         }
     };
@@ -158,7 +177,6 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
     Extended ends[ChunkPieces + 1];
     Extended points[2 * ChunkPieces];
     Extended values[2 * ChunkPieces];
-    Extended pieces[ChunkPieces];
     ends[0] = a;
     std::int64_t ready = 0;
     for (; ready < count; ++ready) {
@@ -173,6 +191,7 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
     if (ready == 0)
         return 0;
     ValuesAt(index, points, values, static_cast<std::size_t>(2 * ready), meter);
+    const Extended startValue = fb;
     for (std::int64_t j = 0; j < ready; ++j) {
         SkipValueAt(meter);
         const Extended fa = fb;
@@ -184,10 +203,9 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
             CheckFinite(piece);
         }
         sum += piece;
-        pieces[j] = piece;
     }
     Skipped_ += static_cast<std::uint64_t>(ready);
-    halving.Ends(ends, values, pieces, ready);
+    halving.Ends(ends, values, startValue, ready, w);
     a = ends[ready];
     return ready;
 }

@@ -21,14 +21,27 @@ Extended UlpBelow(Extended x) {
     return ax - std::nextafter(ax, 0.0L);
 }
 
-// Linear convergence: each step a steady fraction of the last, as at a root of multiplicity
-// m (fraction (m - 1)/m). Counted only while the steps are already small, so that the halving
-// of a far start does not count.
-// At the iteration limit, steps that kept shrinking slowly tell the same; steps that kept
-// growing tell of divergence.
+// The steps kept for the receipt: the last few, enough to tell a pattern.
+constexpr int RecentSteps = 8;
+// A pattern counts when it holds for this many ratios of successive steps in a row.
 constexpr int RunForPattern = 5;
-bool IsLinearRatio(Extended ratio) { return ratio >= 0.3L && ratio <= 0.9L; }
-bool IsShrinkingRatio(Extended ratio) { return ratio >= 0.3L && ratio < 1.0L; }
+
+// The ratios of the last RunForPattern steps up to recent[last % RecentSteps] to the step
+// before each, all at least low and below high (or up to high where closed; no bound where
+// high is 0); false with fewer steps.
+bool LastRatiosWithin(const Extended* recent, std::int64_t last, Extended low, Extended high,
+                      bool closed) {
+    if (last < RunForPattern)
+        return false;
+    for (std::int64_t k = last; k > last - RunForPattern; --k) {
+        const Extended step = recent[k % RecentSteps];
+        const Extended before = recent[(k - 1) % RecentSteps];
+        const bool below = high == 0.0L || (closed ? step <= high * before : step < high * before);
+        if (!(step >= low * before && below))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -39,19 +52,20 @@ void TKaMathNewtonFunction::Evaluate() {
     const std::int64_t n = MaxIterations == 0 ? DefaultIterations : MaxIterations;
     TKaProgressMeter meter(Progress, n < 0 ? 0 : 2 * static_cast<std::uint64_t>(n + 1));
     Receipt = TKaNewtonReceipt{};
-    Extended previousStep = 0.0L;
+    // The receipt's figures are gathered as cheaply as the loop allows and read at the end.
+    Extended recent[RecentSteps] = {};
     Extended halfwayStep = 0.0L;
-    int linearRun = 0;
-    int shrinkingRun = 0;
-    int growingRun = 0;
+    Extended lastFx = 0.0L;
+    std::int64_t steps = 0;
+    Extended x = 0.0L;
     try {
         RequireVariable(index);
         start = Other->VariableValue(index);
-        Extended x = start;
+        x = start;
         bool converged = false;
         for (std::int64_t k = 0; k <= n; ++k) {
             const Extended fx = ValueAt(index, x, meter);
-            Receipt.Residual = fx;
+            lastFx = fx;
             Receipt.HasResidual = true;
             const Extended fStep = ValueAt(index, CheckedAdd(x, DiffStep), meter);
             const Extended d = CheckedDiv(CheckedSub(fStep, fx), DiffStep);
@@ -60,18 +74,8 @@ void TKaMathNewtonFunction::Evaluate() {
             const Extended old = x;
             x = CheckedSub(x, CheckedDiv(fx, d));
             const Extended step = std::fabs(old - x);
-            ++Receipt.Steps;
-            Receipt.LastStep = step;
-            if (k > 0 && previousStep > 0.0L) {
-                const Extended ratio = step / previousStep;
-                const bool small = step <= 1e-6L * std::max(1.0L, std::fabs(x));
-                linearRun = IsLinearRatio(ratio) && small ? linearRun + 1 : 0;
-                if (linearRun >= RunForPattern)
-                    Receipt.MultipleRoot = true;
-                shrinkingRun = IsShrinkingRatio(ratio) ? shrinkingRun + 1 : 0;
-                growingRun = ratio > 1.0L ? growingRun + 1 : 0;
-            }
-            previousStep = step;
+            recent[k % RecentSteps] = step;
+            steps = k + 1;
             if (k == n / 2)
                 halfwayStep = step;
             // A Delta finer than the spacing of the numbers near x could never be met: steps
@@ -93,15 +97,15 @@ void TKaMathNewtonFunction::Evaluate() {
     } catch (const EKaDiffNull& e) {
         SetErrorText(e.Message());
         // A derivative lost far out after growing steps: the iteration ran away.
-        Receipt.Reason = growingRun >= RunForPattern ? TKaNewtonStop::Diverging
-                                                     : TKaNewtonStop::ZeroDerivative;
+        Receipt.Reason = LastRatiosWithin(recent, steps - 1, 1.0L, 0.0L, false)
+                             ? TKaNewtonStop::Diverging
+                             : TKaNewtonStop::ZeroDerivative;
     } catch (const EKaNoResult& e) {
         SetErrorText(e.Message());
         // Steps that end no smaller than halfway through went astray rather than slowly.
-        Receipt.Reason = Receipt.LastStep >= halfwayStep ? TKaNewtonStop::Diverging
-                                                         : TKaNewtonStop::IterationLimit;
-        Receipt.MultipleRoot = Receipt.Reason == TKaNewtonStop::IterationLimit &&
-                               shrinkingRun >= RunForPattern;
+        Receipt.Reason = steps > 0 && recent[(steps - 1) % RecentSteps] >= halfwayStep
+                             ? TKaNewtonStop::Diverging
+                             : TKaNewtonStop::IterationLimit;
     } catch (const EMathError&) {
         // The method's own arithmetic overflowed: the steps ran away.
         if (GetErrorText().empty())
@@ -113,9 +117,20 @@ void TKaMathNewtonFunction::Evaluate() {
         Receipt.Reason = TKaNewtonStop::EvaluationError;
         Receipt.ErrorText = GetErrorText();
     }
-    if (Receipt.Reason != TKaNewtonStop::Converged &&
-        Receipt.Reason != TKaNewtonStop::IterationLimit)
-        Receipt.MultipleRoot = false;
+    Receipt.Steps = steps;
+    Receipt.Residual = lastFx;
+    if (steps > 0)
+        Receipt.LastStep = recent[(steps - 1) % RecentSteps];
+    // Converged, or stopped at the limit, with the last steps each a steady fraction of the
+    // one before (m - 1)/m for a root of multiplicity m, and small: a multiple root. At the
+    // limit the fraction may come near 1 (the difference quotient's own step slows it).
+    const Extended upper = Receipt.Reason == TKaNewtonStop::Converged ? 0.9L : 1.0L;
+    Receipt.MultipleRoot =
+        (Receipt.Reason == TKaNewtonStop::Converged ||
+         Receipt.Reason == TKaNewtonStop::IterationLimit) &&
+        LastRatiosWithin(recent, steps - 1, 0.3L, upper,
+                         Receipt.Reason == TKaNewtonStop::Converged) &&
+        Receipt.LastStep <= 1e-6L * std::max(1.0L, std::fabs(x));
     // The meter counts the evaluations that gave a value; a failing one was made too.
     Receipt.Evaluations = meter.Done() + (Receipt.Reason == TKaNewtonStop::EvaluationError);
 }
