@@ -28,16 +28,17 @@ constexpr int RunForPattern = 5;
 
 // The ratios of the last RunForPattern steps up to recent[last % RecentSteps] to the step
 // before each, all at least low and below high (or up to high where closed; no bound where
-// high is 0); false with fewer steps.
-bool LastRatiosWithin(const Extended* recent, std::int64_t last, Extended low, Extended high,
+// high is 0); false with fewer steps. The steps are kept as double: an extended store in
+// the loop would cost more than the step itself.
+bool LastRatiosWithin(const double* recent, std::int64_t last, double low, double high,
                       bool closed) {
     if (last < RunForPattern)
         return false;
     for (std::int64_t k = last; k > last - RunForPattern; --k) {
-        const Extended step = recent[k % RecentSteps];
-        const Extended before = recent[(k - 1) % RecentSteps];
-        const bool below = high == 0.0L || (closed ? step <= high * before : step < high * before);
-        if (!(step >= low * before && below))
+        const double step = recent[k % RecentSteps];
+        const double before = recent[(k - 1) % RecentSteps];
+        const bool below = high == 0.0 || (closed ? step <= high * before : step < high * before);
+        if (!(before > 0.0 && step >= low * before && below))
             return false;
     }
     return true;
@@ -53,31 +54,30 @@ void TKaMathNewtonFunction::Evaluate() {
     TKaProgressMeter meter(Progress, n < 0 ? 0 : 2 * static_cast<std::uint64_t>(n + 1));
     Receipt = TKaNewtonReceipt{};
     // The receipt's figures are gathered as cheaply as the loop allows and read at the end.
-    Extended recent[RecentSteps] = {};
-    Extended halfwayStep = 0.0L;
-    Extended lastFx = 0.0L;
+    double recent[RecentSteps] = {};
+    double halfwayStep = 0.0;
     std::int64_t steps = 0;
     Extended x = 0.0L;
+    Extended old = 0.0L;
+    Extended fx = 0.0L;
     try {
         RequireVariable(index);
         start = Other->VariableValue(index);
         x = start;
         bool converged = false;
         for (std::int64_t k = 0; k <= n; ++k) {
-            const Extended fx = ValueAt(index, x, meter);
-            lastFx = fx;
-            Receipt.HasResidual = true;
+            fx = ValueAt(index, x, meter);
             const Extended fStep = ValueAt(index, CheckedAdd(x, DiffStep), meter);
             const Extended d = CheckedDiv(CheckedSub(fStep, fx), DiffStep);
             if (d == 0.0L)
                 throw EKaDiffNull();
-            const Extended old = x;
+            old = x;
             x = CheckedSub(x, CheckedDiv(fx, d));
             const Extended step = std::fabs(old - x);
-            recent[k % RecentSteps] = step;
+            recent[k % RecentSteps] = static_cast<double>(step);
             steps = k + 1;
             if (k == n / 2)
-                halfwayStep = step;
+                halfwayStep = recent[k % RecentSteps];
             // A Delta finer than the spacing of the numbers near x could never be met: steps
             // within a few units in the last place count as converged too.
             if (step <= std::max(Delta, 4.0L * UlpBelow(x))) {
@@ -97,7 +97,7 @@ void TKaMathNewtonFunction::Evaluate() {
     } catch (const EKaDiffNull& e) {
         SetErrorText(e.Message());
         // A derivative lost far out after growing steps: the iteration ran away.
-        Receipt.Reason = LastRatiosWithin(recent, steps - 1, 1.0L, 0.0L, false)
+        Receipt.Reason = LastRatiosWithin(recent, steps - 1, 1.0, 0.0, false)
                              ? TKaNewtonStop::Diverging
                              : TKaNewtonStop::ZeroDerivative;
     } catch (const EKaNoResult& e) {
@@ -118,17 +118,18 @@ void TKaMathNewtonFunction::Evaluate() {
         Receipt.ErrorText = GetErrorText();
     }
     Receipt.Steps = steps;
-    Receipt.Residual = lastFx;
+    Receipt.Residual = fx;
+    Receipt.HasResidual = meter.Done() > 0;
     if (steps > 0)
-        Receipt.LastStep = recent[(steps - 1) % RecentSteps];
+        Receipt.LastStep = std::fabs(old - x);
     // Converged, or stopped at the limit, with the last steps each a steady fraction of the
     // one before (m - 1)/m for a root of multiplicity m, and small: a multiple root. At the
     // limit the fraction may come near 1 (the difference quotient's own step slows it).
-    const Extended upper = Receipt.Reason == TKaNewtonStop::Converged ? 0.9L : 1.0L;
+    const double upper = Receipt.Reason == TKaNewtonStop::Converged ? 0.9 : 1.0;
     Receipt.MultipleRoot =
         (Receipt.Reason == TKaNewtonStop::Converged ||
          Receipt.Reason == TKaNewtonStop::IterationLimit) &&
-        LastRatiosWithin(recent, steps - 1, 0.3L, upper,
+        LastRatiosWithin(recent, steps - 1, 0.3, upper,
                          Receipt.Reason == TKaNewtonStop::Converged) &&
         Receipt.LastStep <= 1e-6L * std::max(1.0L, std::fabs(x));
     // The meter counts the evaluations that gave a value; a failing one was made too.
