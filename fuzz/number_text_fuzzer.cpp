@@ -1,6 +1,7 @@
 // Fuzz target: the canonical number text and its reading, against an independent conversion
 // built on the C library's exact decimal printing and reading.
 #include <cerrno>
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -23,16 +24,21 @@ namespace {
 constexpr std::size_t ValueBufferSize = 16;
 constexpr unsigned char Sentinel = 0xA5;
 
-// |x| with 15 significant digits: the exact 18-digit expansion (ties to even), cut to 15 with
-// the 16th digit rounding half up; Exponent is the decimal exponent of the first digit.
+// |x| with 15 significant digits: the exact expansion rounded once, its 16th digit rounding
+// half up; Exponent is the decimal exponent of the first digit.
 struct Digits15 {
     std::string Digits;
     int Exponent = 0;
 };
 
 Digits15 ScientificDigits(Extended x) {
+    // The C library prints exactly in the rounding direction in force: toward zero, its 16
+    // digits are the first 16 of the exact expansion.
     char text[64];
-    std::snprintf(text, sizeof text, "%.17Le", std::fabs(x));
+    const int direction = std::fegetround();
+    std::fesetround(FE_TOWARDZERO);
+    std::snprintf(text, sizeof text, "%.15Le", std::fabs(x));
+    std::fesetround(direction);
     const char* e = std::strchr(text, 'e');
     Digits15 d;
     d.Digits.push_back(text[0]);

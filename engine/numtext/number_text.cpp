@@ -105,25 +105,52 @@ bool ShortExactDigits(Extended x, char (&digits)[ExpansionDigits], int& exponent
     return true;
 }
 
+// The significant digits of a scientific text of std::to_chars, the first count of them into
+// digits, and the decimal exponent of the first. Only the digits and the exponent are taken,
+// whatever character stands for the point.
+void TakeDigits(const char* begin, const char* end, char* digits, int count, int& exponent) {
+    const char* p = begin;
+    int n = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9' && n < count)
+            digits[n++] = *p;
+    std::from_chars(p + (p < end && (p[1] == '+') ? 2 : 1), end, exponent);
+}
+
+// The number of digits after the first in the exact decimal expansion of the finite x != 0
+// whose first digit has the decimal exponent at most exponent: |x| = n·2^t with odd n ends
+// at the digit of 10^min(t, 0).
+int ExactPrecision(Extended x, int exponent) {
+    int binary = 0;
+    const Extended mantissa = std::frexp(std::fabs(x), &binary); // in [0.5, 1)
+    const auto n = static_cast<std::uint64_t>(std::ldexp(mantissa, 64));
+    const int t = binary - 64 + std::countr_zero(n);
+    return exponent - (t < 0 ? t : 0);
+}
+
 // The 15 significant digits of the finite x (in digits[0..14]) and the decimal exponent of
-// the first: the exact expansion rounded to 18 digits, ties to even, then cut to 15, a 16th
-// digit of 5 or more raising the 15th. Zero gives zeros and exponent 0.
+// the first: the exact expansion rounded once to 15 digits, a dropped part of half a unit or
+// more raising the 15th. The 18 digits the library rounds (ties to even) decide that unless
+// their 16th to 18th are 500, which may stand for less than half a unit (4995 rounded up);
+// then the exact expansion decides. Zero gives zeros and exponent 0.
 void RoundedDigits(Extended x, char (&digits)[ExpansionDigits], int& exponent) {
     exponent = 0;
     if (x == 0.0L) {
         std::memset(digits, '0', sizeof digits);
     } else if (!ShortExactDigits(x, digits, exponent)) {
-        // Only the digits and the exponent are taken, whatever character stands for the point.
         std::memset(digits, 0, sizeof digits);
         char buffer[64];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
                                           std::chars_format::scientific, ExpansionDigits - 1);
-        const char* p = buffer;
-        int n = 0;
-        for (; p < result.ptr && *p != 'e'; ++p)
-            if (*p >= '0' && *p <= '9' && n < ExpansionDigits)
-                digits[n++] = *p;
-        std::from_chars(p + (p < result.ptr && (p[1] == '+') ? 2 : 1), result.ptr, exponent);
+        TakeDigits(buffer, result.ptr, digits, ExpansionDigits, exponent);
+        if (std::memcmp(digits + ShownDigits, "500", ExpansionDigits - ShownDigits) == 0) {
+            const int precision = ExactPrecision(x, exponent);
+            std::string exact(static_cast<std::size_t>(precision) + 16, '\0');
+            const auto full = std::to_chars(exact.data(), exact.data() + exact.size(),
+                                            std::fabs(x), std::chars_format::scientific,
+                                            precision);
+            TakeDigits(exact.data(), full.ptr, digits, ShownDigits + 1, exponent);
+        }
     }
     if (digits[ShownDigits] >= '5') {
         int k = ShownDigits - 1;

@@ -11,8 +11,8 @@ namespace kalmor {
 
 // The canonical text of the value at value, read as storageType ("." as decimal point).
 // Integer types print as plain integers; floating types through the 23-character scientific
-// text (15 significant digits from an 18-digit expansion, ties to even) and its clean-up;
-// dtInt64 keeps the scientific text. A code above 10 gives the empty text.
+// text (15 significant digits, the exact value rounded once, half a unit raising) and its
+// clean-up; dtInt64 keeps the scientific text. A code above 10 gives the empty text.
 std::string ValueToStr(const void* value, std::uint8_t storageType);
 
 // Canonical text of an Extended value (storage type 10).

@@ -454,7 +454,7 @@ NodePtr TKaMathDifferencer::DeriveTree(const TKaOperatorNode& root, std::string_
     return DeriveSubtree(root, v, depot);
 }
 
-NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
+NodePtr TKaMathDifferencer::DeriveRepeated(DerivationWay way) {
     TKaMathTreeFunction work;
     work.Assign(*SourceFunction_);
     std::int64_t effort = 0;
@@ -464,18 +464,35 @@ NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
     std::string key;
     std::int32_t last = Order_;
     TKaProgressMeter meter(Progress, static_cast<std::uint64_t>(Order_));
+    const bool whenFull = way == DerivationWay::SimplifyWhenFull;
     for (std::int32_t order = 1; order <= last; ++order) {
         meter.Step();
         // The last derivative of the plain way is counted first: when it cannot fit, neither
         // its building nor the copy below can end this way.
-        if (!simplifyEach && order == last && order > 1 &&
+        if (way == DerivationWay::Plain && order == last && order > 1 &&
             LastDerivativeCannotFit(*work.Tree(), VarName, work.VarDepot(),
                                     previousSize > 0 ? static_cast<double>(size) /
                                                            static_cast<double>(previousSize)
                                                      : 0.0))
             return nullptr;
-        work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
-        if (simplifyEach)
+        if (whenFull) {
+            // The last derivative goes straight into the result's store, without a copy; a
+            // derivative that does not fit is tried once more from the simplified tree.
+            TKaVarDepot& depot = order == last ? MathFunction->VarDepot() : work.VarDepot();
+            NodePtr derivative;
+            try {
+                derivative = DeriveTree(*work.Tree(), VarName, depot);
+            } catch (const ETooMuchInstances&) {
+                work.Simplify();
+                derivative = DeriveTree(*work.Tree(), VarName, depot);
+            }
+            if (order == last)
+                return derivative;
+            work.SetTree(std::move(derivative));
+        } else {
+            work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
+        }
+        if (way == DerivationWay::SimplifyEach)
             work.Simplify();
         if (order == last)
             break;
@@ -499,7 +516,7 @@ NodePtr TKaMathDifferencer::DeriveRepeated(bool simplifyEach) {
     // The copy into the result's store needs as many nodes again; when they are not left, the
     // way ends here as the copy would.
     if (NodeCount() + TreeSize(*work.Tree()) > MaxNodeCount())
-        return nullptr;
+        throw ETooMuchInstances();
     return work.Tree()->Clone(&MathFunction->VarDepot());
 }
 
@@ -515,13 +532,21 @@ void TKaMathDifferencer::Execute() {
         } else {
             NodePtr result;
             try {
-                result = DeriveRepeated(false);
+                result = DeriveRepeated(DerivationWay::Plain);
             } catch (const ETooMuchInstances&) {
                 result = nullptr;
             }
             // The unsimplified trees grow with every order; then simplify after each one.
-            if (!result)
-                result = DeriveRepeated(true);
+            // Simplified order by order a tree can be larger than the plain one simplified
+            // once, and either way's copy of the last derivative needs as many nodes again:
+            // when the nodes run out, the third way goes on.
+            if (!result) {
+                try {
+                    result = DeriveRepeated(DerivationWay::SimplifyEach);
+                } catch (const ETooMuchInstances&) {
+                    result = DeriveRepeated(DerivationWay::SimplifyWhenFull);
+                }
+            }
             if (!result)
                 throw ETooMuchInstances();
             MathFunction->SetTree(std::move(result));

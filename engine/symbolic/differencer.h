@@ -48,9 +48,14 @@ class TKaMathDifferencer : public TKaFunctionCreator {
     TKaProgressCallback Progress;
 
   private:
-    // The derivative of Order_ of the source tree, order after order in a copy of the source;
-    // simplified after every order when simplifyEach is set.
-    NodePtr DeriveRepeated(bool simplifyEach);
+    // How the trees between the orders are kept small: not at all, by simplifying after
+    // every order, or by simplifying a tree whose derivative does not fit and trying again.
+    enum class DerivationWay : std::uint8_t { Plain, SimplifyEach, SimplifyWhenFull };
+    // The derivative of Order_ of the source tree, order after order in a copy of the source,
+    // bound in the store of MathFunction. Null when the way gives up (too much work, a tree
+    // too deep, on the plain way a last derivative counted too large); running out of nodes,
+    // also for the copy of the last derivative, raises ETooMuchInstances.
+    NodePtr DeriveRepeated(DerivationWay way);
 
     TKaMathTreeFunction* SourceFunction_ = nullptr;
     std::int32_t Order_ = 1;

@@ -2,6 +2,7 @@
 // the elementary functions under a linear substitution.
 #include "engine/symbolic/integrator.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/functions/tree_function.h"
@@ -48,6 +49,29 @@ bool ConstantValue(TKaOperatorNode& node, Extended& value) {
 bool IsMinusOne(TKaOperatorNode& node) {
     Extended value = 0.0L;
     return ConstantValue(node, value) && value == -1.0L;
+}
+
+// A tree without variables whose value is whole: 3, 1+2, -1 and 1/1 alike. A copy is
+// evaluated, so the tree keeps its state.
+bool IsWholeValue(const TKaOperatorNode& node) {
+    if (HasVariables(node))
+        return false;
+    const NodePtr copy = node.Clone(nullptr);
+    Extended value = 0.0L;
+    return ConstantValue(*copy, value) && std::truncl(value) == value;
+}
+
+// Whether the slope of a linear substitution is 0: by its value, or, when it holds other
+// variables (named constants such as Pi among them), by its simplified form, so that
+// (1-1)*ln(Pi) is 0 and a is not.
+bool IsZeroSlope(TKaOperatorNode& slope) {
+    Extended value = 1.0L;
+    if (!HasVariables(slope))
+        return ConstantValue(slope, value) && value == 0.0L;
+    TKaMathTreeFunction probe;
+    probe.SetTree(slope.Clone(&probe.VarDepot()));
+    probe.Simplify();
+    return probe.Tree()->IsConstant() && probe.Tree()->LeafValue() == 0.0L;
 }
 
 // Outer formulas F(u) of the functions whose antiderivative is F(u) / u'.
@@ -190,9 +214,10 @@ class TIntegrator {
 
     NodePtr IntegratePower(const TKaOperatorNode& n) {
         const std::uint8_t dt = n.DataType;
-        // (b^e1)^e2 with e2 not whole is not b^(e1*e2): no rule for it.
+        // (b^e1)^e2 with e2 not whole is not b^(e1*e2): no rule for it. A constant e2 counts
+        // by its value, whatever its form.
         for (int i = 2; i < n.ChildCount(); ++i)
-            if (!IsWholeConstant(*n.Child(i)))
+            if (!IsWholeValue(*n.Child(i)))
                 return nullptr;
         const TKaOperatorNode& b = *n.Child(0);
         bool exponentVaries = false;
@@ -239,8 +264,7 @@ NodePtr TKaMathIntegrator::LinearSubstitution(NodePtr outer, const TKaOperatorNo
         return outer;
     NodePtr d = DeriveSubtree(inner, v, depot);
     // A derivative that is the constant 0 (an inner function such as x-x) cannot divide.
-    Extended slope = 1.0L;
-    if (d->ContainsVariable(v) || (ConstantValue(*d, slope) && slope == 0.0L))
+    if (d->ContainsVariable(v) || IsZeroSlope(*d))
         throw EKaMathIntegrator(std::string(MsgSubstitutionNotLinear));
     return TemplateToTree("{0}/{1}", std::move(outer), std::move(d), depot);
 }

@@ -121,6 +121,49 @@ TEST_F(CalculatorTest, EachModeShowsItsResultOrErrorText) {
     }
 }
 
+// The parse puts the formula's other variable into the sorted store before, after or on the
+// chosen variable y, whose value and place a mode must still find.
+TEST_F(CalculatorTest, EveryModeFindsItsVariableWhereverTheParsePutsAnother) {
+    const auto inY = [](ModeEdits& e) {
+        e.IterVarEdit = e.DiffVarEdit = e.DiffNumVarEdit = e.IntgNumVarEdit = "y";
+        e.StartEdit = "1", e.DiffNumXValueEdit = "2", e.IntgNumFromEdit = "0", e.IntgNumToEdit = "1";
+    };
+    struct Case {
+        CalcMode Mode;
+        std::string Formula; // with % for the other variable
+        const char* Expected;
+        double Tolerance; // above 0: the result is a number near Expected
+    };
+    const std::vector<Case> cases = {
+        {CalcMode::Simple, "y+1+0*%", "1", 0},
+        {CalcMode::Simplify, "y*1+0*%", "y", 0},
+        {CalcMode::Iteration, "y^2-2+0*%", "1.4142135623731", 0},
+        {CalcMode::Diff, "y^3+0*%", "3*y^2", 0},
+        {CalcMode::Intg, "2*y+0*%", "y^2", 0},
+        {CalcMode::DiffNum, "y^3+0*%", "12", 1e-6},
+        {CalcMode::IntgNum, "y*y+0*%", "0.333333333333333", 0},
+    };
+    for (const char* other : {"a", "z", "Y"}) {
+        for (const Case& c : cases) {
+            std::string formula = c.Formula;
+            formula.replace(formula.find('%'), 1, other);
+            SCOPED_TRACE(formula);
+            Calculator calculator;
+            calculator.Mode = c.Mode;
+            inY(calculator.Edits);
+            calculator.SetInputText(formula);
+            ASSERT_FALSE(calculator.CalcButtonClick());
+            EXPECT_FALSE(calculator.ResultIsError) << calculator.ResultText;
+            if (calculator.ResultIsError)
+                continue;
+            if (c.Tolerance > 0)
+                EXPECT_NEAR(std::stod(calculator.ResultText), std::stod(c.Expected), c.Tolerance);
+            else
+                EXPECT_EQ(calculator.ResultText, c.Expected);
+        }
+    }
+}
+
 TEST_F(CalculatorTest, NumericalDerivativeIsCloseAndSetsThePoint) {
     Calc().Mode = CalcMode::DiffNum;
     Calc().Edits.DiffNumVarEdit = "t";

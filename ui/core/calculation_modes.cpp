@@ -46,26 +46,29 @@ ModeResult Simplification(TKaMathTreeFunction& main, TKaMathParser& parser) {
     return SimplifiedText(main, parser.ErrorText);
 }
 
-ModeResult Newton(TKaMathTreeFunction& main, const ModeEdits& edits,
+// The main function's tree is built before a mode looks at its variables: parsing puts the
+// formula's new names into the sorted store, which moves every variable after them, so a
+// variable's place is only known after it. A syntax error then shows as the parser's text,
+// and the symbolic modes get the variable named in their edit rather than choosing one.
+void PrepareMain(TKaMathTreeFunction& main, TKaMathParser& parser) {
+    if (main.Tree() == nullptr)
+        parser.Execute();
+}
+
+ModeResult Newton(TKaMathTreeFunction& main, TKaMathParser& parser, const ModeEdits& edits,
                   const TKaProgressCallback& progress) {
     TKaMathNewtonFunction newton(&main);
     newton.SharedOther = true;
     newton.Progress = progress;
     newton.MaxIterations = edits.MaxIterEdit;
     newton.Delta = ReadNumberEdit(edits.DeltaEdit);
+    PrepareMain(main, parser);
     main.DeclareVariable(edits.IterVarEdit);
     newton.SetRunningVariable(edits.IterVarEdit, ReadNumberEdit(edits.StartEdit));
     newton.Evaluate();
     ModeResult result = ValueOf(newton);
     result.Receipt = NewtonReceipt(newton.Receipt);
     return result;
-}
-
-// The source's tree is built first, so that a syntax error shows as the parser's text and the
-// creator gets the variable named in DiffVarEdit rather than choosing one itself.
-void PrepareMain(TKaMathTreeFunction& main, TKaMathParser& parser) {
-    if (main.Tree() == nullptr)
-        parser.Execute();
 }
 
 ModeResult SymbolicDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
@@ -99,12 +102,13 @@ ModeResult Antiderivative(TKaMathTreeFunction& main, TKaMathParser& parser,
     return SimplifiedText(result, integrator.ErrorText);
 }
 
-ModeResult NumericalDerivative(TKaMathTreeFunction& main, const ModeEdits& edits,
-                               const TKaProgressCallback& progress) {
+ModeResult NumericalDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
+                               const ModeEdits& edits, const TKaProgressCallback& progress) {
     TKaMathDiffNumFunction derivative(&main);
     derivative.SharedOther = true;
     derivative.Progress = progress;
     derivative.SetLevel(edits.DiffCountNumEdit);
+    PrepareMain(main, parser);
     main.DeclareVariable(edits.DiffNumVarEdit);
     main.SetVariable(edits.DiffNumVarEdit, ReadNumberEdit(edits.DiffNumXValueEdit));
     derivative.VarName = edits.DiffNumVarEdit;
@@ -114,11 +118,12 @@ ModeResult NumericalDerivative(TKaMathTreeFunction& main, const ModeEdits& edits
     return result;
 }
 
-ModeResult NumericalIntegral(TKaMathTreeFunction& main, const ModeEdits& edits,
-                             const TKaProgressCallback& progress) {
+ModeResult NumericalIntegral(TKaMathTreeFunction& main, TKaMathParser& parser,
+                             const ModeEdits& edits, const TKaProgressCallback& progress) {
     TKaMathIntgNumFunction integral(&main);
     integral.SharedOther = true;
     integral.Progress = progress;
+    PrepareMain(main, parser);
     main.DeclareVariable(edits.IntgNumVarEdit);
     integral.LowerBound = ReadNumberEdit(edits.IntgNumFromEdit);
     integral.UpperBound = ReadNumberEdit(edits.IntgNumToEdit);
@@ -140,15 +145,15 @@ ModeResult RunMode(CalcMode mode, TKaMathTreeFunction& mainFunction, TKaMathPars
     case CalcMode::Simplify:
         return Simplification(mainFunction, parser);
     case CalcMode::Iteration:
-        return Newton(mainFunction, edits, progress);
+        return Newton(mainFunction, parser, edits, progress);
     case CalcMode::Diff:
         return SymbolicDerivative(mainFunction, parser, edits, progress);
     case CalcMode::Intg:
         return Antiderivative(mainFunction, parser, edits);
     case CalcMode::DiffNum:
-        return NumericalDerivative(mainFunction, edits, progress);
+        return NumericalDerivative(mainFunction, parser, edits, progress);
     case CalcMode::IntgNum:
-        return NumericalIntegral(mainFunction, edits, progress);
+        return NumericalIntegral(mainFunction, parser, edits, progress);
     }
     return Simple(mainFunction);
 }

@@ -23,23 +23,15 @@ void MultiplySmall(std::vector<std::uint32_t>& limbs, std::uint32_t factor) {
     }
 }
 
-// Rounds the digits to count significant digits: ties to even when evenTies, else a
-// dropped first digit of 5 or more raises. Returns true when a carry added a digit.
-bool RoundDigits(std::string& digits, std::size_t count, bool evenTies) {
+// Rounds the digits to count significant digits, a dropped first digit of 5 or more raising
+// the last. Returns true when a carry added a digit.
+bool RoundDigits(std::string& digits, std::size_t count) {
     if (digits.size() <= count) {
         digits.append(count - digits.size(), '0');
         return false;
     }
-    const std::string rest = digits.substr(count);
+    const bool up = digits[count] >= '5';
     digits.resize(count);
-    bool up;
-    if (evenTies) {
-        const bool beyondHalf = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
-        const bool tie = rest[0] == '5' && !beyondHalf;
-        up = beyondHalf || (tie && (digits.back() - '0') % 2 == 1);
-    } else {
-        up = rest[0] >= '5';
-    }
     if (!up)
         return false;
     for (std::size_t i = count; i-- > 0;) {
@@ -54,13 +46,12 @@ bool RoundDigits(std::string& digits, std::size_t count, bool evenTies) {
     return true;
 }
 
-// The 15 shown digits and the decimal exponent of the first.
+// The 15 shown digits, rounded once from the exact digits, and the decimal exponent of the
+// first.
 std::string ShownDigits(const Decimal& exact, int& exponent) {
     std::string digits = exact.Digits;
     exponent = exact.LastExponent + static_cast<int>(digits.size()) - 1;
-    if (RoundDigits(digits, 18, true))
-        ++exponent;
-    if (RoundDigits(digits, 15, false))
+    if (RoundDigits(digits, 15))
         ++exponent;
     return digits;
 }

@@ -15,8 +15,8 @@ struct Decimal {
 Decimal ExactDecimal(unsigned __int128 n, int k);
 
 // The text of a value with the given sign and exact decimal by an independent reading of
-// the display rules: 18 digits with ties to even, then 15 digits with a 16th digit of 5 or
-// more raising the last, plain notation for decimal exponents -3 to 14, else the shortest
+// the display rules: the exact digits rounded once to 15, a 16th digit of 5 or more raising
+// the last, plain notation for decimal exponents -3 to 14, else the shortest
 // mantissa with a signed exponent.
 std::string ExpectedText(bool negative, const Decimal& exact);
 

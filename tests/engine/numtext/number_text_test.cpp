@@ -45,9 +45,9 @@ TEST(ValueToStr, ExtendedValues) {
         {"smallest normal", std::numeric_limits<Extended>::min(), "3.36210314311209E-4932"},
         {"smallest subnormal", std::numeric_limits<Extended>::denorm_min(),
          "3.64519953188247E-4951"},
-        // 1000000000000004995 has 19 digits: to 18 digits it is a tie, even gives ...500,
-        // whose 16th digit then raises the 15th.
-        {"tie at 18 digits to an odd digit", 1000000000000004995.0L, "1.00000000000001E+18"},
+        // 1000000000000004995 has 19 digits: rounded to 18 first it would become ...500,
+        // whose 16th digit would then raise the 15th, although it lies below the midpoint.
+        {"below the midpoint, a tie at 18 digits", 1000000000000004995.0L, "1E+18"},
         {"tie at 18 digits stays on an even digit", 1000000000000004985.0L, "1E+18"},
         {"16th digit 5 raises", 1000000000000005.0L, "1.00000000000001E+15"},
         {"16th digit 4 does not", 1000000000000004.0L, "1E+15"},
@@ -58,6 +58,33 @@ TEST(ValueToStr, ExtendedValues) {
         EXPECT_EQ(ExtendedToStr(c.X), c.Text);
         EXPECT_EQ(ValueToStr(&c.X, dtExtended), c.Text);
     }
+}
+
+// Values whose 16th to 18th digits are 499 with at least half a unit of the 18th digit after
+// them: rounded to 18 digits first they would become ...500 and raise the 15th digit.
+TEST(ValueToStr, RoundsOnceBelowTheMidpoint) {
+    struct Case {
+        Extended X; // exact digits in the comment
+        const char* Text;
+    };
+    const Case cases[] = {
+        {1.2345678901234549999L, "1.23456789012345"},     // 1.23456789012345499994...
+        {-1.2345678901234549999L, "-1.23456789012345"},   // the same below zero
+        {1.2345678901234549999e-10L, "1.23456789012345E-10"}, // 1.23456789012345499989...E-10
+        {1.2345678901234549999e20L, "1.23456789012345E+20"},  // 123456789012345499992000
+        {0.0012345678901234549999L, "0.00123456789012345"},   // 1.23456789012345499985...E-3
+        {9.9999999999999949999L, "9.99999999999999"},     // 9.99999999999999499965..., no carry
+        {1000000000000005000.0L, "1.00000000000001E+18"}, // the midpoint itself raises
+        {1234567890123454999.0L, "1.23456789012345E+18"}, // whole, 4999 after the 15th digit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(ExtendedToStr(c.X), c.Text);
+        EXPECT_EQ(ValueToStr(&c.X, dtExtended), c.Text);
+    }
+    const std::int64_t whole = 1234567890123454999;
+    EXPECT_EQ(ValueToStr(&whole, dtInt64), " 1.23456789012345E+0018");
+    EXPECT_EQ(ValueToStr(&whole, dtComp), "1.23456789012345E+18");
 }
 
 TEST(ValueToStr, IntegerTypes) {

@@ -2,6 +2,7 @@
 #include "engine/numtext/number_text.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -54,6 +55,28 @@ TEST(RandomNumberText, ExtendedMatchesExactExpansion) {
         const test::Decimal exact = test::ExactDecimal(s.Significand, k);
         ASSERT_EQ(ValueToStr(bytes, dtExtended), test::ExpectedText(s.Negative, exact))
             << "significand " << s.Significand << " field " << s.ExponentField;
+    }
+}
+
+TEST(RandomNumberText, ValuesNearAMidpointMatchExactExpansion) {
+    // 15 random digits, then 499 or 500 and random digits, at random exponents: values just
+    // below and above the midpoint of the 15th digit, whose 18-digit rounding often ends in
+    // 500, where only one rounding from the exact value tells the sides apart.
+    std::mt19937_64 random(4995);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = std::to_string(100000000000000ULL + random() % 900000000000000ULL);
+        text += i % 2 == 0 ? "499" : "500";
+        text += std::to_string(random() % 1000000);
+        text += "e" + std::to_string(static_cast<int>(random() % 200) - 100);
+        const Extended x = std::strtold(text.c_str(), nullptr);
+        unsigned char bytes[10];
+        std::memcpy(bytes, &x, sizeof bytes);
+        std::uint64_t significand = 0;
+        std::memcpy(&significand, bytes, sizeof significand);
+        const int field = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+        const test::Decimal exact = test::ExactDecimal(significand, field - 16383 - 63);
+        ASSERT_EQ(ExtendedToStr(x), test::ExpectedText(false, exact)) << text;
+        ASSERT_EQ(ExtendedToStr(-x), test::ExpectedText(true, exact)) << text;
     }
 }
 

@@ -313,6 +313,51 @@ TEST_F(DifferencerTest, HighOrderOfAProductAnswersWithinTheNodeLimit) {
                 1e-12 * std::fabs(static_cast<double>(expected)));
 }
 
+// Derivatives that fit within the live-node limit although the plain way with the copy of
+// its last derivative does not, nor the way simplified after every order, whose trees can be
+// larger than the plain ones simplified once.
+TEST_F(DifferencerTest, HighOrdersThatFitTheNodeLimitAreFound) {
+    struct Case {
+        const char* Formula;
+        int Order;
+    };
+    const Case cases[] = {
+        {"tan(x)", 5},         {"arccoth(tan(tan(x)))", 3}, {"cot(x)", 5},
+        {"cot(sqrt(x))", 4},   {"sin(ld(x))", 6},           {"x-tanh(3*x^2)", 5},
+        {"log(sinh(x^3))", 5}, {"(sqrt(x*x))^2", 6},        {"arctan(1/(x+2))", 5},
+    };
+    const Extended points[] = {0.35L, 0.8L, 1.25L, 1.7L};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Formula) + ", order " + std::to_string(c.Order));
+        const int start = NodeCount();
+        Extended values[std::size(points)];
+        bool defined[std::size(points)];
+        {
+            Derivation higher(Parsed(c.Formula), c.Order, "x");
+            ASSERT_EQ(higher.Differencer->ErrorText, "");
+            // The simplification that follows in the mode fits as well.
+            higher.Result->Simplify();
+            for (std::size_t i = 0; i < std::size(points); ++i)
+                defined[i] = ValueAt(*higher.Result, points[i], values[i]);
+        }
+        EXPECT_EQ(NodeCount(), start) << "nodes leaked";
+        // The slope of the derivative of one order less, where both are defined.
+        Derivation lower(Parsed(c.Formula), c.Order - 1, "x");
+        ASSERT_EQ(lower.Differencer->ErrorText, "");
+        int compared = 0;
+        for (std::size_t i = 0; i < std::size(points); ++i) {
+            Extended slope = 0.0L;
+            if (!defined[i] || !CentralDifference(*lower.Result, points[i], slope))
+                continue;
+            EXPECT_NEAR(static_cast<double>(values[i]), static_cast<double>(slope),
+                        1e-5 * (1.0 + std::fabs(static_cast<double>(slope))))
+                << "at " << static_cast<double>(points[i]);
+            ++compared;
+        }
+        EXPECT_GE(compared, 3);
+    }
+}
+
 TEST_F(DifferencerTest, NodeLimitGivesTheErrorTextAndLeaksNothing) {
     auto source = Parsed("x^2*sin(x)*exp(x)");
     MaxNodeCountGuard limit(NodeCount() + 20);

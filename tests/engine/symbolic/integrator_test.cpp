@@ -180,6 +180,9 @@ TEST_F(IntegratorTest, DifferentiatedBackGivesTheFormula) {
         {"arccoth(x+2)", -0.8L, 2.0L},     {"x^(-1)", -2.0L, -0.3L},
         {"(3-2*x)^(0-1)", -1.0L, 1.2L},    {"5*(x+1)^3-x/4", -2.0L, 2.0L},
         {"sinh(x)-cosh(2*x)", -1.0L, 1.0L}, {"sqr(x)+sqrt(x)+log(x)+ld(x)", 0.2L, 3.0L},
+        {"x^2^(-1)", 0.4L, 2.1L},          {"x^2^(1+2)", -1.0L, 1.0L},
+        {"x^2^(1/1)", -1.0L, 1.0L},        {"x^(-1)^(2-1)", 0.3L, 2.0L},
+        {"(2*x+1)^3^(1+1)", -1.0L, 1.0L},
     };
     for (const Case& c : Cases) {
         Integration in(Parsed(c.Formula));
@@ -216,6 +219,46 @@ TEST_F(IntegratorTest, DifferentiatedBackGivesTheFormula) {
                     1e-12 * (1.0 + std::fabs(static_cast<double>(expected))))
             << c.Formula;
     }
+}
+
+// (b^e1)^e2 is b^(e1*e2) for every e2 whose value is whole, whatever its form (their slopes
+// are checked with the functions above).
+TEST_F(IntegratorTest, LaterExponentsMergeByTheirValue) {
+    struct Case {
+        const char* Formula;
+        const char* Simplified;
+    };
+    constexpr Case Cases[] = {
+        {"x^2^(-1)", "1/(-1)*x^(-1)"},   {"x^2^(1+2)", "1/7*x^7"},
+        {"x^2^(1/1)", "1/3*x^3"},        {"x^(-1)^(2-1)", "ln(abs(x))"},
+        {"(2*x+1)^3^(1+1)", "1/7*(2*x+1)^7/2"},
+    };
+    for (const Case& c : Cases) {
+        Integration in(Parsed(c.Formula));
+        ASSERT_EQ(in.Integrator->ErrorText, "") << c.Formula;
+        in.Result->Simplify();
+        EXPECT_EQ(Printed(*in.Result), c.Simplified) << c.Formula;
+    }
+    // Later exponents whose value is not whole, or not known, still have no rule.
+    for (const char* formula : {"x^2^(1/2)", "x^2^(3/2-1)", "x^2^y"}) {
+        Integration in(Parsed(formula));
+        EXPECT_EQ(in.Integrator->ErrorText, "Die Stammfunktion konnte nicht gebildet werden.")
+            << formula;
+    }
+}
+
+// An inner function of slope 0 is refused also when its slope holds other variables; a slope
+// that is a variable is not 0.
+TEST_F(IntegratorTest, ASlopeOfZeroIsRefusedWithOtherVariablesToo) {
+    for (const char* formula : {"Pi^(x-x)", "exp(a*0*x)", "sin(x*(e-e))", "(x*(b-b)+1)^2"}) {
+        Integration in(Parsed(formula));
+        EXPECT_EQ(in.Integrator->ErrorText, "Fehler im Integrieren") << formula;
+        EXPECT_EQ(in.Result->Tree(), nullptr) << formula;
+    }
+    Integration scaled(Parsed("exp(a*x)"));
+    ASSERT_EQ(scaled.Integrator->ErrorText, "");
+    scaled.Result->Simplify();
+    EXPECT_EQ(Printed(*scaled.Result), "exp(a*x)/a");
 }
 
 TEST_F(IntegratorTest, RandomAntiderivativesHaveTheFormulaAsSlope) {
