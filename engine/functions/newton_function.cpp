@@ -54,24 +54,33 @@ void TKaMathNewtonFunction::Evaluate() {
     TKaProgressMeter meter(Progress, n < 0 ? 0 : 2 * static_cast<std::uint64_t>(n + 1));
     Receipt = TKaNewtonReceipt{};
     // The receipt's figures are gathered as cheaply as the loop allows and read at the end.
+    // Extended figures are written only where the loop ends, so that the loop itself stores
+    // nothing more than a double and a count per step.
     double recent[RecentSteps] = {};
     double halfwayStep = 0.0;
     std::int64_t steps = 0;
-    Extended x = 0.0L;
-    Extended old = 0.0L;
-    Extended fx = 0.0L;
+    bool smallLastStep = false; // within 1e-6 of the result's size
+    const auto finish = [this, &smallLastStep](Extended fx, Extended step, Extended x) {
+        Receipt.Residual = fx;
+        Receipt.HasResidual = true;
+        Receipt.LastStep = step;
+        smallLastStep = step <= 1e-6L * std::max(1.0L, std::fabs(x));
+    };
     try {
         RequireVariable(index);
         start = Other->VariableValue(index);
-        x = start;
+        Extended x = start;
         bool converged = false;
         for (std::int64_t k = 0; k <= n; ++k) {
-            fx = ValueAt(index, x, meter);
+            const Extended fx = ValueAt(index, x, meter);
             const Extended fStep = ValueAt(index, CheckedAdd(x, DiffStep), meter);
             const Extended d = CheckedDiv(CheckedSub(fStep, fx), DiffStep);
-            if (d == 0.0L)
+            if (d == 0.0L) {
+                const double lastStep = steps > 0 ? recent[(steps - 1) % RecentSteps] : 0.0;
+                finish(fx, static_cast<Extended>(lastStep), x);
                 throw EKaDiffNull();
-            old = x;
+            }
+            const Extended old = x;
             x = CheckedSub(x, CheckedDiv(fx, d));
             const Extended step = std::fabs(old - x);
             recent[k % RecentSteps] = static_cast<double>(step);
@@ -82,8 +91,11 @@ void TKaMathNewtonFunction::Evaluate() {
             // within a few units in the last place count as converged too.
             if (step <= std::max(Delta, 4.0L * UlpBelow(x))) {
                 converged = true;
+                finish(fx, step, x);
                 break;
             }
+            if (k == n)
+                finish(fx, step, x);
         }
         if (!converged)
             throw EKaNoResult();
@@ -118,10 +130,8 @@ void TKaMathNewtonFunction::Evaluate() {
         Receipt.ErrorText = GetErrorText();
     }
     Receipt.Steps = steps;
-    Receipt.Residual = fx;
-    Receipt.HasResidual = meter.Done() > 0;
-    if (steps > 0)
-        Receipt.LastStep = std::fabs(old - x);
+    if (!Receipt.HasResidual && steps > 0)
+        Receipt.LastStep = recent[(steps - 1) % RecentSteps];
     // Converged, or stopped at the limit, with the last steps each a steady fraction of the
     // one before (m - 1)/m for a root of multiplicity m, and small: a multiple root. At the
     // limit the fraction may come near 1 (the difference quotient's own step slows it).
@@ -131,7 +141,7 @@ void TKaMathNewtonFunction::Evaluate() {
          Receipt.Reason == TKaNewtonStop::IterationLimit) &&
         LastRatiosWithin(recent, steps - 1, 0.3, upper,
                          Receipt.Reason == TKaNewtonStop::Converged) &&
-        Receipt.LastStep <= 1e-6L * std::max(1.0L, std::fabs(x));
+        smallLastStep;
     // The meter counts the evaluations that gave a value; a failing one was made too.
     Receipt.Evaluations = meter.Done() + (Receipt.Reason == TKaNewtonStop::EvaluationError);
 }
