@@ -17,14 +17,14 @@ namespace {
 class ReceiptTest : public ::testing::Test {
   protected:
     // "=" on the input in the mode.
-    void Calculate(const std::string& input, CalcMode mode) {
+    void Calculate(const std::string &input, CalcMode mode) {
         Calc.Mode = mode;
         Calc.SetInputText(input);
         ASSERT_FALSE(Calc.CalcButtonClick());
     }
     // The receipt's value of name, or "(none)".
     std::string Item(std::string_view name) const {
-        for (const ReceiptItem& item : Calc.Receipt.Items)
+        for (const ReceiptItem &item : Calc.Receipt.Items)
             if (item.Name == name)
                 return item.Value;
         return "(none)";
@@ -36,43 +36,64 @@ class ReceiptTest : public ::testing::Test {
 
 TEST_F(ReceiptTest, NumericalModesTellHowTheyCameToTheResult) {
     struct Case {
-        const char* Note;
+        const char *Note;
         CalcMode Mode;
-        const char* Formula;
+        const char *Formula;
         std::vector<std::pair<std::string, std::string>> Items; // "*": present, any value
-        std::string Result;                                      // unchanged by the receipt
-        const char* Start = "1";                                 // Newton's start
+        std::string Result;                                     // unchanged by the receipt
+        const char *Start = "1";                                // Newton's start
     };
     const std::vector<Case> cases = {
-        {"Newton converges", CalcMode::Iteration, "x^2-3",
-         {{"Verfahren", "Newton"}, {"Grund", "konvergiert"}, {"Schritte", "*"}, {"Residuum", "*"},
+        {"Newton converges",
+         CalcMode::Iteration,
+         "x^2-3",
+         {{"Verfahren", "Newton"},
+          {"Grund", "konvergiert"},
+          {"Schritte", "*"},
+          {"Residuum", "*"},
           {"Letzter Schritt", "*"}},
          "1,73205080756888"},
-        {"Newton creeps to a double root", CalcMode::Iteration, "x^2",
+        {"Newton creeps to a double root",
+         CalcMode::Iteration,
+         "x^2",
          {{"Grund", "Iterationsgrenze erreicht"},
           {"Hinweis", "langsame, lineare Konvergenz: wahrscheinlich eine mehrfache Nullstelle"}},
          "Newtonverfahren konvergiert nicht!"},
-        {"the derivative at 0 is 0", CalcMode::Iteration, "x^2-1",
+        {"the derivative at 0 is 0",
+         CalcMode::Iteration,
+         "x^2-1",
          {{"Grund", "Ableitung ist null"}, {"Schritte", "0"}, {"Auswertungen", "2"}},
-         "Ableitung im Newtonverfahren ist Null!", "0"},
-        {"Simpson from 1 to 10", CalcMode::IntgNum, "x^3",
-         {{"Verfahren", "Simpson"}, {"Intervalle", "90"}, {"Auswertungen", "181"},
-          {"Fehlerschätzung", "*"}, {"Verbesserter Wert", "2499,75"}},
+         "Ableitung im Newtonverfahren ist Null!",
+         "0"},
+        {"Simpson from 1 to 10",
+         CalcMode::IntgNum,
+         "x^3",
+         {{"Verfahren", "Simpson"},
+          {"Intervalle", "90"},
+          {"Auswertungen", "181"},
+          {"Fehlerschätzung", "*"},
+          {"Verbesserter Wert", "2499,75"}},
          "2499,75"},
-        {"Simpson over a pole", CalcMode::IntgNum, "1/(x-2)",
+        {"Simpson over a pole",
+         CalcMode::IntgNum,
+         "1/(x-2)",
          {{"Grund", "Auswertungsfehler: Division durch 0"}, {"Fehlerort", "1/(x-2) bei x = 2"}},
          "Division durch 0"},
-        {"the numerical derivative", CalcMode::DiffNum, "sin(x)",
-         {{"Verfahren", "numerische Ableitung"}, {"Fehlerschätzung", "*"},
-          {"Rundungsschranke", "*"}, {"Warnung", "(none)"}},
+        {"the numerical derivative",
+         CalcMode::DiffNum,
+         "sin(x)",
+         {{"Verfahren", "numerische Ableitung"},
+          {"Fehlerschätzung", "*"},
+          {"Rundungsschranke", "*"},
+          {"Warnung", "(none)"}},
          "1"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.Note);
         Calc.Edits.StartEdit = c.Start;
         Calculate(c.Formula, c.Mode);
         EXPECT_EQ(Calc.ResultText, c.Result);
-        for (const auto& [name, value] : c.Items) {
+        for (const auto &[name, value] : c.Items) {
             if (value == "*") {
                 EXPECT_NE(Item(name), "(none)") << name;
             } else {
@@ -95,7 +116,7 @@ TEST_F(ReceiptTest, TheSecondDerivativeOfTheFixedStepIsFlaggedUntrustworthy) {
 
 TEST_F(ReceiptTest, ARefusalSelectsItsPlaceAndStaysOutOfTheHistory) {
     struct Case {
-        const char* Note;
+        const char *Note;
         std::string Input;
         std::pair<int, int> Selection; // in characters of the input box
         std::string Reason;
@@ -103,13 +124,15 @@ TEST_F(ReceiptTest, ARefusalSelectsItsPlaceAndStaysOutOfTheHistory) {
     const std::vector<Case> cases = {
         {"an open bracket", "1+(2*3", {2, 3}, "Klammer zu fehlt!"},
         {"leading blanks count in the box", "   1+#", {5, 6}, "Illegales Zeichen: #"},
-        {"a second line after the inserted plus", "1\n  2 3", {7, 8},
+        {"a second line after the inserted plus",
+         "1\n  2 3",
+         {7, 8},
          "Syntaxfehler! Wahrscheinlich fehlt ein Operator!"},
         {"a character beyond ASCII counts one", "1+ä", {2, 3}, "Illegales Zeichen: ä"},
         {"and so does a middle dot", "2·x", {1, 2}, "Illegales Zeichen: ·"},
         {"a bad number", "1+1,2,3", {2, 7}, "Numerischer Wert wurde erwartet: \"1+1.2.3\""},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.Note);
         Calculator calc;
         calc.SetInputText(c.Input);
@@ -118,7 +141,7 @@ TEST_F(ReceiptTest, ARefusalSelectsItsPlaceAndStaysOutOfTheHistory) {
         EXPECT_EQ(calc.ErrorSelection, c.Selection);
         EXPECT_TRUE(calc.Hist.Empty());
         bool hasReason = false;
-        for (const ReceiptItem& item : calc.Receipt.Items)
+        for (const ReceiptItem &item : calc.Receipt.Items)
             hasReason = hasReason || (item.Name == "Grund" && item.Value == c.Reason);
         EXPECT_TRUE(hasReason);
         EXPECT_EQ(calc.Receipt.Summary, c.Reason);
@@ -137,8 +160,8 @@ TEST_F(ReceiptTest, NamesTheCalculationBroughtIntoBeingAreListed) {
 
 TEST_F(ReceiptTest, EvaluationErrorsNameWhereTheyArose) {
     struct Case {
-        const char* Formula;
-        const char* Origin;
+        const char *Formula;
+        const char *Origin;
     };
     const Case cases[] = {
         {"ln(x)", "ln(x) mit Argument -2 bei x = -2"},
@@ -148,7 +171,7 @@ TEST_F(ReceiptTest, EvaluationErrorsNameWhereTheyArose) {
     };
     Calc.Edits.DiffNumXValueEdit = "-2"; // the numerical derivative sets x
     Calculate("x", CalcMode::DiffNum);
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.Formula);
         Calculate(c.Formula, CalcMode::Simple);
         EXPECT_TRUE(Calc.ResultIsError);

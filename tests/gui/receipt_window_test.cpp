@@ -15,9 +15,9 @@
 
 #include <memory>
 
+#include "tests/gui/gui_test_support.h"
 #include "ui/core/calculator.h"
 #include "ui/gui/main_form.h"
-#include "tests/gui/gui_test_support.h"
 
 namespace kalmor {
 namespace {
@@ -33,20 +33,24 @@ class ReceiptWindowTest : public testing::Test {
     }
     void TearDown() override {
         Form.reset();
-        EXPECT_TRUE(Watchdog.Unexpected().isEmpty()) << Watchdog.Unexpected().join(", ").toStdString();
+        EXPECT_TRUE(Watchdog.Unexpected().isEmpty())
+            << Watchdog.Unexpected().join(", ").toStdString();
         EXPECT_TRUE(Watchdog.TakeMessages().isEmpty());
     }
-    QPlainTextEdit* Input() { return Form->findChild<QPlainTextEdit*>(QStringLiteral("InputMemo")); }
-    QLineEdit* Result() { return Form->findChild<QLineEdit*>(QStringLiteral("ResultEdit")); }
-    void Calculate(const QString& text) {
+    QPlainTextEdit *Input() {
+        return Form->findChild<QPlainTextEdit *>(QStringLiteral("InputMemo"));
+    }
+    QLineEdit *Result() { return Form->findChild<QLineEdit *>(QStringLiteral("ResultEdit")); }
+    void Calculate(const QString &text) {
         Input()->setPlainText(text);
-        Form->findChild<QPushButton*>(QStringLiteral("CalcButton"))->click();
+        Form->findChild<QPushButton *>(QStringLiteral("CalcButton"))->click();
     }
     // The text of the receipt window Ctrl+I opens.
     QString ReceiptByKey() {
         QString text;
-        Watchdog.OnNextModal([&text](QWidget* dialog) {
-            text = dialog->findChild<QPlainTextEdit*>(QStringLiteral("ReceiptText"))->toPlainText();
+        Watchdog.OnNextModal([&text](QWidget *dialog) {
+            text =
+                dialog->findChild<QPlainTextEdit *>(QStringLiteral("ReceiptText"))->toPlainText();
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Rechenweg"));
             dialog->close();
         });
@@ -60,14 +64,15 @@ class ReceiptWindowTest : public testing::Test {
 };
 
 TEST_F(ReceiptWindowTest, TheRightClickMenuOffersTheReceiptWithCtrlI) {
-    auto* menu = Form->findChild<QMenu*>(QStringLiteral("AllPopupMenu"));
+    auto *menu = Form->findChild<QMenu *>(QStringLiteral("AllPopupMenu"));
     ASSERT_NE(menu, nullptr);
-    QAction* item = Form->findChild<QAction*>(QStringLiteral("ReceiptItem"));
+    QAction *item = Form->findChild<QAction *>(QStringLiteral("ReceiptItem"));
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(menu->actions().contains(item));
     EXPECT_EQ(item->text(), QStringLiteral("&Rechenweg..."));
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
-    EXPECT_EQ(ReceiptByKey(), QStringLiteral("Für die letzte Berechnung gibt es keinen Rechenweg."));
+    EXPECT_EQ(ReceiptByKey(),
+              QStringLiteral("Für die letzte Berechnung gibt es keinen Rechenweg."));
     EXPECT_EQ(Input()->toPlainText(), QString()) << "Ctrl+I typed nothing";
 }
 
@@ -80,14 +85,15 @@ TEST_F(ReceiptWindowTest, ARefusalIsSelectedExplainedAndNotRecorded) {
     EXPECT_EQ(cursor.position(), 2) << "the caret at the place's start";
     EXPECT_EQ(Result()->toolTip(), QStringLiteral("Klammer zu fehlt!"));
     EXPECT_EQ(Form->Core().Hist.Count(), history);
-    EXPECT_EQ(ReceiptByKey(),
-              QStringLiteral("Verfahren: Formel lesen\nGrund: Klammer zu fehlt!\nStelle: Zeichen 3"));
+    EXPECT_EQ(
+        ReceiptByKey(),
+        QStringLiteral("Verfahren: Formel lesen\nGrund: Klammer zu fehlt!\nStelle: Zeichen 3"));
 }
 
 TEST_F(ReceiptWindowTest, ANumericalResultCarriesItsSummaryAndReceipt) {
-    Form->findChild<QPushButton*>(QStringLiteral("ScientificBtn"))->click();
-    Form->findChild<QRadioButton*>(QStringLiteral("UseIterationBtn"))->click();
-    Form->findChild<QLineEdit*>(QStringLiteral("StartEdit"))->setText(QStringLiteral("1"));
+    Form->findChild<QPushButton *>(QStringLiteral("ScientificBtn"))->click();
+    Form->findChild<QRadioButton *>(QStringLiteral("UseIterationBtn"))->click();
+    Form->findChild<QLineEdit *>(QStringLiteral("StartEdit"))->setText(QStringLiteral("1"));
     Calculate(QStringLiteral("x^2-3"));
     EXPECT_EQ(Result()->text(), QStringLiteral("1,73205080756888"));
     EXPECT_TRUE(Result()->toolTip().startsWith(QStringLiteral("Newton: konvergiert nach ")))

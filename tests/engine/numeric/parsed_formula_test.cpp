@@ -15,32 +15,10 @@
 #include "engine/parser/math_parser.h"
 #include "engine/platform/random.h"
 #include "tests/engine/numeric/lambda_function.h"
+#include "tests/engine/numeric/parsed_formula_fixture.h"
 
 namespace kalmor::numeric_test {
 namespace {
-
-class ParsedFormulaTest : public NumericTest {
-  protected:
-    void TearDown() override {
-        Main.SetTree(nullptr);
-        NumericTest::TearDown();
-    }
-    // The main function with the formula as its parser's text and x declared.
-    void SetFormula(const std::string& text) {
-        auto* parser = new TKaMathParser(&Main);
-        Main.SetCreator(parser);
-        parser->SetText(text);
-        Main.DeclareVariable("x");
-    }
-    // The formula's own value and error text at x.
-    std::string ErrorAt(Extended x) {
-        Main.SetVariable("x", x);
-        Main.Evaluate();
-        return Main.ErrorText;
-    }
-
-    TKaMathTreeFunction Main;
-};
 
 TEST_F(ParsedFormulaTest, NewtonFindsRootsWithTheDefaultDelta) {
     struct Case {
