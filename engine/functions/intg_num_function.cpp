@@ -117,7 +117,7 @@ class TKaMathIntgNumFunction::THalving {
         // one piece of twice the width.
         void Add(Extended fine, Extended fOdd, Extended b, Extended fb) {
             const Extended coarse = (b - Even) * (1.0L / 6.0L) * (FEven + 4.0L * fOdd + fb);
-            Note(static_cast<double>(fine - coarse), static_cast<double>(fine));
+            Note(ReceiptDouble(fine - coarse), ReceiptDouble(fine));
             Even = b;
             FEven = fb;
         }
@@ -126,7 +126,7 @@ class TKaMathIntgNumFunction::THalving {
         void AddEqual(Extended sixth, Extended m1, Extended f1, Extended m2, Extended f2) {
             const Extended inner = 4.0L * (m1 + m2) - FEven - 6.0L * f1 - f2;
             // The pair's size as twice its width times the middle value.
-            Note(static_cast<double>(sixth * inner), static_cast<double>(12.0L * sixth * f1));
+            Note(ReceiptDouble(sixth * inner), ReceiptDouble(12.0L * sixth * f1));
             FEven = f2;
         }
         // A pair's difference and a measure of its size.

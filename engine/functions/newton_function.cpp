@@ -83,7 +83,7 @@ void TKaMathNewtonFunction::Evaluate() {
             const Extended old = x;
             x = CheckedSub(x, CheckedDiv(fx, d));
             const Extended step = std::fabs(old - x);
-            recent[k % RecentSteps] = static_cast<double>(step);
+            recent[k % RecentSteps] = ReceiptDouble(step);
             steps = k + 1;
             if (k == n / 2)
                 halfwayStep = recent[k % RecentSteps];

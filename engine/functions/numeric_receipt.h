@@ -1,12 +1,23 @@
 // Receipts of the numerical methods: how a result came about and how far it can be trusted.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/platform/extended.h"
 
 namespace kalmor {
+
+// A figure the receipts gather in double: saturated at the largest double, since an extended
+// value beyond the range has no double (the conversion would be undefined).
+inline double ReceiptDouble(Extended value) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    if (std::fabs(value) <= largest)
+        return static_cast<double>(value);
+    return value > 0.0L ? largest : -largest;
+}
 
 // Why Newton's method stopped.
 enum class TKaNewtonStop : std::uint8_t {
