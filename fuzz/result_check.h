@@ -68,7 +68,7 @@ inline bool IsSystemMessage(std::string_view s) {
         MsgIntegratingFailed, MsgNoAntiderivative, MsgSubstitutionNotLinear,
         MsgNoRunningVarIndex, MsgDiffNull, MsgNoResult, MsgNewtonFailed, MsgDiffNumFailed,
         MsgIntgNumFailed, MsgIllegalWidth, MsgTooManyIntervals, MsgRealNumberNeeded,
-        MsgGreaterZero, "Interner Fehler"};
+        MsgGreaterZero, MsgVariableNameNeeded, "Interner Fehler"};
     for (const std::string_view m : whole)
         if (s == m)
             return true;
@@ -80,7 +80,8 @@ inline bool IsSystemMessage(std::string_view s) {
            between(MsgOperatorPrefix, MsgArgumentMissing) ||
            between(MsgOperatorPrefix, MsgNoArguments) || StartsWith(s, MsgBadValuePrefix) ||
            StartsWith(s, MsgBadTokenPrefix) || EndsWith(s, MsgNotContinuous) ||
-           between(MsgNotAFloatHead, MsgNotAFloatTail) || between("Variable ", " existiert nicht!");
+           between(MsgNotAFloatHead, MsgNotAFloatTail) || between("Variable ", " existiert nicht!") ||
+           (StartsWith(s, MsgNoVariableNameHead) && EndsWith(s, MsgNoVariableNameTail));
 }
 
 } // namespace kalmor

@@ -2,18 +2,25 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
+#include <climits>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
+#include "engine/functions/tree_function.h"
 #include "engine/platform/decimal_separator.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
+#include "ui/gui/app_setup.h"
 #include "ui/gui/column_menu.h"
 #include "ui/gui/help_window.h"
 #include "ui/gui/info_adds.h"
@@ -100,6 +107,31 @@ void Run(const QString& directory) {
     form.OpenPopup(form.AllPopupMenu(), form.mapToGlobal(QPoint(20, 20)));
     shooter.Save(form.AllPopupMenu(), "13-all-menu");
     form.AllPopupMenu()->close();
+    {
+        // A long formula is shortened in the history menu.
+        QString formula = QStringLiteral("Zinssatz*12");
+        while (formula.size() < 300)
+            formula += QStringLiteral("+Zinssatz*12");
+        Calculate(form, formula);
+        form.findChild<QToolButton*>(QStringLiteral("HistoryBtn"))->click();
+        shooter.Save(form.HistoryPopupMenu(), "13-history-menu");
+        form.HistoryPopupMenu()->close();
+        std::unique_ptr<QMenu> standard(
+            form.findChild<QLineEdit*>(QStringLiteral("ResultEdit"))->createStandardContextMenu());
+        standard->popup(form.mapToGlobal(QPoint(20, 40)));
+        shooter.Save(standard.get(), "13-result-edit-menu");
+    }
+    {
+        // The panel with the largest orders and iteration count.
+        form.ScientificBtnClick();
+        for (const char* name : {"MaxIterEdit", "DiffCountEdit", "DiffCountNumEdit"})
+            form.findChild<QSpinBox*>(QString::fromLatin1(name))->setValue(INT_MAX);
+        shooter.Save(&form, "13-panel-largest-values");
+        for (const char* name : {"MaxIterEdit", "DiffCountEdit", "DiffCountNumEdit"})
+            form.findChild<QSpinBox*>(QString::fromLatin1(name))->setValue(1);
+        form.ScientificBtnClick();
+    }
+    form.Core().MainFunction().DeclareVariable("Zinssatz_Jahr");
 
     {
         TVarValuesDlg dialog(form.Core().MainFunction(), &form);
@@ -134,7 +166,7 @@ void Run(const QString& directory) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kalmor::TAppInfo::Title));
+    kalmor::SetUpApplication();
     kalmor::SetDecimalSeparator(',');
     QDir::setCurrent(QDir::tempPath()); // keep the settings file out of the way
     const QString directory = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");

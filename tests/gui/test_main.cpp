@@ -8,12 +8,12 @@
 
 #include "engine/platform/decimal_separator.h"
 #include "tests/gui/gui_test_support.h"
+#include "ui/gui/app_setup.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kalmor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kalmor Calculator"));
+    kalmor::SetUpApplication();
     // The settings file follows the working directory; keep it out of the source tree.
     QDir::setCurrent(kalmor::ScratchDirectory());
     setenv("XDG_CONFIG_HOME", qPrintable(kalmor::ScratchDirectory()), 1);

@@ -13,6 +13,7 @@
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/integrator.h"
 #include "ui/core/number_edit.h"
+#include "ui/core/variable_edit.h"
 
 namespace kalmor {
 
@@ -62,6 +63,7 @@ ModeResult Newton(TKaMathTreeFunction& main, TKaMathParser& parser, const ModeEd
     newton.Progress = progress;
     newton.MaxIterations = edits.MaxIterEdit;
     newton.Delta = ReadNumberEdit(edits.DeltaEdit);
+    ReadVariableEdit(edits.IterVarEdit); // refused before anything is declared
     PrepareMain(main, parser);
     main.DeclareVariable(edits.IterVarEdit);
     newton.SetRunningVariable(edits.IterVarEdit, ReadNumberEdit(edits.StartEdit));
@@ -74,7 +76,7 @@ ModeResult Newton(TKaMathTreeFunction& main, TKaMathParser& parser, const ModeEd
 ModeResult SymbolicDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
                               const ModeEdits& edits, const TKaProgressCallback& progress) {
     TKaMathTreeFunction result;
-    main.DeclareVariable(edits.DiffVarEdit);
+    main.DeclareVariable(ReadVariableEdit(edits.DiffVarEdit));
     auto owned = std::make_unique<TKaMathDifferencer>(&result);
     TKaMathDifferencer& differencer = *owned;
     result.SetCreator(owned.release());
@@ -91,7 +93,7 @@ ModeResult SymbolicDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
 ModeResult Antiderivative(TKaMathTreeFunction& main, TKaMathParser& parser,
                           const ModeEdits& edits) {
     TKaMathTreeFunction result;
-    main.DeclareVariable(edits.DiffVarEdit);
+    main.DeclareVariable(ReadVariableEdit(edits.DiffVarEdit));
     auto owned = std::make_unique<TKaMathIntegrator>(&result);
     TKaMathIntegrator& integrator = *owned;
     result.SetCreator(owned.release());
@@ -108,6 +110,7 @@ ModeResult NumericalDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
     derivative.SharedOther = true;
     derivative.Progress = progress;
     derivative.SetLevel(edits.DiffCountNumEdit);
+    ReadVariableEdit(edits.DiffNumVarEdit); // refused before anything is declared
     PrepareMain(main, parser);
     main.DeclareVariable(edits.DiffNumVarEdit);
     main.SetVariable(edits.DiffNumVarEdit, ReadNumberEdit(edits.DiffNumXValueEdit));
@@ -123,6 +126,7 @@ ModeResult NumericalIntegral(TKaMathTreeFunction& main, TKaMathParser& parser,
     TKaMathIntgNumFunction integral(&main);
     integral.SharedOther = true;
     integral.Progress = progress;
+    ReadVariableEdit(edits.IntgNumVarEdit); // refused before anything is declared
     PrepareMain(main, parser);
     main.DeclareVariable(edits.IntgNumVarEdit);
     integral.LowerBound = ReadNumberEdit(edits.IntgNumFromEdit);

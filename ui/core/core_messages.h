@@ -12,6 +12,11 @@ inline constexpr std::string_view MsgNotAFloatTail = "' ist kein gültiger Gleit
 // Checks of the number edits when they lose the focus.
 inline constexpr std::string_view MsgRealNumberNeeded = "Hier muß eine reelle Zahl eingegeben werden!";
 inline constexpr std::string_view MsgGreaterZero = "Der Wert muß größer 0 sein!";
+// Variable edits of the scientific panel: the check when one loses the focus, and the refusal
+// of a calculation, the text between the quotes.
+inline constexpr std::string_view MsgVariableNameNeeded = "Hier muß ein Variablenname eingegeben werden!";
+inline constexpr std::string_view MsgNoVariableNameHead = "'";
+inline constexpr std::string_view MsgNoVariableNameTail = "' ist kein legaler Variablenname!";
 
 // Cell checks of the variable grid; the cell text comes first.
 inline constexpr std::string_view MsgBadVarName =

@@ -1,7 +1,6 @@
 // The "Info..." dialog: product data, links, and a page area with icon, system and tip pages.
 #include "ui/gui/about_box.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -20,6 +19,7 @@
 #include <QUrlQuery>
 
 #include "ui/gui/app_info.h"
+#include "ui/gui/message_box.h"
 #include "ui/gui/pixel_font.h"
 #include "ui/gui/program_icon.h"
 #include "ui/gui/stepper.h"
@@ -33,6 +33,12 @@ constexpr int SystemPage = 1;
 
 // Shown for a system reading that Linux does not offer or that could not be read.
 QString NotAvailableText() { return QStringLiteral("nicht verfügbar"); }
+
+// Shown when no desktop program opens a link; the address follows.
+const QString NoBrowserText =
+    QStringLiteral("Es ist kein Webbrowser eingerichtet, der diese Adresse öffnen kann:\n");
+const QString NoMailProgramText =
+    QStringLiteral("Es ist kein E-Mail-Programm eingerichtet, das diese Adresse öffnen kann:\n");
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
     auto* label = new QLabel(text, parent);
@@ -82,7 +88,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     panel->setGeometry(8, 8, 321, 225);
 
     ProductName_ = MakeLabel(panel, QStringLiteral("ProductName"),
-                             QApplication::applicationDisplayName(), QRect(152, 8, 161, 65));
+                             QString::fromLatin1(TAppInfo::Title), QRect(152, 8, 161, 65));
     ProductName_->setFont(PixelFont(27, true, true, TFontFace::Serif));
     ProductName_->setAlignment(Qt::AlignCenter);
     ProductName_->setWordWrap(true);
@@ -261,7 +267,7 @@ QString TAboutBox::LinkTarget(const QString& caption) {
 QString TAboutBox::MailLink() const {
     QUrl url(QStringLiteral("mailto:") + MailLabel_->text());
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"), QApplication::applicationDisplayName() +
+    query.addQueryItem(QStringLiteral("subject"), QString::fromLatin1(TAppInfo::Title) +
                                                       QStringLiteral(": Version ") +
                                                       ProductVersion());
     url.setQuery(query);
@@ -314,12 +320,16 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAboutBox::OpenLink(QObject* sender) {
+    // Without a desktop program for the link, the box says so and shows the address.
     if (sender == MailLabel_) {
-        QDesktopServices::openUrl(QUrl(MailLink(), QUrl::StrictMode));
+        if (!QDesktopServices::openUrl(QUrl(MailLink(), QUrl::StrictMode)))
+            ShowMessageBox(this, QMessageBox::Information, NoMailProgramText + MailLabel_->text());
         return;
     }
-    if (auto* label = qobject_cast<QLabel*>(sender))
-        QDesktopServices::openUrl(QUrl(label->toolTip()));
+    if (auto* label = qobject_cast<QLabel*>(sender); label != nullptr) {
+        if (!QDesktopServices::openUrl(QUrl(label->toolTip())))
+            ShowMessageBox(this, QMessageBox::Information, NoBrowserText + label->toolTip());
+    }
 }
 
 void TAboutBox::AboutTimerTimer() {

@@ -1,6 +1,7 @@
 // The bundled German help, shown in a window of its own at a help context.
 #include "ui/gui/help_window.h"
 
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -18,6 +19,8 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), Browser
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Browser_);
     resize(560, 520);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void THelpWindow::ShowContext(int context) {

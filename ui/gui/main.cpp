@@ -9,6 +9,7 @@
 
 #include "engine/platform/decimal_separator.h"
 #include "ui/gui/app_info.h"
+#include "ui/gui/app_setup.h"
 #include "ui/gui/main_form.h"
 
 namespace {
@@ -43,10 +44,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kalmor"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kalmor::TAppInfo::Title));
-    QApplication::setApplicationVersion(QString::fromLatin1(kalmor::TAppInfo::Version));
-    QApplication::setDesktopFileName(QString::fromLatin1(kalmor::TAppInfo::DesktopId));
+    kalmor::SetUpApplication();
     const QString point = QLocale::system().decimalPoint();
     kalmor::SetDecimalSeparator(point.size() == 1 && point.at(0).unicode() < 128
                                     ? static_cast<char>(point.at(0).unicode())

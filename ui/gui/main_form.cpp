@@ -33,11 +33,14 @@
 #include "engine/tree/function_list.h"
 #include "ui/core/calculator.h"
 #include "ui/core/number_edit.h"
+#include "ui/core/variable_edit.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/column_menu.h"
 #include "ui/gui/help_window.h"
 #include "ui/gui/info_adds.h"
+#include "ui/gui/message_box.h"
+#include "ui/gui/panel_fit.h"
 #include "ui/gui/pixel_font.h"
 #include "ui/gui/program_icon.h"
 #include "ui/gui/receipt_window.h"
@@ -55,6 +58,8 @@ constexpr int ResultPanelHeight = 32;
 constexpr int ScientificPanelHeight = 218;
 const QString DownArrow = QStringLiteral("\u21e9");
 const QString UpArrow = QStringLiteral("\u21e7");
+// History entries longer than this many average characters are shortened in the menus.
+constexpr int HistoryMenuChars = 60;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -126,7 +131,6 @@ TMainForm::TMainForm(const std::vector<std::string>& words, QWidget* parent)
     ReadModeAndEdits();
     ResultEdit_->setText(Q(Core_->ResultText));
     SetScientificPanel(Core_->ScientificPanelVisible);
-    setMinimumWidth(DesignWidth / 2);
     resize(DesignWidth, OneLineHeight());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(DesignOuterWidth / 2, DesignOuterHeight / 2));
@@ -172,6 +176,15 @@ void TMainForm::CreateControls() {
                         QStringLiteral("Berechnen"));
     CalcButton_->setGeometry(296, 4, 24, 24);
     connect(CalcButton_, &QPushButton::clicked, this, &TMainForm::CalcButtonClick);
+    // Picture buttons that never take the focus: typing goes on in the input box.
+    for (QWidget* button : {static_cast<QWidget*>(HistoryBtn_), static_cast<QWidget*>(VarValuesBtn_),
+                            static_cast<QWidget*>(CalcButton_)})
+        button->setFocusPolicy(Qt::NoFocus);
+    // Every right click on the input box opens the calculator's menu.
+    InputMemo_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(InputMemo_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        OpenPopup(AllPopupMenu_, InputMemo_->viewport()->mapToGlobal(pos));
+    });
 
     DownPanel_ = Named(new QFrame(this), "DownPanel", QStringLiteral("Ergebnisbereich"));
     ScientificPanel_ = Named(new QFrame(DownPanel_), "ScientificPanel",
@@ -318,6 +331,8 @@ void TMainForm::CreateScientificPanel() {
 
     NumberEdits_ = {StartEdit_,      DeltaEdit_,    DiffNumXValueEdit_,
                     IntgNumFromEdit_, IntgNumToEdit_, IntgNumIntvEdit_};
+    VarEdits_ = {IterVarEdit_, DiffVarEdit_, DiffNumVarEdit_, IntgNumVarEdit_};
+    PanelWidth_ = FitPanelRows(ScientificPanel_, DesignWidth);
 }
 
 void TMainForm::CreateMenus() {
@@ -363,6 +378,10 @@ void TMainForm::CreateMenus() {
     connect(VarPopupMenu_, &QMenu::aboutToShow, this, [this] { FillVariableMenu(VarPopupMenu_); });
     connect(HistoryPopupMenu_, &QMenu::aboutToShow, this,
             [this] { FillHistoryMenu(HistoryPopupMenu_); });
+    // Opened from a button that has no focus: the input box takes it afterwards.
+    connect(HistoryPopupMenu_, &QMenu::aboutToHide, this, [this] {
+        QMetaObject::invokeMethod(InputMemo_, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    });
     for (TColumnMenu* menu : {FuncPopupMenu_, FunctionsItem_})
         connect(menu, &TColumnMenu::EntryClicked, this,
                 [this](int, const QString& name, Qt::KeyboardModifiers modifiers) {
@@ -426,8 +445,9 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 
 void TMainForm::FormResize() {
     setMinimumHeight(OneLineHeight());
-    if (height() < OneLineHeight()) {
-        resize(width(), OneLineHeight());
+    // Also where no window manager keeps to the minimum size.
+    if (height() < OneLineHeight() || width() < minimumWidth()) {
+        resize(std::max(width(), minimumWidth()), std::max(height(), OneLineHeight()));
         return; // the resize comes back here
     }
     const int w = width();
@@ -483,6 +503,8 @@ void TMainForm::SetScientificPanel(bool visible) {
     const bool was_one_line = InputPanel_->height() <= ResultPanel_->height();
     ScientificPanel_->setVisible(visible);
     Core_->ScientificPanelVisible = visible;
+    // The open panel shows every control whole.
+    setMinimumWidth(visible ? PanelWidth_ : DesignWidth / 2);
     if (visible) {
         ScientificBtn_->setText(UpArrow);
         DownPanel_->resize(DownPanel_->width(), ResultPanelHeight + ScientificPanelHeight);
@@ -521,6 +543,9 @@ void TMainForm::OpenPopup(QMenu* menu, const QPoint& screen_point) {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::KeyRelease:
+        PreviewedKey_ = nullptr;
+        break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((watched == AllPopupMenu_ || watched == FunctionsItem_) && key->key() == Qt::Key_F1) {
@@ -554,7 +579,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut:
         if (auto* edit = qobject_cast<QLineEdit*>(watched);
             edit != nullptr &&
-            std::find(NumberEdits_.begin(), NumberEdits_.end(), edit) != NumberEdits_.end()) {
+            (std::find(NumberEdits_.begin(), NumberEdits_.end(), edit) != NumberEdits_.end() ||
+             std::find(VarEdits_.begin(), VarEdits_.end(), edit) != VarEdits_.end())) {
             // Checked once the focus has landed: only a move to another control of this
             // window counts as leaving the edit.
             QTimer::singleShot(0, edit, [this, edit] {
@@ -572,14 +598,19 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool TMainForm::FormKeyPress(QObject* receiver, QKeyEvent* event) {
     // Key preview: the window sees every key of its controls once, at the focused control.
-    if (!receiver->isWidgetType() || static_cast<QWidget*>(receiver)->window() != this)
+    if (!receiver->isWidgetType() || static_cast<QWidget*>(receiver)->window() != this ||
+        event == PreviewedKey_)
         return false;
     QWidget* focus = QApplication::focusWidget();
     if (receiver != (focus != nullptr ? focus : this))
         return false;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && receiver != InputMemo_)
+    if (enter && receiver != InputMemo_) {
         CalcButtonClick(); // the key then goes on to the focused control
+        // A box shown meanwhile may leave no focus: the key, passed on up to the window, must
+        // not calculate again.
+        PreviewedKey_ = event;
+    }
     return false;
 }
 
@@ -639,7 +670,11 @@ void TMainForm::RecallHistory(int step) {
         return;
     if (HistoryRecall_ < 0)
         RecallDraft_ = InputMemo_->toPlainText();
-    const int next = std::clamp(HistoryRecall_ + step, -1, static_cast<int>(entries.size()) - 1);
+    int next = std::clamp(HistoryRecall_ + step, -1, static_cast<int>(entries.size()) - 1);
+    // The first Up passes over an entry that the box shows already.
+    if (HistoryRecall_ < 0 && next == 0 && entries.size() > 1 &&
+        OneLine(Q(entries.front())) == RecallDraft_)
+        next = 1;
     HistoryRecall_ = next;
     InputMemo_->setTextCursor(
         ReplaceInput(OneLine(next < 0 ? RecallDraft_ : Q(entries[static_cast<std::size_t>(next)]))));
@@ -648,14 +683,15 @@ void TMainForm::RecallHistory(int step) {
 void TMainForm::StartEditExit(QLineEdit* edit) {
     if (InExitCheck_)
         return;
-    const auto index = static_cast<int>(
-        std::find(NumberEdits_.begin(), NumberEdits_.end(), edit) - NumberEdits_.begin());
+    const auto number = std::find(NumberEdits_.begin(), NumberEdits_.end(), edit);
     const std::optional<std::string> warning =
-        CheckNumberEdit(static_cast<NumberEdit>(index), S(edit->text()));
+        number != NumberEdits_.end()
+            ? CheckNumberEdit(static_cast<NumberEdit>(number - NumberEdits_.begin()), S(edit->text()))
+            : CheckVariableEdit(S(edit->text()));
     if (!warning)
         return;
     InExitCheck_ = true;
-    QMessageBox::warning(this, QApplication::applicationDisplayName(), Q(*warning));
+    ShowMessageBox(this, QMessageBox::Warning, Q(*warning));
     edit->setFocus(Qt::OtherFocusReason);
     InExitCheck_ = false;
 }
@@ -748,7 +784,7 @@ void TMainForm::UpdateVariableHint() {
 
 void TMainForm::ShowError(const std::optional<std::string>& message) {
     if (message)
-        QMessageBox::critical(this, QApplication::applicationDisplayName(), Q(*message));
+        ShowMessageBox(this, QMessageBox::Critical, Q(*message));
 }
 
 bool TMainForm::Progress(std::uint64_t done, std::uint64_t total) {
@@ -758,7 +794,11 @@ bool TMainForm::Progress(std::uint64_t done, std::uint64_t total) {
         ProgressDialog_ = new QProgressDialog(QStringLiteral("Berechnung läuft …"),
                                               QStringLiteral("Abbrechen"), 0, 1000, this);
         ProgressDialog_->setObjectName(QStringLiteral("ProgressDialog"));
-        ProgressDialog_->setWindowTitle(QApplication::applicationDisplayName());
+        // The title names what runs, and the dialog is wide enough to show it whole.
+        const QString title = ModeButtons_.at(static_cast<std::size_t>(Core_->Mode))->accessibleName();
+        ProgressDialog_->setWindowTitle(title);
+        ProgressDialog_->setMinimumWidth(ProgressDialog_->fontMetrics().horizontalAdvance(title) * 3 / 2 +
+                                         ProgressTitleReserve);
         ProgressDialog_->setWindowModality(Qt::ApplicationModal);
         ProgressDialog_->setMinimumDuration(0);
         ProgressDialog_->setAutoClose(false);
@@ -842,9 +882,18 @@ void TMainForm::FillVariableMenu(TColumnMenu* menu) {
 
 void TMainForm::FillHistoryMenu(QMenu* menu) {
     menu->clear();
+    menu->setToolTipsVisible(true);
+    const QFontMetrics metrics = menu->fontMetrics();
+    const int width = metrics.averageCharWidth() * HistoryMenuChars;
     const std::vector<std::string>& entries = Core_->Hist.Entries();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        menu->addAction(Q(entries[i]), this, [this, i] { HistoryEntryClick(static_cast<int>(i)); });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const QString entry = OneLine(Q(entries[i]));
+        const QString shown = metrics.elidedText(entry, Qt::ElideRight, width);
+        QAction* action =
+            menu->addAction(shown, this, [this, i] { HistoryEntryClick(static_cast<int>(i)); });
+        if (shown != entry)
+            action->setToolTip(entry);
+    }
 }
 
 void TMainForm::AllPopupMenuPopup() {
@@ -866,7 +915,9 @@ void TMainForm::VarValuesBtnClick() {
     TVarValuesDlg dialog(Core_->MainFunction(), this);
     dialog.setWindowModality(Qt::WindowModal);
     connect(&dialog, &TVarValuesDlg::HelpRequested, this, [this] { ShowHelp(HelpVariables); });
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    InputMemo_->setFocus();
+    if (!accepted)
         return;
     UpdateVariableHint();
     if (!InputMemo_->toPlainText().isEmpty())

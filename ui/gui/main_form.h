@@ -39,6 +39,8 @@ class TMainForm : public QWidget {
     static constexpr int HelpFunctions = 30000;
     // Delay before a running calculation shows its progress dialog.
     static constexpr int ProgressDelayMs = 500;
+    // Room beside the progress dialog's title for the window frame's buttons.
+    static constexpr int ProgressTitleReserve = 160;
 
     // words: the command line without the program path.
     explicit TMainForm(const std::vector<std::string>& words, QWidget* parent = nullptr);
@@ -148,6 +150,8 @@ class TMainForm : public QWidget {
     QLineEdit* IntgNumIntvEdit_;
     std::vector<QRadioButton*> ModeButtons_;
     std::vector<QLineEdit*> NumberEdits_;
+    std::vector<QLineEdit*> VarEdits_;
+    int PanelWidth_ = 0;
 
     QMenu* AllPopupMenu_;
     TColumnMenu* FunctionsItem_;
@@ -165,6 +169,7 @@ class TMainForm : public QWidget {
     bool Shown_ = false;
     bool Saved_ = false;
     bool InExitCheck_ = false;
+    const QEvent* PreviewedKey_ = nullptr;
     bool Joining_ = false;
     int HistoryRecall_ = -1;
     QString RecallDraft_;

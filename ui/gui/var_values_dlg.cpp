@@ -2,7 +2,6 @@
 #include "ui/gui/var_values_dlg.h"
 
 #include <QAbstractItemDelegate>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,14 +11,20 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
+
+#include "ui/gui/message_box.h"
 #include "ui/gui/pixel_font.h"
 
 namespace kalmor {
 
 namespace {
 
-// Wider than the classic 234 x 185 so that a value with all its 19 digits fits its column.
-constexpr int GridWidth = 209;
+// Wider than the classic 234 x 185 so that a name such as this one and a value with all its
+// 19 digits fit their columns.
+const QString LongName = QStringLiteral("Zinssatz_Jahr");
+constexpr int NameColumnWidth = 84;
+constexpr int GridWidth = 249;
 constexpr int ButtonLeft = GridWidth + 23;
 constexpr int DialogWidth = ButtonLeft + 83;
 
@@ -49,7 +54,8 @@ TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent)
     VarGrid_->verticalHeader()->hide();
     VarGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     VarGrid_->horizontalHeader()->setHighlightSections(false);
-    VarGrid_->setColumnWidth(0, 44);
+    // The cell padding of the style comes on top of the text.
+    VarGrid_->setColumnWidth(0, std::max(NameColumnWidth, QFontMetrics(font).horizontalAdvance(LongName) + 12));
     VarGrid_->horizontalHeader()->setStretchLastSection(true);
     VarGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VarGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -136,7 +142,7 @@ void TVarValuesDlg::VarGridAfterEdit(QTableWidgetItem* item) {
     // The editor is still closing: warn and reopen it once that is done.
     const QString message = QString::fromStdString(*warning);
     QTimer::singleShot(0, this, [this, item, message] {
-        QMessageBox::warning(this, QApplication::applicationDisplayName(), message);
+        ShowMessageBox(this, QMessageBox::Warning, message);
         VarGrid_->setCurrentItem(item);
         VarGrid_->setFocus();
         VarGrid_->editItem(item);
