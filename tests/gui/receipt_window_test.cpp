@@ -88,6 +88,8 @@ TEST_F(ReceiptWindowTest, ARefusalIsSelectedExplainedAndNotRecorded) {
     EXPECT_EQ(
         ReceiptByKey(),
         QStringLiteral("Verfahren: Formel lesen\nGrund: Klammer zu fehlt!\nStelle: Zeichen 3"));
+    EXPECT_EQ(Form->focusWidget(), Input()) << "the input box has the focus back";
+    EXPECT_EQ(Input()->textCursor().selectedText(), QStringLiteral("(")) << "and the selection";
 }
 
 TEST_F(ReceiptWindowTest, ANumericalResultCarriesItsSummaryAndReceipt) {

@@ -928,6 +928,7 @@ void TMainForm::ReceiptItemClick() {
     TReceiptWindow window(Core_->Receipt, this);
     window.setWindowModality(Qt::WindowModal);
     window.exec();
+    InputMemo_->setFocus();
 }
 
 void TMainForm::Info1Click() {
