@@ -6,10 +6,10 @@
 
 #include "engine/functions/error_origin.h"
 #include "engine/functions/tree_function.h"
-#include "engine/tree/operator_node.h"
 #include "engine/numtext/number_text.h"
 #include "engine/parser/math_parser.h"
 #include "engine/platform/utf8.h"
+#include "engine/tree/operator_node.h"
 #include "ui/core/command_line.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/text_encoding.h"
