@@ -13,6 +13,8 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/result_check.h"
 #include "ui/core/calculator.h"
+#include "ui/core/command_line.h"
+#include "ui/core/command_text.h"
 
 namespace kalmor {
 namespace {
@@ -36,7 +38,21 @@ std::vector<std::string> Words(const std::uint8_t* data, std::size_t size) {
     return words;
 }
 
+// The canonical words of a well-formed command line read back without problems and to
+// themselves.
+void CheckCanonicalWords(const std::vector<std::string>& words) {
+    const TKaMathCommandLine line(words);
+    if (!line.Problems.empty())
+        return;
+    const std::vector<std::string> canonical = CanonicalWords(line);
+    const TKaMathCommandLine again(canonical);
+    FuzzRequire(again.Problems.empty(), "canonical words are well formed", ShellCommandLine(canonical));
+    FuzzRequire(CanonicalWords(again) == canonical, "canonical words read back to themselves",
+                ShellCommandLine(canonical));
+}
+
 void RunInput(const std::uint8_t* data, std::size_t size) {
+    CheckCanonicalWords(Words(data, size));
     const int nodes = NodeCount();
     {
         Calculator calc;

@@ -1,5 +1,6 @@
 // Fuzz target: the settings file read, written and read again; the second write gives the
-// same bytes as the first, and nothing is lost on the way.
+// same bytes as the first, nothing is lost on the way, and a document left unchanged writes
+// back every line as it was read.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "engine/tree/node_count.h"
 #include "fuzz/fuzz_check.h"
 #include "ui/core/calculator.h"
+#include "ui/core/ini_document.h"
 #include "ui/core/settings_file.h"
 #include "ui/core/text_encoding.h"
 
@@ -32,7 +34,24 @@ std::vector<std::string> VariableNames(Calculator& c) {
     return names;
 }
 
+// text with every line end (LF, CR LF, lone CR) as LF, the last line ended too.
+std::string WithLfLineEnds(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i] == '\r' ? '\n' : text[i];
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+    }
+    if (!out.empty() && out.back() != '\n')
+        out += '\n';
+    return out;
+}
+
 void RoundTrip(const std::string& fileBytes) {
+    const std::string decoded = DecodeFileText(fileBytes);
+    FuzzRequire(IniDocument(decoded).Text() == WithLfLineEnds(decoded),
+                "a document written unchanged gives its lines as read");
+
     Calculator first;
     ApplySettingsText(DecodeFileText(fileBytes), StateOf(first));
     const std::string written = SavedBytes(fileBytes, first);

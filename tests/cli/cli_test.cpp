@@ -1,6 +1,9 @@
 // End-to-end tests of kalmor-cli through its binary: arguments, batches on standard input,
 // exit codes, the locale's decimal separator and Ctrl+C.
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,23 +48,32 @@ bool CatchesInterrupt(pid_t pid) {
     return false;
 }
 
-// Runs the binary with args, input as standard input (from a file, so not a terminal) and
-// extra environment settings; with interrupt, SIGINT goes to it again and again from the
-// moment it catches the signal until it ends, so a slow start cannot make the test fail.
-CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "",
-           const std::vector<std::string>& env = {}, bool interrupt = false) {
-    const fs::path inputFile =
-        fs::temp_directory_path() / ("kalmor-cli-input-" + std::to_string(::getpid()));
-    std::ofstream(inputFile, std::ios::binary) << input;
-    const fs::path errFile = inputFile.string() + ".err";
+// Waits for the child, takes its exit status and the standard error it wrote to errFile.
+void Reap(pid_t child, const fs::path& errFile, CliRun& run) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream errIn(errFile, std::ios::binary);
+    run.Err.assign(std::istreambuf_iterator<char>(errIn), {});
+    fs::remove(errFile);
+}
 
+// Runs the binary with args, inputFd as its standard input (closed when -1) and extra
+// environment settings; with interrupt, SIGINT goes to it again and again from the moment it
+// catches the signal until it ends, so a slow start cannot make the test fail.
+CliRun RunCliOn(const std::vector<std::string>& args, int inputFd,
+                const std::vector<std::string>& env = {}, bool interrupt = false) {
+    const fs::path errFile =
+        fs::temp_directory_path() / ("kalmor-cli-err-" + std::to_string(::getpid()));
     int out[2];
     EXPECT_EQ(::pipe(out), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        const int in = ::open(inputFile.c_str(), O_RDONLY);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(in, 0);
+        if (inputFd >= 0)
+            ::dup2(inputFd, 0);
+        else
+            ::close(0);
         ::dup2(out[1], 1);
         ::dup2(err, 2);
         ::close(out[0]);
@@ -96,13 +108,20 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "
     ended = true;
     if (interrupter.joinable())
         interrupter.join();
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ifstream errIn(errFile, std::ios::binary);
-    run.Err.assign(std::istreambuf_iterator<char>(errIn), {});
+    Reap(child, errFile, run);
+    return run;
+}
+
+// RunCliOn with input as standard input, from a file, so not a terminal.
+CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "",
+              const std::vector<std::string>& env = {}, bool interrupt = false) {
+    const fs::path inputFile =
+        fs::temp_directory_path() / ("kalmor-cli-input-" + std::to_string(::getpid()));
+    std::ofstream(inputFile, std::ios::binary) << input;
+    const int in = ::open(inputFile.c_str(), O_RDONLY);
+    CliRun run = RunCliOn(args, in, env, interrupt);
+    ::close(in);
     fs::remove(inputFile);
-    fs::remove(errFile);
     return run;
 }
 
@@ -151,8 +170,127 @@ TEST(CliTest, StandardInputIsABatchWithOneLinePerLine) {
         {"a last line without line feed, and CR LF lines", {}, "1+1\r\n2+2", "2\n4\n", 0},
         {"the mode comes from the switches", {"\\D1"}, "x^2\nsin(x)\n", "2*x\ncos(x)\n", 0},
         {"no input, no output", {}, "", "", 0},
-        {"a switch that swallowed the formula word reads the batch", {"\\D", "x^2"}, "x^3\n", "3*x^2\n", 0},
     });
+}
+
+TEST(CliTest, EveryBatchLineGivesOneOutputLine) {
+    // The reader takes 64 KiB at a time: a CR as the last byte of one read and its LF as the
+    // first of the next end one line.
+    const std::string crAtChunkEnd = std::string(65535 - 3, ' ') + "1+1\r\n2+2\n";
+    const std::string longest = std::string((1 << 20) - 1, ' ') + "7\n";
+    const std::string tooLong = std::string(1 << 20, ' ') + "7\n";
+    Check({
+        {"a NUL refuses its line only", {}, std::string("2\0\n3\n4\n", 7),
+         "Eingabezeile mit Nullzeichen abgewiesen\n3\n4\n", 1},
+        {"a NUL in the middle of a line", {}, std::string("1+\0" "2\n5\n", 6),
+         "Eingabezeile mit Nullzeichen abgewiesen\n5\n", 1},
+        {"a lone CR ends a line", {}, "1+1\r2*3\r4\r", "2\n6\n4\n", 0},
+        {"CR, LF and CR LF mixed", {}, "1\r\n2\n3\r4", "1\n2\n3\n4\n", 0},
+        {"CR LF split between two reads", {}, crAtChunkEnd, "2\n4\n", 0},
+        {"a blank line is the empty formula", {}, "\n\r\n", "0\n0\n", 0},
+        {"a line of the longest length is calculated", {}, longest, "7\n", 0},
+        {"a longer line is refused and reading goes on", {}, tooLong + "1+2\n",
+         "Eingabezeile länger als 1 MiB abgewiesen\n3\n", 1},
+    });
+}
+
+TEST(CliTest, PastedTypographicCharactersAreRead) {
+    Check({
+        {"formula words", {"\u221a16\u00d73"}, "", "12\n", 0},
+        {"batch lines", {}, "9\u22124\n2\u00b3\u00f74\n\uff11\u00a0+\u20091\n", "5\n2\n2\n", 0},
+        {"a character not understood stays a syntax error", {"2\u00d7\u20ac"}, "", "Syntaxfehler\n", 1},
+    });
+}
+
+TEST(CliTest, AReadErrorIsReported) {
+    const int directory = ::open("/", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(directory, 0);
+    const CliRun fromDirectory = RunCliOn({}, directory);
+    ::close(directory);
+    EXPECT_EQ(fromDirectory.Status, 1);
+    EXPECT_NE(fromDirectory.Err.find("Eingabe fehlgeschlagen"), std::string::npos) << fromDirectory.Err;
+
+    const CliRun closed = RunCliOn({}, -1);
+    EXPECT_EQ(closed.Status, 1);
+    EXPECT_NE(closed.Err.find("Eingabe fehlgeschlagen"), std::string::npos) << closed.Err;
+}
+
+TEST(CliTest, CtrlCEndsABatch) {
+    // Each line runs for hours; the signals come every 100 ms: the first stops a line, the
+    // second ends the batch.
+    const CliRun slow =
+        RunCli({"\\I", "\\M", "\\T1e12", "\\L1e-3"}, "sin(x)\nsin(x)\nsin(x)\nsin(x)\n", {}, true);
+    EXPECT_EQ(slow.Status, 130) << slow.Err;
+    EXPECT_TRUE(slow.Out == "Berechnung abgebrochen\n" ||
+                slow.Out == "Berechnung abgebrochen\nBerechnung abgebrochen\n")
+        << slow.Out;
+
+    // Waiting for input, the first Ctrl+C ends the batch after the lines done.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ASSERT_EQ(::write(pipeFds[1], "1+1\n", 4), 4);
+    const CliRun waiting = RunCliOn({}, pipeFds[0], {}, true);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    EXPECT_EQ(waiting.Out, "2\n");
+    EXPECT_EQ(waiting.Status, 130);
+
+    // An endless line of NULs is read in bounded memory and Ctrl+C ends it.
+    const int zero = ::open("/dev/zero", O_RDONLY);
+    ASSERT_GE(zero, 0);
+    const CliRun zeros = RunCliOn({}, zero, {}, true);
+    ::close(zero);
+    EXPECT_EQ(zeros.Out, "");
+    EXPECT_EQ(zeros.Status, 130);
+}
+
+TEST(CliTest, UsageErrorsAreReported) {
+    struct UsageCase {
+        const char* Note;
+        std::vector<std::string> Args;
+        std::string Named; // what the message must name
+    };
+    const std::vector<UsageCase> cases = {
+        {"an unknown switch", {"\\Q", "x", "1+1"}, "\"\\Q\""},
+        {"an unknown switch with its value attached", {"\\Qabc", "1+1"}, "\"\\Qabc\""},
+        {"\\D followed by the formula word", {"\\D", "x^2"}, "\"x^2\""},
+        {"\\D0", {"\\D0", "x"}, "\"0\""},
+        {"\\D beyond 32 bits", {"\\D99999999999", "x"}, "\"99999999999\""},
+        {"a negative width", {"\\I", "\\M", "\\T1", "\\L-1", "x"}, "\"-1\""},
+        {"a bound that is no number", {"\\I", "\\M", "\\Tabc", "x"}, "\"abc\""},
+        {"a comma bound where the locale has a point", {"\\I", "\\M", "\\T0,5", "x"}, "\"0,5\""},
+        {"a variable value that is no number", {"\\Va=x", "a"}, "\"a=x\""},
+        {"a value without a name", {"\\V=3", "1"}, "\"=3\""},
+        {"an \\X name that is none", {"\\D", "\\X1t", "t"}, "\"1t\""},
+        {"a value switch without its value", {"x", "\\T"}, "\\T ohne Wert"},
+        {"a value switch replaced by another", {"\\V", "\\Xt", "t"}, "\\V ohne Wert"},
+    };
+    for (const UsageCase& c : cases) {
+        const CliRun run = RunCli(c.Args, "1+1\n");
+        EXPECT_EQ(run.Status, 2) << c.Note;
+        EXPECT_EQ(run.Out, "") << c.Note;
+        EXPECT_NE(run.Err.find(c.Named), std::string::npos) << c.Note << "\nstderr: " << run.Err;
+        EXPECT_NE(run.Err.find("kalmor-cli --help"), std::string::npos) << c.Note;
+    }
+
+    const CliRun help = RunCli({"-h"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_TRUE(help.Out.starts_with("Aufruf: kalmor-cli")) << help.Out;
+
+    // Switches that are fine stay quiet.
+    Check({
+        {"\\D with its order as the next word", {"\\D", "2", "x^3"}, "", "x*6\n", 0},
+        {"\\D at the end", {"x^2", "\\D"}, "", "2*x\n", 0},
+        {"\\V without a value declares", {"\\Va", "a+1"}, "", "1\n", 0},
+        {"\\J and \\S", {"\\J", "\\S", "1"}, "", "1\n", 0},
+    });
+}
+
+TEST(CliTest, AFailingImmediateSimplificationIsReportedOnce) {
+    const CliRun run = RunCli({"\\C", "1e4000*1e4000"});
+    EXPECT_EQ(run.Out, "Überlauf bei Gleitkomma-Operation\n");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 1);
 }
 
 TEST(CliTest, UsageHelpAndVersion) {
@@ -194,6 +332,8 @@ TEST(CliTest, NumbersFollowTheLocaleDecimalSeparator) {
             {"a batch too", {}, "1,5+1\n", "2,5\n", 0},
             {"edits filled from the command line are read back", {"\\I", "\\M", "\\T", "1", "\\L0.25", "x"}, "",
              "0,5\n", 0},
+            {"bounds take the comma", {"\\I", "\\M", "\\T0,5", "\\L0,25", "x"}, "", "0,125\n", 0},
+            {"and the point", {"\\I", "\\M", "\\T1.5", "\\L0.5", "1"}, "", "1,5\n", 0},
         },
         german);
     fs::remove_all(locales);
@@ -212,6 +352,166 @@ TEST(CliTest, CtrlCStopsALongCalculation) {
     const CliRun run = RunCli({"\\I", "\\M", "\\T1e12", "\\L1e-3", "sin(x)"}, "", {}, true);
     EXPECT_EQ(run.Out, "Berechnung abgebrochen\n") << run.Err;
     EXPECT_EQ(run.Status, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliTest, CommandPrintsTheCanonicalCommandLine) {
+    struct CommandCase {
+        std::vector<std::string> Args;
+        std::string Line;
+    };
+    const std::vector<CommandCase> cases = {
+        {{"\\d", "2", "\\xt", "t^3"}, "kalmor-cli '\\D2' '\\Xt' 't^3'"},
+        {{"\\C", "\\I", "x", "*", "2"}, "kalmor-cli '\\I' 'x * 2'"},
+        {{"\\N", "\\Vx=1", "x^2-3"}, "kalmor-cli '\\N' '\\Vx=1' 'x^2-3'"},
+        {{"\\i", "\\m", "\\T", "2", "\\L0.250", "\\Vk=3", "\\Vq", "k*x"},
+         "kalmor-cli '\\I' '\\M' '\\Vk=3' '\\Vq' '\\T2' '\\L0.25' 'k*x'"},
+        {{"\\Xt", "1+1"}, "kalmor-cli '1+1'"},
+        {{"it's"}, "kalmor-cli 'it'\\''s'"},
+        {{}, "kalmor-cli"},
+    };
+    for (const CommandCase& c : cases) {
+        std::vector<std::string> args = c.Args;
+        args.insert(args.begin(), "--command");
+        const CliRun printed = RunCli(args);
+        EXPECT_EQ(printed.Out, c.Line + "\n");
+        EXPECT_EQ(printed.Status, 0);
+    }
+    // The printed line calculates what the original words do.
+    const std::vector<std::string> original = {"\\I", "\\M", "\\T", "1", "\\L0.125", "\\Vx=0.5", "x^2"};
+    std::vector<std::string> withCommand = original;
+    withCommand.push_back("--command");
+    const std::string line = RunCli(withCommand).Out;
+    const std::string rerun = std::string(KALMOR_CLI) + line.substr(std::string("kalmor-cli").size());
+    FILE* pipe = ::popen(rerun.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    const std::string again = ReadAll(fileno(pipe));
+    ::pclose(pipe);
+    EXPECT_EQ(again, RunCli(original).Out);
+
+    const CliRun bad = RunCli({"--command", "\\Q"});
+    EXPECT_EQ(bad.Status, 2) << "malformed switches are refused as in a calculation";
+}
+
+} // namespace
+
+namespace {
+
+struct Step {
+    std::string Keys;
+    std::string Expect; // output that must follow the keys
+};
+
+// Runs the binary in interactive mode on a pseudo-terminal with env, standard error into a
+// file; each step waits for the prompt, types its keys and waits for its output, then Ctrl+D.
+CliRun RunInteractive(const std::vector<Step>& steps, const std::vector<std::string>& env) {
+    const fs::path errFile = fs::temp_directory_path() / ("kalmor-pty-err-" + std::to_string(::getpid()));
+    int master = -1;
+    const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        for (const std::string& setting : env)
+            ::putenv(const_cast<char*>(setting.c_str()));
+        ::execl(KALMOR_CLI, KALMOR_CLI, static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    CliRun run;
+    // Reads until text appears after from (true) or ticks of 100 ms pass or the output ends
+    // (false; closed is then set).
+    bool closed = false;
+    const auto waitFor = [&](const std::string& text, std::size_t from, int ticks = 200) {
+        for (int waited = 0; waited < ticks && !closed; ++waited) {
+            if (run.Out.find(text, from) != std::string::npos)
+                return true;
+            pollfd request{master, POLLIN, 0};
+            if (::poll(&request, 1, 100) > 0) {
+                char buffer[4096];
+                const ssize_t n = ::read(master, buffer, sizeof buffer);
+                if (n <= 0)
+                    closed = true;
+                else
+                    run.Out.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+        return run.Out.find(text, from) != std::string::npos;
+    };
+    // The line editor prints its prompt before it takes the terminal out of line mode; a key
+    // sent in between would be read by the terminal's line discipline (Ctrl+D as the end of
+    // input), so each key waits for the editor's mode.
+    const auto waitForEditor = [&] {
+        termios mode{};
+        for (int waited = 0; waited < 400; ++waited) {
+            if (::tcgetattr(master, &mode) == 0 && (mode.c_lflag & ICANON) == 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    std::size_t seen = 0;
+    for (const Step& step : steps) {
+        EXPECT_TRUE(waitFor("kalmor> ", seen)) << run.Out;
+        waitForEditor();
+        seen = run.Out.size();
+        EXPECT_EQ(::write(master, step.Keys.data(), step.Keys.size()), static_cast<ssize_t>(step.Keys.size()));
+        EXPECT_TRUE(waitFor("\n" + step.Expect + "\r\n", seen)) << step.Keys << "\n" << run.Out;
+        seen = run.Out.find("\n" + step.Expect + "\r\n", seen) + step.Expect.size() + 2;
+    }
+    EXPECT_TRUE(waitFor("kalmor> ", seen)) << run.Out;
+    waitForEditor();
+    EXPECT_EQ(::write(master, "\x04", 1), 1);
+    waitFor("\x01never\x01", 0);
+    EXPECT_TRUE(closed) << "Ctrl+D ends the interactive mode";
+    ::close(master);
+    Reap(child, errFile, run);
+    return run;
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CliTest, InteractiveHistoryPersistsInTheStateDirectory) {
+    const fs::path home = fs::temp_directory_path() / ("kalmor-home-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_STATE_HOME=" + (home / "state").string()};
+
+    const CliRun first = RunInteractive({{"2*21\r", "42"}, {"7-1\r", "6"}, {"7-1\r", "6"}}, env);
+    EXPECT_EQ(first.Status, 0);
+    EXPECT_EQ(first.Err, "");
+    EXPECT_EQ(FileText(home / "state/kalmor/history"), "2*21\n7-1\n") << "a repeated line is kept once";
+
+    // Up recalls the newest line, Ctrl+R finds an older one.
+    const CliRun second = RunInteractive({{"\x1b[A\r", "6"}, {"\x12" "2*\r", "42"}}, env);
+    EXPECT_EQ(second.Status, 0);
+    EXPECT_EQ(second.Err, "");
+
+    // Without XDG_STATE_HOME the file lands in ~/.local/state.
+    RunInteractive({{"1+2\r", "3"}}, {"HOME=" + home.string(), "XDG_STATE_HOME="});
+    EXPECT_EQ(FileText(home / ".local/state/kalmor/history"), "1+2\n");
+
+    // Batch and word modes write nothing.
+    fs::remove_all(home / "state");
+    RunCli({}, "1+1\n", env);
+    RunCli({"1+1"}, "", env);
+    EXPECT_FALSE(fs::exists(home / "state"));
+    fs::remove_all(home);
+}
+
+TEST(CliTest, AHistoryThatCannotBeWrittenIsReportedOnce) {
+    const fs::path blocker = fs::temp_directory_path() / ("kalmor-blocker-" + std::to_string(::getpid()));
+    std::ofstream(blocker) << "a file where the state directory should be\n";
+    const CliRun run = RunInteractive({{"1+1\r", "2"}, {"2+2\r", "4"}, {"3+3\r", "6"}},
+                                      {"XDG_STATE_HOME=" + blocker.string()});
+    EXPECT_EQ(run.Status, 0);
+    const std::string message = "kalmor-cli: Historie nicht gespeichert: ";
+    EXPECT_TRUE(run.Err.starts_with(message)) << run.Err;
+    EXPECT_EQ(run.Err.find(message, 1), std::string::npos) << "once: " << run.Err;
+    fs::remove(blocker);
 }
 
 } // namespace

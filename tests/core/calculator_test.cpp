@@ -370,8 +370,8 @@ TEST_F(CalculatorTest, CommandLineOnACommaSystem) {
     ASSERT_FALSE(calculator.ApplyCommandLine({"\\I", "\\M", "\\L0,5", "\\T", "2,5", "\\Vx=1,5", "x"}));
     EXPECT_EQ(calculator.Mode, CalcMode::IntgNum);
     EXPECT_EQ(calculator.Edits.IntgNumFromEdit, "1,5") << "the V value takes the comma";
-    EXPECT_EQ(calculator.Edits.IntgNumIntvEdit, "0") << "L and T read with a point only";
-    EXPECT_EQ(calculator.Edits.IntgNumToEdit, "0");
+    EXPECT_EQ(calculator.Edits.IntgNumIntvEdit, "0,5") << "L and T read as formula numbers";
+    EXPECT_EQ(calculator.Edits.IntgNumToEdit, "2,5");
 }
 
 TEST_F(CalculatorTest, OpeningThePanelReturnsToTheSimpleCalculation) {

@@ -100,11 +100,37 @@ TEST(CommandLineTest, FlagsAndBoundsAreRead) {
     EXPECT_EQ(TKaMathCommandLine({"\\Lx"}).Interval, 0.0L) << "no number gives 0";
 }
 
-TEST(CommandLineTest, OnACommaSystemVariablesTakeTheCommaButBoundsDoNot) {
+TEST(CommandLineTest, OnACommaSystemVariablesAndBoundsTakeTheCommaAndThePoint) {
     DecimalSeparatorGuard guard(',');
-    const TKaMathCommandLine line({"\\Va=1,5", "\\Vb=2.5", "\\L0,5"});
+    const TKaMathCommandLine line({"\\Va=1,5", "\\Vb=2.5", "\\L0,5", "\\T-1.25"});
     EXPECT_EQ(ExtraVariables(line), (std::vector<Variable>{{"a", 1.5L}, {"b", 2.5L}}));
-    EXPECT_EQ(line.Interval, 0.0L);
+    EXPECT_EQ(line.Interval, 0.5L);
+    EXPECT_EQ(line.UpperBound, -1.25L);
+    EXPECT_TRUE(line.Problems.empty());
+}
+
+TEST(CommandLineTest, MalformedSwitchesAreNamedInProblems) {
+    struct Case {
+        std::vector<std::string> Words;
+        std::vector<std::string> Problems;
+    };
+    const std::vector<Case> cases = {
+        {{"\\D2", "\\Xt", "\\Vt=2", "\\T5", "\\L0.5", "\\Va", "\\C", "\\J", "t", "\\D"}, {}},
+        {{"\\Q", "lost", "kept"}, {"unbekannter Schalter \"\\Q\""}},
+        {{"\\D", "x^2"}, {"ungültiger Wert \"x^2\" für \\D: erwartet wird eine ganze Zahl größer als 0"}},
+        {{"\\Lx", "\\L-1"},
+         {"ungültiger Wert \"x\" für \\L: erwartet wird eine Zahl",
+          "ungültiger Wert \"-1\" für \\L: erwartet wird eine Zahl größer als 0"}},
+        {{"\\T0,5"}, {"ungültiger Wert \"0,5\" für \\T: erwartet wird eine Zahl"}},
+        {{"\\Xt+1", "\\V1a=2"},
+         {"ungültiger Wert \"t+1\" für \\X: erwartet wird ein Variablenname",
+          "ungültiger Wert \"1a=2\" für \\V: erwartet wird name=Zahl oder ein Variablenname"}},
+        {{"\\V", "\\Xt", "a=1", "\\T"}, {"Schalter \\V ohne Wert", "Schalter \\T ohne Wert"}},
+        {{"\\Xsin"}, {"ungültiger Wert \"sin\" für \\X: erwartet wird ein Variablenname"}},
+    };
+    DecimalSeparatorGuard guard('.');
+    for (const Case& c : cases)
+        EXPECT_EQ(TKaMathCommandLine(c.Words).Problems, c.Problems) << c.Words.front();
 }
 
 } // namespace

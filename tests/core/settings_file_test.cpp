@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +24,7 @@
 #include "engine/platform/decimal_separator.h"
 #include "ui/core/calculator.h"
 #include "ui/core/file_access.h"
-#include "ui/core/ini_text.h"
+#include "ui/core/settings_location.h"
 
 namespace kalmor {
 namespace {
@@ -72,6 +73,15 @@ class SettingsFileTest : public ::testing::Test {
     static std::optional<std::string> Save(Calculator& c, const std::string& file) {
         return StoreSettings(file, {c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement});
     }
+    // The bytes a save of c writes over a file that holds old.
+    std::string SavedOver(Calculator& c, const std::string& old) const {
+        const fs::path file = Dir_ / "expected.ini";
+        WriteBytes(file, old);
+        EXPECT_FALSE(Save(c, file.string()));
+        const std::string saved = ReadBytes(file);
+        fs::remove(file);
+        return saved;
+    }
     std::vector<std::string> DirectoryEntries() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(Dir_))
@@ -106,8 +116,8 @@ TEST_F(SettingsFileTest, FixtureFilesAreReadAsWritten) {
         std::int16_t MaxCount;
     };
     const std::vector<Case> cases = {
-        {"commas read on a point system: declared, values kept", "decimal_commas.ini", {"r*2"},
-         {{"Pi", Pi}, {"r", 0.0L}}, 3, 20},
+        {"commas read on a point system", "decimal_commas.ini", {"r*2"},
+         {{"Pi", 3.14159265358979L}, {"r", 2.5L}}, 3, 20},
         {"counts of 2^31-1 read only the keys there are", "huge_counts.ini", {"1+1", "x"},
          {{"a", 1.0L}, {"z", 9.0L}}, 4, 20},
         {"@ and the byte A7 are the line breaks; Windows-1252 read", "line_marks_cp1252.ini",
@@ -123,10 +133,17 @@ TEST_F(SettingsFileTest, FixtureFilesAreReadAsWritten) {
         {"names ignore case, 0x is hex, junk gives the default", "case_hex_and_junk.ini", {"x", "y"},
          {{"Pi", Pi}, {"e", std::exp(1.0L)}}, 2, 4464},
         {"a negative count reads nothing and sets no constants", "negative_count.ini", {}, {}, 2, 20},
-        {"the keys under a section line left open do not join the section before",
+        {"a section line left open changes no section: the first of the two 0 keys is read",
          "unclosed_section.ini", {"kept"}, {{"a", 1.0L}}, 3, 20},
         {"a signature character inside the text is part of its key", "inner_signature.ini",
          {"1+1"}, {{"Pi", Pi}}, 2, 20},
+        // Each of these lost the keys after the fault, or moved them to another section.
+        {"zero bytes are dropped from their lines only", "nul_bytes.ini", {"xy", "z"},
+         {{"a", 1.0L}, {"b", 2.0L}}, 4, 20},
+        {"a section line left open neither opens nor ends a section", "open_section_line.ini",
+         {"kept", "also kept"}, {{"v", 3.0L}}, 3, 20},
+        {"signature characters are dropped from their lines only", "signature_before_section.ini",
+         {"x", "y"}, {{"a", 1.0L}}, 3, 20},
     };
     for (const Case& c : cases) {
         auto calc = Started();
@@ -172,36 +189,6 @@ TEST_F(SettingsFileTest, EveryFixtureSavedTwiceGivesTheSameBytesAndKeepsItsKeys)
                     EXPECT_NE(saves[1].find(line), std::string::npos)
                         << name << ": " << line << "\n" << saves[1];
             }
-    }
-}
-
-TEST(IniTextTest, OnlyOpenSectionLinesAreClosed) {
-    struct Case {
-        const char* Note;
-        std::string Text;
-        std::string WellFormed;
-    };
-    const std::string same = "unchanged";
-    const std::vector<Case> cases = {
-        {"an open line and its keys", "[a\nx=1\n", "[[a]\nx=1\n"},
-        {"Windows line ends", "[History\r\n0=x\r\n", "[[History]\r\n0=x\r\n"},
-        {"a lone carriage return ends the line", "[a\rx=1", "[[a]\rx=1"},
-        {"blanks and line breaks after the bracket are skipped", "[ \r\n\t abc  \n",
-         "[[abc  ]\n"},
-        {"at the end of the text", "k=v\n  [", "k=v\n  [[]"},
-        {"after the signature", "\xEF\xBB\xBF[a\n", "\xEF\xBB\xBF[[a]\n"},
-        {"the reader stops at a zero byte", std::string("[a\0[b", 5), std::string("[[a]\0[b", 7)},
-        {"a section over two lines is closed", "[\n\n History ]\n0=x\n", same},
-        {"an empty section", "[]\n", same},
-        {"a bracket in a comment, a key and a value", ";[a\n#[b\nk[=[c\n=[d\n", same},
-        {"a line without = that holds a bracket", "text [a\n", same},
-        {"a signature before the bracket makes a key line", "\n\xEF\xBB\xBF[a\n", same},
-        {"what the library writes", "; c\n\n\n[Other]\nKeep=me\n[History]\nCount=1\n0=[a\n", same},
-    };
-    for (const Case& c : cases) {
-        const std::string& expected = c.WellFormed == same ? c.Text : c.WellFormed;
-        EXPECT_EQ(WellFormedIniText(c.Text), expected) << c.Note;
-        EXPECT_EQ(WellFormedIniText(expected), expected) << c.Note << ": closed lines stay";
     }
 }
 
@@ -336,10 +323,7 @@ TEST_F(SettingsFileTest, KilledMidSaveTheFileIsTheOldOrTheNewOne) {
     const std::string old = "[History]\nCount=1\n0=old\n";
     auto c = Started();
     c->Hist.Append("new");
-    WriteBytes(Dir_ / "expected.ini", old);
-    ASSERT_FALSE(Save(*c, (Dir_ / "expected.ini").string()));
-    const std::string expectedNew = ReadBytes(Dir_ / "expected.ini");
-    fs::remove(Dir_ / "expected.ini");
+    const std::string expectedNew = SavedOver(*c, old);
     bool sawNew = false;
     for (int killAt = 1; killAt < 100 && !sawNew; ++killAt) {
         WriteBytes(file, old);
@@ -384,30 +368,171 @@ TEST_F(SettingsFileTest, HugeFilesAreRefusedAndNotOverwritten) {
     EXPECT_EQ(fs::file_size(file), MaxSettingsFileBytes + 1);
 }
 
-TEST_F(SettingsFileTest, TheFileIsNamedAfterTheProgramInTheCurrentDirectory) {
-    // The working directory is process-wide: it is back before the check, even on a throw.
-    struct WorkingDirectory {
-        fs::path Saved = fs::current_path();
-        ~WorkingDirectory() { fs::current_path(Saved); }
+TEST_F(SettingsFileTest, StoredValuesAreReadWithEitherSeparatorAndWrittenWithTheSystems) {
+    const fs::path file = Dir_ / "kalmor.ini";
+    for (const char separator : {'.', ','}) {
+        const DecimalSeparatorGuard system(separator);
+        WriteBytes(file, "[Variables]\nCount=3\nname1=a\nvalue1=2,5\nname2=b\nvalue2=-1.25E3\n"
+                         "name3=c\nvalue3=1,5.5\n");
+        auto c = Started();
+        ASSERT_FALSE(Load(*c, file.string()));
+        EXPECT_EQ(c->MainFunction().GetVariable("a"), 2.5L) << separator;
+        EXPECT_EQ(c->MainFunction().GetVariable("b"), -1250.0L) << separator;
+        EXPECT_EQ(c->MainFunction().GetVariable("c"), 0.0L) << separator << ": no number";
+        ASSERT_FALSE(Save(*c, file.string()));
+        const std::string expected = std::string("value1=2") + separator + "5\n";
+        EXPECT_NE(ReadBytes(file).find(expected), std::string::npos) << ReadBytes(file);
+    }
+}
+
+TEST_F(SettingsFileTest, AWriteProtectedFileIsNotSavedAndTheMessageSaysWhy) {
+    const fs::path file = Dir_ / "kalmor.ini";
+    const std::string old = "[History]\nCount=1\n0=old\n";
+    WriteBytes(file, old);
+    ::chmod(file.c_str(), 0444);
+    auto c = Started();
+    c->Hist.Append("new");
+    const std::optional<std::string> message = Save(*c, file.string());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(*message, "Die Einstellungsdatei ist schreibgesch\xC3\xBCtzt, die Einstellungen werden "
+                        "nicht gespeichert: " + file.string());
+    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"kalmor.ini"});
+}
+
+TEST_F(SettingsFileTest, WithoutRoomForATemporaryFileTheFileIsWrittenInPlace) {
+    const fs::path file = Dir_ / "kalmor.ini";
+    // The new text is shorter, so the rest of the old one must be cut off.
+    const std::string old = "[History]\nCount=1\n0=" + std::string(5000, 'o') + "\n[Other]\nKeep=me\n";
+    auto c = Started();
+    c->Hist.Append("new");
+    const std::string expectedNew = SavedOver(*c, old);
+    const auto inode = [&file] {
+        struct stat info {};
+        ::stat(file.c_str(), &info);
+        return info.st_ino;
     };
+    bool inPlace = false;
+    // The directory denies the temporary file: whichever call that is, the save goes on.
+    for (int failAt = 1; failAt < 30; ++failAt) {
+        WriteBytes(file, old);
+        const auto before = inode();
+        std::optional<std::string> message;
+        {
+            FileFaultGuard fault(failAt, EACCES);
+            message = Save(*c, file.string());
+        }
+        EXPECT_EQ(ReadBytes(file), message ? old : expectedNew) << "call " << failAt;
+        EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"kalmor.ini"}) << "call " << failAt;
+        inPlace = inPlace || (!message && inode() == before);
+    }
+    EXPECT_TRUE(inPlace) << "one save wrote over the file itself";
+}
+
+TEST_F(SettingsFileTest, ASaveRemovesTheTemporaryFilesOfEndedSaves) {
+    const fs::path file = Dir_ / "kalmor.ini";
+    WriteBytes(file, "");
+    const std::string live = std::to_string(::getppid());
+    struct Case {
+        std::string Name;
+        bool Removed;
+    };
+    const std::vector<Case> cases = {
+        {".kalmor.ini.tmp999999999-0-0", true},              // no such process
+        {".kalmor.ini.tmp" + std::to_string(::getpid()) + "-7-1", true}, // this one, done
+        {".kalmor.ini.tmp" + live + "-0-0", false},            // a running save
+        {".kalmor.ini.tmp999999999-0-0x", false},              // not the naming
+        {".kalmor.ini.tmp-1-0-0", false},
+        {"kalmor.ini.tmp999999999-0-0", false},
+        {".other.ini.tmp999999999-0-0", false},
+    };
+    for (const Case& entry : cases)
+        WriteBytes(Dir_ / entry.Name, "stale");
+    auto c = Started();
+    ASSERT_FALSE(Save(*c, file.string()));
+    for (const Case& entry : cases)
+        EXPECT_EQ(fs::exists(Dir_ / entry.Name), !entry.Removed) << entry.Name;
+
+    // A file of a running process that is older than an hour is stale too (the number may
+    // belong to another process by now).
+    const fs::path old = Dir_ / (".kalmor.ini.tmp" + live + "-0-0");
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    ASSERT_FALSE(Save(*c, file.string()));
+    EXPECT_FALSE(fs::exists(old));
+}
+
+TEST_F(SettingsFileTest, TheFileIsInTheWorkingDirectoryWhenThereElseInTheConfigDirectory) {
+    const fs::path with = Dir_ / "with";
+    const fs::path without = Dir_ / "without";
+    fs::create_directories(with);
+    fs::create_directories(without);
+    WriteBytes(with / "kalmor.ini", "");
+    struct Case {
+        const char* Note;
+        std::string WorkingDirectory;
+        const char* XdgConfigHome;
+        const char* Home;
+        std::string Expected;
+    };
+    const std::vector<Case> cases = {
+        {"a file in the working directory stays in use", with.string(), "/conf", "/home/u",
+         (with / "kalmor.ini").string()},
+        {"none there: the configuration directory", without.string(), "/conf", "/home/u",
+         "/conf/kalmor/kalmor.ini"},
+        {"XDG_CONFIG_HOME unset", without.string(), nullptr, "/home/u/",
+         "/home/u/.config/kalmor/kalmor.ini"},
+        {"XDG_CONFIG_HOME empty", without.string(), "", "/home/u", "/home/u/.config/kalmor/kalmor.ini"},
+        {"XDG_CONFIG_HOME relative", without.string(), "conf", "/home/u",
+         "/home/u/.config/kalmor/kalmor.ini"},
+        {"no home either: the working directory", without.string(), nullptr, "",
+         (without / "kalmor.ini").string()},
+        // A working directory that cannot be named: the file must not land in the root.
+        {"an unnamed working directory stays relative", "", nullptr, nullptr, "kalmor.ini"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettingsFilePath("kalmor", c.WorkingDirectory, c.XdgConfigHome, c.Home), c.Expected)
+            << c.Note;
+}
+
+TEST_F(SettingsFileTest, TheCalculatorFindsItsFileAndMakesTheConfigDirectory) {
+    // The working directory and the environment are process-wide: they are back before the
+    // checks, even on a throw.
+    struct Restore {
+        fs::path Directory = fs::current_path();
+        const char* Xdg = std::getenv("XDG_CONFIG_HOME");
+        std::string SavedXdg = Xdg != nullptr ? Xdg : "";
+        ~Restore() {
+            fs::current_path(Directory);
+            if (Xdg != nullptr)
+                ::setenv("XDG_CONFIG_HOME", SavedXdg.c_str(), 1);
+            else
+                ::unsetenv("XDG_CONFIG_HOME");
+        }
+    };
+    const fs::path config = Dir_ / "config";
     Calculator c;
     {
-        const WorkingDirectory restore;
+        const Restore restore;
+        fs::current_path(Dir_);
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        c.SetSettingsFileName("kalmor");
+    }
+    EXPECT_EQ(c.SettingsFileName(), (config / "kalmor" / "kalmor.ini").string());
+    ApplySettingsText("", {c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement});
+    c.Hist.Append("1+1");
+    ASSERT_FALSE(c.SaveSettings());
+    EXPECT_EQ(fs::status(config / "kalmor").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_NE(ReadBytes(config / "kalmor" / "kalmor.ini").find("0=1+1"), std::string::npos);
+
+    WriteBytes(Dir_ / "kalmor.ini", "");
+    {
+        const Restore restore;
         fs::current_path(Dir_);
         c.SetSettingsFileName("kalmor");
     }
     EXPECT_EQ(fs::path(c.SettingsFileName()), fs::canonical(Dir_) / "kalmor.ini");
-
-    // A removed working directory has no name; the file must not land in the root instead.
-    const fs::path gone = Dir_ / "gone";
-    fs::create_directory(gone);
-    {
-        const WorkingDirectory restore;
-        fs::current_path(gone);
-        fs::remove(gone);
-        c.SetSettingsFileName("kalmor");
-    }
-    EXPECT_EQ(c.SettingsFileName(), "kalmor.ini");
 }
 
 } // namespace

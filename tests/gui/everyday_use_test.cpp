@@ -40,7 +40,10 @@ namespace {
 class EverydayUseTest : public testing::Test {
   protected:
     void SetUp() override {
+        // An empty settings file in the working directory: each test starts from the
+        // defaults, and the window keeps using that file.
         QFile::remove(QStringLiteral("kalmor.ini"));
+        QFile(QStringLiteral("kalmor.ini")).open(QIODevice::WriteOnly);
         Form = std::make_unique<TMainForm>(std::vector<std::string>{});
         Form->show();
         Activate();

@@ -32,7 +32,10 @@ namespace {
 class MainFormTest : public testing::Test {
   protected:
     void SetUp() override {
+        // An empty settings file in the working directory: each test starts from the
+        // defaults, and the window keeps using that file.
         QFile::remove(QStringLiteral("kalmor.ini"));
+        QFile(QStringLiteral("kalmor.ini")).open(QIODevice::WriteOnly);
         Open({});
     }
     void TearDown() override {

@@ -6,18 +6,24 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "ui/cli/batch_input.h"
 #include "ui/cli/help_text.h"
 #include "ui/cli/interrupt.h"
+#include "ui/cli/line_history.h"
 #include "ui/cli/receipt_output.h"
 #include "ui/core/calculator.h"
+#include "ui/core/command_line.h"
+#include "ui/core/command_text.h"
 
 namespace kalmor {
 namespace {
 
 constexpr const char* Prompt = "kalmor> ";
+constexpr std::string_view CommandOption = "--command";
 constexpr std::string_view DetailsOption = "--details";
 
 // Where the receipts go: set once per run.
@@ -40,7 +46,6 @@ void WriteLine(std::FILE* out, std::string_view text) {
 // One "=" on the input the calculator holds; writes the result box or the error-box message.
 // Returns whether it showed a number or a formula.
 bool Calculate(Calculator& calculator, std::FILE* out) {
-    ClearInterrupt();
     const std::optional<std::string> message = calculator.CalcButtonClick();
     WriteLine(out, message ? *message : calculator.ResultText);
     if (!message) {
@@ -53,37 +58,47 @@ bool Calculate(Calculator& calculator, std::FILE* out) {
 }
 
 bool CalculateLine(Calculator& calculator, std::string_view line, std::FILE* out) {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
     calculator.SetInputText(line);
     return Calculate(calculator, out);
 }
 
-int RunBatch(Calculator& calculator, std::FILE* in, std::FILE* out) {
+// Each line gives one output line. The first Ctrl+C stops the calculation it meets and the
+// batch goes on; one while no calculation runs, or a second, ends it after the lines done.
+int RunBatch(Calculator& calculator, std::FILE* in, std::FILE* out, std::FILE* err,
+             bool& calculationStopped) {
     bool allResults = true;
-    std::string line;
-    char buffer[4096];
-    bool pending = false;
-    while (std::fgets(buffer, sizeof buffer, in) != nullptr) {
-        std::string_view chunk(buffer);
-        pending = true;
-        if (!chunk.empty() && chunk.back() == '\n') {
-            chunk.remove_suffix(1);
-            line += chunk;
-            allResults = CalculateLine(calculator, line, out) && allResults;
-            line.clear();
-            pending = false;
-        } else {
-            line += chunk;
+    BatchInput input(fileno(in));
+    BatchLine line;
+    for (;;) {
+        const BatchInput::Status status = input.Next(line);
+        if (status == BatchInput::Status::Interrupted)
+            return CliInterrupted;
+        if (status == BatchInput::Status::ReadError) {
+            std::fflush(out);
+            std::fprintf(err, CliReadFailedFormat, CliProgramName.data(),
+                         std::strerror(input.ErrorNumber()));
+            return CliSomeError;
         }
+        if (status == BatchInput::Status::End)
+            break;
+        if (line.HasNul || line.TooLong) {
+            WriteLine(out, line.HasNul ? CliNulInLine : CliLineTooLong);
+            allResults = false;
+            continue;
+        }
+        calculationStopped = false;
+        allResults = CalculateLine(calculator, line.Text, out) && allResults;
+        if (InterruptCount() > 1 || (InterruptRequested() && !calculationStopped))
+            return CliInterrupted;
+        AcknowledgeInterrupt();
     }
-    if (pending)
-        allResults = CalculateLine(calculator, line, out) && allResults;
     return allResults ? CliAllResults : CliSomeError;
 }
 
-int RunInteractive(Calculator& calculator, std::FILE* out) {
+int RunInteractive(Calculator& calculator, std::FILE* out, std::FILE* err) {
     bool allResults = true;
+    LineHistory history(err);
+    history.Load();
     for (;;) {
         ClearInterrupt();
         char* raw = readline(Prompt);
@@ -99,7 +114,8 @@ int RunInteractive(Calculator& calculator, std::FILE* out) {
         std::free(raw);
         if (line.find_first_not_of(" \t") == std::string::npos)
             continue;
-        add_history(line.c_str());
+        history.Add(line);
+        ClearInterrupt();
         allResults = CalculateLine(calculator, line, out) && allResults;
         std::fflush(out);
     }
@@ -119,7 +135,7 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
             words.push_back(word);
     }
     for (const std::string& word : words) {
-        if (word == "--help") {
+        if (word == "--help" || word == "-h") {
             std::fwrite(CliHelpText.data(), 1, CliHelpText.size(), out);
             return CliAllResults;
         }
@@ -128,30 +144,55 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
             return CliAllResults;
         }
     }
+    std::vector<std::string> switchWords;
+    bool printCommand = false;
     for (const std::string& word : words) {
+        if (word == CommandOption)
+            printCommand = true;
+        else
+            switchWords.push_back(word);
+    }
+    for (const std::string& word : switchWords) {
         if (IsLongOption(word)) {
             std::fprintf(err, CliUnknownOptionFormat,
                          CliProgramName.data(), word.c_str(), CliProgramName.data());
             return CliUsageError;
         }
     }
+    const TKaMathCommandLine line(switchWords);
+    if (!line.Problems.empty()) {
+        for (const std::string& problem : line.Problems)
+            std::fprintf(err, "%s: %s\n", CliProgramName.data(), problem.c_str());
+        std::fprintf(err, CliHelpHintFormat, CliProgramName.data());
+        return CliUsageError;
+    }
+    if (printCommand) {
+        WriteLine(out, ShellCommandLine(CanonicalWords(line)));
+        return CliAllResults;
+    }
 
     InstallInterruptHandler();
     Calculator calculator;
-    calculator.Progress = [](std::uint64_t, std::uint64_t) { return InterruptRequested(); };
-    bool allResults = true;
-    if (const std::optional<std::string> message = calculator.ApplyCommandLine(words)) {
-        WriteLine(err, *message);
-        allResults = false;
-    }
-
+    bool calculationStopped = false;
+    calculator.Progress = [&calculationStopped](std::uint64_t, std::uint64_t) {
+        const bool stop = InterruptRequested();
+        calculationStopped = calculationStopped || stop;
+        return stop;
+    };
+    const std::optional<std::string> message = calculator.ApplyCommandLine(words);
     if (!calculator.InputEmpty()) {
-        allResults = Calculate(calculator, out) && allResults;
-        return allResults ? CliAllResults : CliSomeError;
+        // \C has just simplified the formula; a failure of it is its one result line.
+        if (message) {
+            WriteLine(out, *message);
+            return CliSomeError;
+        }
+        return Calculate(calculator, out) ? CliAllResults : CliSomeError;
     }
-    const int status =
-        isatty(fileno(in)) ? RunInteractive(calculator, out) : RunBatch(calculator, in, out);
-    return allResults ? status : CliSomeError;
+    if (message)
+        WriteLine(err, *message);
+    const int status = isatty(fileno(in)) ? RunInteractive(calculator, out, err)
+                                          : RunBatch(calculator, in, out, err, calculationStopped);
+    return message && status == CliAllResults ? CliSomeError : status;
 }
 
 } // namespace kalmor

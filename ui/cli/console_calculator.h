@@ -13,6 +13,7 @@ enum CliStatus : int {
     CliAllResults = 0, // every calculation showed a number or a formula
     CliSomeError = 1,  // one showed an error text or an error-box message
     CliUsageError = 2,
+    CliInterrupted = 130, // Ctrl+C ended a batch
 };
 
 // Runs the console calculator with the words after the program name; reads input when there

@@ -11,6 +11,16 @@ inline constexpr std::string_view CliProgramName = "kalmor-cli";
 inline constexpr const char* CliVersionFormat = "%s (Kalmor Calculator) %s\n";
 inline constexpr const char* CliUnknownOptionFormat = "%s: unbekannte Option \"%s\"\nHilfe: %s --help\n";
 inline constexpr const char* CliWriteFailedFormat = "%s: Ausgabe fehlgeschlagen: %s\n";
+inline constexpr const char* CliReadFailedFormat = "%s: Eingabe fehlgeschlagen: %s\n";
+// The interactive mode's history file; the path and the system's reason follow.
+inline constexpr const char* CliHistoryReadFailedFormat = "%s: Historie nicht gelesen: %s\n";
+inline constexpr const char* CliHistoryWriteFailedFormat = "%s: Historie nicht gespeichert: %s\n";
+// After the messages of a malformed command line.
+inline constexpr const char* CliHelpHintFormat = "Hilfe: %s --help\n";
+
+// The result line of a batch line that is not calculated.
+inline constexpr std::string_view CliNulInLine = "Eingabezeile mit Nullzeichen abgewiesen";
+inline constexpr std::string_view CliLineTooLong = "Eingabezeile länger als 1 MiB abgewiesen";
 
 inline constexpr std::string_view CliHelpText =
     R"(Aufruf: kalmor-cli [Schalter] [Formel ...]
@@ -25,8 +35,15 @@ Ableitung oder Stammfunktion, löst eine Gleichung nach Newton oder rechnet nume
   Ohne Formel, Eingabe umgeleitet:
                                jede Eingabezeile ist eine Formel, jede ergibt eine
                                Ausgabezeile; Variablen bleiben von Zeile zu Zeile erhalten.
+                               Zeilen enden mit LF, CR LF oder CR; eine Zeile mit
+                               Nullzeichen oder über 1 MiB wird abgewiesen. Strg+C bricht
+                               die laufende Zeile ab, ein zweites (oder eines zwischen den
+                               Zeilen) beendet die Eingabe mit Rückgabewert 130.
   Ohne Formel im Terminal:     interaktiv mit Zeilenbearbeitung und Historie;
-                               Strg+D beendet, Strg+C bricht eine lange Berechnung ab.
+                               Strg+D beendet, Strg+C bricht eine lange Berechnung ab,
+                               Strg+R sucht in früheren Zeilen. Die Historie bleibt in
+                               $XDG_STATE_HOME/kalmor/history (sonst
+                               ~/.local/state/kalmor/history).
 
 Schalter (Groß-/Kleinschreibung egal; der Wert folgt direkt oder als nächstes Wort; in
 der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
@@ -42,22 +59,27 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
   \L wert      Intervallbreite der numerischen Integration (Standard 0.01)
   Vorrang bei mehreren Verfahren: \D vor \I vor \N vor \C.
 
+  --command    die Befehlszeile der übrigen Wörter kanonisch ausgeben, nicht rechnen
   --details    nach jeder Ergebniszeile der Rechenweg als Zeilen "  Name: Wert";
                Namen: Verfahren, Grund, Schritte, Auswertungen, Letzter Schritt,
                Residuum, Hinweis, Intervalle, Fehlerschätzung, Verbesserter Wert,
                Rundungsschranke, Warnung, Stelle, Fehlerort, Neue Variable
-  --help       diese Hilfe
+  -h, --help   diese Hilfe
   --version    Programmversion
 
 Zahlen werden mit dem Dezimaltrennzeichen der Systemsprache (LC_ALL, LC_NUMERIC, LANG)
-gelesen und ausgegeben; in Formeln gilt auch ".".
+gelesen und ausgegeben; in Formeln und Schalterwerten gilt auch ".".
+Eingefügte typografische Zeichen gelten als das, was sie meinen: − – als -, × · als *,
+÷ ∕ als /, π als Pi, √ als Wurzel des Folgenden, ² ³ als ^2 ^3, geschützte und schmale
+Leerzeichen als Leerzeichen, breite Ziffern als Ziffern.
 
 Auf der Standardfehlerausgabe stehen nach einem Syntaxfehler die Formel, darunter die
 Fehlerstelle (^~~~) und der Grund, nach jeder Berechnung die neu angelegten Variablen
 ("Neue Variable: name").
 
 Rückgabewert: 0 wenn jede Berechnung eine Zahl oder Formel ergab, 1 wenn eine einen
-Fehler ergab, 2 bei falschem Aufruf.
+Fehler ergab oder die Eingabe nicht gelesen werden konnte, 2 bei falschem Aufruf (auch
+unbekannte Schalter und unpassende Schalterwerte), 130 nach Strg+C in der Eingabe.
 
 Beispiele:
   kalmor-cli '2*x+1' '\Vx=3'                  Wert von 2*x+1 mit x = 3

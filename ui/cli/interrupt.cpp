@@ -1,17 +1,25 @@
-// Ctrl+C in the console calculator: the handler only sets a flag that calculations read.
+// Ctrl+C in the console calculator: the handler only counts the signals that calculations and
+// the batch reader read.
 #include "ui/cli/interrupt.h"
+
+#include <poll.h>
 
 #include <csignal>
 
 namespace kalmor {
 namespace {
 
-volatile std::sig_atomic_t& InterruptFlag() {
-    static volatile std::sig_atomic_t flag = 0;
-    return flag;
+volatile std::sig_atomic_t& InterruptCounter() {
+    static volatile std::sig_atomic_t count = 0;
+    return count;
 }
 
-extern "C" void OnInterrupt(int) { InterruptFlag() = 1; }
+int Acknowledged = 0;
+
+extern "C" void OnInterrupt(int) {
+    if (InterruptCounter() < 2)
+        InterruptCounter() = InterruptCounter() + 1;
+}
 
 } // namespace
 
@@ -23,8 +31,33 @@ void InstallInterruptHandler() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-bool InterruptRequested() { return InterruptFlag() != 0; }
+bool InterruptRequested() { return InterruptCounter() > Acknowledged; }
 
-void ClearInterrupt() { InterruptFlag() = 0; }
+int InterruptCount() { return InterruptCounter(); }
+
+void AcknowledgeInterrupt() { Acknowledged = InterruptCounter(); }
+
+void ClearInterrupt() {
+    InterruptCounter() = 0;
+    Acknowledged = 0;
+}
+
+bool WaitReadableOrInterrupt(int fd) {
+    sigset_t interrupt;
+    sigset_t previous;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &previous);
+    bool readable = false;
+    if (!InterruptRequested()) {
+        // ppoll lets the signal in only while it waits, so none falls between check and wait.
+        pollfd request{fd, POLLIN, 0};
+        sigset_t waiting = previous;
+        sigdelset(&waiting, SIGINT);
+        readable = ::ppoll(&request, 1, nullptr, &waiting) >= 0 || !InterruptRequested();
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return readable && !InterruptRequested();
+}
 
 } // namespace kalmor

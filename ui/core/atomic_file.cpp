@@ -1,14 +1,20 @@
 // Whole-file reading with a size limit, and atomic replacement of a file.
 #include "ui/core/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <ctime>
+#include <limits>
+#include <string_view>
 #include <vector>
 
 #include "ui/core/file_access.h"
@@ -41,13 +47,93 @@ std::string FollowLinks(std::string path) {
     return path;
 }
 
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".NAME.tmpPID-SERIAL-ATTEMPT" beside the target.
+std::string TemporaryPrefix(const std::string& target) { return "." + BaseName(target) + ".tmp"; }
+
 std::string TemporaryName(const std::string& target, int attempt) {
     static std::atomic<unsigned> serial{0};
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    return dir + "." + base + ".tmp" + std::to_string(::getpid()) + "-" +
+    return dir + TemporaryPrefix(target) + std::to_string(::getpid()) + "-" +
            std::to_string(serial++) + "-" + std::to_string(attempt);
+}
+
+// The process number of a temporary file name of the target, or 0 for any other name.
+pid_t TemporaryOwner(const std::string& target, std::string_view name) {
+    const std::string prefix = TemporaryPrefix(target);
+    if (!name.starts_with(prefix))
+        return 0;
+    name.remove_prefix(prefix.size());
+    long long numbers[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), numbers[i]);
+        if (ec != std::errc() || end == name.data() || numbers[i] < 0)
+            return 0;
+        name.remove_prefix(static_cast<std::size_t>(end - name.data()));
+        if (i < 2) {
+            if (name.empty() || name.front() != '-')
+                return 0;
+            name.remove_prefix(1);
+        }
+    }
+    if (!name.empty() || numbers[0] <= 0 || numbers[0] > std::numeric_limits<pid_t>::max())
+        return 0;
+    return static_cast<pid_t>(numbers[0]);
+}
+
+// Removes the temporary files of the target whose process has ended (this one's included:
+// its saves run one after another), or that are older than an hour (the number may have
+// been given to another process since).
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string dir = DirectoryOf(target);
+    DIR* stream = ::opendir(dir.c_str());
+    if (stream == nullptr)
+        return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(stream)) {
+        const pid_t owner = TemporaryOwner(target, entry->d_name);
+        if (owner == 0)
+            continue;
+        const std::string path = dir + "/" + entry->d_name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const bool ended = owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH);
+        if (ended || now - info.st_mtime > 3600)
+            ::unlink(path.c_str());
+    }
+    ::closedir(stream);
+}
+
+// Writes bytes over the file from its start, cuts off what is left of the old text, syncs.
+std::optional<std::string> WriteInPlace(const std::string& target, const std::string& bytes) {
+    const int fd = FileOpen(target, O_WRONLY);
+    if (fd < 0)
+        return Reason(errno);
+    const auto fail = [&](int errorNumber) -> std::optional<std::string> {
+        FileClose(fd);
+        return Reason(errorNumber);
+    };
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = FileWrite(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0)
+            return fail(errno);
+        if (n == 0)
+            return fail(ENOSPC);
+        done += static_cast<std::size_t>(n);
+    }
+    if (FileTruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        return fail(errno);
+    if (FileSync(fd) != 0)
+        return fail(errno);
+    if (FileClose(fd) != 0)
+        return Reason(errno);
+    return std::nullopt;
 }
 
 } // namespace
@@ -103,6 +189,15 @@ FileContents ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     return result;
 }
 
+bool IsWriteProtected(const std::string& path) {
+    const std::string target = FollowLinks(path);
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+           (::access(target.c_str(), W_OK) != 0 && errno == EACCES);
+}
+
 std::optional<std::string> WriteFileAtomically(const std::string& path, const std::string& bytes) {
     const std::string target = FollowLinks(path);
     struct stat old {};
@@ -113,6 +208,12 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, const st
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = TemporaryName(target, attempt);
         fd = FileOpen(temporary, O_WRONLY | O_CREAT | O_EXCL, exists ? 0600 : 0666);
+        if (fd < 0 && (errno == EACCES || errno == EPERM) && exists && S_ISREG(old.st_mode)) {
+            std::optional<std::string> failure = WriteInPlace(target, bytes);
+            if (!failure)
+                RemoveStaleTemporaries(target);
+            return failure;
+        }
         if (fd < 0 && errno != EEXIST)
             return Reason(errno);
     }
@@ -148,6 +249,7 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, const st
         ::fsync(dir);
         ::close(dir);
     }
+    RemoveStaleTemporaries(target);
     return std::nullopt;
 }
 

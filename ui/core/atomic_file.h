@@ -17,10 +17,17 @@ struct FileContents {
 // Reads the whole file; a file larger than maxBytes is refused (Failed) before reading.
 FileContents ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
+// Whether the file (at the end of its links) exists and is write-protected: it has no write
+// permission bit, or this user may not write it.
+bool IsWriteProtected(const std::string& path);
+
 // Replaces the file by bytes: a temporary file in the target's directory is written, synced
 // and renamed over it. A symbolic link is followed, so its target is replaced; an existing
 // file keeps its permission bits. On failure the old file is untouched, the temporary file is
-// removed, and the reason is returned.
+// removed, and the reason is returned. When the directory denies the temporary file, an
+// existing file is written over in place instead (from its start, the rest cut off, synced).
+// After a save, temporary files of this naming beside the file that an ended process left
+// behind are removed.
 std::optional<std::string> WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 } // namespace kalmor

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <set>
 
 #include "engine/functions/error_origin.h"
 #include "engine/functions/tree_function.h"
@@ -12,6 +14,7 @@
 #include "engine/tree/operator_node.h"
 #include "ui/core/command_line.h"
 #include "ui/core/core_messages.h"
+#include "ui/core/pasted_text.h"
 #include "ui/core/text_encoding.h"
 
 namespace kalmor {
@@ -38,6 +41,45 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view se
     return text;
 }
 
+// The formula of the input lines; a line that continues a letter or digit by a letter or
+// digit gets a "+" in front. offsets, when given, receives for each character of the formula
+// its position in the lines joined by one character.
+std::string JoinInputLines(std::vector<std::string>& lines, std::vector<int>* offsets) {
+    std::string formula;
+    if (offsets != nullptr)
+        offsets->clear();
+    int lineStart = 0; // in characters
+    for (std::string& line : lines) {
+        // Pasted typographic characters are read as what they mean; the line keeps them.
+        const ReadableText readable = ReadPastedText(line);
+        const std::string_view text = readable.Text;
+        std::size_t begin = 0;
+        std::size_t end = text.size();
+        while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
+            ++begin;
+        while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
+            --end;
+        if (begin < end) {
+            int shift = 0;
+            if (!formula.empty() && IsAsciiAlnum(formula.back()) && IsAsciiAlnum(text[begin])) {
+                line.insert(line.begin(), '+');
+                formula += '+';
+                if (offsets != nullptr)
+                    offsets->push_back(lineStart);
+                shift = 1;
+            }
+            // The characters cut off in front are single bytes.
+            std::size_t character = begin;
+            for (std::size_t i = begin; offsets != nullptr && i < end; ++i)
+                if (!IsUtf8Continuation(text[i]))
+                    offsets->push_back(lineStart + shift + readable.Origins[character++]);
+            formula.append(text.substr(begin, end - begin));
+        }
+        lineStart += CharacterCount(line) + 1;
+    }
+    return formula;
+}
+
 } // namespace
 
 Calculator::Calculator() : MainFunction_(std::make_unique<TKaMathTreeFunction>()) {
@@ -49,29 +91,14 @@ Calculator::Calculator() : MainFunction_(std::make_unique<TKaMathTreeFunction>()
 Calculator::~Calculator() = default;
 
 std::string Calculator::ReadInput() {
-    std::string formula;
-    FormulaOffsets_.clear();
-    int lineStart = 0; // in characters
-    for (std::string& line : InputLines) {
-        const std::string trimmed = TrimStr(line);
-        if (!trimmed.empty()) {
-            // The characters cut off in front are single bytes.
-            int column = static_cast<int>(line.find(trimmed.front()));
-            if (!formula.empty() && IsAsciiAlnum(formula.back()) && IsAsciiAlnum(trimmed.front())) {
-                line.insert(line.begin(), '+');
-                formula += '+';
-                FormulaOffsets_.push_back(lineStart);
-                ++column;
-            }
-            for (const char c : trimmed)
-                if (!IsUtf8Continuation(c))
-                    FormulaOffsets_.push_back(lineStart + column++);
-            formula += trimmed;
-        }
-        lineStart += CharacterCount(line) + 1;
-    }
+    std::string formula = JoinInputLines(InputLines, &FormulaOffsets_);
     Parser_->SetText(formula);
     return formula;
+}
+
+std::string Calculator::Formula() const {
+    std::vector<std::string> lines = InputLines;
+    return JoinInputLines(lines, nullptr);
 }
 
 void Calculator::AddToHistory(std::string_view text) { Hist.Add(text); }
@@ -139,6 +166,11 @@ Calculator::Outcome Calculator::Receipted(ModeResult result, const std::vector<s
     return outcome;
 }
 
+std::string Calculator::HistoryResult(std::string_view entry) const {
+    const auto found = HistoryResults_.find(entry);
+    return found == HistoryResults_.end() ? std::string() : found->second;
+}
+
 std::optional<std::string> Calculator::CalcButtonClick() {
     CaretPosition.reset();
     Outcome outcome;
@@ -164,10 +196,23 @@ std::optional<std::string> Calculator::CalcButtonClick() {
     }
     if (ErrorSelection)
         return std::nullopt; // a refusal with a known place stays out of the history
+    std::string entry;
     try {
-        AddToHistory(JoinLines(InputLines, "\r\n"));
+        entry = JoinLines(InputLines, "\r\n");
+        AddToHistory(entry);
     } catch (const std::exception& error) {
         return std::string(error.what()); // the result stands, the history is as it was
+    }
+    try {
+        HistoryResults_.insert_or_assign(std::move(entry), ResultText);
+        // Results of entries that left the history are dropped now and then.
+        if (HistoryResults_.size() > 2 * Hist.Entries().size() + 16) {
+            const std::set<std::string_view> kept(Hist.Entries().begin(), Hist.Entries().end());
+            std::erase_if(HistoryResults_,
+                          [&kept](const auto& result) { return !kept.contains(result.first); });
+        }
+    } catch (const std::bad_alloc&) {
+        // The search then shows the entry without its result.
     }
     return std::nullopt;
 }
@@ -261,6 +306,7 @@ std::optional<std::string> Calculator::ApplyCommandLine(const std::vector<std::s
     } else if (line.SimplifyMode) {
         openPanel(CalcMode::Simplify);
         try {
+            ReadInput(); // the formula as the input box reads it
             ModeResult result = RunMode(CalcMode::Simplify, *MainFunction_, *Parser_, Edits, Progress);
             ResultText = std::move(result.Text);
             ResultIsError = result.IsError;

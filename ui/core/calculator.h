@@ -1,6 +1,7 @@
 // The calculator: everything the main window holds and does, without any widget.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +41,12 @@ class Calculator {
     // tree of MainFunction). A line that continues a letter or digit by a letter or digit gets
     // a "+" in front, in InputLines too. Returns the formula.
     std::string ReadInput();
+    // The formula ReadInput would hand to the parser, leaving input and parser as they are.
+    std::string Formula() const;
     void AddToHistory(std::string_view text);
+    // The result text a history entry gave in this run; empty for one loaded and not
+    // calculated since (the settings file keeps formulas only).
+    std::string HistoryResult(std::string_view entry) const;
     // A history entry clicked: its text becomes the input, then "=".
     std::optional<std::string> HistoryEntryClick(int index);
 
@@ -61,14 +67,15 @@ class Calculator {
     // "\r", "." as decimal point, cut at 255 characters.
     std::string VariableListHint();
 
-    // Settings file: current directory + "/" + programName + ".ini" (just the file name when
-    // the current directory cannot be named).
+    // Settings file: programName + ".ini" in the current directory when one is there, else
+    // in $XDG_CONFIG_HOME/programName/ (default ~/.config), see SettingsFilePath.
     void SetSettingsFileName(std::string_view programName);
     const std::string& SettingsFileName() const { return SettingsFileName_; }
     // Reads the file (panel visibility, variables, history with MaxCount, placement). A
     // missing file gives the defaults; a failure returns its message (defaults applied).
     std::optional<std::string> LoadSettings();
-    // Writes the file atomically; a failure returns its message and leaves the old file.
+    // Writes the file atomically (its directory made when missing); a failure returns its
+    // message and leaves the old file.
     std::optional<std::string> SaveSettings();
 
     // State the window shows and edits.
@@ -111,6 +118,7 @@ class Calculator {
     // Receipt, ErrorSelection and CreatedVariables of a calculation that found the variables
     // before, its mode's result in hand.
     Outcome Receipted(ModeResult result, const std::vector<std::string>& before);
+    std::map<std::string, std::string, std::less<>> HistoryResults_;
 };
 
 } // namespace kalmor

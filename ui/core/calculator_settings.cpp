@@ -1,21 +1,31 @@
 // The calculator's settings-file operations, apart so that programs without a settings file
-// do not link the INI library.
+// do not link its reader.
 #include "ui/core/calculator.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "ui/core/settings_file.h"
+#include "ui/core/settings_location.h"
 
 namespace kalmor {
 
 void Calculator::SetSettingsFileName(std::string_view programName) {
-    const std::string fileName = std::string(programName) + ".ini";
     // A working directory that cannot be named (removed, or a longer path than getcwd takes)
-    // leaves the name relative, so the file still goes there and never to the root.
+    // is looked into by the relative name, never taken for the root.
     std::error_code error;
     const std::filesystem::path directory = std::filesystem::current_path(error);
-    SettingsFileName_ = error ? fileName : (directory / fileName).string();
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user != nullptr ? user->pw_dir : nullptr;
+    }
+    SettingsFileName_ = SettingsFilePath(programName, error ? std::string() : directory.string(),
+                                         std::getenv("XDG_CONFIG_HOME"), home);
 }
 
 std::optional<std::string> Calculator::LoadSettings() {
@@ -23,6 +33,7 @@ std::optional<std::string> Calculator::LoadSettings() {
 }
 
 std::optional<std::string> Calculator::SaveSettings() {
+    MakeSettingsDirectory(SettingsFileName_);
     return StoreSettings(SettingsFileName_, {*MainFunction_, Hist, ScientificPanelVisible, Placement});
 }
 

@@ -9,7 +9,8 @@
 #include "engine/numtext/number_text.h"
 #include "engine/platform/decimal_separator.h"
 #include "engine/tree/elementary_functions.h"
-#include "engine/values/data_type.h"
+#include "ui/core/core_messages.h"
+#include "ui/core/variable_edit.h"
 
 namespace kalmor {
 namespace {
@@ -21,11 +22,21 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The value of an L or T switch: text that is not a number gives 0.
-Extended ReadExtended(std::string_view text) {
-    Extended value = 0.0L;
-    StrToValue(text, &value, dtExtended);
-    return value;
+// The letters whose switch needs a value (D takes one if it is there).
+bool IsValueLetter(char letter) {
+    return letter == 'V' || letter == 'X' || letter == 'L' || letter == 'T';
+}
+
+// A number as formulas read it: the system's decimal separator or ".", optional blanks
+// around and a sign.
+std::optional<Extended> ReadSwitchNumber(std::string_view text) {
+    std::string copy(text);
+    const char separator = DecimalSeparator();
+    if (separator != '.')
+        for (char& c : copy)
+            if (c == separator)
+                c = '.';
+    return TextToExtended(copy, '.');
 }
 
 } // namespace
@@ -35,23 +46,28 @@ TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
     VarList_.push_back({"e", std::exp(1.0L)});
 
     char pending = NoSwitch;
+    const auto dropPending = [this, &pending] {
+        if (IsValueLetter(pending))
+            Problems.push_back(std::string(MsgSwitch) + SwitchChar + pending +
+                               std::string(MsgSwitchWithoutValue));
+        pending = NoSwitch;
+    };
     for (const std::string& word : words) {
         if (!word.empty() && word.front() == SwitchChar) {
             if (word.size() == 1)
                 continue;
+            dropPending();
             const char letter = UpperAscii(word[1]);
-            if (ApplyFlag(letter)) {
-                pending = NoSwitch;
+            if (ApplyFlag(letter))
                 continue;
-            }
+            if (letter != 'D' && !IsValueLetter(letter))
+                Problems.push_back(std::string(MsgUnknownSwitch) + "\"" + word + "\"");
             if (letter == 'D')
                 DiffLevel = 1;
-            if (word.size() > 2) {
+            if (word.size() > 2)
                 HandleValue(letter, std::string_view(word).substr(2));
-                pending = NoSwitch;
-            } else {
+            else
                 pending = letter;
-            }
         } else if (pending != NoSwitch) {
             HandleValue(pending, word);
             pending = NoSwitch;
@@ -60,6 +76,7 @@ TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
             Formula += word;
         }
     }
+    dropPending();
 }
 
 const std::string& TKaMathCommandLine::VarListName(int index) const {
@@ -102,6 +119,8 @@ void TKaMathCommandLine::HandleValue(char letter, std::string_view value) {
         const auto [ptr, ec] = std::from_chars(value.data(), end, level);
         if (ec == std::errc() && ptr == end && level > 0)
             DiffLevel = level;
+        else
+            AddProblem(letter, value, MsgExpectedOrder);
         break;
     }
     case 'V':
@@ -110,22 +129,49 @@ void TKaMathCommandLine::HandleValue(char letter, std::string_view value) {
     case 'X':
         if (!value.empty() && IsAsciiLetter(value.front()))
             VarName = std::string(value);
+        if (!IsVariableName(value))
+            AddProblem(letter, value, MsgExpectedName);
         break;
     case 'L':
-        Interval = ReadExtended(value);
+        // A width of 0 is left to the integration's own message, which names it.
+        if (ReadBound(letter, value, Interval) && Interval < 0.0L)
+            AddProblem(letter, value, MsgExpectedWidth);
         break;
     case 'T':
-        UpperBound = ReadExtended(value);
+        ReadBound(letter, value, UpperBound);
         break;
     default:
         break; // other letters consume their value
     }
 }
 
+bool TKaMathCommandLine::ReadBound(char letter, std::string_view value, Extended& target) {
+    const std::optional<Extended> number = ReadSwitchNumber(value);
+    target = number.value_or(0.0L);
+    if (!number)
+        AddProblem(letter, value, MsgExpectedNumber);
+    return number.has_value();
+}
+
+void TKaMathCommandLine::AddProblem(char letter, std::string_view value, std::string_view why) {
+    std::string text(MsgBadSwitchValue);
+    text += '"';
+    text += value;
+    text += '"';
+    text += MsgForSwitch;
+    text += SwitchChar;
+    text += letter;
+    text += ": ";
+    text += why;
+    Problems.push_back(std::move(text));
+}
+
 void TKaMathCommandLine::AddVariable(std::string_view text) {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) {
         std::string name = TrimStr(text);
+        if (!IsVariableName(name))
+            AddProblem('V', text, MsgExpectedVariable);
         if (!name.empty())
             VarList_.push_back({std::move(name), std::nullopt});
         return;
@@ -140,6 +186,8 @@ void TKaMathCommandLine::AddVariable(std::string_view text) {
     const std::optional<Extended> value = TextToExtended(valueText, '.');
     std::string name = TrimStr(text.substr(0, equals));
     // A variable without a name could never be used; it is dropped like a bad value.
+    if (!value || !IsVariableName(name))
+        AddProblem('V', text, MsgExpectedVariable);
     if (value && !name.empty())
         VarList_.push_back({std::move(name), value});
 }

@@ -14,7 +14,7 @@ namespace kalmor {
 class TKaMathCommandLine {
   public:
     // Reads every word (the program path is not one). Never fails: malformed switches are
-    // skipped.
+    // skipped, and each is described in Problems.
     explicit TKaMathCommandLine(const std::vector<std::string>& words);
 
     int VarListCount() const { return static_cast<int>(VarList_.size()); }
@@ -32,6 +32,10 @@ class TKaMathCommandLine {
     Extended UpperBound = 0.0L;
     // The formula words, each preceded by one blank.
     std::string Formula;
+    // What was skipped, one text per malformed switch naming it and its value: an unknown
+    // letter, a value that does not fit its switch, a value switch left without a value. The
+    // window ignores them; the console refuses to calculate.
+    std::vector<std::string> Problems;
 
   private:
     struct VarEntry {
@@ -42,6 +46,10 @@ class TKaMathCommandLine {
     bool ApplyFlag(char letter);
     void HandleValue(char letter, std::string_view value);
     void AddVariable(std::string_view text);
+    // Reads an L or T value into target (0 when it is no number, which is recorded as a
+    // problem); whether it was a number.
+    bool ReadBound(char letter, std::string_view value, Extended& target);
+    void AddProblem(char letter, std::string_view value, std::string_view why);
 
     std::vector<VarEntry> VarList_;
 };

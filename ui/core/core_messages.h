@@ -25,10 +25,25 @@ inline constexpr std::string_view MsgBadVarValue =
     " ist kein numerischer Wert!\rIm Zweifelsfall geben Sie bitte eine 0 ein\r"
     "oder drücken Sie die Esc-Taste.";
 
+// Malformed command-line switches (the console names them; the window ignores them).
+inline constexpr std::string_view MsgUnknownSwitch = "unbekannter Schalter ";     // + quoted word
+inline constexpr std::string_view MsgSwitch = "Schalter ";                        // + the switch
+inline constexpr std::string_view MsgSwitchWithoutValue = " ohne Wert";           // after it
+inline constexpr std::string_view MsgBadSwitchValue = "ungültiger Wert ";         // + quoted value
+inline constexpr std::string_view MsgForSwitch = " für ";                         // + the switch
+inline constexpr std::string_view MsgExpectedOrder = "erwartet wird eine ganze Zahl größer als 0";
+inline constexpr std::string_view MsgExpectedName = "erwartet wird ein Variablenname";
+inline constexpr std::string_view MsgExpectedNumber = "erwartet wird eine Zahl";
+inline constexpr std::string_view MsgExpectedWidth = "erwartet wird eine Zahl größer als 0";
+inline constexpr std::string_view MsgExpectedVariable = "erwartet wird name=Zahl oder ein Variablenname";
+
 // The settings file; the file name and the system's reason are appended.
 inline constexpr std::string_view MsgSettingsReadHead = "Die Einstellungsdatei kann nicht gelesen werden: ";
 inline constexpr std::string_view MsgSettingsWriteHead =
     "Die Einstellungsdatei kann nicht geschrieben werden: ";
+// A write-protected settings file is left as it is; the file name is appended.
+inline constexpr std::string_view MsgSettingsWriteProtected =
+    "Die Einstellungsdatei ist schreibgeschützt, die Einstellungen werden nicht gespeichert: ";
 
 // Longest message of a warning box, in characters.
 inline constexpr int MaxMessageChars = 255;

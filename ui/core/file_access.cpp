@@ -71,6 +71,8 @@ int FileStat(int fd, struct stat* info) { return Fails() ? -1 : ::fstat(fd, info
 
 int FileChmod(int fd, mode_t mode) { return Fails() ? -1 : ::fchmod(fd, mode); }
 
+int FileTruncate(int fd, off_t length) { return Fails() ? -1 : ::ftruncate(fd, length); }
+
 int FileSync(int fd) { return Fails() ? -1 : ::fsync(fd); }
 
 int FileClose(int fd) {

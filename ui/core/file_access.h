@@ -16,6 +16,7 @@ ssize_t FileRead(int fd, void* buffer, std::size_t count);
 ssize_t FileWrite(int fd, const void* buffer, std::size_t count);
 int FileStat(int fd, struct stat* info);
 int FileChmod(int fd, mode_t mode);
+int FileTruncate(int fd, off_t length);
 int FileSync(int fd);
 int FileClose(int fd);
 int FileRename(const std::string& from, const std::string& to);

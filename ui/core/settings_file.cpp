@@ -1,12 +1,9 @@
 // The settings file: scientific panel, variables, history and window placement between runs.
 #include "ui/core/settings_file.h"
 
-#include <SimpleIni.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <new>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -19,7 +16,7 @@
 #include "ui/core/atomic_file.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/history.h"
-#include "ui/core/ini_text.h"
+#include "ui/core/ini_document.h"
 #include "ui/core/number_edit.h"
 #include "ui/core/text_encoding.h"
 
@@ -44,65 +41,6 @@ constexpr int ShowMaximized = 3;
 // Line breaks inside a history value.
 constexpr std::string_view CarriageReturnMark = "@";
 constexpr std::string_view LineFeedMark = "\xC2\xA7"; // "§"
-
-class IniDocument {
-  public:
-    IniDocument() : Ini_(false, false, false) { Ini_.SetSpaces(false); }
-    // The library reports a failed allocation as SI_NOMEM and goes on with what it has; a
-    // document missing keys must not be saved as if it were whole.
-    explicit IniDocument(const std::string& text) : IniDocument() {
-        Check(Ini_.LoadData(WellFormedIniText(text)));
-    }
-
-    std::string_view Get(const char* section, std::string_view key) const {
-        const char* value = Ini_.GetValue(section, std::string(key).c_str(), nullptr);
-        return value == nullptr ? std::string_view() : std::string_view(value);
-    }
-    void Set(const char* section, std::string_view key, const std::string& value) {
-        Check(Ini_.SetValue(section, std::string(key).c_str(), value.c_str()));
-    }
-    std::vector<std::string> Keys(const char* section) const {
-        CSimpleIniA::TNamesDepend names;
-        Ini_.GetAllKeys(section, names);
-        std::vector<std::string> keys;
-        keys.reserve(names.size());
-        for (const auto& name : names)
-            keys.emplace_back(name.pItem);
-        return keys;
-    }
-    // What the library writes reads back the same keys, but not always the same text: an
-    // empty unnamed section (a "[]" line) leaves blank lines, and a comment written first
-    // comes back as the file's comment, which the next save follows with blank lines. The
-    // text is therefore saved again from its own reading until it stays the same, so that the
-    // next save writes what this one did.
-    std::string Text() const {
-        std::string text = SavedText();
-        for (int round = 0; round < 3; ++round) {
-            std::string again = IniDocument(text).SavedText();
-            if (again == text)
-                break;
-            text = std::move(again);
-        }
-        return text;
-    }
-
-  private:
-    // A key that begins with a signature character can come first in the text; the reader
-    // would drop that character as the signature, so a signature is written in front of it.
-    std::string SavedText() const {
-        std::string text;
-        Check(Ini_.Save(text));
-        if (text.starts_with(IniSignature))
-            text.insert(0, IniSignature);
-        return text;
-    }
-    static void Check(SI_Error result) {
-        if (result == SI_NOMEM)
-            throw std::bad_alloc();
-    }
-
-    CSimpleIniA Ini_;
-};
 
 // An integer value: decimal or "0x" hexadecimal with an optional sign; nothing for any other
 // text.
@@ -159,6 +97,15 @@ std::vector<std::int64_t> PresentIndexes(const IniDocument& ini, const char* sec
     std::sort(indexes.begin(), indexes.end());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     return indexes;
+}
+
+// A stored variable value: written with the decimal separator of the system that saved it,
+// so read with this system's separator, else with "." or ",".
+std::optional<Extended> StoredValue(std::string_view text) {
+    for (const char separator : {DecimalSeparator(), '.', ','})
+        if (const std::optional<Extended> value = TextToExtended(text, separator))
+            return value;
+    return std::nullopt;
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
@@ -242,7 +189,7 @@ void ApplySettingsText(const std::string& text, SettingsState state) {
             if (name.empty() || valueText.empty())
                 continue;
             state.Function.DeclareVariable(name);
-            if (const std::optional<Extended> value = TextToExtended(valueText, DecimalSeparator()))
+            if (const std::optional<Extended> value = StoredValue(valueText))
                 state.Function.SetVariable(name, *value);
         }
     } else {
@@ -302,6 +249,8 @@ std::optional<std::string> RestoreSettings(const std::string& fileName, Settings
 }
 
 std::optional<std::string> StoreSettings(const std::string& fileName, SettingsState state) {
+    if (IsWriteProtected(fileName))
+        return std::string(MsgSettingsWriteProtected) + fileName;
     // The old file is read again, so that keys of others and later edits survive the save.
     const FileContents old = ReadWholeFile(fileName, MaxSettingsFileBytes);
     if (old.Status == FileContents::State::Failed)

@@ -34,7 +34,8 @@ std::string SettingsText(const std::string& existingText, SettingsState state);
 // a file that cannot be read also applies them and returns the message for the error box.
 std::optional<std::string> RestoreSettings(const std::string& fileName, SettingsState state);
 // Writes fileName in Windows-1252 (UTF-8 when a text has characters outside it), atomically.
-// On failure the old file stays as it was and the message for the error box is returned.
+// On failure the old file stays as it was and the message for the error box is returned. A
+// write-protected file is not written; the message says so.
 std::optional<std::string> StoreSettings(const std::string& fileName, SettingsState state);
 
 } // namespace kalmor

@@ -25,7 +25,10 @@ constexpr const char* UsageText =
     "  \\N            Newton-Verfahren, \\X Iterationsvariable\n"
     "  \\C            Vereinfachung\n"
     "  --help        diese Hilfe\n"
-    "  --version     die Version\n";
+    "  --version     die Version\n"
+    "\n"
+    "Im Fenster durchsucht Strg+R die Historie; \"Als Befehlszeile kopieren\" im Menü\n"
+    "kopiert die Rechnung als Befehlszeile für kalmor-cli.\n";
 
 } // namespace
 

@@ -32,12 +32,15 @@
 #include "engine/functions/tree_function.h"
 #include "engine/tree/function_list.h"
 #include "ui/core/calculator.h"
+#include "ui/core/command_text.h"
 #include "ui/core/number_edit.h"
 #include "ui/core/variable_edit.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
+#include "ui/gui/bracket_highlighter.h"
 #include "ui/gui/column_menu.h"
 #include "ui/gui/help_window.h"
+#include "ui/gui/history_search_dialog.h"
 #include "ui/gui/info_adds.h"
 #include "ui/gui/message_box.h"
 #include "ui/gui/panel_fit.h"
@@ -125,6 +128,8 @@ TMainForm::TMainForm(const std::vector<std::string>& words, QWidget* parent)
     connect(quit, &QShortcut::activated, this, &QWidget::close);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { ShowHelp(HelpMainWindow); });
+    auto* search = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    connect(search, &QShortcut::activated, this, &TMainForm::SearchHistory);
 
     const std::optional<std::string> message = Core_->ApplyCommandLine(words);
     InputMemo_->setPlainText(Q(Core_->InputText()));
@@ -158,6 +163,7 @@ void TMainForm::CreateControls() {
     InputMemo_->document()->setDocumentMargin(2);
     InputMemo_->setTabChangesFocus(true);
     connect(InputMemo_, &QPlainTextEdit::textChanged, this, &TMainForm::InputMemoChange);
+    new TBracketHighlighter(InputMemo_);
 
     HistoryBtn_ = Named(new QToolButton(InputPanel_), "HistoryBtn", QStringLiteral("Historie"));
     HistoryBtn_->setGeometry(232, 4, 24, 24);
@@ -359,6 +365,9 @@ void TMainForm::CreateMenus() {
     receipt->setObjectName(QStringLiteral("ReceiptItem"));
     receipt->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     addAction(receipt); // the key works with the menu closed
+    QAction* copyCommand = AllPopupMenu_->addAction(QStringLiteral("Als &Befehlszeile kopieren"),
+                                                    this, &TMainForm::CopyCommandLine);
+    copyCommand->setObjectName(QStringLiteral("CopyCommandItem"));
     AllPopupMenu_->addSeparator();
     QAction* help = AllPopupMenu_->addAction(QStringLiteral("&Hilfe"), this,
                                              [this] { ShowHelp(0); });
@@ -832,6 +841,22 @@ void TMainForm::CalcButtonClick() {
     ReadOutputs(old_result);
     HistoryRecall_ = -1;
     ShowError(message);
+}
+
+void TMainForm::SearchHistory() {
+    const std::vector<std::string>& formulas = Core_->Hist.Entries();
+    std::vector<std::string> results;
+    results.reserve(formulas.size());
+    for (const std::string& formula : formulas)
+        results.push_back(Core_->HistoryResult(formula));
+    THistorySearchDialog dialog(formulas, results, this);
+    if (dialog.exec() == QDialog::Accepted)
+        HistoryEntryClick(dialog.ChosenIndex());
+}
+
+void TMainForm::CopyCommandLine() {
+    WriteInputs();
+    QGuiApplication::clipboard()->setText(Q(ShellCommandLine(CalculationWords(*Core_))));
 }
 
 void TMainForm::HistoryEntryClick(int index) {

@@ -93,6 +93,10 @@ class TMainForm : public QWidget {
     void FunctionEntryClick(const QString& name, Qt::KeyboardModifiers modifiers);
     void VariableEntryClick(const QString& name);
     void HistoryEntryClick(int index);
+    // Ctrl+R: the history search; its choice is a history entry click.
+    void SearchHistory();
+    // "Als Befehlszeile kopieren": the calculation as a kalmor-cli command line.
+    void CopyCommandLine();
     void FillFunctionMenu(TColumnMenu* menu);
     void FillVariableMenu(TColumnMenu* menu);
     void FillHistoryMenu(QMenu* menu);

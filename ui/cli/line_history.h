@@ -1,0 +1,38 @@
+// The interactive mode's line history: libedit's list, kept between runs in
+// $XDG_STATE_HOME/kalmor/history (default ~/.local/state).
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace kalmor {
+
+// Most lines the file keeps; older ones are dropped when it is written.
+inline constexpr std::size_t MaxHistoryLines = 1000;
+
+// The history file's path from the environment, or empty when neither an absolute
+// XDG_STATE_HOME nor HOME is set.
+std::string HistoryFilePath();
+
+class LineHistory {
+  public:
+    // Problems go to err, each kind once a run.
+    explicit LineHistory(std::FILE *err);
+
+    // Puts the file's lines into libedit's history.
+    void Load();
+    // Adds line (unless it repeats the last one) and writes the file again.
+    void Add(const std::string &line);
+
+  private:
+    void Report(bool &reported, const char *format, const std::string &reason);
+
+    std::FILE *Err_;
+    std::string Path_;
+    std::vector<std::string> Lines_;
+    bool ReadReported_ = false;
+    bool WriteReported_ = false;
+};
+
+} // namespace kalmor
