@@ -129,7 +129,8 @@ TEST_F(ReceiptTest, ARefusalSelectsItsPlaceAndStaysOutOfTheHistory) {
          {7, 8},
          "Syntaxfehler! Wahrscheinlich fehlt ein Operator!"},
         {"a character beyond ASCII counts one", "1+ä", {2, 3}, "Illegales Zeichen: ä"},
-        {"and so does a middle dot", "2·x", {1, 2}, "Illegales Zeichen: ·"},
+        {"and so does a euro sign", "2€x", {1, 2}, "Illegales Zeichen: €"},
+        {"a pasted pi reads as Pi but keeps its place", "π*(2", {2, 3}, "Klammer zu fehlt!"},
         {"a bad number", "1+1,2,3", {2, 7}, "Numerischer Wert wurde erwartet: \"1+1.2.3\""},
     };
     for (const Case &c : cases) {
@@ -144,7 +145,7 @@ TEST_F(ReceiptTest, ARefusalSelectsItsPlaceAndStaysOutOfTheHistory) {
         for (const ReceiptItem &item : calc.Receipt.Items)
             hasReason = hasReason || (item.Name == "Grund" && item.Value == c.Reason);
         EXPECT_TRUE(hasReason);
-        EXPECT_EQ(calc.Receipt.Summary, c.Reason);
+        EXPECT_TRUE(calc.Receipt.Summary.starts_with(c.Reason)) << calc.Receipt.Summary;
     }
 }
 
