@@ -20,36 +20,7 @@
 #include "engine/tree/operator_node.h"
 #include "engine/values/single_variable.h"
 #include "bench/formula_set.h"
-
-// Every allocation of the program is counted, so a benchmark can show that evaluating
-// allocates nothing.
-namespace {
-std::size_t& AllocationCount() {
-    static std::size_t count = 0;
-    return count;
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    ++AllocationCount();
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++AllocationCount();
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return ::operator new(size, tag);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_allocator.h"
 
 namespace kalmor {
 namespace {

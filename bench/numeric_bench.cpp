@@ -163,6 +163,8 @@ void NativeDiffNum(benchmark::State& state, NativeCode f) {
     state.counters["value"] = static_cast<double>(value);
 }
 
+} // namespace
+
 void RegisterAll() {
     static const std::vector<Formula> formulas = ReadBenchFormulas();
     for (const Formula& f : formulas) {
@@ -193,13 +195,4 @@ void RegisterAll() {
     }
 }
 
-} // namespace
 } // namespace kalmor
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    kalmor::RegisterAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -112,7 +112,12 @@ void MuparserEvaluate(benchmark::State& state, const std::string& text) {
 }
 #endif
 
+} // namespace
+
 void RegisterAll() {
+#ifndef KALMOR_HAVE_MUPARSER
+    std::printf("muparser not found: its columns are left out\n");
+#endif
     for (const BenchFormula& formula : ReadBenchFormulas()) {
         const std::string text = formula.Text;
         benchmark::RegisterBenchmark(("parse/kalmor/" + formula.Name).c_str(),
@@ -136,16 +141,4 @@ void RegisterAll() {
     }
 }
 
-} // namespace
 } // namespace kalmor
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-#ifndef KALMOR_HAVE_MUPARSER
-    std::printf("muparser not found: its columns are left out\n");
-#endif
-    kalmor::RegisterAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

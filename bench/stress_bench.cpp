@@ -134,6 +134,8 @@ void StopLatency(benchmark::State& state, const HardInput& in) {
     state.SetLabel(shown.substr(0, 48));
 }
 
+} // namespace
+
 void RegisterAll() {
     static const std::vector<HardInput> inputs = HardInputs();
     for (const HardInput& in : inputs)
@@ -150,13 +152,4 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(in.Name, StopLatency, in)->Unit(benchmark::kMillisecond);
 }
 
-} // namespace
 } // namespace kalmor
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    kalmor::RegisterAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -12,6 +12,7 @@
 #include "engine/functions/tree_function.h"
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/integrator.h"
+#include "engine/symbolic/simplifier.h"
 #include "engine/tree/node_codes.h"
 #include "bench/formula_set.h"
 
@@ -61,7 +62,7 @@ class Transformation {
         Creator_->Execute();
         if (!Result_.Tree())
             return false;
-        Result_.Simplify();
+        Simplify(Result_);
         return true;
     }
 
@@ -79,7 +80,7 @@ void SimplifyFormula(benchmark::State& state, const std::string& text) {
     TKaMathTreeFunction work;
     for (auto _ : state) {
         work.SetTree(source.Function.Tree()->Clone(&work.VarDepot()));
-        work.Simplify();
+        Simplify(work);
         benchmark::DoNotOptimize(work.Tree());
     }
     state.counters["ops"] = OperatorCount(*work.Tree());
@@ -99,6 +100,8 @@ void Transform(benchmark::State& state, const std::string& text, int order) {
         static_cast<double>(FunctionText(transformation.Result()).size());
 }
 
+} // namespace
+
 void RegisterAll() {
     for (const Formula& f : ReadFormulas()) {
         const std::string text = f.Text;
@@ -116,13 +119,4 @@ void RegisterAll() {
     }
 }
 
-} // namespace
 } // namespace kalmor
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    kalmor::RegisterAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

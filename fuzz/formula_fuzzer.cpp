@@ -20,6 +20,7 @@
 #include "engine/parser/math_parser.h"
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/integrator.h"
+#include "engine/symbolic/simplifier.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_count.h"
 #include "engine/tree/operator_node.h"
@@ -392,7 +393,7 @@ void Pipeline(const std::string& text, Extended x) {
     FuzzRequire(NodeCount() == nodes, "an antiderivative leaves no node behind", text);
 
     try {
-        f.Function->Simplify();
+        Simplify(*f.Function);
     } catch (const std::exception& error) {
         FuzzRequire(IsSystemMessage(error.what()), "simplification fails with a message",
                     error.what());

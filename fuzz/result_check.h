@@ -7,7 +7,7 @@
 #include "engine/functions/numeric_errors.h"
 #include "engine/functions/printer.h"
 #include "engine/functions/progress.h"
-#include "engine/parser/parser_messages.h"
+#include "engine/platform/engine_messages.h"
 #include "engine/platform/math_error.h"
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/tree/evaluation.h"
@@ -75,8 +75,8 @@ inline bool IsSystemMessage(std::string_view s) {
     const auto between = [s](std::string_view head, std::string_view tail) {
         return s.size() > head.size() + tail.size() && StartsWith(s, head) && EndsWith(s, tail);
     };
-    return between(MsgNoDerivativePrefix, MsgNoDerivativeSuffix) ||
-           between(MsgNoLevelHead, MsgLevelTooHighTail) || StartsWith(s, MsgBoundsHead) ||
+    return between(MsgNoDerivativeHead, MsgNoDerivativeTail) ||
+           between(MsgNoDerivativeHead, MsgLevelTooHighTail) || StartsWith(s, MsgBoundsHead) ||
            between(MsgOperatorPrefix, MsgArgumentMissing) ||
            between(MsgOperatorPrefix, MsgNoArguments) || StartsWith(s, MsgBadValuePrefix) ||
            StartsWith(s, MsgBadTokenPrefix) || EndsWith(s, MsgNotContinuous) ||

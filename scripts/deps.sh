@@ -7,7 +7,7 @@ packages=(cmake g++ make pkg-config libgtest-dev libedit-dev
           qt6-base-dev qt6-translations-l10n)
 if [[ "${1:-build}" == test ]]; then
   packages+=(clang libclang-rt-14-dev libbenchmark-dev libmuparser-dev xvfb xauth
-             desktop-file-utils appstream fonts-dejavu-core xdotool x11-utils)
+             desktop-file-utils appstream fonts-dejavu-core xdotool x11-utils clang-format)
 fi
 
 missing=()

@@ -6,13 +6,13 @@
 namespace kalmor {
 
 EKaIllegalDiffNumLevel EKaIllegalDiffNumLevel::NoSuchLevel(std::int32_t level) {
-    return EKaIllegalDiffNumLevel(std::string(MsgNoLevelHead) + std::to_string(level) +
-                                  std::string(MsgNoLevelTail));
+    return EKaIllegalDiffNumLevel(std::string(MsgNoDerivativeHead) + std::to_string(level) +
+                                  std::string(MsgNoDerivativeTail));
 }
 
 EKaIllegalDiffNumLevel EKaIllegalDiffNumLevel::LevelTooHigh(std::int32_t level) {
     return EKaIllegalDiffNumLevel(
-        std::string(MsgNoLevelHead) + std::to_string(level) + std::string(MsgLevelTooHighMiddle) +
+        std::string(MsgNoDerivativeHead) + std::to_string(level) + std::string(MsgLevelTooHighMiddle) +
         std::to_string(MaxDiffNumLevel) + std::string(MsgLevelTooHighTail));
 }
 

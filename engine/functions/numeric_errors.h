@@ -6,30 +6,11 @@
 #include <string_view>
 
 #include "engine/functions/progress.h"
+#include "engine/platform/engine_messages.h"
 #include "engine/platform/exception.h"
 #include "engine/platform/extended.h"
 
 namespace kalmor {
-
-inline constexpr std::string_view MsgNoRunningVarIndex = "No index for a running variable was set!";
-inline constexpr std::string_view MsgDiffNull = "Ableitung im Newtonverfahren ist Null!";
-inline constexpr std::string_view MsgNoResult = "Newtonverfahren konvergiert nicht!";
-inline constexpr std::string_view MsgNewtonFailed = "Fehler in Newton-Verfahren!";
-inline constexpr std::string_view MsgDiffNumFailed = "Fehler bei der numerischen Differenzierung";
-inline constexpr std::string_view MsgIntgNumFailed = "Fehler bei der numerischen Integration";
-inline constexpr std::string_view MsgIllegalWidth =
-    "Intervall bei der numerischen Integration ist \"0\"!";
-inline constexpr std::string_view MsgTooManyIntervals =
-    "Zu viele Simpsonintervalle bei der numerischen Integration!";
-// Pieces of the composed messages.
-inline constexpr std::string_view MsgNoLevelHead = "Es gibt keine ";
-inline constexpr std::string_view MsgNoLevelTail = ". Ableitung!";
-inline constexpr std::string_view MsgLevelTooHighMiddle = ". Ableitung (numerisch höchstens die ";
-inline constexpr std::string_view MsgLevelTooHighTail = ".)!";
-inline constexpr std::string_view MsgBoundsHead = "Illegale Intervallangaben: ";
-inline constexpr std::string_view MsgBoundsLower = "\"von\":";
-inline constexpr std::string_view MsgBoundsUpper = "  \"bis\":";
-inline constexpr std::string_view MsgBoundsWidth = "  \"Simpsonintervall\":";
 
 // The highest order of the numerical derivative: order n costs 2^n evaluations, and that
 // count must fit the 64-bit work counter.

@@ -8,6 +8,7 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/number_text.h"
+#include "engine/tree/function_table.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
 #include "engine/values/single_variable.h"

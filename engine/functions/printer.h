@@ -6,14 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/engine_messages.h"
 #include "engine/platform/exception.h"
 
 namespace kalmor {
 
 class TKaMathTreeFunction;
 class TKaOperatorNode;
-
-inline constexpr std::string_view MsgPrintFailed = "Fehler in Funktionsstringerstellung!";
 
 class EKaMathTreeFunction : public Exception {
   public:

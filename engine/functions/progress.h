@@ -6,9 +6,9 @@
 #include <functional>
 #include <string_view>
 
-namespace kalmor {
+#include "engine/platform/engine_messages.h"
 
-inline constexpr std::string_view MsgCancelled = "Berechnung abgebrochen";
+namespace kalmor {
 
 // Called by long calculations with the work done and the total; true asks to stop.
 using TKaProgressCallback = std::function<bool(std::uint64_t done, std::uint64_t total)>;

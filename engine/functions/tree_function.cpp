@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "engine/parser/function_creator.h"
-#include "engine/parser/parser_messages.h"
+#include "engine/functions/function_creator.h"
+#include "engine/platform/engine_messages.h"
 #include "engine/tree/extended_bytes.h"
 #include "engine/tree/function_list.h"
 #include "engine/tree/node_errors.h"
@@ -16,12 +16,6 @@
 #include "engine/values/var_depot.h"
 
 namespace kalmor {
-
-namespace {
-
-inline constexpr std::string_view MsgInternalError = "Interner Fehler";
-
-} // namespace
 
 TKaMathTreeFunction::TKaMathTreeFunction() : VarDepot_(new TKaVarDepot) { AttachFunctionList(); }
 
@@ -100,9 +94,7 @@ int TKaMathTreeFunction::VariableCount() { return VarDepot_->Count(); }
 
 std::size_t TKaMathTreeFunction::EvaluateAt(std::byte* slot, const Extended* points,
                                             Extended* values, std::size_t count) {
-    if (!ProgramBuilt_ || !TreeClean_ || count == 0)
-        return 0;
-    const std::size_t done = Program_.RunAt(slot, points, values, count);
+    const std::size_t done = Repeated_.RunAt(slot, points, values, count);
     if (done > 0) {
         Value = values[done - 1];
         if (!ErrorText.empty())
@@ -112,8 +104,11 @@ std::size_t TKaMathTreeFunction::EvaluateAt(std::byte* slot, const Extended* poi
 }
 
 void TKaMathTreeFunction::EvaluateOnce() {
-    if (RunProgram())
+    if (Tree_ && Repeated_.BuildAndRun(*Tree_, Value)) {
+        if (!ErrorText.empty())
+            ErrorText.clear();
         return;
+    }
     Value = 0.0L;
     if (!Tree_ && Creator_) {
         try {
@@ -139,21 +134,6 @@ void TKaMathTreeFunction::EvaluateOnce() {
     }
 }
 
-bool TKaMathTreeFunction::RunProgram() {
-    // The first evaluation of a tree goes node by node; the flattened form is made for the
-    // second one, so a tree evaluated once costs nothing more. Only a clean tree qualifies:
-    // a run leaves the nodes' texts as they are.
-    if (!TreeClean_ || ProgramBuilt_)
-        return false; // Evaluate has run a built program already
-    Program_.Build(*Tree_);
-    ProgramBuilt_ = true;
-    if (!Program_.Run(Value))
-        return false;
-    if (!ErrorText.empty())
-        ErrorText.clear();
-    return true;
-}
-
 void TKaMathTreeFunction::EvaluateTree() {
     // A failed run of the flattened form comes here too: node by node gives every text, and
     // the flattened form has no side effects that the repetition would double.
@@ -162,7 +142,7 @@ void TKaMathTreeFunction::EvaluateTree() {
     Value = Tree_->DataType == dtExtended ? ReadExtended(result)
                                           : ValueAsExtended(result, Tree_->DataType);
     // Only dtExtended trees have a flattened form to go to.
-    TreeClean_ = Tree_->ErrorText.empty() && Tree_->ExtendedRoutine != nullptr;
+    Repeated_.TreeEvaluated(Tree_->ErrorText.empty() && Tree_->ExtendedRoutine != nullptr);
     if (Tree_->ErrorText.empty())
         ErrorText.clear();
     else
@@ -177,20 +157,14 @@ void TKaMathTreeFunction::SetCreator(TKaFunctionCreator* creator) {
     Creator_ = creator;
 }
 
-void TKaMathTreeFunction::ForgetProgram() {
-    Program_.Clear();
-    ProgramBuilt_ = false;
-    TreeClean_ = false;
-}
-
 void TKaMathTreeFunction::SetTree(NodePtr root) {
-    ForgetProgram();
+    Repeated_.Forget();
     Tree_.reset();
     Tree_ = std::move(root);
 }
 
 NodePtr TKaMathTreeFunction::TakeTree() {
-    ForgetProgram();
+    Repeated_.Forget();
     return std::move(Tree_);
 }
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/functions/math_function.h"
-#include "engine/tree/extended_program.h"
 #include "engine/tree/operator_node.h"
+#include "engine/tree/repeated_evaluation.h"
 
 namespace kalmor {
 
@@ -39,7 +39,7 @@ class TKaMathTreeFunction : public TKaMathFunction {
     // repeated evaluation through the flattened form is written here, so that a caller who
     // knows the type saves a call.
     void Evaluate() override {
-        if (ProgramBuilt_ && TreeClean_ && Program_.Run(Value)) [[likely]] {
+        if (Repeated_.Run(Value)) [[likely]] {
             if (!ErrorText.empty())
                 ErrorText.clear();
             return;
@@ -73,34 +73,20 @@ class TKaMathTreeFunction : public TKaMathFunction {
     TKaVarDepot& VarDepot() { return *VarDepot_; }
     bool SharedDepot() const { return SharedDepot_; }
 
-    // Simplification (the simplifier): repeated passes until the printed text is stable, and
-    // one pass over the whole tree.
-    void Simplify();
-    void SimplifyOnce();
-
     std::string ErrorText;
     const TKaAbstractFunctionList* FunctionList = nullptr;
 
   private:
     // Evaluate beyond a run of the built flattened form.
     void EvaluateOnce();
-    // Repeated evaluations of a dtExtended tree go through its flattened form while they
-    // succeed: builds it and runs it once; false when it cannot give the value.
-    bool RunProgram();
     // The tree's value and texts, node by node.
     void EvaluateTree();
-    // The tree is about to change: its flattened form and what is known of it go.
-    void ForgetProgram();
 
     TKaVarDepot* VarDepot_;
     bool SharedDepot_ = false;
     TKaFunctionCreator* Creator_ = nullptr;
     NodePtr Tree_;
-    ExtendedProgram Program_;
-    bool ProgramBuilt_ = false;
-    // The last evaluation of the (dtExtended) tree succeeded, so every node's text is empty,
-    // as a run of the flattened form leaves them.
-    bool TreeClean_ = false;
+    TKaRepeatedEvaluation Repeated_;
 };
 
 } // namespace kalmor

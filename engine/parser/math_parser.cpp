@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "engine/functions/tree_function.h"
-#include "engine/parser/parser_messages.h"
+#include "engine/platform/engine_messages.h"
 #include "engine/parser/tokenizer.h"
 #include "engine/parser/tree_builder.h"
 

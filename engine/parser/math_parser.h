@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/parser/function_creator.h"
+#include "engine/functions/function_creator.h"
 
 namespace kalmor {
 

@@ -1,7 +1,7 @@
 // The token list: (token text, node) pairs of one formula, in text order.
 #include "engine/parser/token_list.h"
 
-#include "engine/parser/parser_messages.h"
+#include "engine/platform/engine_messages.h"
 
 namespace kalmor {
 

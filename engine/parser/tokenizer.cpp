@@ -8,8 +8,8 @@
 
 #include "engine/numtext/decimal_text.h"
 #include "engine/numtext/number_text.h"
-#include "engine/parser/creator_errors.h"
-#include "engine/parser/parser_messages.h"
+#include "engine/functions/creator_errors.h"
+#include "engine/platform/engine_messages.h"
 #include "engine/platform/decimal_separator.h"
 #include "engine/platform/utf8.h"
 #include "engine/tree/function_list.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/parser/creator_errors.h"
+#include "engine/functions/creator_errors.h"
 #include "engine/parser/nesting_limit.h"
-#include "engine/parser/parser_messages.h"
+#include "engine/platform/engine_messages.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_errors.h"
 

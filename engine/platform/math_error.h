@@ -6,14 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/platform/engine_messages.h"
 #include "engine/platform/exception.h"
 #include "engine/platform/extended.h"
 
 namespace kalmor {
-
-inline constexpr std::string_view MsgInvalidOp = "Fehler bei Gleitkomma-Operation";
-inline constexpr std::string_view MsgZeroDivide = "Gleitkommadivision durch Null";
-inline constexpr std::string_view MsgOverflow = "Überlauf bei Gleitkomma-Operation";
 
 class EMathError : public Exception {
   public:

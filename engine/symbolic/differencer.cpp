@@ -11,13 +11,15 @@
 
 #include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
-#include "engine/parser/creator_errors.h"
+#include "engine/functions/creator_errors.h"
 #include "engine/parser/nesting_limit.h"
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/rule_nodes.h"
+#include "engine/symbolic/simplifier.h"
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/symbolic/transform_source.h"
 #include "engine/symbolic/tree_structure.h"
+#include "engine/tree/function_table.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_count.h"
 #include "engine/tree/node_errors.h"
@@ -65,112 +67,52 @@ class TDeriver {
         case nkVariable:
             return RuleConstant(dt, 1.0L);
         case opAdd:
-            return DeriveSum(n);
+            return SumRule<NodePtr>(n, TBuildRules{*this, n.DataType});
         case opNeg:
             return RuleUnary(opNeg, dt, Derive(*n.Child(0)));
         case opMul:
-            return DeriveProduct(n);
+            return ProductRule<NodePtr>(n, TBuildRules{*this, n.DataType});
         case opDiv:
             return DeriveQuotient(n);
         case opPow:
             return DerivePower(n);
-        case fnExp:
-            return ChainFactor(RuleUnary(fnExp, dt, Copy(U(n))), U(n));
-        case fnLn:
-            return ChainFactor(RuleBinary(opDiv, dtExtended, RuleConstant(dtExtended, 1.0L), Copy(U(n))),
-                               U(n));
-        case fnLog:
-            return DeriveVia(RuleLogarithmByLn(dt, Copy(U(n)), 10.0L));
-        case fnLd:
-            return DeriveVia(RuleLogarithmByLn(dt, Copy(U(n)), 2.0L));
-        case fnSqr:
-            return DeriveVia(RuleBinary(opPow, dt, Copy(U(n)), RuleConstant(dt, 2.0L)));
-        case fnSqrt:
-            return DeriveVia(RuleBinary(opPow, dt, Copy(U(n)), RuleConstant(dt, 0.5L)));
-        case fnSin:
-            return ChainFactor(RuleUnary(fnCos, dt, Copy(U(n))), U(n));
-        case fnCos:
-            return RuleUnary(opNeg, dt, ChainFactor(RuleUnary(fnSin, dt, Copy(U(n))), U(n)));
-        case fnTan:
-            return DeriveVia(RuleBinary(opDiv, dt, RuleUnary(fnSin, dt, Copy(U(n))),
-                                    RuleUnary(fnCos, dt, Copy(U(n)))));
-        case fnCot:
-            return DeriveVia(RuleBinary(opDiv, dt, RuleUnary(fnCos, dt, Copy(U(n))),
-                                    RuleUnary(fnSin, dt, Copy(U(n)))));
-        case fnArcSin:
-        case fnArcCos:
-            return ChainFactor(
-                RuleBinary(opDiv, dt, RuleConstant(dt, n.Code == fnArcSin ? 1.0L : -1.0L),
-                       RuleUnary(fnSqrt, dt, OneMinusSquare(n))),
-                U(n));
-        case fnArcTan:
-            return ChainFactor(RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L),
-                                      RuleBinary(opAdd, dt, RuleConstant(dt, 1.0L),
-                                             RuleUnary(fnSqr, dt, Copy(U(n))))),
-                               U(n));
-        case fnArcCot:
-            return RuleUnary(opNeg, dt, DeriveVia(RuleUnary(fnArcTan, dt, Copy(U(n)))));
-        case fnSinh:
-            return ChainFactor(RuleUnary(fnCosh, dt, Copy(U(n))), U(n));
-        case fnCosh:
-            return ChainFactor(RuleUnary(fnSinh, dt, Copy(U(n))), U(n));
-        case fnTanh:
-            return ChainFactor(RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L),
-                                      RuleUnary(fnSqr, dt, RuleUnary(fnCosh, dt, Copy(U(n))))),
-                               U(n));
-        case fnCoth:
-            return ChainFactor(RuleBinary(opDiv, dt, RuleConstant(dt, -1.0L),
-                                      RuleUnary(fnSqr, dt, RuleUnary(fnSinh, dt, Copy(U(n))))),
-                               U(n));
-        case fnArcSinh:
-            return ChainFactor(
-                RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L),
-                       RuleUnary(fnSqrt, dt,
-                             RuleBinary(opAdd, dt, RuleUnary(fnSqr, dt, Copy(U(n))),
-                                    RuleConstant(dt, 1.0L)))),
-                U(n));
-        case fnArcCosh:
-            return ChainFactor(
-                RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L),
-                       RuleUnary(fnSqrt, dt,
-                             TKaOperatorNode::CreateDifference(RuleUnary(fnSqr, dt, Copy(U(n))),
-                                                               RuleConstant(dt, 1.0L)))),
-                U(n));
-        case fnArcTanh:
-        case fnArcCoth:
-            return ChainFactor(RuleBinary(opDiv, dt, RuleConstant(dt, 1.0L), OneMinusSquare(n)), U(n));
         default:
-            break;
+            return DeriveFunction(n, FunctionRow(n.Code));
         }
-        // The piecewise functions and the factorial have no derivative.
-        if (IsNotContinuous(n.Code) || n.Code == opFact)
-            throw EKaFunctionNotStetic(n.NodeText() + std::string(MsgNotContinuous));
-        return nullptr;
     }
 
-    // The nodes of Derive(n), 0 for none. Sums and products, which copy their operands into
-    // the derivative, are counted without building it; the other nodes are derived.
+    // The nodes of Derive(n), 0 for none; sums and products are counted without building them.
     std::int64_t Size(const TKaOperatorNode& n) {
         if (!Contains(n))
             return 0;
-        if (n.Code == opAdd) {
-            std::int64_t total = 0;
-            int terms = 0;
-            for (const TKaOperatorNode* term : n.Children)
-                if (const std::int64_t size = Size(*term); size != 0) {
-                    total += size;
-                    ++terms;
-                }
-            return terms == 1 ? total : 1 + total;
-        }
+        if (n.Code == opAdd)
+            return SumRule<std::int64_t>(n, TCountRules{*this});
         if (n.Code == opMul)
-            return ProductSize(n);
+            return ProductRule<std::int64_t>(n, TCountRules{*this});
         const NodePtr derivative = Derive(n);
         return derivative ? TreeSize(*derivative) : 0;
     }
 
   private:
     static const TKaOperatorNode& U(const TKaOperatorNode& n) { return *n.Child(0); }
+
+    // f(u) by the derivative rule of f's row.
+    NodePtr DeriveFunction(const TKaOperatorNode& n, const TKaFunctionRow& row) {
+        const TKaDerivativeRule& rule = row.Derivative;
+        if (rule.What == TKaDerivativeRule::NotDifferentiable)
+            throw EKaFunctionNotStetic(n.NodeText() + std::string(MsgNotContinuous));
+        NodePtr tree = RuleFromPattern(rule.Pattern, n.DataType, U(n), Depot_);
+        switch (rule.What) {
+        case TKaDerivativeRule::Chain: return ChainFactor(std::move(tree), U(n));
+        case TKaDerivativeRule::NegatedChain:
+            return RuleUnary(opNeg, n.DataType, ChainFactor(std::move(tree), U(n)));
+        case TKaDerivativeRule::Via: return DeriveVia(std::move(tree));
+        case TKaDerivativeRule::NegatedVia:
+            return RuleUnary(opNeg, n.DataType, DeriveVia(std::move(tree)));
+        case TKaDerivativeRule::NotDifferentiable: break;
+        }
+        return nullptr;
+    }
 
     // The nodes of ProductOf over factors of the given sizes, 0 standing for a null factor.
     static std::int64_t ProductSize(const std::vector<std::int64_t>& factors) {
@@ -191,38 +133,79 @@ class TDeriver {
         return varying;
     }
 
-    // The nodes DeriveProduct makes, counted the way it builds them.
-    std::int64_t ProductSize(const TKaOperatorNode& n) {
+    // The parts of the sum and product rules: trees for the derivative, node counts for its
+    // size (sums and products copy their operands into the derivative, so their count needs
+    // no tree; the other nodes are derived and counted).
+    struct TBuildRules {
+        TDeriver& D;
+        std::uint8_t DataType;
+        NodePtr Copy(const TKaOperatorNode& node) const { return D.Copy(node); }
+        NodePtr Derive(const TKaOperatorNode& node) const { return D.Derive(node); }
+        NodePtr Product(std::vector<NodePtr>& factors) const {
+            return ProductOf(DataType, factors);
+        }
+        NodePtr EmptySum() const { return TKaOperatorNode::Create(DataType, opAdd); }
+        void AddTerm(NodePtr& sum, NodePtr term) const { sum->AddChild(-1, std::move(term)); }
+    };
+    struct TCountRules {
+        TDeriver& D;
+        std::int64_t Copy(const TKaOperatorNode& node) const { return TreeSize(node); }
+        std::int64_t Derive(const TKaOperatorNode& node) const { return D.Size(node); }
+        std::int64_t Product(const std::vector<std::int64_t>& factors) const {
+            return ProductSize(factors);
+        }
+        std::int64_t EmptySum() const { return 1; } // the sum node
+        void AddTerm(std::int64_t& sum, std::int64_t term) const { sum += term; }
+    };
+
+    // The sum rule: the sum of the terms' derivatives that are not zero, a single one alone.
+    template <typename Part, typename Rules>
+    Part SumRule(const TKaOperatorNode& n, const Rules& rules) {
+        std::vector<Part> terms;
+        for (const TKaOperatorNode* term : n.Children)
+            if (Part d = rules.Derive(*term))
+                terms.push_back(std::move(d));
+        if (terms.size() == 1)
+            return std::move(terms.front());
+        Part sum = rules.EmptySum();
+        for (Part& term : terms)
+            rules.AddTerm(sum, std::move(term));
+        return sum;
+    }
+
+    // The product rule over the varying factors of n, the constant factors in front.
+    template <typename Part, typename Rules>
+    Part ProductRule(const TKaOperatorNode& n, const Rules& rules) {
         const std::vector<int> varying = VaryingFactors(n);
-        std::vector<std::int64_t> factors;
+        std::vector<Part> factors;
         if (varying.size() == 1) {
             const int k = varying.front();
             for (int i = 0; i < n.ChildCount(); ++i)
                 if (i != k)
-                    factors.push_back(TreeSize(*n.Child(i)));
+                    factors.push_back(rules.Copy(*n.Child(i)));
             if (!IsV(*n.Child(k)))
-                factors.push_back(Size(*n.Child(k)));
-            return ProductSize(factors);
+                factors.push_back(rules.Derive(*n.Child(k)));
+            return rules.Product(factors);
         }
-        std::int64_t sum = 1;
+        Part sum = rules.EmptySum();
         for (const int ki : varying) {
-            std::vector<std::int64_t> term;
+            std::vector<Part> term;
             for (const int j : varying) {
                 const TKaOperatorNode& factor = *n.Child(j);
                 if (j != ki)
-                    term.push_back(TreeSize(factor));
+                    term.push_back(rules.Copy(factor));
                 else if (!IsV(factor))
-                    term.push_back(Size(factor));
+                    term.push_back(rules.Derive(factor));
             }
-            sum += ProductSize(term);
+            rules.AddTerm(sum, rules.Product(term));
         }
         if (static_cast<int>(varying.size()) == n.ChildCount())
             return sum;
         for (int i = 0; i < n.ChildCount(); ++i)
             if (!Contains(*n.Child(i)))
-                factors.push_back(TreeSize(*n.Child(i)));
-        factors.push_back(sum);
-        return ProductSize(factors);
+                factors.push_back(rules.Copy(*n.Child(i)));
+        factors.push_back(std::move(sum));
+        return rules.Product(factors);
     }
 
     NodePtr Copy(const TKaOperatorNode& node) { return node.Clone(&Depot_); }
@@ -270,60 +253,6 @@ class TDeriver {
 
     // The derivative of an intermediate tree, which is destroyed afterwards.
     NodePtr DeriveVia(NodePtr intermediate) { return Derive(*intermediate); }
-
-    // 1 - sqr(u)
-    NodePtr OneMinusSquare(const TKaOperatorNode& n) {
-        const std::uint8_t dt = n.DataType;
-        return TKaOperatorNode::CreateDifference(RuleConstant(dt, 1.0L),
-                                                 RuleUnary(fnSqr, dt, Copy(U(n))));
-    }
-
-    NodePtr DeriveSum(const TKaOperatorNode& n) {
-        std::vector<NodePtr> terms;
-        for (const TKaOperatorNode* term : n.Children)
-            if (NodePtr d = Derive(*term))
-                terms.push_back(std::move(d));
-        if (terms.size() == 1)
-            return std::move(terms.front());
-        NodePtr sum = TKaOperatorNode::Create(n.DataType, opAdd);
-        for (NodePtr& term : terms)
-            sum->AddChild(-1, std::move(term));
-        return sum;
-    }
-
-    NodePtr DeriveProduct(const TKaOperatorNode& n) {
-        const std::vector<int> varying = VaryingFactors(n);
-        std::vector<NodePtr> factors;
-        if (varying.size() == 1) {
-            const int k = varying.front();
-            for (int i = 0; i < n.ChildCount(); ++i)
-                if (i != k)
-                    factors.push_back(Copy(*n.Child(i)));
-            if (!IsV(*n.Child(k)))
-                factors.push_back(Derive(*n.Child(k)));
-            return ProductOf(n.DataType, factors);
-        }
-        // Product rule over the varying factors; the constant factors stand in front.
-        NodePtr sum = TKaOperatorNode::Create(n.DataType, opAdd);
-        for (const int ki : varying) {
-            std::vector<NodePtr> term;
-            for (const int j : varying) {
-                const TKaOperatorNode& factor = *n.Child(j);
-                if (j != ki)
-                    term.push_back(Copy(factor));
-                else if (!IsV(factor))
-                    term.push_back(Derive(factor));
-            }
-            sum->AddChild(-1, ProductOf(n.DataType, term));
-        }
-        if (static_cast<int>(varying.size()) == n.ChildCount())
-            return sum;
-        for (int i = 0; i < n.ChildCount(); ++i)
-            if (!Contains(*n.Child(i)))
-                factors.push_back(Copy(*n.Child(i)));
-        factors.push_back(std::move(sum));
-        return ProductOf(n.DataType, factors);
-    }
 
     NodePtr DeriveQuotient(const TKaOperatorNode& n) {
         const std::uint8_t dt = n.DataType;
@@ -387,31 +316,87 @@ class TDeriver {
     std::vector<std::pair<const TKaSingleVariable*, bool>> Seen_;
 };
 
-// Whether the derivative of root cannot end the plain way: the copy of a derivative of size
-// nodes in place of root, and the copy of it that follows, do not fit within the live-node
-// limit. Its size is counted, not built, where that is possible; any failure of the count
-// leaves the question to the derivation itself.
-// growth is how many times its tree the derivative before grew, 0 when not known.
-bool LastDerivativeCannotFit(const TKaOperatorNode& root, std::string_view v,
-                             TKaVarDepot& depot, double growth) {
-    const std::int64_t alive = NodeCount();
-    const std::int64_t rootSize = TreeSize(root);
-    // A derivative that would have to outgrow its tree many times over, or twice as much as
-    // the one before, is not counted: the count costs about as much as the derivation.
-    const double needed = static_cast<double>(MaxNodeCount() - alive + rootSize) /
-                          (2.0 * static_cast<double>(rootSize));
-    const double likely =
-        growth > 0.0 ? std::min(2.0 * growth, MaxLikelyGrowth) : MaxLikelyGrowth;
-    if (needed > likely)
-        return false;
-    std::int64_t size = 0;
-    try {
-        size = DerivativeSize(root, v, depot);
-    } catch (const std::exception&) {
-        return false;
+// The order policy of repeated derivation, asked before and after every order: when the
+// plain way (no simplification between the orders) gives up, so that the derivation is made
+// again with simplification after each order, and where the derivatives repeat.
+class TOrderPolicy {
+  public:
+    explicit TOrderPolicy(std::int32_t order) : Order_(order), Last_(order) {}
+
+    // The order the derivation ends at: Order_, or an earlier one with the same derivative.
+    std::int32_t Last() const { return Last_; }
+
+    // Rule "node limit", before the last order of the plain way: its derivative, counted
+    // before it is built, and the copy of it that follows cannot fit within the live-node
+    // limit.
+    bool LastCannotFit(std::int32_t order, const TKaOperatorNode& tree, std::string_view v,
+                       TKaVarDepot& depot) const {
+        if (order != Last_ || order == 1)
+            return false;
+        const double growth = PreviousSize_ > 0 ? static_cast<double>(Size_) /
+                                                      static_cast<double>(PreviousSize_)
+                                                : 0.0;
+        return LastDerivativeCannotFit(tree, v, depot, growth);
     }
-    return alive + size > MaxNodeCount() || alive - rootSize + 2 * size > MaxNodeCount();
-}
+
+    // After an order below Last(): false when the plain way gives up (rules "effort" and
+    // "depth"); the rule "period" moves Last() to the order with the same derivative when the
+    // tree was met before.
+    bool ContinuesAfter(std::int32_t order, const TKaOperatorNode& tree) {
+        PreviousSize_ = Size_;
+        Size_ = TreeSize(tree);
+        Effort_ += Size_;
+        if (Effort_ > MaxRepeatEffort || NestingExceeds(tree, 1, MaxRepeatDepth))
+            return false;
+        if (Last_ == Order_ && StructureKey(tree, Key_, MaxRememberedSize)) {
+            const auto [at, added] = Seen_.emplace(Key_, order);
+            if (!added)
+                Last_ = order + (Order_ - order) % (order - at->second);
+        }
+        return true;
+    }
+
+    // Rule "copy", at the end: the copy into the result's store needs as many nodes again;
+    // when they are not left, the way ends as the copy would.
+    static bool CopyCannotFit(const TKaOperatorNode& tree) {
+        return NodeCount() + TreeSize(tree) > MaxNodeCount();
+    }
+
+  private:
+    // Whether the derivative of root cannot end the plain way: the copy of a derivative of
+    // size nodes in place of root, and the copy of it that follows, do not fit within the
+    // live-node limit. Its size is counted, not built, where that is possible; any failure of
+    // the count leaves the question to the derivation itself. growth is how many times its
+    // tree the derivative before grew, 0 when not known.
+    static bool LastDerivativeCannotFit(const TKaOperatorNode& root, std::string_view v,
+                                        TKaVarDepot& depot, double growth) {
+        const std::int64_t alive = NodeCount();
+        const std::int64_t rootSize = TreeSize(root);
+        // A derivative that would have to outgrow its tree many times over, or twice as much
+        // as the one before, is not counted: the count costs about as much as the derivation.
+        const double needed = static_cast<double>(MaxNodeCount() - alive + rootSize) /
+                              (2.0 * static_cast<double>(rootSize));
+        const double likely =
+            growth > 0.0 ? std::min(2.0 * growth, MaxLikelyGrowth) : MaxLikelyGrowth;
+        if (needed > likely)
+            return false;
+        std::int64_t size = 0;
+        try {
+            size = DerivativeSize(root, v, depot);
+        } catch (const std::exception&) {
+            return false;
+        }
+        return alive + size > MaxNodeCount() || alive - rootSize + 2 * size > MaxNodeCount();
+    }
+
+    const std::int32_t Order_;
+    std::int32_t Last_;
+    std::int64_t Effort_ = 0;
+    std::int64_t Size_ = 0;         // of the tree after the last order
+    std::int64_t PreviousSize_ = 0; // of the one before
+    std::unordered_map<std::string, std::int32_t> Seen_;
+    std::string Key_;
+};
 
 } // namespace
 
@@ -440,8 +425,8 @@ void TKaMathDifferencer::SetSourceFunction(TKaMathTreeFunction* source) {
 
 void TKaMathDifferencer::SetOrder(std::int32_t order) {
     if (order < 1)
-        throw EKaIllegalDiffLevel(std::string(MsgNoDerivativePrefix) + std::to_string(order) +
-                                  std::string(MsgNoDerivativeSuffix));
+        throw EKaIllegalDiffLevel(std::string(MsgNoDerivativeHead) + std::to_string(order) +
+                                  std::string(MsgNoDerivativeTail));
     if (order == Order_)
         return;
     if (MathFunction)
@@ -457,65 +442,45 @@ NodePtr TKaMathDifferencer::DeriveTree(const TKaOperatorNode& root, std::string_
 NodePtr TKaMathDifferencer::DeriveRepeated(DerivationWay way) {
     TKaMathTreeFunction work;
     work.Assign(*SourceFunction_);
-    std::int64_t effort = 0;
-    std::int64_t size = 0;         // of the work tree, once derived
-    std::int64_t previousSize = 0; // of the one before
-    std::unordered_map<std::string, std::int32_t> seen;
-    std::string key;
-    std::int32_t last = Order_;
+    TOrderPolicy policy(Order_);
     TKaProgressMeter meter(Progress, static_cast<std::uint64_t>(Order_));
     const bool whenFull = way == DerivationWay::SimplifyWhenFull;
-    for (std::int32_t order = 1; order <= last; ++order) {
+    for (std::int32_t order = 1; order <= policy.Last(); ++order) {
         meter.Step();
-        // The last derivative of the plain way is counted first: when it cannot fit, neither
-        // its building nor the copy below can end this way.
-        if (way == DerivationWay::Plain && order == last && order > 1 &&
-            LastDerivativeCannotFit(*work.Tree(), VarName, work.VarDepot(),
-                                    previousSize > 0 ? static_cast<double>(size) /
-                                                           static_cast<double>(previousSize)
-                                                     : 0.0))
+        if (way == DerivationWay::Plain &&
+            policy.LastCannotFit(order, *work.Tree(), VarName, work.VarDepot()))
             return nullptr;
+        const bool lastOrder = order == policy.Last();
         if (whenFull) {
             // The last derivative goes straight into the result's store, without a copy; a
             // derivative that does not fit is tried once more from the simplified tree.
-            TKaVarDepot& depot = order == last ? MathFunction->VarDepot() : work.VarDepot();
+            TKaVarDepot& depot = lastOrder ? MathFunction->VarDepot() : work.VarDepot();
             NodePtr derivative;
             try {
                 derivative = DeriveTree(*work.Tree(), VarName, depot);
             } catch (const ETooMuchInstances&) {
-                work.Simplify();
+                Simplify(work);
                 derivative = DeriveTree(*work.Tree(), VarName, depot);
             }
-            if (order == last)
+            if (lastOrder)
                 return derivative;
             work.SetTree(std::move(derivative));
         } else {
             work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
         }
         if (way == DerivationWay::SimplifyEach)
-            work.Simplify();
-        if (order == last)
+            Simplify(work);
+        if (lastOrder)
             break;
         // Free of the variable: every further derivative is the constant 0.
         if (!work.Tree()->ContainsVariable(VarName)) {
             work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
             break;
         }
-        previousSize = size;
-        size = TreeSize(*work.Tree());
-        effort += size;
-        if (effort > MaxRepeatEffort || NestingExceeds(*work.Tree(), 1, MaxRepeatDepth))
+        if (!policy.ContinuesAfter(order, *work.Tree()))
             return nullptr;
-        // A tree met before: the derivatives repeat with that period from here on.
-        if (last == Order_ && StructureKey(*work.Tree(), key, MaxRememberedSize)) {
-            const auto [at, added] = seen.emplace(key, order);
-            if (!added)
-                last = order + (Order_ - order) % (order - at->second);
-        }
     }
-    // The copy into the result's store needs as many nodes again; when they are not left, the
-    // way ends here as the copy would.
-    if (NodeCount() + TreeSize(*work.Tree()) > MaxNodeCount())
+    if (TOrderPolicy::CopyCannotFit(*work.Tree()))
         throw ETooMuchInstances();
     return work.Tree()->Clone(&MathFunction->VarDepot());
 }

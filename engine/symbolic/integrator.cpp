@@ -6,13 +6,15 @@
 #include <utility>
 
 #include "engine/functions/tree_function.h"
-#include "engine/parser/creator_errors.h"
+#include "engine/functions/creator_errors.h"
 #include "engine/parser/template_to_tree.h"
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/rule_nodes.h"
+#include "engine/symbolic/simplifier.h"
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/symbolic/transform_source.h"
+#include "engine/tree/function_table.h"
 #include "engine/tree/node_codes.h"
 #include "engine/values/value_bytes.h"
 
@@ -70,34 +72,8 @@ bool IsZeroSlope(TKaOperatorNode& slope) {
         return ConstantValue(slope, value) && value == 0.0L;
     TKaMathTreeFunction probe;
     probe.SetTree(slope.Clone(&probe.VarDepot()));
-    probe.Simplify();
+    Simplify(probe);
     return probe.Tree()->IsConstant() && probe.Tree()->LeafValue() == 0.0L;
-}
-
-// Outer formulas F(u) of the functions whose antiderivative is F(u) / u'.
-struct OuterFormula {
-    std::uint16_t Code;
-    std::string_view Template;
-};
-constexpr OuterFormula OuterFormulas[] = {
-    {fnArcSin, "{0}*arcsin({0})+sqrt(1-sqr({0}))"},
-    {fnArcCos, "{0}*arccos({0})-sqrt(1-sqr({0}))"},
-    {fnArcTan, "{0}*arctan({0})-ln(1+sqr({0}))/2"},
-    {fnArcCot, "{0}*arccot({0})+ln(1+sqr({0}))/2"},
-    {fnTanh, "ln(cosh({0}))"},
-    {fnCoth, "ln(abs(sinh({0})))"},
-    {fnArcSinh, "{0}*arcsinh({0})-sqrt(sqr({0})+1)"},
-    {fnArcCosh, "{0}*arccosh({0})-sqrt(sqr({0})-1)"},
-    {fnArcTanh, "{0}*arctanh({0})+ln(1-sqr({0}))/2"},
-    {fnArcCoth, "{0}*arccoth({0})+ln(sqr({0})-1)/2"},
-    {fnLn, "{0}*ln({0})-{0}"},
-};
-
-std::string_view OuterTemplate(std::uint16_t code) {
-    for (const OuterFormula& entry : OuterFormulas)
-        if (entry.Code == code)
-            return entry.Template;
-    return {};
 }
 
 // The rule routine with the variable and the store of one IntegrateTree call.
@@ -136,38 +112,9 @@ class TIntegrator {
             return IntegrateQuotient(n);
         case opPow:
             return IntegratePower(n);
-        case fnExp:
-            return Substitute(RuleUnary(fnExp, dt, Copy(U(n))), U(n));
-        case fnLog:
-            return IntegrateVia(RuleLogarithmByLn(dt, Copy(U(n)), 10.0L));
-        case fnLd:
-            return IntegrateVia(RuleLogarithmByLn(dt, Copy(U(n)), 2.0L));
-        case fnSqr:
-            return IntegrateVia(RuleBinary(opPow, dt, Copy(U(n)), RuleConstant(dt, 2.0L)));
-        case fnSqrt:
-            return IntegrateVia(RuleBinary(opPow, dt, Copy(U(n)), RuleConstant(dt, 0.5L)));
-        case fnSin:
-            return RuleUnary(opNeg, dt, Substitute(RuleUnary(fnCos, dt, Copy(U(n))), U(n)));
-        case fnCos:
-            return Substitute(RuleUnary(fnSin, dt, Copy(U(n))), U(n));
-        case fnSinh:
-            return Substitute(RuleUnary(fnCosh, dt, Copy(U(n))), U(n));
-        case fnCosh:
-            return Substitute(RuleUnary(fnSinh, dt, Copy(U(n))), U(n));
-        case fnTan:
-        case fnCot:
-            return nullptr; // sin(u)/cos(u) and cos(u)/sin(u): the divisor contains the variable
-        case opFact:
-            return nullptr;
         default:
-            break;
+            return IntegrateFunction(n, FunctionRow(n.Code));
         }
-        if (IsNotContinuous(n.Code))
-            throw EKaFunctionNotStetic(n.NodeText() + std::string(MsgNotContinuous));
-        const std::string_view outer = OuterTemplate(n.Code);
-        if (outer.empty())
-            return nullptr;
-        return Substitute(TemplateToTree(outer, Copy(U(n)), nullptr, Depot_), U(n));
     }
 
   private:
@@ -181,6 +128,27 @@ class TIntegrator {
 
     // The antiderivative of an intermediate tree, which is destroyed afterwards.
     NodePtr IntegrateVia(NodePtr intermediate) { return Integrate(*intermediate); }
+
+    // f(u) by the antiderivative rule of f's row.
+    NodePtr IntegrateFunction(const TKaOperatorNode& n, const TKaFunctionRow& row) {
+        if (row.Continuity == TKaContinuity::Piecewise)
+            throw EKaFunctionNotStetic(n.NodeText() + std::string(MsgNotContinuous));
+        const TKaAntiderivativeRule& rule = row.Antiderivative;
+        switch (rule.What) {
+        case TKaAntiderivativeRule::Substitute:
+            return Substitute(RuleFromPattern(rule.Pattern, n.DataType, U(n), Depot_), U(n));
+        case TKaAntiderivativeRule::NegatedSubstitute:
+            return RuleUnary(
+                opNeg, n.DataType,
+                Substitute(RuleFromPattern(rule.Pattern, n.DataType, U(n), Depot_), U(n)));
+        case TKaAntiderivativeRule::Via:
+            return IntegrateVia(RuleFromPattern(rule.Pattern, n.DataType, U(n), Depot_));
+        case TKaAntiderivativeRule::SubstituteText:
+            return Substitute(TemplateToTree(rule.Text, Copy(U(n)), nullptr, Depot_), U(n));
+        case TKaAntiderivativeRule::NoRule: break;
+        }
+        return nullptr;
+    }
 
     NodePtr IntegrateProduct(const TKaOperatorNode& n) {
         int varying = -1;

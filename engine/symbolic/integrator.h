@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/parser/function_creator.h"
+#include "engine/functions/function_creator.h"
 #include "engine/tree/operator_node.h"
 
 namespace kalmor {

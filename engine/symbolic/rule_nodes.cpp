@@ -1,6 +1,7 @@
 // Building blocks shared by the derivative and antiderivative rules.
 #include "engine/symbolic/rule_nodes.h"
 
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <utility>
@@ -31,11 +32,6 @@ NodePtr RuleBinary(std::uint16_t code, std::uint8_t dataType, NodePtr first, Nod
     return node;
 }
 
-NodePtr RuleLogarithmByLn(std::uint8_t dataType, NodePtr argument, Extended base) {
-    return RuleBinary(opDiv, dataType, RuleUnary(fnLn, dataType, std::move(argument)),
-                      RuleUnary(fnLn, dataType, RuleConstant(dataType, base)));
-}
-
 NodePtr RuleTailProduct(const TKaOperatorNode& node, TKaVarDepot& depot) {
     assert(node.ChildCount() >= 2 && "a quotient or power has at least two children");
     if (node.ChildCount() == 2)
@@ -61,23 +57,33 @@ bool IsWholeConstant(const TKaOperatorNode& node) {
     return std::truncl(value) == value;
 }
 
-bool IsNotContinuous(std::uint16_t code) {
-    switch (code) {
-    case fnTrunc:
-    case fnRound:
-    case fnFrac:
-    case fnSgn:
-    case fnAbs:
-    case fnZero:
-    case fnHeav:
-    case fnCeil:
-    case fnFloor:
-    case fnPhase:
-    case fnRnd:
-        return true;
-    default:
-        return false;
+NodePtr RuleFromPattern(const TKaRulePattern& pattern, std::uint8_t dataType,
+                        const TKaOperatorNode& u, TKaVarDepot& depot) {
+    const std::uint8_t dt = pattern.InExtended ? std::uint8_t{dtExtended} : dataType;
+    std::array<NodePtr, TKaRulePattern::MaxSteps> stack;
+    std::size_t top = 0;
+    for (int i = 0; i < pattern.Count; ++i) {
+        const TKaPatternStep& step = pattern.Steps[static_cast<std::size_t>(i)];
+        switch (step.What) {
+        case TKaPatternStep::Argument: stack[top++] = u.Clone(&depot); break;
+        case TKaPatternStep::Constant: stack[top++] = RuleConstant(dt, step.Value); break;
+        case TKaPatternStep::Unary:
+            stack[top - 1] = RuleUnary(step.Code, dt, std::move(stack[top - 1]));
+            break;
+        case TKaPatternStep::Binary:
+            --top;
+            stack[top - 1] =
+                RuleBinary(step.Code, dt, std::move(stack[top - 1]), std::move(stack[top]));
+            break;
+        case TKaPatternStep::Difference:
+            --top;
+            stack[top - 1] = TKaOperatorNode::CreateDifference(std::move(stack[top - 1]),
+                                                               std::move(stack[top]));
+            break;
+        }
     }
+    assert(top == 1 && "a rule pattern leaves one tree");
+    return std::move(stack[0]);
 }
 
 } // namespace kalmor

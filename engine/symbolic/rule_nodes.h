@@ -5,6 +5,7 @@
 
 #include "engine/platform/extended.h"
 #include "engine/tree/operator_node.h"
+#include "engine/tree/rule_pattern.h"
 
 namespace kalmor {
 
@@ -13,8 +14,6 @@ NodePtr RuleConstant(std::uint8_t dataType, Extended value);
 // An operator or function node with the given children.
 NodePtr RuleUnary(std::uint16_t code, std::uint8_t dataType, NodePtr child);
 NodePtr RuleBinary(std::uint16_t code, std::uint8_t dataType, NodePtr first, NodePtr second);
-// The logarithm of argument to base as ln(argument)/ln(base).
-NodePtr RuleLogarithmByLn(std::uint8_t dataType, NodePtr argument, Extended base);
 // The children after the first as one node (the divisors of a quotient, the exponents of a
 // power): a copy of the only one, or the product of copies of all.
 NodePtr RuleTailProduct(const TKaOperatorNode& node, TKaVarDepot& depot);
@@ -25,7 +24,8 @@ NodePtr RuleWithTail(const TKaOperatorNode& node, NodePtr first, TKaVarDepot& de
 // A constant of a whole value.
 bool IsWholeConstant(const TKaOperatorNode& node);
 
-// The piecewise functions, which have neither a derivative nor an antiderivative rule.
-bool IsNotContinuous(std::uint16_t code);
+// The tree of a rule pattern of the function table over copies of u, bound in depot.
+NodePtr RuleFromPattern(const TKaRulePattern& pattern, std::uint8_t dataType,
+                        const TKaOperatorNode& u, TKaVarDepot& depot);
 
 } // namespace kalmor

@@ -453,54 +453,79 @@ void SimplifyNode(TKaOperatorNode& parent, int index) {
     SimplifySubtree(parent, index, false, changes, nullptr);
 }
 
-void TKaMathTreeFunction::SimplifyOnce() {
-    if (Tree())
-        SimplifyTree(*this, nullptr);
+namespace {
+// The stopping rule of repeated passes, asked after every pass. Printing is the costly part,
+// so a pass is judged without it where that is certain; only a pass that keeps the print
+// signature has both texts printed, the one before the pass from its structure key.
+class TSimplifyStop {
+  public:
+    // Where the first pass writes the key of the tree it starts from.
+    std::string* FirstKey() { return &Key_; }
+
+    bool AfterPass(const TKaMathTreeFunction& function, const PassChanges& changes, int pass) {
+        if (NothingRewritten(changes))
+            return true;
+        if (pass == 0)
+            SignatureOfKey(Key_, Signature_);
+        Seen_.insert(Key_);
+        StructureKey(*function.Tree(), NextKey_, NodeCount());
+        if (SameTree() || TreeSeenBefore())
+            return true;
+        SignatureOfKey(NextKey_, NextSignature_);
+        if (SameText(function))
+            return true;
+        Key_.swap(NextKey_); // later passes start from the tree of the last key
+        Signature_.swap(NextSignature_);
+        return false;
+    }
+
+  private:
+    // The pass changed nothing, or only dissolved nodes into their like: the text stays.
+    static bool NothingRewritten(const PassChanges& changes) { return !changes.Rewritten; }
+    // An unchanged tree has an unchanged text.
+    bool SameTree() const { return NextKey_ == Key_; }
+    // A tree that comes back after several passes: the rules would cycle.
+    bool TreeSeenBefore() const { return Seen_.count(NextKey_) != 0; }
+    // The printed text is the one before the pass; a changed print signature is a changed text.
+    bool SameText(const TKaMathTreeFunction& function) {
+        if (NextSignature_ != Signature_) {
+            TextKnown_ = false;
+            return false;
+        }
+        if (!TextKnown_)
+            Text_ = TextOfKey(Key_);
+        std::string next = FunctionText(function);
+        if (next == Text_)
+            return true;
+        Text_ = std::move(next);
+        TextKnown_ = true;
+        return false;
+    }
+
+    std::unordered_set<std::string> Seen_;
+    std::string Key_;
+    std::string Signature_;
+    std::string NextKey_;
+    std::string NextSignature_;
+    std::string Text_; // the text before the pass, when TextKnown_
+    bool TextKnown_ = false;
+};
+} // namespace
+
+void SimplifyOnce(TKaMathTreeFunction& function) {
+    if (function.Tree())
+        SimplifyTree(function, nullptr);
 }
 
-void TKaMathTreeFunction::Simplify() {
-    // Repeats passes until one leaves the printed text unchanged. Printing is the costly part,
-    // so a pass is judged without it where that is certain: a pass that changed nothing or
-    // only dissolved nodes into their like keeps the text, an unchanged tree has an unchanged
-    // text, and a changed print signature a changed one. Only in between are both texts
-    // printed, the one before the pass from its structure key.
-    // The loop also stops when a tree comes back after several passes (the rules would
-    // cycle), and after MaxSimplifyPasses.
-    if (!Tree())
+void Simplify(TKaMathTreeFunction& function) {
+    // Passes until the stopping rule ends them, at most MaxSimplifyPasses.
+    if (!function.Tree())
         return;
-    std::unordered_set<std::string> seen;
-    std::string key;
-    std::string signature;
-    std::string text; // the text before the pass, when it is known
-    bool textKnown = false;
-    std::string nextKey;
-    std::string nextSignature;
-    for (int pass = 0; pass < MaxSimplifyPasses; ++pass) {
-        // The first pass writes the key of the tree it starts from; later ones start from the
-        // tree of the last key.
-        if (!SimplifyTree(*this, pass == 0 ? &key : nullptr).Rewritten)
+    TSimplifyStop stop;
+    for (int pass = 0; pass < MaxSimplifyPasses; ++pass)
+        if (stop.AfterPass(function, SimplifyTree(function, pass == 0 ? stop.FirstKey() : nullptr),
+                           pass))
             return;
-        if (pass == 0)
-            SignatureOfKey(key, signature);
-        seen.insert(key);
-        StructureKey(*Tree(), nextKey, NodeCount());
-        if (nextKey == key || seen.count(nextKey) != 0)
-            return;
-        SignatureOfKey(nextKey, nextSignature);
-        if (nextSignature == signature) {
-            if (!textKnown)
-                text = TextOfKey(key);
-            std::string next = FunctionText(*this);
-            if (next == text)
-                return;
-            text = std::move(next);
-            textKnown = true;
-        } else {
-            textKnown = false;
-        }
-        key.swap(nextKey);
-        signature.swap(nextSignature);
-    }
 }
 
 } // namespace kalmor

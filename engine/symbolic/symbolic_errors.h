@@ -3,19 +3,10 @@
 
 #include <string_view>
 
-#include "engine/parser/creator_errors.h"
+#include "engine/functions/creator_errors.h"
+#include "engine/platform/engine_messages.h"
 
 namespace kalmor {
-
-inline constexpr std::string_view MsgNoDerivativePrefix = "Es gibt keine ";
-inline constexpr std::string_view MsgNoDerivativeSuffix = ". Ableitung!";
-inline constexpr std::string_view MsgNotContinuous = " nicht stetig!";
-inline constexpr std::string_view MsgDifferencingFailed = "Fehler im Differenzieren";
-inline constexpr std::string_view MsgIntegratingFailed = "Fehler im Integrieren";
-inline constexpr std::string_view MsgNoAntiderivative =
-    "Die Stammfunktion konnte nicht gebildet werden.";
-inline constexpr std::string_view MsgSubstitutionNotLinear =
-    "Integration nicht möglich bzw. zu kompliziert!";
 
 class EKaMathDifferencer : public EKaFunctionCreatorError {
   public:

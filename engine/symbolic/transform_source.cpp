@@ -3,7 +3,7 @@
 #include "engine/symbolic/transform_source.h"
 
 #include "engine/functions/tree_function.h"
-#include "engine/parser/function_creator.h"
+#include "engine/functions/function_creator.h"
 
 namespace kalmor {
 

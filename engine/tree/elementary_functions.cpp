@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/math_error.h"
+#include "engine/values/round_plus_half.h"
 
 namespace kalmor {
 
@@ -17,7 +18,25 @@ constexpr Extended LargeArgument = 1e10L;
 constexpr Extended FirstOverflowingFactorial = 1755.0L;
 
 bool IsWhole(Extended x) { return std::trunc(x) == x; }
+
+// Keeps RoundPlusHalf's argument inside binary64; beyond 1e18 it answers the same anyway.
+double ClampForRounding(Extended x) {
+    constexpr Extended limit = 1e18L;
+    return static_cast<double>(x > limit ? limit : (x < -limit ? -limit : x));
+}
 } // namespace
+
+Extended RoundHalfUp(Extended x) {
+    const Extended f = std::floor(x);
+    return (x - f >= 0.5L ? f + 1.0L : f) + 0.0L;
+}
+
+Extended Phase(Extended x) {
+    const Extended t = x / PiHalf;
+    const std::int32_t d = RoundPlusHalf(ClampForRounding(t));
+    const Extended u = (t - static_cast<Extended>(d)) * TwoPi;
+    return static_cast<Extended>(RoundPlusHalf(ClampForRounding(u)));
+}
 
 Extended IntPower(Extended x, std::int16_t n) {
     if (n == 0)

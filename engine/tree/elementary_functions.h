@@ -34,6 +34,10 @@ Extended ArcTanh(Extended x); // |x| = 1: division by zero; |x| > 1: invalid ope
 Extended ArcCoth(Extended x);
 Extended Ceil(Extended x);
 Extended Floor(Extended x);
+// floor(x + 0.5), without the rounding of the sum.
+Extended RoundHalfUp(Extended x);
+// The phase of x: the small whole number the quadrant arithmetic gives.
+Extended Phase(Extended x);
 Extended LnGamma(Extended x); // x > 0
 // x! for whole x (negative whole x: division by zero), the gamma function at x + 1 otherwise.
 Extended Factorial(Extended x);

@@ -5,16 +5,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/platform/engine_messages.h"
+
 namespace kalmor {
 
 class TKaOperatorNode;
-
-inline constexpr std::string_view MsgMissingOperand = "Fehlender Operand";
-inline constexpr std::string_view MsgDivisionByZero = "Division durch 0";
-inline constexpr std::string_view MsgForbiddenPower = "Nicht erlaubte Potenzierung";
-inline constexpr std::string_view MsgForbiddenOperation = "Unerlaubte Operation";
-inline constexpr std::string_view MsgNoFunctionParameters = "Keine Funktionsparameter";
-inline constexpr std::string_view MsgIllegalOperations = "Illegale Operationen";
 
 // The message of a refusing infix routine of an operator node with that code.
 std::string_view RefusalMessage(unsigned code);

@@ -5,12 +5,10 @@
 #include <limits>
 
 #include "engine/platform/math_error.h"
-#include "engine/platform/random.h"
 #include "engine/tree/elementary_functions.h"
 #include "engine/tree/extended_bytes.h"
-#include "engine/tree/node_codes.h"
+#include "engine/tree/function_table.h"
 #include "engine/tree/typed_routines.h"
-#include "engine/values/round_plus_half.h"
 
 namespace kalmor {
 
@@ -35,11 +33,6 @@ bool IsNormal(Extended x) {
     return a >= std::numeric_limits<Extended>::min() && a <= std::numeric_limits<Extended>::max();
 }
 
-// Keeps RoundPlusHalf's argument inside binary64; beyond 1e18 it answers the same anyway.
-double ClampForRounding(Extended x) {
-    constexpr Extended limit = 1e18L;
-    return static_cast<double>(x > limit ? limit : (x < -limit ? -limit : x));
-}
 } // namespace
 
 bool ExtendedPowerGeneral(Extended& acc, Extended b) {
@@ -74,57 +67,10 @@ bool ExtendedPowerGeneral(Extended& acc, Extended b) {
     return true;
 }
 
-Extended RoundHalfUp(Extended x) {
-    const Extended f = std::floor(x);
-    return (x - f >= 0.5L ? f + 1.0L : f) + 0.0L;
-}
-
-Extended Phase(Extended x) {
-    const Extended t = x / PiHalf;
-    const std::int32_t d = RoundPlusHalf(ClampForRounding(t));
-    const Extended u = (t - static_cast<Extended>(d)) * TwoPi;
-    return static_cast<Extended>(RoundPlusHalf(ClampForRounding(u)));
-}
-
 Extended ExtendedFunctionValue(std::uint16_t code, Extended x) {
-    switch (code) {
-    case fnExp: return CheckedExp(x);
-    case fnLn: return CheckedLn(x);
-    case fnLog: return Log10(x);
-    case fnLd: return Log2(x);
-    case fnSqr: return CheckedMul(x, x);
-    case fnSqrt: return CheckedSqrt(x);
-    // Sine, cosine and arctangent of a finite value are finite.
-    case fnSin: return std::sin(x);
-    case fnCos: return std::cos(x);
-    case fnTan: return Tan(x);
-    case fnCot: return Cot(x);
-    case fnArcSin: return ArcSin(x);
-    case fnArcCos: return ArcCos(x);
-    case fnArcTan: return std::atan(x);
-    case fnArcCot: return ArcCot(x);
-    case fnSinh: return Sinh(x);
-    case fnCosh: return Cosh(x);
-    case fnTanh: return Tanh(x);
-    case fnCoth: return Coth(x);
-    case fnArcSinh: return ArcSinh(x);
-    case fnArcCosh: return ArcCosh(x);
-    case fnArcTanh: return ArcTanh(x);
-    case fnArcCoth: return ArcCoth(x);
-    case fnTrunc: return std::trunc(x) + 0.0L;
-    case fnRound: return RoundHalfUp(x);
-    case fnFrac: return x - std::trunc(x);
-    case fnSgn: return x > 0.0L ? 1.0L : (x < 0.0L ? -1.0L : 0.0L);
-    case fnAbs: return std::fabs(x);
-    case fnZero: return x == 0.0L ? 0.0L : 1.0L;
-    case fnHeav: return x >= 0.0L ? 1.0L : 0.0L;
-    case fnCeil: return Ceil(x);
-    case fnFloor: return Floor(x);
-    case fnPhase: return Phase(x);
-    case fnRnd: return x * NextRandom();
-    case opFact: return Factorial(x);
-    default: return x;
-    }
+    if (const TKaFunctionRow* row = FindFunctionRow(code)) [[likely]]
+        return row->Value(x);
+    return FunctionRow(code).Value(x); // raises for the unknown code
 }
 
 bool ExtendedAdd(std::byte* acc, const std::byte* operand) {

@@ -65,13 +65,9 @@ inline bool ExtendedPower(Extended& acc, Extended b) {
     return ExtendedPowerGeneral(acc, b);
 }
 
-// f(x) for the function that code names (x unchanged for codes without a function).
+// f(x) for the function of the function table that code names; a code without a row raises
+// (see FunctionRow).
 Extended ExtendedFunctionValue(std::uint16_t code, Extended x);
-
-// floor(x + 0.5), without the rounding of the sum.
-Extended RoundHalfUp(Extended x);
-// The phase of x: the small whole number the quadrant arithmetic gives.
-Extended Phase(Extended x);
 
 // The routine-table entries (ten-byte values).
 bool ExtendedAdd(std::byte* acc, const std::byte* operand);

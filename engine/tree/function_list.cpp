@@ -2,36 +2,12 @@
 #include "engine/tree/function_list.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 
 #include "engine/platform/text_case.h"
-#include "engine/tree/node_codes.h"
+#include "engine/tree/function_table.h"
 
 namespace kalmor {
-
-namespace {
-struct NamedFunction {
-    std::string_view Name;
-    std::uint16_t Code;
-};
-
-// In menu order; Heav follows Ceil and Floor.
-constexpr std::array<NamedFunction, 34> RealFunctionNames = {{
-    {"Exp", fnExp},         {"Ln", fnLn},           {"Log", fnLog},         {"Ld", fnLd},
-    {"Sqr", fnSqr},         {"Sqrt", fnSqrt},       {"Sin", fnSin},         {"Cos", fnCos},
-    {"Tan", fnTan},         {"Cot", fnCot},         {"ArcSin", fnArcSin},   {"ArcCos", fnArcCos},
-    {"ArcTan", fnArcTan},   {"ArcCot", fnArcCot},   {"Sinh", fnSinh},       {"Cosh", fnCosh},
-    {"Tanh", fnTanh},       {"Coth", fnCoth},       {"ArcSinh", fnArcSinh}, {"ArcCosh", fnArcCosh},
-    {"ArcTanh", fnArcTanh}, {"ArcCoth", fnArcCoth}, {"Int", fnTrunc},       {"Trunc", fnTrunc},
-    {"Round", fnRound},     {"Frac", fnFrac},       {"Sgn", fnSgn},         {"Abs", fnAbs},
-    {"Zero", fnZero},       {"Ceil", fnCeil},       {"Floor", fnFloor},     {"Heav", fnHeav},
-    {"Phase", fnPhase},     {"Rnd", fnRnd},
-}};
-
-static_assert(RealFunctionNames.front().Code == fnExp && RealFunctionNames.back().Code == fnRnd);
-static_assert(RealFunctionNames[31].Name == "Heav");
-} // namespace
 
 const std::string& TKaAbstractFunctionList::Name(int position) const {
     assert(position >= 0 && position < Count() && "function list position out of range");
@@ -71,8 +47,13 @@ void TKaAbstractFunctionList::Fill() {
 }
 
 void TKaRealFunctionList::FillFunctions() {
-    for (const NamedFunction& f : RealFunctionNames)
-        AddFunction(std::string(f.Name), f.Code);
+    // The named rows of the function table in its order, an alias before its name.
+    for (const TKaFunctionRow& row : FunctionTable) {
+        if (!row.Alias.empty())
+            AddFunction(std::string(row.Alias), row.Code);
+        if (!row.Name.empty())
+            AddFunction(std::string(row.Name), row.Code);
+    }
 }
 
 const TKaAbstractFunctionList& FunctionList() {

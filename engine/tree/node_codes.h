@@ -1,4 +1,4 @@
-// The node code table: kinds, operators and functions, with their printed texts.
+// The node codes: kinds, operators and functions, with the operators' printed texts.
 #pragma once
 
 #include <array>
@@ -61,28 +61,10 @@ struct NodeCodeEntry {
     std::string_view Text;
 };
 
-// Fixed printed texts of the operator and function codes (leaves print their value or name).
-inline constexpr std::array<NodeCodeEntry, 40> NodeCodeTexts = {{
-    {opAdd, "+"},        {opMul, "*"},         {opDiv, "/"},          {opPow, "^"},
-    {opNeg, "-"},        {fnExp, "exp"},       {fnLn, "ln"},          {fnLog, "log"},
-    {fnLd, "ld"},        {fnSqr, "sqr"},       {fnSqrt, "sqrt"},      {fnSin, "sin"},
-    {fnCos, "cos"},      {fnTan, "tan"},       {fnCot, "cot"},        {fnArcSin, "arcsin"},
-    {fnArcCos, "arccos"}, {fnArcTan, "arctan"}, {fnArcCot, "arccot"},  {fnSinh, "sinh"},
-    {fnCosh, "cosh"},    {fnTanh, "tanh"},     {fnCoth, "coth"},      {fnArcSinh, "arcsinh"},
-    {fnArcCosh, "arccosh"}, {fnArcTanh, "arctanh"}, {fnArcCoth, "arccoth"}, {fnTrunc, "trunc"},
-    {fnRound, "round"},  {fnFrac, "frac"},     {fnSgn, "sgn"},        {fnAbs, "abs"},
-    {fnZero, "zero"},    {fnHeav, "heav"},     {fnCeil, "ceil"},      {fnFloor, "floor"},
-    {fnPhase, "phase"},  {fnRnd, "rnd"},       {opFact, "!"},         {opSub, ""},
+// Fixed printed texts of the operators (leaves print their value or name); the functions'
+// texts are in the function table (engine/tree/function_table.h, with NodeCodeText).
+inline constexpr std::array<NodeCodeEntry, 6> OperatorTexts = {{
+    {opAdd, "+"}, {opMul, "*"}, {opDiv, "/"}, {opPow, "^"}, {opNeg, "-"}, {opSub, ""},
 }};
-
-// The fixed text of a code; the empty text for leaves, opSub and unknown codes.
-constexpr std::string_view NodeCodeText(std::uint16_t code) {
-    for (const auto& entry : NodeCodeTexts)
-        if (entry.Code == code)
-            return entry.Text;
-    return {};
-}
-
-static_assert(NodeCodeText(fnTrunc) == "trunc" && NodeCodeText(opSub).empty());
 
 } // namespace kalmor

@@ -4,11 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/engine_messages.h"
 #include "engine/values/variable_errors.h"
 
 namespace kalmor {
-
-inline constexpr std::string_view MsgTooMuchInstances = "Too much instances of TKaOperatorNode!";
 
 class EMissingNode : public EKaOperatorNode {
   public:
@@ -18,6 +17,12 @@ class EMissingNode : public EKaOperatorNode {
 class ETooMuchInstances : public EKaOperatorNode {
   public:
     ETooMuchInstances() : EKaOperatorNode(MsgTooMuchInstances) {}
+};
+
+// A node code that no table knows: a fault of the engine, not of the formula.
+class EKaUnknownCode : public EKaOperatorNode {
+  public:
+    EKaUnknownCode() : EKaOperatorNode(MsgInternalError) {}
 };
 
 } // namespace kalmor

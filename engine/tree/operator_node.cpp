@@ -6,6 +6,7 @@
 
 #include "engine/numtext/number_text.h"
 #include "engine/platform/text_case.h"
+#include "engine/tree/function_table.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_count.h"
 #include "engine/tree/node_pool_option.h"

@@ -4,11 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/engine_messages.h"
 #include "engine/platform/exception.h"
 
 namespace kalmor {
-
-inline constexpr std::string_view MsgUnknownDataType = "Unbekannter Datentyp!";
 
 // Base of every error of operator nodes and variables.
 class EKaOperatorNode : public Exception {

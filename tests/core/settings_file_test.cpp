@@ -25,6 +25,7 @@
 #include "ui/core/calculator.h"
 #include "ui/core/file_access.h"
 #include "ui/core/settings_location.h"
+#include "tests/support/file_bytes.h"
 
 namespace kalmor {
 namespace {
@@ -38,17 +39,6 @@ std::string Fixture(const std::string& name) {
     return std::string(root != nullptr ? root : KALMOR_SOURCE_DIR "/tests/data") + "/settings/" + name;
 }
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 class SettingsFileTest : public ::testing::Test {
   protected:

@@ -15,12 +15,10 @@
 #include "engine/platform/decimal_separator.h"
 #include "ui/core/settings_file.h"
 #include "tests/stress/stress_support.h"
+#include "tests/support/counting_allocator.h"
 
 namespace kalmor {
 namespace {
-
-// Allocations still allowed before one fails; negative: none fails.
-constinit long AllocationsLeft = -1;
 
 // Runs work with its allocation number failAt (1 = the first) failing; true when it came to
 // that allocation.
@@ -31,35 +29,6 @@ bool WithFailingAllocation(long failAt, const std::function<void()>& work) {
     AllocationsLeft = -1;
     return failed;
 }
-
-} // namespace
-} // namespace kalmor
-
-void* operator new(std::size_t size) {
-    if (kalmor::AllocationsLeft >= 0 && kalmor::AllocationsLeft-- == 0)
-        throw std::bad_alloc();
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (kalmor::AllocationsLeft >= 0 && kalmor::AllocationsLeft-- == 0)
-        return nullptr;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return ::operator new(size, tag);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace kalmor {
-namespace {
 
 namespace fs = std::filesystem;
 

@@ -19,23 +19,13 @@
 #include "engine/functions/tree_function.h"
 #include "ui/core/settings_file.h"
 #include "tests/stress/stress_support.h"
+#include "tests/support/file_bytes.h"
 
 namespace kalmor {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 SettingsState StateOf(Calculator& c) {
     return SettingsState{c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement};

@@ -12,6 +12,7 @@
 #include "engine/platform/decimal_separator.h"
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/integrator.h"
+#include "engine/symbolic/simplifier.h"
 #include "ui/core/number_edit.h"
 #include "ui/core/variable_edit.h"
 
@@ -36,7 +37,7 @@ ModeResult Simple(TKaMathTreeFunction& main) {
 // The text of function simplified, or errorText when the step that built its tree failed.
 ModeResult SimplifiedText(TKaMathTreeFunction& function, const std::string& errorText) {
     if (function.Tree() != nullptr)
-        function.Simplify();
+        Simplify(function);
     if (!errorText.empty())
         return {errorText, true};
     return {FunctionText(function), false};

@@ -11,6 +11,7 @@
 #include "engine/numtext/number_text.h"
 #include "engine/parser/math_parser.h"
 #include "engine/platform/utf8.h"
+#include "engine/tree/function_list.h"
 #include "engine/tree/operator_node.h"
 #include "ui/core/command_line.h"
 #include "ui/core/core_messages.h"
@@ -225,6 +226,23 @@ std::optional<std::string> Calculator::HistoryEntryClick(int index) {
 }
 
 std::string Calculator::InputText() const { return JoinLines(InputLines, "\n"); }
+
+std::vector<std::string> Calculator::FunctionNames() const {
+    const TKaAbstractFunctionList* list = MainFunction_->FunctionList;
+    const TKaAbstractFunctionList& names = list != nullptr ? *list : FunctionList();
+    std::vector<std::string> result;
+    for (int i = 0; i < names.Count(); ++i)
+        result.push_back(names.Name(i));
+    return result;
+}
+
+std::vector<std::string> Calculator::VariableNames() const {
+    std::vector<std::string> result;
+    const int count = MainFunction_->VariableCount();
+    for (int i = 0; i < count; ++i)
+        result.push_back(MainFunction_->VariableName(i));
+    return result;
+}
 
 void Calculator::SetInputText(std::string_view text) {
     InputLines.clear();

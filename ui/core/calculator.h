@@ -31,6 +31,10 @@ class Calculator {
 
     TKaMathTreeFunction& MainFunction() { return *MainFunction_; }
     TKaMathParser& Parser() { return *Parser_; }
+    // The names of the function list the main function holds, in list order (the function
+    // menu), and of the main function's variables, in store order (the variable menu).
+    std::vector<std::string> FunctionNames() const;
+    std::vector<std::string> VariableNames() const;
 
     // The whole "=": reads the input, runs the selected mode, writes the result, then moves
     // the caret to a syntax error or records the input in the history. When a step raises,

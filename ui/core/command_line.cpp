@@ -8,8 +8,8 @@
 #include "engine/numtext/decimal_text.h"
 #include "engine/numtext/number_text.h"
 #include "engine/platform/decimal_separator.h"
-#include "engine/tree/elementary_functions.h"
 #include "ui/core/core_messages.h"
+#include "ui/core/default_variables.h"
 #include "ui/core/variable_edit.h"
 
 namespace kalmor {
@@ -42,8 +42,8 @@ std::optional<Extended> ReadSwitchNumber(std::string_view text) {
 } // namespace
 
 TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
-    VarList_.push_back({"Pi", Pi});
-    VarList_.push_back({"e", std::exp(1.0L)});
+    for (const DefaultVariable& variable : DefaultVariables())
+        VarList_.push_back({std::string(variable.Name), variable.Value});
 
     char pending = NoSwitch;
     const auto dropPending = [this, &pending] {

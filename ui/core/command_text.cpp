@@ -15,6 +15,7 @@
 #include "engine/tree/function_list.h"
 #include "ui/core/calculator.h"
 #include "ui/core/command_line.h"
+#include "ui/core/default_variables.h"
 
 namespace kalmor {
 namespace {
@@ -109,9 +110,20 @@ std::vector<std::string> VariableNames(std::string_view formula) {
     return names;
 }
 
+// The formula with the regional decimal separator written as "." (the tokenizer reads both
+// alike), so that the line calculates the same under every locale.
+std::string PortableFormula(std::string formula) {
+    const char separator = DecimalSeparator();
+    if (separator != '.')
+        std::replace(formula.begin(), formula.end(), separator, '.');
+    return formula;
+}
+
 bool IsDefaultConstant(std::string_view name, Extended value) {
-    return (name == "Pi" && value == 3.14159265358979323846264338327950288L) ||
-           (name == "e" && value == std::exp(1.0L));
+    for (const DefaultVariable& variable : DefaultVariables())
+        if (name == variable.Name && value == variable.Value)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -168,14 +180,14 @@ std::vector<std::string> CanonicalWords(const TKaMathCommandLine &line) {
     }
     // The formula words as one, without the blank the reader put in front of the first.
     if (!line.Formula.empty())
-        words.push_back(line.Formula.substr(1));
+        words.push_back(PortableFormula(line.Formula.substr(1)));
     return words;
 }
 
 std::vector<std::string> CalculationWords(Calculator &calculator) {
     std::vector<std::string> words;
     AddModeWords(words, calculator.Mode, calculator.Edits);
-    const std::string formula = calculator.Formula();
+    const std::string formula = PortableFormula(calculator.Formula());
     TKaMathTreeFunction &function = calculator.MainFunction();
     std::vector<std::string> values;
     // The symbolic modes do not depend on the values.

@@ -12,9 +12,9 @@
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/decimal_text.h"
 #include "engine/platform/decimal_separator.h"
-#include "engine/tree/elementary_functions.h"
 #include "ui/core/atomic_file.h"
 #include "ui/core/core_messages.h"
+#include "ui/core/default_variables.h"
 #include "ui/core/history.h"
 #include "ui/core/ini_document.h"
 #include "ui/core/number_edit.h"
@@ -193,10 +193,10 @@ void ApplySettingsText(const std::string& text, SettingsState state) {
                 state.Function.SetVariable(name, *value);
         }
     } else {
-        state.Function.DeclareVariable("Pi");
-        state.Function.SetVariable("Pi", Pi);
-        state.Function.DeclareVariable("e");
-        state.Function.SetVariable("e", std::exp(1.0L));
+        for (const DefaultVariable& variable : DefaultVariables()) {
+            state.Function.DeclareVariable(variable.Name);
+            state.Function.SetVariable(variable.Name, variable.Value);
+        }
     }
 
     // A 16-bit field: the low 16 bits of the stored number.

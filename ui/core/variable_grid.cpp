@@ -7,9 +7,9 @@
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/decimal_text.h"
 #include "engine/platform/decimal_separator.h"
-#include "engine/tree/elementary_functions.h"
 #include "engine/values/var_depot.h"
 #include "ui/core/core_messages.h"
+#include "ui/core/default_variables.h"
 #include "ui/core/number_edit.h"
 #include "ui/core/text_encoding.h"
 
@@ -39,8 +39,10 @@ std::optional<std::string> CheckValueCell(std::string_view text) {
 }
 
 std::vector<VariableRow> StandardRows() {
-    return {{"Pi", GeneralFloatText(Pi)},
-            {"e", GeneralFloatText(std::exp(1.0L))}};
+    std::vector<VariableRow> rows;
+    for (const DefaultVariable& variable : DefaultVariables())
+        rows.push_back({std::string(variable.Name), GeneralFloatText(variable.Value)});
+    return rows;
 }
 
 void ApplyVariableRows(TKaMathTreeFunction& function, const std::vector<VariableRow>& rows) {

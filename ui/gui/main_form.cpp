@@ -29,8 +29,6 @@
 #include <exception>
 #include <functional>
 
-#include "engine/functions/tree_function.h"
-#include "engine/tree/function_list.h"
 #include "ui/core/calculator.h"
 #include "ui/core/command_text.h"
 #include "ui/core/number_edit.h"
@@ -99,13 +97,10 @@ W* Named(W* widget, const char* name, const QString& accessible) {
     return widget;
 }
 
-// The names of the function list that the main function holds, in list order.
-QStringList FunctionMenuNames(Calculator& core) {
-    const TKaAbstractFunctionList* list = core.MainFunction().FunctionList;
-    const TKaAbstractFunctionList& names = list != nullptr ? *list : FunctionList();
+QStringList QNames(const std::vector<std::string>& names) {
     QStringList result;
-    for (int i = 0; i < names.Count(); ++i)
-        result.append(Q(names.Name(i)));
+    for (const std::string& name : names)
+        result.append(Q(name));
     return result;
 }
 
@@ -208,126 +203,197 @@ void TMainForm::CreateControls() {
 
 }
 
+// One control of the scientific panel: a panel (a frame of the given height, with its title),
+// a mode button, a text or number edit with the field of the mode edits it feeds, or a label.
+struct PanelItem {
+    enum Kind : std::uint8_t { Panel, Radio, Text, Number, Label };
+    Kind What;
+    const char* Name;       // object name; labels have none
+    const char* Caption;    // the title, caption, first text or label text
+    const char* Accessible; // accessible name
+    QRect Geometry;         // a panel: its height; a label: left, top and width up to the next
+    const char* Hint;       // tool tip, "" for none; a panel's is its title's
+    int Minimum = 0;        // a number edit's range from Minimum up, and its first value
+    int Value = 0;
+    QRadioButton* TMainForm::*Button = nullptr;
+    QLineEdit* TMainForm::*TextEdit = nullptr;
+    std::string ModeEdits::*TextField = nullptr;
+    QSpinBox* TMainForm::*NumberEdit = nullptr;
+    std::int32_t ModeEdits::*NumberField = nullptr;
+};
+
+namespace {
+PanelItem PanelRow(const char* name, int height, const char* title, const char* hint = "") {
+    return {PanelItem::Panel, name, title, title, QRect(0, 0, 0, height), hint};
+}
+PanelItem RadioRow(QRadioButton* TMainForm::*button, const char* name, const char* caption,
+                   const char* accessible, QRect geometry) {
+    PanelItem item{PanelItem::Radio, name, caption, accessible, geometry, ""};
+    item.Button = button;
+    return item;
+}
+PanelItem TextRow(QLineEdit* TMainForm::*edit, std::string ModeEdits::*field, const char* name,
+                  const char* accessible, QRect geometry, const char* text, const char* hint) {
+    PanelItem item{PanelItem::Text, name, text, accessible, geometry, hint};
+    item.TextEdit = edit;
+    item.TextField = field;
+    return item;
+}
+PanelItem NumberRow(QSpinBox* TMainForm::*edit, std::int32_t ModeEdits::*field, const char* name,
+                    const char* accessible, QRect geometry, int minimum, int value,
+                    const char* hint = "") {
+    PanelItem item{PanelItem::Number, name, "", accessible, geometry, hint, minimum, value};
+    item.NumberEdit = edit;
+    item.NumberField = field;
+    return item;
+}
+PanelItem LabelRow(const char* text, int left, int top, int right, const char* hint = "") {
+    return {PanelItem::Label, "", text, "", QRect(left, top, right - left, 0), hint};
+}
+} // namespace
+
+const std::vector<PanelItem>& TMainForm::PanelItems() {
+    const char* var_hint = "Differenzierungs-/Integrationsvariable";
+    const char* intv_hint = "Intervallbreite für das Simpsonverfahren";
+    using M = TMainForm;
+    using E = ModeEdits;
+    // The mode buttons in the order of CalcMode, so a button's index is its mode.
+    static const std::vector<PanelItem> items = {
+        PanelRow("SimpleCalcPanel", 24, ""),
+        RadioRow(&M::SimpleCalcBtn_, "SimpleCalcBtn", "Einfache Berechnung", "Einfache Berechnung",
+                 QRect(4, 4, 165, 17)),
+        RadioRow(&M::SimplifyBtn_, "SimplifyBtn", "Vereinfachung", "Vereinfachung",
+                 QRect(168, 4, 113, 17)),
+
+        PanelRow("IterationPanel", 49, "Näherungsverfahren (Newton)"),
+        RadioRow(&M::UseIterationBtn_, "UseIterationBtn", "", "Näherungsverfahren (Newton)",
+                 QRect(4, 19, 16, 17)),
+        TextRow(&M::IterVarEdit_, &E::IterVarEdit, "IterVarEdit", "Iterationsvariable",
+                QRect(24, 15, 25, 24), "x", "Iterationsvariable"),
+        LabelRow("Start", 56, 19, 88),
+        TextRow(&M::StartEdit_, &E::StartEdit, "StartEdit", "Startwert", QRect(88, 15, 41, 24), "0",
+                "Startwert für die Iterationen"),
+        LabelRow("Delta", 136, 19, 168),
+        TextRow(&M::DeltaEdit_, &E::DeltaEdit, "DeltaEdit", "Delta", QRect(168, 15, 41, 24),
+                "1e-20",
+                "Wenn dieser Wert unterschritten wird, \n"
+                "dann wird das Ergebnis als richtig betrachtet."),
+        LabelRow("Max.It.", 224, 19, 264),
+        NumberRow(&M::MaxIterEdit_, &E::MaxIterEdit, "MaxIterEdit", "Höchstzahl der Iterationen",
+                  QRect(264, 13, 57, 26), INT_MIN, 1000,
+                  "Dies ist die Obergrenze für die Iterationen,\n"
+                  "falls das Näherungsverfahren fehlschlägt."),
+
+        PanelRow("DiffPanel", 48, "Differenzierung / Stammfunktion"),
+        RadioRow(&M::UseDiffBtn_, "UseDiffBtn", "", "Differenzierung (symbolisch)",
+                 QRect(4, 20, 16, 17)),
+        TextRow(&M::DiffVarEdit_, &E::DiffVarEdit, "DiffVarEdit", var_hint, QRect(24, 16, 25, 24),
+                "x", var_hint),
+        NumberRow(&M::DiffCountEdit_, &E::DiffCountEdit, "DiffCountEdit", "Ordnung der Ableitung",
+                  QRect(56, 15, 57, 26), 1, 1),
+        LabelRow("Ableitung", 120, 20, 192),
+        RadioRow(&M::UseIntgBtn_, "UseIntgBtn", "Stammfunktion", "Stammfunktion",
+                 QRect(192, 20, 129, 17)),
+
+        PanelRow("DiffNumPanel", 48, "Differenzierung (numerisch)",
+                 "Durch Rundungsfehler ist das Ergebnis \n"
+                 "ab der 2. Ableitung kaum brauchbar."),
+        RadioRow(&M::UseDiffNumBtn_, "UseDiffNumBtn", "", "Differenzierung (numerisch)",
+                 QRect(4, 20, 16, 17)),
+        TextRow(&M::DiffNumVarEdit_, &E::DiffNumVarEdit, "DiffNumVarEdit", var_hint,
+                QRect(24, 16, 25, 24), "x", var_hint),
+        NumberRow(&M::DiffCountNumEdit_, &E::DiffCountNumEdit, "DiffCountNumEdit",
+                  "Ordnung der numerischen Ableitung", QRect(56, 15, 57, 26), 1, 1),
+        LabelRow("Ableitung", 120, 20, 200),
+        LabelRow("Stelle", 200, 20, 240),
+        TextRow(&M::DiffNumXValueEdit_, &E::DiffNumXValueEdit, "DiffNumXValueEdit", "Stelle",
+                QRect(240, 16, 81, 24), "0", ""),
+
+        PanelRow("IntgNumPanel", 48, "Integration (numerisch, Simpson)"),
+        RadioRow(&M::UseIntgNumBtn_, "UseIntgNumBtn", "", "Integration (numerisch, Simpson)",
+                 QRect(4, 20, 16, 17)),
+        TextRow(&M::IntgNumVarEdit_, &E::IntgNumVarEdit, "IntgNumVarEdit", var_hint,
+                QRect(24, 16, 25, 24), "x", var_hint),
+        LabelRow("von", 64, 20, 85),
+        TextRow(&M::IntgNumFromEdit_, &E::IntgNumFromEdit, "IntgNumFromEdit", "Untere Grenze",
+                QRect(85, 16, 57, 24), "1", ""),
+        LabelRow("bis", 156, 20, 175),
+        TextRow(&M::IntgNumToEdit_, &E::IntgNumToEdit, "IntgNumToEdit", "Obere Grenze",
+                QRect(175, 16, 57, 24), "10", ""),
+        LabelRow("Intv", 243, 20, 264, intv_hint),
+        TextRow(&M::IntgNumIntvEdit_, &E::IntgNumIntvEdit, "IntgNumIntvEdit", "Intervallbreite",
+                QRect(264, 16, 57, 24), "0,1", intv_hint),
+    };
+    return items;
+}
+
 void TMainForm::CreateScientificPanel() {
     QFont title_font = PixelFont(11);
     int top = 0;
-    auto panel = [&](const char* name, int height, const char* title) {
-        auto* frame = Named(new QFrame(ScientificPanel_), name, QString::fromUtf8(title));
-        frame->setGeometry(0, top, DesignWidth, height);
-        top += height;
-        if (*title != '\0') {
-            auto* label = new QLabel(QString::fromUtf8(title), frame);
-            label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Title"));
-            label->setFont(title_font);
-            label->move(4, 0);
+    QFrame* frame = nullptr;
+    for (const PanelItem& item : PanelItems()) {
+        const QString caption = QString::fromUtf8(item.Caption);
+        const QString accessible = QString::fromUtf8(item.Accessible);
+        const QString hint = QString::fromUtf8(item.Hint);
+        switch (item.What) {
+        case PanelItem::Panel: {
+            frame = Named(new QFrame(ScientificPanel_), item.Name, accessible);
+            frame->setGeometry(0, top, DesignWidth, item.Geometry.height());
+            top += item.Geometry.height();
+            if (!caption.isEmpty()) {
+                auto* title = new QLabel(caption, frame);
+                title->setObjectName(QString::fromLatin1(item.Name) + QStringLiteral("Title"));
+                title->setFont(title_font);
+                title->move(4, 0);
+                if (!hint.isEmpty())
+                    title->setToolTip(hint);
+            }
+            break;
         }
-        return frame;
-    };
-    // A label ends before the control at right; a wider stand-in font is made smaller.
-    auto label = [](QWidget* parent, const char* text, int left, int top_, int right) {
-        auto* l = new QLabel(QString::fromUtf8(text), parent);
-        l->move(left, top_ + 1);
-        QFont font = l->font();
-        while (l->fontMetrics().horizontalAdvance(l->text()) > right - left - 1 &&
-               font.pixelSize() > 9) {
-            font.setPixelSize(font.pixelSize() - 1);
-            l->setFont(font);
+        case PanelItem::Radio: {
+            auto* r = Named(new QRadioButton(caption, frame), item.Name, accessible);
+            r->setGeometry(item.Geometry);
+            ModeButtons_.push_back(r);
+            this->*item.Button = r;
+            break;
         }
-        l->resize(right - left, l->sizeHint().height());
-        return l;
-    };
-    auto edit = [this](QWidget* parent, const char* name, const char* accessible, QRect geometry,
-                       const char* text, const char* hint) {
-        auto* e = Named(new QLineEdit(QString::fromUtf8(text), parent), name,
-                        QString::fromUtf8(accessible));
-        e->setGeometry(geometry);
-        if (*hint != '\0')
-            e->setToolTip(QString::fromUtf8(hint));
-        return e;
-    };
-    auto spin = [](QWidget* parent, const char* name, const char* accessible, QRect geometry,
-                   int minimum, int value) {
-        auto* s = Named(new QSpinBox(parent), name, QString::fromUtf8(accessible));
-        s->setGeometry(geometry);
-        s->setRange(minimum, INT_MAX);
-        s->setValue(value);
-        return s;
-    };
-    auto radio = [this](QWidget* parent, const char* name, const char* caption,
-                        const char* accessible, QRect geometry) {
-        // Created in the order of CalcMode, so a button's index is its mode.
-        auto* r = Named(new QRadioButton(QString::fromUtf8(caption), parent), name,
-                        QString::fromUtf8(accessible));
-        r->setGeometry(geometry);
-        ModeButtons_.push_back(r);
-        return r;
-    };
-    const char* var_hint = "Differenzierungs-/Integrationsvariable";
-
-    QFrame* simple = panel("SimpleCalcPanel", 24, "");
-    SimpleCalcBtn_ = radio(simple, "SimpleCalcBtn", "Einfache Berechnung", "Einfache Berechnung",
-                           QRect(4, 4, 165, 17));
-    SimplifyBtn_ = radio(simple, "SimplifyBtn", "Vereinfachung", "Vereinfachung",
-                         QRect(168, 4, 113, 17));
-
-    QFrame* iteration = panel("IterationPanel", 49, "Näherungsverfahren (Newton)");
-    UseIterationBtn_ = radio(iteration, "UseIterationBtn", "", "Näherungsverfahren (Newton)",
-                             QRect(4, 19, 16, 17));
-    IterVarEdit_ = edit(iteration, "IterVarEdit", "Iterationsvariable", QRect(24, 15, 25, 24),
-                        "x", "Iterationsvariable");
-    label(iteration, "Start", 56, 19, 88);
-    StartEdit_ = edit(iteration, "StartEdit", "Startwert", QRect(88, 15, 41, 24), "0",
-                      "Startwert für die Iterationen");
-    label(iteration, "Delta", 136, 19, 168);
-    DeltaEdit_ = edit(iteration, "DeltaEdit", "Delta", QRect(168, 15, 41, 24), "1e-20",
-                      "Wenn dieser Wert unterschritten wird, \n"
-                      "dann wird das Ergebnis als richtig betrachtet.");
-    label(iteration, "Max.It.", 224, 19, 264);
-    MaxIterEdit_ = spin(iteration, "MaxIterEdit", "Höchstzahl der Iterationen",
-                        QRect(264, 13, 57, 26), INT_MIN, 1000);
-    MaxIterEdit_->setToolTip(QStringLiteral("Dies ist die Obergrenze für die Iterationen,\n"
-                                            "falls das Näherungsverfahren fehlschlägt."));
-
-    QFrame* diff = panel("DiffPanel", 48, "Differenzierung / Stammfunktion");
-    UseDiffBtn_ = radio(diff, "UseDiffBtn", "", "Differenzierung (symbolisch)",
-                        QRect(4, 20, 16, 17));
-    DiffVarEdit_ = edit(diff, "DiffVarEdit", var_hint, QRect(24, 16, 25, 24), "x", var_hint);
-    DiffCountEdit_ = spin(diff, "DiffCountEdit", "Ordnung der Ableitung", QRect(56, 15, 57, 26),
-                          1, 1);
-    label(diff, "Ableitung", 120, 20, 192);
-    UseIntgBtn_ = radio(diff, "UseIntgBtn", "Stammfunktion", "Stammfunktion",
-                        QRect(192, 20, 129, 17));
-
-    QFrame* diff_num = panel("DiffNumPanel", 48, "Differenzierung (numerisch)");
-    diff_num->findChild<QLabel*>(QStringLiteral("DiffNumPanelTitle"))
-        ->setToolTip(QStringLiteral("Durch Rundungsfehler ist das Ergebnis \n"
-                                    "ab der 2. Ableitung kaum brauchbar."));
-    UseDiffNumBtn_ = radio(diff_num, "UseDiffNumBtn", "", "Differenzierung (numerisch)",
-                           QRect(4, 20, 16, 17));
-    DiffNumVarEdit_ = edit(diff_num, "DiffNumVarEdit", var_hint, QRect(24, 16, 25, 24), "x",
-                           var_hint);
-    DiffCountNumEdit_ = spin(diff_num, "DiffCountNumEdit", "Ordnung der numerischen Ableitung",
-                             QRect(56, 15, 57, 26), 1, 1);
-    label(diff_num, "Ableitung", 120, 20, 200);
-    label(diff_num, "Stelle", 200, 20, 240);
-    DiffNumXValueEdit_ = edit(diff_num, "DiffNumXValueEdit", "Stelle", QRect(240, 16, 81, 24),
-                              "0", "");
-
-    QFrame* intg_num = panel("IntgNumPanel", 48, "Integration (numerisch, Simpson)");
-    UseIntgNumBtn_ = radio(intg_num, "UseIntgNumBtn", "", "Integration (numerisch, Simpson)",
-                           QRect(4, 20, 16, 17));
-    IntgNumVarEdit_ = edit(intg_num, "IntgNumVarEdit", var_hint, QRect(24, 16, 25, 24), "x",
-                           var_hint);
-    label(intg_num, "von", 64, 20, 85);
-    IntgNumFromEdit_ = edit(intg_num, "IntgNumFromEdit", "Untere Grenze", QRect(85, 16, 57, 24),
-                            "1", "");
-    label(intg_num, "bis", 156, 20, 175);
-    IntgNumToEdit_ = edit(intg_num, "IntgNumToEdit", "Obere Grenze", QRect(175, 16, 57, 24),
-                          "10", "");
-    const char* intv_hint = "Intervallbreite für das Simpsonverfahren";
-    label(intg_num, "Intv", 243, 20, 264)->setToolTip(QString::fromUtf8(intv_hint));
-    IntgNumIntvEdit_ = edit(intg_num, "IntgNumIntvEdit", "Intervallbreite",
-                            QRect(264, 16, 57, 24), "0,1", intv_hint);
+        case PanelItem::Text: {
+            auto* e = Named(new QLineEdit(caption, frame), item.Name, accessible);
+            e->setGeometry(item.Geometry);
+            if (!hint.isEmpty())
+                e->setToolTip(hint);
+            this->*item.TextEdit = e;
+            break;
+        }
+        case PanelItem::Number: {
+            auto* s = Named(new QSpinBox(frame), item.Name, accessible);
+            s->setGeometry(item.Geometry);
+            s->setRange(item.Minimum, INT_MAX);
+            s->setValue(item.Value);
+            if (!hint.isEmpty())
+                s->setToolTip(hint);
+            this->*item.NumberEdit = s;
+            break;
+        }
+        case PanelItem::Label: {
+            // A label ends before the control at right; a wider stand-in font is made smaller.
+            auto* l = new QLabel(caption, frame);
+            const int left = item.Geometry.left();
+            const int width = item.Geometry.width();
+            l->move(left, item.Geometry.top() + 1);
+            QFont font = l->font();
+            while (l->fontMetrics().horizontalAdvance(l->text()) > width - 1 &&
+                   font.pixelSize() > 9) {
+                font.setPixelSize(font.pixelSize() - 1);
+                l->setFont(font);
+            }
+            l->resize(width, l->sizeHint().height());
+            if (!hint.isEmpty())
+                l->setToolTip(hint);
+            break;
+        }
+        }
+    }
 
     // The seven mode buttons lie on different panels; one group keeps them exclusive.
     auto* group = new QButtonGroup(this);
@@ -713,37 +779,23 @@ void TMainForm::WriteInputs() {
                       ? CalcMode::Simple
                       : static_cast<CalcMode>(checked - ModeButtons_.begin());
     ModeEdits& e = Core_->Edits;
-    e.IterVarEdit = S(IterVarEdit_->text());
-    e.StartEdit = S(StartEdit_->text());
-    e.DeltaEdit = S(DeltaEdit_->text());
-    e.MaxIterEdit = MaxIterEdit_->value();
-    e.DiffVarEdit = S(DiffVarEdit_->text());
-    e.DiffCountEdit = DiffCountEdit_->value();
-    e.DiffNumVarEdit = S(DiffNumVarEdit_->text());
-    e.DiffCountNumEdit = DiffCountNumEdit_->value();
-    e.DiffNumXValueEdit = S(DiffNumXValueEdit_->text());
-    e.IntgNumVarEdit = S(IntgNumVarEdit_->text());
-    e.IntgNumFromEdit = S(IntgNumFromEdit_->text());
-    e.IntgNumToEdit = S(IntgNumToEdit_->text());
-    e.IntgNumIntvEdit = S(IntgNumIntvEdit_->text());
+    for (const PanelItem& item : PanelItems()) {
+        if (item.TextField != nullptr)
+            e.*item.TextField = S((this->*item.TextEdit)->text());
+        else if (item.NumberField != nullptr)
+            e.*item.NumberField = (this->*item.NumberEdit)->value();
+    }
 }
 
 void TMainForm::ReadModeAndEdits() {
     ModeButtons_.at(static_cast<std::size_t>(Core_->Mode))->setChecked(true);
     const ModeEdits& e = Core_->Edits;
-    IterVarEdit_->setText(Q(e.IterVarEdit));
-    StartEdit_->setText(Q(e.StartEdit));
-    DeltaEdit_->setText(Q(e.DeltaEdit));
-    MaxIterEdit_->setValue(e.MaxIterEdit);
-    DiffVarEdit_->setText(Q(e.DiffVarEdit));
-    DiffCountEdit_->setValue(e.DiffCountEdit);
-    DiffNumVarEdit_->setText(Q(e.DiffNumVarEdit));
-    DiffCountNumEdit_->setValue(e.DiffCountNumEdit);
-    DiffNumXValueEdit_->setText(Q(e.DiffNumXValueEdit));
-    IntgNumVarEdit_->setText(Q(e.IntgNumVarEdit));
-    IntgNumFromEdit_->setText(Q(e.IntgNumFromEdit));
-    IntgNumToEdit_->setText(Q(e.IntgNumToEdit));
-    IntgNumIntvEdit_->setText(Q(e.IntgNumIntvEdit));
+    for (const PanelItem& item : PanelItems()) {
+        if (item.TextField != nullptr)
+            (this->*item.TextEdit)->setText(Q(e.*item.TextField));
+        else if (item.NumberField != nullptr)
+            (this->*item.NumberEdit)->setValue(e.*item.NumberField);
+    }
 }
 
 void TMainForm::SyncInput() {
@@ -893,16 +945,11 @@ void TMainForm::VariableEntryClick(const QString& name) {
 void TMainForm::FillFunctionMenu(TColumnMenu* menu) {
     // The function list never changes: the entries are made at the first opening.
     if (menu->EntryCount() == 0)
-        menu->SetEntries(FunctionMenuNames(*Core_));
+        menu->SetEntries(QNames(Core_->FunctionNames()));
 }
 
 void TMainForm::FillVariableMenu(TColumnMenu* menu) {
-    QStringList names;
-    TKaMathTreeFunction& function = Core_->MainFunction();
-    const int count = function.VariableCount();
-    for (int i = 0; i < count; ++i)
-        names.append(Q(function.VariableName(i)));
-    menu->SetEntries(names);
+    menu->SetEntries(QNames(Core_->VariableNames()));
 }
 
 void TMainForm::FillHistoryMenu(QMenu* menu) {

@@ -26,6 +26,8 @@ class QToolButton;
 
 namespace kalmor {
 
+struct PanelItem;
+
 class Calculator;
 class TColumnMenu;
 class THelpWindow;
@@ -78,6 +80,8 @@ class TMainForm : public QWidget {
   private:
     void CreateControls();
     void CreateScientificPanel();
+    // The scientific panel's controls, in the order they are made (their focus order).
+    static const std::vector<PanelItem>& PanelItems();
     void CreateMenus();
     void FormShow();
     void FormResize();

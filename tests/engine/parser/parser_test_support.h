@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/tree/function_table.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
 #include "tests/engine/node_count_test.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/numtext/decimal_text.h"
-#include "engine/parser/creator_errors.h"
+#include "engine/functions/creator_errors.h"
 #include "engine/platform/decimal_separator.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_count.h"

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/parser/creator_errors.h"
+#include "engine/functions/creator_errors.h"
+#include "engine/symbolic/simplifier.h"
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/symbolic/tree_structure.h"
 #include "engine/tree/node_errors.h"
@@ -77,7 +78,7 @@ TEST_F(DifferencerTest, RulesTextForText) {
         ASSERT_TRUE(d.Differencer->ErrorText.empty()) << c.Formula;
         ASSERT_NE(d.Result->Tree(), nullptr) << c.Formula;
         EXPECT_EQ(Printed(*d.Result), c.Raw) << c.Formula << ": " << c.Why;
-        d.Result->Simplify();
+        Simplify(*d.Result);
         EXPECT_EQ(Printed(*d.Result), c.Simplified) << c.Formula << ": " << c.Why;
     }
 }
@@ -144,7 +145,7 @@ TEST_F(DifferencerTest, SourceErrorsAndUnbuiltSources) {
     differencer.Execute();
     EXPECT_TRUE(differencer.ErrorText.empty());
     ASSERT_NE(result.Tree(), nullptr);
-    result.Simplify();
+    Simplify(result);
     EXPECT_EQ(Printed(result), "2*t");
 }
 
@@ -158,7 +159,7 @@ TEST_F(DifferencerTest, CopyKeepsOrderAndSourceButChoosesItsOwnVariable) {
     EXPECT_EQ(copied->SourceFunction(), d.Source.get());
     EXPECT_TRUE(copied->VarName.empty());
     copied->Execute();
-    copy.Simplify();
+    Simplify(copy);
     EXPECT_EQ(copied->VarName, "x");
     EXPECT_EQ(Printed(copy), "x^2*12");
 }
@@ -184,7 +185,7 @@ TEST_F(DifferencerTest, HugeOrdersAnswerWithoutAllThePasses) {
             continue;
         }
         ASSERT_TRUE(d.Differencer->ErrorText.empty()) << c.Formula;
-        d.Result->Simplify();
+        Simplify(*d.Result);
         EXPECT_EQ(Printed(*d.Result), c.Simplified) << c.Formula << ": " << c.Why;
     }
 }
@@ -260,8 +261,8 @@ TEST_F(DifferencerTest, AgreesWithCentralDifferences) {
         Derivation second(Parsed(text), 2, "x");
         ASSERT_TRUE(second.Differencer->ErrorText.empty()) << text;
         ExpectSlopeAgrees(*first.Source, *first.Result, "d/dx " + text, compared);
-        first.Result->Simplify();
-        second.Result->Simplify();
+        Simplify(*first.Result);
+        Simplify(*second.Result);
         ExpectSlopeAgrees(*first.Source, *first.Result, "simplified d/dx " + text, compared);
         ExpectSlopeAgrees(*first.Result, *second.Result, "d2/dx2 " + text, compared);
     }
@@ -301,7 +302,7 @@ TEST_F(DifferencerTest, HighOrderOfAProductAnswersWithinTheNodeLimit) {
     ExpectSlopeAgrees(*fifth.Result, *sixth.Result, "6th derivative", compared);
     EXPECT_EQ(compared, 4);
     // The printed derivative is not cut: read back, it has the same value.
-    sixth.Result->Simplify();
+    Simplify(*sixth.Result);
     const std::string text = Printed(*sixth.Result);
     EXPECT_GT(text.size(), 255u);
     auto reread = Parsed(text);
@@ -336,7 +337,7 @@ TEST_F(DifferencerTest, HighOrdersThatFitTheNodeLimitAreFound) {
             Derivation higher(Parsed(c.Formula), c.Order, "x");
             ASSERT_EQ(higher.Differencer->ErrorText, "");
             // The simplification that follows in the mode fits as well.
-            higher.Result->Simplify();
+            Simplify(*higher.Result);
             for (std::size_t i = 0; i < std::size(points); ++i)
                 defined[i] = ValueAt(*higher.Result, points[i], values[i]);
         }

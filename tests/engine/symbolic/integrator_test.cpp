@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/symbolic/differencer.h"
+#include "engine/symbolic/simplifier.h"
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/tree/node_errors.h"
 #include "engine/values/var_depot.h"
@@ -66,7 +67,7 @@ TEST_F(IntegratorTest, RulesTextForText) {
         ASSERT_TRUE(in.Integrator->ErrorText.empty()) << c.Formula << ": " << in.Integrator->ErrorText;
         ASSERT_NE(in.Result->Tree(), nullptr) << c.Formula;
         EXPECT_EQ(Printed(*in.Result), c.Raw) << c.Formula << ": " << c.Why;
-        in.Result->Simplify();
+        Simplify(*in.Result);
         EXPECT_EQ(Printed(*in.Result), c.Simplified) << c.Formula << ": " << c.Why;
     }
 }
@@ -187,7 +188,7 @@ TEST_F(IntegratorTest, DifferentiatedBackGivesTheFormula) {
     for (const Case& c : Cases) {
         Integration in(Parsed(c.Formula));
         ASSERT_TRUE(in.Integrator->ErrorText.empty()) << c.Formula << ": " << in.Integrator->ErrorText;
-        in.Result->Simplify();
+        Simplify(*in.Result);
         std::unique_ptr<TKaMathTreeFunction> formula = Parsed(c.Formula);
         for (int i = 0; i <= 4; ++i) {
             const Extended x = c.Low + (c.High - c.Low) * static_cast<Extended>(i) / 4.0L;
@@ -236,7 +237,7 @@ TEST_F(IntegratorTest, LaterExponentsMergeByTheirValue) {
     for (const Case& c : Cases) {
         Integration in(Parsed(c.Formula));
         ASSERT_EQ(in.Integrator->ErrorText, "") << c.Formula;
-        in.Result->Simplify();
+        Simplify(*in.Result);
         EXPECT_EQ(Printed(*in.Result), c.Simplified) << c.Formula;
     }
     // Later exponents whose value is not whole, or not known, still have no rule.
@@ -257,7 +258,7 @@ TEST_F(IntegratorTest, ASlopeOfZeroIsRefusedWithOtherVariablesToo) {
     }
     Integration scaled(Parsed("exp(a*x)"));
     ASSERT_EQ(scaled.Integrator->ErrorText, "");
-    scaled.Result->Simplify();
+    Simplify(*scaled.Result);
     EXPECT_EQ(Printed(*scaled.Result), "exp(a*x)/a");
 }
 
@@ -270,7 +271,7 @@ TEST_F(IntegratorTest, RandomAntiderivativesHaveTheFormulaAsSlope) {
         if (!in.Result->Tree())
             continue;
         ++formed;
-        in.Result->Simplify();
+        Simplify(*in.Result);
         std::unique_ptr<TKaMathTreeFunction> formula = Parsed(text);
         for (const Extended x : {0.35L, 0.8L, 1.25L, 1.7L}) {
             constexpr Extended h = 1e-5L;

@@ -74,10 +74,10 @@ class SimplifierTest : public SymbolicTest {};
 TEST_F(SimplifierTest, OnePassAndStableTexts) {
     for (const RewriteCase& c : RewriteCases) {
         auto once = Parsed(c.Formula);
-        once->SimplifyOnce();
+        SimplifyOnce(*once);
         EXPECT_EQ(Printed(*once), c.OnePass) << c.Formula << ": " << c.Why;
         auto stable = Parsed(c.Formula);
-        stable->Simplify();
+        Simplify(*stable);
         EXPECT_EQ(Printed(*stable), c.Stable) << c.Formula << ": " << c.Why;
     }
 }
@@ -85,7 +85,7 @@ TEST_F(SimplifierTest, OnePassAndStableTexts) {
 TEST_F(SimplifierTest, NegativeConstantBecomesNegation) {
     TKaMathTreeFunction function;
     function.SetTree(TKaOperatorNode::CreateExtendedConstant(-3.0L));
-    function.SimplifyOnce();
+    SimplifyOnce(function);
     ASSERT_EQ(function.Tree()->Code, opNeg);
     EXPECT_EQ(function.Tree()->Child(0)->LeafValue(), 3.0L);
     EXPECT_EQ(Printed(function), "-3");
@@ -93,8 +93,8 @@ TEST_F(SimplifierTest, NegativeConstantBecomesNegation) {
 
 TEST_F(SimplifierTest, EmptyFunctionStaysEmpty) {
     TKaMathTreeFunction function;
-    function.SimplifyOnce();
-    function.Simplify();
+    SimplifyOnce(function);
+    Simplify(function);
     EXPECT_EQ(function.Tree(), nullptr);
 }
 
@@ -109,7 +109,7 @@ TEST_F(SimplifierTest, SumCombinesExactNamesOnly) {
     sum->AddChild(-1, TKaOperatorNode::CreateVariable(dtExtended, "X", upper));
     sum->AddChild(-1, TKaOperatorNode::CreateVariable(dtExtended, "x", lower));
     function.SetTree(std::move(sum));
-    function.SimplifyOnce();
+    SimplifyOnce(function);
     // The list holds the name of the last term, x; only the two x leaves are combined.
     EXPECT_EQ(Printed(function), "X+2*x");
 }
@@ -120,7 +120,7 @@ TEST_F(SimplifierTest, LeavesTheStoresAlone) {
     auto source = Parsed("(a*b)*(c*a)");
     TKaMathTreeFunction function;
     function.SetTree(source->Tree()->Clone(&source->VarDepot()));
-    function.Simplify();
+    Simplify(function);
     EXPECT_EQ(Printed(function), "a*b*c*a");
     EXPECT_EQ(function.VariableCount(), 0);
     EXPECT_EQ(source->VariableCount(), 3);
@@ -130,10 +130,10 @@ TEST_F(SimplifierTest, NodeLimitLeavesAValidTreeAndNoLeak) {
     auto function = Parsed("x+x+y+y+2+3");
     {
         MaxNodeCountGuard limit(NodeCount() + 2); // the holder and one more node
-        EXPECT_THROW(function->SimplifyOnce(), ETooMuchInstances);
+        EXPECT_THROW(SimplifyOnce(*function), ETooMuchInstances);
     }
     ASSERT_NE(function->Tree(), nullptr);
-    function->Simplify();
+    Simplify(*function);
     EXPECT_EQ(Printed(*function), "2*x+2*y+5");
 }
 
@@ -144,7 +144,7 @@ TEST_F(SimplifierTest, KeepsTheValueOfRandomFormulas) {
         const std::string text = generator.Next(4);
         auto original = Parsed(text);
         auto simplified = Parsed(text);
-        simplified->Simplify();
+        Simplify(*simplified);
         for (const Extended x : {0.3L, 0.7L, 1.3L, 1.9L}) {
             Extended before = 0.0L;
             Extended after = 0.0L;
@@ -176,10 +176,10 @@ TEST_F(SimplifierTest, StopsWhereThePrintedTextStopsChanging) {
                                    : source->Tree()->Clone(&fast.VarDepot());
             plain.SetTree(tree->Clone(&plain.VarDepot()));
             fast.SetTree(std::move(tree));
-            fast.Simplify();
+            Simplify(fast);
             std::string before = Printed(plain);
             for (;;) {
-                plain.SimplifyOnce();
+                SimplifyOnce(plain);
                 std::string after = Printed(plain);
                 if (after == before)
                     break;
@@ -198,10 +198,10 @@ TEST_F(SimplifierTest, SameOutcomeCloseToTheNodeLimit) {
     reference.SetTree(DeriveSubtree(*source->Tree(), "x", reference.VarDepot()));
     TKaMathTreeFunction tight;
     tight.SetTree(reference.Tree()->Clone(&tight.VarDepot()));
-    reference.Simplify();
+    Simplify(reference);
     const int size = TreeSize(*tight.Tree());
     MaxNodeCountGuard limit(NodeCount() + size / 2);
-    tight.Simplify();
+    Simplify(tight);
     EXPECT_EQ(Printed(tight), Printed(reference));
 }
 

@@ -15,6 +15,7 @@
 #include "engine/platform/exception.h"
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/integrator.h"
+#include "engine/symbolic/simplifier.h"
 #include "engine/tree/node_count.h"
 #include "tests/engine/parser/parser_test_support.h"
 #include "tests/engine/symbolic/random_formula.h"
@@ -61,7 +62,7 @@ std::string ResultOf(TKaFunctionCreator& creator, TKaMathTreeFunction& result, b
         if (!creator.ErrorText.empty())
             return "!" + creator.ErrorText;
         if (simplify)
-            result.Simplify();
+            Simplify(result);
         return Recorded(Printed(result));
     } catch (const Exception& e) {
         return "!!" + e.Message();
@@ -92,7 +93,7 @@ std::string Integrated(const std::string& formula) {
 std::string Simplified(const std::string& formula) {
     auto function = Parsed(formula);
     try {
-        function->Simplify();
+        Simplify(*function);
         return Recorded(Printed(*function));
     } catch (const Exception& e) {
         return "!!" + e.Message();

@@ -10,6 +10,7 @@
 #include "engine/tree/elementary_functions.h"
 #include "engine/tree/evaluation.h"
 #include "engine/tree/node_codes.h"
+#include "engine/tree/node_errors.h"
 #include "engine/tree/operator_node.h"
 #include "tests/engine/tree/list_tree.h"
 #include "tests/engine/tree/node_count_fixture.h"
@@ -81,7 +82,6 @@ const ValueCase ValueCases[] = {
     {"(! 5)", 120.0L, "factorial"},
     {"(! (neg 3.5))", -0.9453087204829418812257L, "gamma by reflection"},
     {"(arccosh 1)", 0.0L, "arccosh(1)"},
-    {"(#47 2.5)", 2.5L, "a function code without a function leaves x"},
     {"(neg 1 2 3)", -1.0L, "further children of a negation are ignored"},
     {"(sin 1 2)", 0.84147098480789650665250232163029900L, "further arguments are ignored"},
 };
@@ -170,6 +170,19 @@ const FailureCase FailureCases[] = {
     {"(sin null)", MsgNoFunctionParameters, true, "a function whose argument slot is empty"},
     {"(neg (ln 0))", MsgInvalidOp, false, "negation hands on its child's message"},
 };
+
+// A function code without a row in the function table is a fault of the engine: asserted in
+// debug builds, an internal error (never a value) otherwise.
+TEST_F(Evaluation, AFunctionCodeWithoutARowFailsLoudly) {
+    NodePtr tree = ListTree("(#47 2.5)", Depot);
+#ifdef NDEBUG
+    const EvaluationResult r = EvaluateTree(*tree);
+    EXPECT_EQ(r.ErrorText, MsgInternalError);
+    EXPECT_EQ(r.Value, 0.0L);
+#else
+    EXPECT_DEATH(EvaluateTree(*tree), "function table");
+#endif
+}
 
 TEST_F(Evaluation, Failures) {
     for (const FailureCase& c : FailureCases) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/platform/text_case.h"
+#include "engine/tree/function_table.h"
 #include "engine/tree/node_codes.h"
 #include "tests/engine/tree/node_count_fixture.h"
 

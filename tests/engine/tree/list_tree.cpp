@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/tree/function_table.h"
 #include "engine/tree/node_codes.h"
 #include "engine/values/type_conversion.h"
 #include "engine/values/var_depot.h"

@@ -1,4 +1,4 @@
-// Exceptions of the function creators and the parser.
+// Exceptions of the function creators (the parser, the differencer, the integrator).
 #pragma once
 
 #include "engine/platform/exception.h"

@@ -1,0 +1,61 @@
+// The repeated evaluation of one tree: the one place that chooses between the flattened form
+// (engine/tree/extended_program.h), the speed machinery, and the node-by-node evaluation, the
+// reference that gives every value and text.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/platform/extended.h"
+#include "engine/tree/extended_program.h"
+
+namespace kalmor {
+
+class TKaOperatorNode;
+
+// The first evaluation of a tree goes node by node; the flattened form is built for the second
+// one, so a tree evaluated once costs nothing more. The form runs while the last node-by-node
+// evaluation left the tree clean (a run leaves the nodes' texts as they are); whenever it
+// cannot give the value, the evaluation goes node by node again.
+class TKaRepeatedEvaluation {
+  public:
+    // The value through the built form; false when it is not built, the tree is not clean or
+    // the run fails.
+    bool Run(Extended& value) const { return Built_ && Clean_ && Program_.Run(value); }
+
+    // After Run answered false: builds the form of a clean tree not flattened yet and runs it;
+    // false when the nodes must give the value.
+    bool BuildAndRun(TKaOperatorNode& tree, Extended& value) {
+        if (!Clean_ || Built_)
+            return false; // a built form has run already
+        Program_.Build(tree);
+        Built_ = true;
+        return Program_.Run(value);
+    }
+
+    // Run at count points of the variable whose value block is slot (see
+    // ExtendedProgram::RunAt); 0 when the form cannot run.
+    std::size_t RunAt(std::byte* slot, const Extended* points, Extended* values,
+                      std::size_t count) const {
+        if (!Built_ || !Clean_ || count == 0)
+            return 0;
+        return Program_.RunAt(slot, points, values, count);
+    }
+
+    // A node-by-node evaluation ended; clean when it left no text in a tree the form can
+    // stand for.
+    void TreeEvaluated(bool clean) { Clean_ = clean; }
+
+    // The tree is about to change: its form and what is known of it go.
+    void Forget() {
+        Program_.Clear();
+        Built_ = false;
+        Clean_ = false;
+    }
+
+  private:
+    ExtendedProgram Program_;
+    bool Built_ = false;
+    bool Clean_ = false;
+};
+
+} // namespace kalmor
