@@ -111,13 +111,6 @@ int Calculator::InputPosition(int position) const {
     return FormulaOffsets_.empty() ? 0 : FormulaOffsets_.back() + 1;
 }
 
-std::vector<std::string> Calculator::VariableNames() {
-    std::vector<std::string> names;
-    for (int i = 0; i < MainFunction_->VariableCount(); ++i)
-        names.push_back(MainFunction_->VariableName(i));
-    return names;
-}
-
 struct Calculator::Outcome {
     ModeResult Result;
     std::optional<std::pair<int, int>> Selection;

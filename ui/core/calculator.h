@@ -117,7 +117,6 @@ class Calculator {
     std::vector<int> FormulaOffsets_;
     // The position in InputText() of the formula's character at 1-based position.
     int InputPosition(int position) const;
-    std::vector<std::string> VariableNames();
     struct Outcome;
     // Receipt, ErrorSelection and CreatedVariables of a calculation that found the variables
     // before, its mode's result in hand.

@@ -8,7 +8,7 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
-#include "engine/parser/parser_messages.h"
+#include "engine/platform/engine_messages.h"
 #include "engine/platform/utf8.h"
 #include "engine/tree/node_count.h"
 #include "tests/engine/node_count_test.h"
