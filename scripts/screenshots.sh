@@ -12,4 +12,5 @@ mkdir -p "$out"
 # A German number format, as on the systems the window was drawn for.
 QT_QPA_PLATFORM=offscreen LANG=de_DE.UTF-8 "$build/bin/kalmor_screenshots" "$out" 2> >(grep -v 'does not support' >&2)
 cp "$out/07-mode-diff.png" "$root/data/screenshots/kalmor.png"
+cp "$out/18-curve-analysis.png" "$root/data/screenshots/kurvendiskussion.png"
 echo "Screenshots in $out; README picture: data/screenshots/kalmor.png" >&2

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "ui/gui/app_info.h"
 #include "ui/gui/app_setup.h"
 #include "ui/gui/column_menu.h"
+#include "ui/gui/curve_analysis_window.h"
 #include "ui/gui/help_window.h"
 #include "ui/gui/info_adds.h"
 #include "ui/gui/main_form.h"
@@ -159,6 +161,19 @@ void Run(const QString& directory) {
     form.ShowHelp(TMainForm::HelpFunctions);
     shooter.Save(form.HelpWindow(), "17-help-functions");
     form.HelpWindow()->close();
+    {
+        form.Core().SetInputText("x^3-3*x");
+        TCurveAnalysisWindow window(form.Core(), &form);
+        window.findChild<QLineEdit*>(QStringLiteral("FromEdit"))->setText(QStringLiteral("-3"));
+        window.findChild<QLineEdit*>(QStringLiteral("ToEdit"))->setText(QStringLiteral("3"));
+        window.Analyse();
+        auto* report = window.findChild<QListWidget*>(QStringLiteral("ReportList"));
+        for (int i = 0; i < report->count(); ++i)
+            if (report->item(i)->text().startsWith(QStringLiteral("Maximum")))
+                report->setCurrentRow(i);
+        window.show();
+        shooter.Save(&window, "18-curve-analysis");
+    }
 }
 
 } // namespace

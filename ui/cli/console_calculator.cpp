@@ -5,11 +5,13 @@
 #include <editline/readline.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "ui/cli/analyse_command.h"
 #include "ui/cli/batch_input.h"
 #include "ui/cli/help_text.h"
 #include "ui/cli/interrupt.h"
@@ -143,6 +145,12 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
             std::fprintf(out, CliVersionFormat, CliProgramName.data(), KALMOR_VERSION);
             return CliAllResults;
         }
+    }
+    if (const auto analyse = std::find(words.begin(), words.end(), "--analyse");
+        analyse != words.end()) {
+        std::vector<std::string> rest(words.begin(), analyse);
+        rest.insert(rest.end(), analyse + 1, words.end());
+        return RunAnalyseCommand(rest, out, err);
     }
     std::vector<std::string> switchWords;
     bool printCommand = false;

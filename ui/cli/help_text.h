@@ -10,6 +10,8 @@ inline constexpr std::string_view CliProgramName = "kalmor-cli";
 // printf formats: the program name, then the version / the option / the system's reason.
 inline constexpr const char* CliVersionFormat = "%s (Kalmor Calculator) %s\n";
 inline constexpr const char* CliUnknownOptionFormat = "%s: unbekannte Option \"%s\"\nHilfe: %s --help\n";
+inline constexpr const char* CliBadRangeFormat = "%s: ungültiges Intervall \"%s\" (erwartet A:B)\n";
+inline constexpr const char* CliAnalyseNoFormulaFormat = "%s: --analyse ohne Formel\nHilfe: %s --help\n";
 inline constexpr const char* CliWriteFailedFormat = "%s: Ausgabe fehlgeschlagen: %s\n";
 inline constexpr const char* CliReadFailedFormat = "%s: Eingabe fehlgeschlagen: %s\n";
 // The interactive mode's history file; the path and the system's reason follow.
@@ -59,6 +61,10 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
   \L wert      Intervallbreite der numerischen Integration (Standard 0.01)
   Vorrang bei mehreren Verfahren: \D vor \I vor \N vor \C.
 
+  --analyse    Kurvendiskussion der Formel: Definitionsbereich, Symmetrie, Nullstellen,
+               Polstellen, Extrem- und Wendepunkte, Verhalten am Rand, Wertetabelle;
+               eine Angabe je Zeile, numerisch gefundene Werte mit "≈"
+  --range A:B  Intervall der Kurvendiskussion (Standard -10:10)
   --command    die Befehlszeile der übrigen Wörter kanonisch ausgeben, nicht rechnen
   --details    nach jeder Ergebniszeile der Rechenweg als Zeilen "  Name: Wert";
                Namen: Verfahren, Grund, Schritte, Auswertungen, Letzter Schritt,
@@ -79,7 +85,9 @@ Fehlerstelle (^~~~) und der Grund, nach jeder Berechnung die neu angelegten Vari
 
 Rückgabewert: 0 wenn jede Berechnung eine Zahl oder Formel ergab, 1 wenn eine einen
 Fehler ergab oder die Eingabe nicht gelesen werden konnte, 2 bei falschem Aufruf (auch
-unbekannte Schalter und unpassende Schalterwerte), 130 nach Strg+C in der Eingabe.
+unbekannte Schalter und unpassende Schalterwerte), 130 nach Strg+C in der Eingabe. Mit
+--analyse: 0 wenn die Kurvendiskussion lief, 1 wenn die Formel nicht lesbar oder im Intervall
+nirgends auswertbar ist.
 
 Beispiele:
   kalmor-cli '2*x+1' '\Vx=3'                  Wert von 2*x+1 mit x = 3
@@ -89,6 +97,7 @@ Beispiele:
   kalmor-cli '\N' '\Xt' '\Vt=2' 't^2-2'         Nullstelle von t^2-2, Start bei 2
   kalmor-cli '\I' '\M' '\T5' '\L0.5' 'x^2'      Integral von x^2 von 0 bis 5
   printf '2+3\nPi*2\n' | kalmor-cli           eine Ergebniszeile je Eingabezeile
+  kalmor-cli --analyse --range 0:5 'x^2-2'     Kurvendiskussion von x^2-2 auf [0; 5]
 )";
 
 } // namespace kalmor

@@ -37,6 +37,7 @@
 #include "ui/gui/app_info.h"
 #include "ui/gui/bracket_highlighter.h"
 #include "ui/gui/column_menu.h"
+#include "ui/gui/curve_analysis_window.h"
 #include "ui/gui/help_window.h"
 #include "ui/gui/history_search_dialog.h"
 #include "ui/gui/info_adds.h"
@@ -123,6 +124,8 @@ TMainForm::TMainForm(const std::vector<std::string>& words, QWidget* parent)
     connect(quit, &QShortcut::activated, this, &QWidget::close);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { ShowHelp(HelpMainWindow); });
+    auto* analysis = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    connect(analysis, &QShortcut::activated, this, &TMainForm::CurveAnalysisClick);
     auto* search = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(search, &QShortcut::activated, this, &TMainForm::SearchHistory);
 
@@ -422,6 +425,11 @@ void TMainForm::CreateMenus() {
     VarValuesItem_ = AllPopupMenu_->addAction(QStringLiteral("&Variablenwerte..."), this,
                                               &TMainForm::VarValuesBtnClick);
     VarValuesItem_->setObjectName(QStringLiteral("VarValuesItem"));
+    QAction* analysis = AllPopupMenu_->addAction(QStringLiteral("&Kurvendiskussion..."), this,
+                                                 &TMainForm::CurveAnalysisClick);
+    analysis->setObjectName(QStringLiteral("CurveAnalysisItem"));
+    analysis->setShortcut(QKeySequence(Qt::Key_F7));
+    analysis->setShortcutContext(Qt::WidgetShortcut); // the window's shortcut handles the key
     OneLineItem_ = AllPopupMenu_->addAction(QStringLiteral("&Einzeilig"), this,
                                             &TMainForm::OneLineItemClick);
     OneLineItem_->setObjectName(QStringLiteral("OneLineItem"));
@@ -1001,6 +1009,26 @@ void TMainForm::ReceiptItemClick() {
     window.setWindowModality(Qt::WindowModal);
     window.exec();
     InputMemo_->setFocus();
+}
+
+void TMainForm::CurveAnalysisClick() {
+    WriteInputs();
+    TCurveAnalysisWindow window(*Core_, this);
+    window.setWindowModality(Qt::WindowModal);
+    connect(&window, &TCurveAnalysisWindow::AnalysisStarted, this, [this] {
+        CalcStartMs_ = QDateTime::currentMSecsSinceEpoch();
+        Core_->Progress = [this](std::uint64_t done, std::uint64_t total) {
+            return Progress(done, total);
+        };
+    });
+    connect(&window, &TCurveAnalysisWindow::AnalysisFinished, this, [this] {
+        Core_->Progress = nullptr;
+        delete ProgressDialog_;
+        ProgressDialog_ = nullptr;
+    });
+    window.Analyse();
+    window.exec();
+    SyncInput();
 }
 
 void TMainForm::Info1Click() {

@@ -58,6 +58,7 @@ class TMainForm : public QWidget {
     void ScientificBtnClick();
     void OneLineItemClick();
     void VarValuesBtnClick();
+    void CurveAnalysisClick();
     void Info1Click();
     // "Rechenweg...": the receipt of the last calculation.
     void ReceiptItemClick();

@@ -1,0 +1,242 @@
+// The "Kurvendiskussion" window: the report of the analysis, the value table and the
+// sketch with the report's points.
+#include "ui/gui/curve_analysis_window.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "ui/core/atomic_file.h"
+#include "ui/core/calculator.h"
+#include "ui/core/curve_session.h"
+#include "ui/core/number_edit.h"
+#include "ui/gui/curve_graph_view.h"
+
+namespace kalmor {
+
+namespace {
+
+// Points of the sketch's curve.
+constexpr int SketchIntervals = 800;
+
+QString Q(const std::string &text) { return QString::fromStdString(text); }
+
+// The widget with its object name and, for screen readers, its accessible name.
+template <class W> W *Named(W *widget, const char *name, const QString &accessible = {}) {
+    widget->setObjectName(QString::fromLatin1(name));
+    if (!accessible.isEmpty())
+        widget->setAccessibleName(accessible);
+    return widget;
+}
+
+} // namespace
+
+TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator &calculator, QWidget *parent)
+    : QDialog(parent), Calculator_(calculator), Session_(std::make_unique<CurveSession>()) {
+    setObjectName(QStringLiteral("CurveAnalysisWindow"));
+    setWindowTitle(QStringLiteral("Kurvendiskussion"));
+    const AnalysisRange range = DefaultAnalysisRange(calculator.Edits);
+
+    FromEdit_ =
+        Named(new QLineEdit(Q(DisplayForm(range.From)), this), "FromEdit", QStringLiteral("von"));
+    ToEdit_ = Named(new QLineEdit(Q(DisplayForm(range.To)), this), "ToEdit", QStringLiteral("bis"));
+    auto *analyse = Named(new QPushButton(QStringLiteral("&Berechnen"), this), "AnalyseBtn");
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("von"), this));
+    top->addWidget(FromEdit_);
+    top->addWidget(new QLabel(QStringLiteral("bis"), this));
+    top->addWidget(ToEdit_);
+    top->addWidget(analyse);
+    top->addStretch();
+
+    ReportList_ = Named(new QListWidget(this), "ReportList", QStringLiteral("Bericht"));
+    StepEdit_ = Named(new QLineEdit(this), "StepEdit", QStringLiteral("Schrittweite"));
+    ValueTable_ = Named(new QTableWidget(0, 2, this), "ValueTable", QStringLiteral("Wertetabelle"));
+    ValueTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ValueTable_->verticalHeader()->hide();
+    ValueTable_->horizontalHeader()->setStretchLastSection(true);
+    auto *stepRow = new QHBoxLayout;
+    stepRow->addWidget(new QLabel(QStringLiteral("Wertetabelle, Schrittweite"), this));
+    stepRow->addWidget(StepEdit_);
+    auto *left = new QWidget(this);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(ReportList_, 3);
+    leftLayout->addLayout(stepRow);
+    leftLayout->addWidget(ValueTable_, 2);
+    GraphView_ = Named(new TCurveGraphView(this), "GraphView", QStringLiteral("Skizze"));
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(left);
+    splitter->addWidget(GraphView_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+
+    auto *saveReport =
+        Named(new QPushButton(QStringLiteral("Bericht &speichern..."), this), "SaveReportBtn");
+    auto *saveTable =
+        Named(new QPushButton(QStringLiteral("&Tabelle als CSV..."), this), "SaveTableBtn");
+    auto *close = Named(new QPushButton(QStringLiteral("Schließen"), this), "CloseBtn");
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(saveReport);
+    buttons->addWidget(saveTable);
+    buttons->addStretch();
+    buttons->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+    resize(980, 640);
+
+    connect(analyse, &QPushButton::clicked, this, &TCurveAnalysisWindow::Analyse);
+    connect(StepEdit_, &QLineEdit::editingFinished, this, &TCurveAnalysisWindow::FillTable);
+    connect(saveReport, &QPushButton::clicked, this, &TCurveAnalysisWindow::SaveReport);
+    connect(saveTable, &QPushButton::clicked, this, &TCurveAnalysisWindow::SaveTable);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ReportList_, &QListWidget::currentRowChanged, this, &TCurveAnalysisWindow::SelectLine);
+}
+
+TCurveAnalysisWindow::~TCurveAnalysisWindow() = default;
+
+bool TCurveAnalysisWindow::Analyse() {
+    for (const auto &[edit, check] :
+         {std::pair{FromEdit_, NumberEdit::IntgNumFromEdit}, {ToEdit_, NumberEdit::IntgNumToEdit}})
+        if (const std::optional<std::string> warning =
+                CheckNumberEdit(check, edit->text().toStdString())) {
+            QMessageBox::warning(this, windowTitle(), Q(*warning));
+            edit->setFocus();
+            return false;
+        }
+    AnalysisRange range;
+    range.From = ReadNumberEdit(FromEdit_->text().toStdString());
+    range.To = ReadNumberEdit(ToEdit_->text().toStdString());
+    if (range.From == range.To) {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("\"von\" und \"bis\" müssen verschieden sein!"));
+        return false;
+    }
+    if (range.From > range.To)
+        std::swap(range.From, range.To);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    emit AnalysisStarted();
+    const bool ran =
+        Session_->Run(Calculator_, Calculator_.Edits.IntgNumVarEdit, range, Calculator_.Progress);
+    emit AnalysisFinished();
+    QApplication::restoreOverrideCursor();
+
+    ReportList_->clear();
+    Lines_.clear();
+    LinePoints_.clear();
+    if (!ran) {
+        ReportList_->addItem(Q(Session_->Error));
+        GraphView_->SetCurve({});
+        GraphView_->SetPoints({});
+        ValueTable_->setRowCount(0);
+        return false;
+    }
+    const CurveAnalysis &a = Session_->Analysis;
+    setWindowTitle(QStringLiteral("Kurvendiskussion: f(%1) = %2").arg(Q(a.Variable), Q(a.Formula)));
+    Lines_ = CurveReport(a, {});
+    std::vector<TCurveGraphView::Point> points;
+    QFont bold = ReportList_->font();
+    bold.setBold(true);
+    for (const ReportLine &line : Lines_) {
+        auto *item = new QListWidgetItem(Q(line.Text), ReportList_);
+        if (line.Heading) {
+            item->setFont(bold);
+            item->setFlags(Qt::ItemIsEnabled);
+        }
+        if (line.X) {
+            LinePoints_.push_back(static_cast<int>(points.size()));
+            points.push_back(
+                {static_cast<double>(*line.X),
+                 line.Y ? std::optional<double>(static_cast<double>(*line.Y)) : std::nullopt});
+        } else {
+            LinePoints_.push_back(-1);
+        }
+    }
+    GraphView_->SetPoints(std::move(points));
+    std::vector<TCurveGraphView::Sample> curve;
+    for (const TableRow &row : Session_->Table((a.To - a.From) / SketchIntervals))
+        curve.push_back(
+            {static_cast<double>(row.X),
+             row.Defined ? std::optional<double>(static_cast<double>(row.Y)) : std::nullopt});
+    GraphView_->SetCurve(std::move(curve));
+    StepEdit_->setText(Q(DisplayForm(DefaultTableStep(a.From, a.To))));
+    FillTable();
+    return true;
+}
+
+void TCurveAnalysisWindow::FillTable() {
+    const std::string text = StepEdit_->text().toStdString();
+    if (const std::optional<std::string> warning =
+            CheckNumberEdit(NumberEdit::IntgNumIntvEdit, text)) {
+        QMessageBox::warning(this, windowTitle(), Q(*warning));
+        return;
+    }
+    const Extended step = ReadNumberEdit(text);
+    const std::vector<TableRow> rows = Session_->Table(step);
+    ValueTable_->setRowCount(static_cast<int>(rows.size()));
+    const QString &v = Q(Session_->Analysis.Variable);
+    ValueTable_->setHorizontalHeaderLabels({v, QStringLiteral("f(%1)").arg(v)});
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const TableRow &row = rows[static_cast<std::size_t>(i)];
+        ValueTable_->setItem(i, 0, new QTableWidgetItem(Q(DisplayForm(row.X))));
+        ValueTable_->setItem(i, 1, new QTableWidgetItem(Q(row.Value)));
+    }
+}
+
+Extended TCurveAnalysisWindow::Step() const {
+    const std::string text = StepEdit_->text().toStdString();
+    if (CheckNumberEdit(NumberEdit::IntgNumIntvEdit, text))
+        return DefaultTableStep(Session_->Analysis.From, Session_->Analysis.To);
+    return ReadNumberEdit(text);
+}
+
+std::string TCurveAnalysisWindow::ReportText() const {
+    return kalmor::ReportText(Session_->Report(Step()));
+}
+
+std::string TCurveAnalysisWindow::TableCsv() const {
+    return kalmor::TableCsv(Session_->Table(Step()), Session_->Analysis.Variable);
+}
+
+void TCurveAnalysisWindow::SelectLine(int row) {
+    if (row < 0 || row >= static_cast<int>(LinePoints_.size()))
+        return;
+    GraphView_->SetHighlight(LinePoints_[static_cast<std::size_t>(row)]);
+}
+
+namespace {
+
+void SaveText(QWidget *parent, const QString &title, const QString &name, const QString &filter,
+              const std::string &text) {
+    const QString path = QFileDialog::getSaveFileName(parent, title, name, filter);
+    if (path.isEmpty())
+        return;
+    if (const std::optional<std::string> reason = WriteFileAtomically(path.toStdString(), text))
+        QMessageBox::critical(parent, title, Q(*reason));
+}
+
+} // namespace
+
+void TCurveAnalysisWindow::SaveReport() {
+    SaveText(this, QStringLiteral("Bericht speichern"), QStringLiteral("kurvendiskussion.txt"),
+             QStringLiteral("Text (*.txt)"), ReportText());
+}
+
+void TCurveAnalysisWindow::SaveTable() {
+    SaveText(this, QStringLiteral("Tabelle als CSV speichern"), QStringLiteral("wertetabelle.csv"),
+             QStringLiteral("CSV (*.csv)"), TableCsv());
+}
+
+} // namespace kalmor
