@@ -10,6 +10,7 @@
 #include "engine/tree/evaluation.h"
 #include "engine/tree/extended_bytes.h"
 #include "engine/tree/extended_routines.h"
+#include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
 
 namespace kalmor {
@@ -75,21 +76,34 @@ inline StepResult Overflowed(TKaOperatorNode& node) {
     node.ErrorText = MsgOverflow;
     return StepResult::Failed;
 }
-} // namespace
 
-template <Extended (*Routine)(TKaOperatorNode&)>
-void EvaluateExtendedBy(TKaOperatorNode& node, std::byte* dest) {
+// Evaluate entry of a node whose ExtendedRoutine is Routine: writes Routine's value to dest
+// (one call less at the root than going through ExtendedRoutine).
+template <TKaExtendedRoutine Routine> void EvaluateExtendedBy(TKaOperatorNode& node, std::byte* dest) {
     WriteExtended(dest, Routine(node));
 }
 
-template void EvaluateExtendedBy<ExtendedLeafValue>(TKaOperatorNode&, std::byte*);
-template void EvaluateExtendedBy<ExtendedSumValue>(TKaOperatorNode&, std::byte*);
-template void EvaluateExtendedBy<ExtendedProductValue>(TKaOperatorNode&, std::byte*);
-template void EvaluateExtendedBy<ExtendedQuotientValue>(TKaOperatorNode&, std::byte*);
-template void EvaluateExtendedBy<ExtendedPowerValue>(TKaOperatorNode&, std::byte*);
-template void EvaluateExtendedBy<ExtendedNegationValue>(TKaOperatorNode&, std::byte*);
-template void EvaluateExtendedBy<ExtendedFunctionNodeValue>(TKaOperatorNode&, std::byte*);
-template void EvaluateExtendedBy<ExtendedValueByRoutines>(TKaOperatorNode&, std::byte*);
+template <TKaExtendedRoutine Routine> void BindExtended(TKaOperatorNode& node) {
+    node.ExtendedRoutine = Routine;
+    node.EvaluateRoutine = EvaluateExtendedBy<Routine>;
+}
+} // namespace
+
+void BindExtendedEvaluation(TKaOperatorNode& node, NodeKind kind) {
+    switch (kind) {
+    case NodeKind::Leaf: BindExtended<ExtendedLeafValue>(node); return;
+    case NodeKind::Function: BindExtended<ExtendedFunctionNodeValue>(node); return;
+    case NodeKind::Negation: BindExtended<ExtendedNegationValue>(node); return;
+    case NodeKind::Operator: break;
+    }
+    switch (node.Code) {
+    case opAdd: BindExtended<ExtendedSumValue>(node); return;
+    case opMul: BindExtended<ExtendedProductValue>(node); return;
+    case opDiv: BindExtended<ExtendedQuotientValue>(node); return;
+    case opPow: BindExtended<ExtendedPowerValue>(node); return;
+    default: BindExtended<ExtendedValueByRoutines>(node); return;
+    }
+}
 
 Extended ExtendedLeafValue(TKaOperatorNode& node) {
     return node.Data != nullptr ? ReadBlockExtended(node.Data) : 0.0L;
