@@ -4,6 +4,7 @@
 #include "engine/tree/extended_evaluation.h"
 
 #include <cassert>
+#include <cmath>
 #include <exception>
 
 #include "engine/platform/math_error.h"
@@ -72,8 +73,10 @@ inline Extended Fold(TKaOperatorNode& node, Step step) {
     return acc;
 }
 
-inline StepResult Overflowed(TKaOperatorNode& node) {
-    node.ErrorText = MsgOverflow;
+// A result that is not finite: NaN is an invalid operation, infinity an overflow, as the
+// checked arithmetic of the routine evaluation raises them.
+inline StepResult NotFinite(TKaOperatorNode& node, Extended r) {
+    node.ErrorText = std::isnan(r) ? MsgInvalidOp : MsgOverflow;
     return StepResult::Failed;
 }
 
@@ -113,7 +116,7 @@ Extended ExtendedSumValue(TKaOperatorNode& node) {
     return Fold(node, [](TKaOperatorNode& n, Extended& acc, Extended b) {
         const Extended r = acc + b;
         if (!IsFiniteValue(r)) [[unlikely]]
-            return Overflowed(n);
+            return NotFinite(n, r);
         acc = r;
         return StepResult::Ok;
     });
@@ -123,7 +126,7 @@ Extended ExtendedProductValue(TKaOperatorNode& node) {
     return Fold(node, [](TKaOperatorNode& n, Extended& acc, Extended b) {
         const Extended r = acc * b;
         if (!IsFiniteValue(r)) [[unlikely]]
-            return Overflowed(n);
+            return NotFinite(n, r);
         acc = r;
         return StepResult::Ok;
     });
@@ -137,7 +140,7 @@ Extended ExtendedQuotientValue(TKaOperatorNode& node) {
         }
         const Extended r = acc / b;
         if (!IsFiniteValue(r)) [[unlikely]]
-            return Overflowed(n);
+            return NotFinite(n, r);
         acc = r;
         return StepResult::Ok;
     });
