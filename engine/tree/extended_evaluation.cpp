@@ -82,7 +82,8 @@ inline StepResult NotFinite(TKaOperatorNode& node, Extended r) {
 
 // Evaluate entry of a node whose ExtendedRoutine is Routine: writes Routine's value to dest
 // (one call less at the root than going through ExtendedRoutine).
-template <TKaExtendedRoutine Routine> void EvaluateExtendedBy(TKaOperatorNode& node, std::byte* dest) {
+template <TKaExtendedRoutine Routine>
+void EvaluateExtendedBy(TKaOperatorNode& node, std::byte* dest) {
     WriteExtended(dest, Routine(node));
 }
 

@@ -1,8 +1,8 @@
 // The evaluation of dtExtended nodes: the same results and messages as the routine-table
 // evaluation (engine/tree/evaluation.h), with values passed in registers from node to node.
-// A speed form only: the byte blocks, routine pointers and scratch operands of the routine
-// evaluation cost about twice its time per node, which the first evaluation of every tree and
-// the flattened program's Node steps would pay.
+// A speed form only, kept for the first evaluation of every tree and the flattened program's
+// Node steps: through the byte blocks, routine pointers and scratch operands of the routine
+// evaluation an arithmetic formula takes two to four times as long.
 #pragma once
 
 #include "engine/platform/extended.h"
