@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,9 +62,11 @@ void Reap(pid_t child, const fs::path& errFile, CliRun& run) {
 
 // Runs the binary with args, inputFd as its standard input (closed when -1) and extra
 // environment settings; with interrupt, SIGINT goes to it again and again from the moment it
-// catches the signal until it ends, so a slow start cannot make the test fail.
+// catches the signal (and, with ready, from when ready() holds) until it ends, so a slow
+// start cannot make the test fail.
 CliRun RunCliOn(const std::vector<std::string>& args, int inputFd,
-                const std::vector<std::string>& env = {}, bool interrupt = false) {
+                const std::vector<std::string>& env = {}, bool interrupt = false,
+                const std::function<bool()>& ready = {}) {
     const fs::path errFile =
         fs::temp_directory_path() / ("kalmor-cli-err-" + std::to_string(::getpid()));
     int out[2];
@@ -90,10 +94,12 @@ CliRun RunCliOn(const std::vector<std::string>& args, int inputFd,
     std::atomic<bool> ended{false};
     std::thread interrupter;
     if (interrupt)
-        interrupter = std::thread([child, &ended] {
+        interrupter = std::thread([child, &ended, &ready] {
             // A program that never installs its handler is killed by the first signal after
             // 20 s, which fails the test instead of hanging it.
-            for (int waited = 0; !ended && !CatchesInterrupt(child) && waited < 2000; ++waited)
+            for (int waited = 0;
+                 !ended && !(CatchesInterrupt(child) && (!ready || ready())) && waited < 2000;
+                 ++waited)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             while (!ended) {
                 ::kill(child, SIGINT);
@@ -119,7 +125,11 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "
         fs::temp_directory_path() / ("kalmor-cli-input-" + std::to_string(::getpid()));
     std::ofstream(inputFile, std::ios::binary) << input;
     const int in = ::open(inputFile.c_str(), O_RDONLY);
-    CliRun run = RunCliOn(args, in, env, interrupt);
+    // With interrupt, the signals start once the program has read its input.
+    const auto inputRead = [in, &input] {
+        return ::lseek(in, 0, SEEK_CUR) == static_cast<off_t>(input.size());
+    };
+    CliRun run = RunCliOn(args, in, env, interrupt, inputRead);
     ::close(in);
     fs::remove(inputFile);
     return run;
@@ -191,6 +201,8 @@ TEST(CliTest, EveryBatchLineGivesOneOutputLine) {
         {"a line of the longest length is calculated", {}, longest, "7\n", 0},
         {"a longer line is refused and reading goes on", {}, tooLong + "1+2\n",
          "Eingabezeile länger als 1 MiB abgewiesen\n3\n", 1},
+        {"a byte order mark before the first line is dropped", {}, "\xEF\xBB\xBF" "1+2\n3*3\n", "3\n9\n", 0},
+        {"one on a later line stays a syntax error", {}, "1\n\xEF\xBB\xBF" "2\n", "1\nSyntaxfehler\n", 1},
     });
 }
 
@@ -229,7 +241,12 @@ TEST(CliTest, CtrlCEndsABatch) {
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
     ASSERT_EQ(::write(pipeFds[1], "1+1\n", 4), 4);
-    const CliRun waiting = RunCliOn({}, pipeFds[0], {}, true);
+    // The signals start once the line is taken from the pipe, not while the program starts.
+    const auto lineTaken = [&pipeFds] {
+        int unread = 0;
+        return ::ioctl(pipeFds[0], FIONREAD, &unread) == 0 && unread == 0;
+    };
+    const CliRun waiting = RunCliOn({}, pipeFds[0], {}, true, lineTaken);
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
     EXPECT_EQ(waiting.Out, "2\n");
@@ -334,6 +351,8 @@ TEST(CliTest, NumbersFollowTheLocaleDecimalSeparator) {
              "0,5\n", 0},
             {"bounds take the comma", {"\\I", "\\M", "\\T0,5", "\\L0,25", "x"}, "", "0,125\n", 0},
             {"and the point", {"\\I", "\\M", "\\T1.5", "\\L0.5", "1"}, "", "1,5\n", 0},
+            {"--command writes the formula's comma as a point, read in every locale",
+             {"--command", "\\Va=0,5", "sin(1,5)*a"}, "", "kalmor-cli '\\Va=0.5' 'sin(1.5)*a'\n", 0},
         },
         german);
     fs::remove_all(locales);

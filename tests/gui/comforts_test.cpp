@@ -199,6 +199,8 @@ TEST_F(ComfortsTest, TheCopiedCommandLineGivesTheWindowsResult) {
         {{"\\C", "\\Vy=5"}, "x+x+y", "kalmor-cli '\\C' 'x+x+y'"},
         {{}, "it's", nullptr},
         {{"\\Vh=2"}, "--h", "kalmor-cli '\\Vh=2' ' --h'"}, // not an option
+        // The window's decimal comma, which a console in another locale would not read.
+        {{"\\Vx=2"}, "x*1,5+0,25", "kalmor-cli '\\Vx=2' 'x*1.5+0.25'"},
     };
     for (const Case &c : cases) {
         Form = std::make_unique<TMainForm>(c.Words);

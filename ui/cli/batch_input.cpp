@@ -5,12 +5,29 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 #include "ui/cli/interrupt.h"
 
 namespace kalmor {
 
+namespace {
+
+// A UTF-8 byte order mark before the first line marks the encoding; it is no character.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+} // namespace
+
 BatchInput::Status BatchInput::Next(BatchLine &line) {
+    const bool first = AtStart_;
+    AtStart_ = false;
+    const Status status = NextRaw(line);
+    if (first && status == Status::Line && line.Text.starts_with(ByteOrderMark))
+        line.Text.erase(0, ByteOrderMark.size());
+    return status;
+}
+
+BatchInput::Status BatchInput::NextRaw(BatchLine &line) {
     line = BatchLine{};
     bool started = false;
     for (;;) {

@@ -29,12 +29,15 @@ class BatchInput {
     int ErrorNumber() const { return ErrorNumber_; }
 
   private:
+    Status NextRaw(BatchLine &line);
+
     int Fd_;
     char Buffer_[1 << 16];
     std::size_t Pos_ = 0;
     std::size_t Size_ = 0;
     bool AfterCr_ = false; // an LF right after a CR belongs to the CR's line end
     bool AtEnd_ = false;
+    bool AtStart_ = true; // no line read yet
     int ErrorNumber_ = 0;
 };
 

@@ -110,6 +110,15 @@ std::vector<std::string> VariableNames(std::string_view formula) {
     return names;
 }
 
+// The formula with the regional decimal separator written as "." (the tokenizer reads both
+// alike), so that the line calculates the same under every locale.
+std::string PortableFormula(std::string formula) {
+    const char separator = DecimalSeparator();
+    if (separator != '.')
+        std::replace(formula.begin(), formula.end(), separator, '.');
+    return formula;
+}
+
 bool IsDefaultConstant(std::string_view name, Extended value) {
     for (const DefaultVariable& variable : DefaultVariables())
         if (name == variable.Name && value == variable.Value)
@@ -171,14 +180,14 @@ std::vector<std::string> CanonicalWords(const TKaMathCommandLine &line) {
     }
     // The formula words as one, without the blank the reader put in front of the first.
     if (!line.Formula.empty())
-        words.push_back(line.Formula.substr(1));
+        words.push_back(PortableFormula(line.Formula.substr(1)));
     return words;
 }
 
 std::vector<std::string> CalculationWords(Calculator &calculator) {
     std::vector<std::string> words;
     AddModeWords(words, calculator.Mode, calculator.Edits);
-    const std::string formula = calculator.Formula();
+    const std::string formula = PortableFormula(calculator.Formula());
     TKaMathTreeFunction &function = calculator.MainFunction();
     std::vector<std::string> values;
     // The symbolic modes do not depend on the values.
