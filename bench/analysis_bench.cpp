@@ -27,8 +27,7 @@ void Analysis(benchmark::State& state, const std::string& text) {
 
 const int Registered = [] {
     for (const BenchFormula& formula : ReadBenchFormulas())
-        benchmark::RegisterBenchmark(("Analysis/" + formula.Name).c_str(), Analysis,
-                                     formula.Text)
+        benchmark::RegisterBenchmark(("Analysis/" + formula.Name).c_str(), Analysis, formula.Text)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Analysis/quintic5roots", Analysis, std::string(Quintic))
         ->Unit(benchmark::kMillisecond);

@@ -22,7 +22,7 @@ QString LongFormula() {
 
 // One iteration: a key typed at the end, then taken back with Backspace. A ")" changes the
 // marks each time (the worst case), a letter leaves them as they are.
-void TypeKeys(benchmark::State &state, bool marked, Qt::Key key, const QString &text) {
+void TypeKeys(benchmark::State& state, bool marked, Qt::Key key, const QString& text) {
     QPlainTextEdit edit;
     edit.setLineWrapMode(QPlainTextEdit::NoWrap);
     if (marked)
@@ -40,16 +40,16 @@ void TypeKeys(benchmark::State &state, bool marked, Qt::Key key, const QString &
     }
 }
 
-void BM_BracketPlain(benchmark::State &state) {
+void BM_BracketPlain(benchmark::State& state) {
     TypeKeys(state, false, Qt::Key_ParenRight, QStringLiteral(")"));
 }
-void BM_BracketMarked(benchmark::State &state) {
+void BM_BracketMarked(benchmark::State& state) {
     TypeKeys(state, true, Qt::Key_ParenRight, QStringLiteral(")"));
 }
-void BM_LetterPlain(benchmark::State &state) {
+void BM_LetterPlain(benchmark::State& state) {
     TypeKeys(state, false, Qt::Key_X, QStringLiteral("x"));
 }
-void BM_LetterMarked(benchmark::State &state) {
+void BM_LetterMarked(benchmark::State& state) {
     TypeKeys(state, true, Qt::Key_X, QStringLiteral("x"));
 }
 BENCHMARK(BM_BracketPlain)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,7 @@
 // Evaluation benchmark: the parsed trees of the formula set, node by node and repeated through
 // the tree function, against hand-written long double code for the same formulas, the cost of
-// function nodes and whole powers, and a count of the allocations made while evaluating. Run it pinned to one core (taskset -c N): a run that
-// migrates between cores can take twice as long.
+// function nodes and whole powers, and a count of the allocations made while evaluating. Run it
+// pinned to one core (taskset -c N): a run that migrates between cores can take twice as long.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/formula_set.h"
 #include "engine/symbolic/tree_structure.h"
 #include "engine/tree/operator_node.h"
 #include "engine/values/single_variable.h"
-#include "bench/formula_set.h"
 #include "tests/support/counting_allocator.h"
 
 namespace kalmor {
@@ -107,7 +107,8 @@ const std::vector<std::pair<std::string, Native>>& NodeProbes() {
         {"x^2", [](long double x) { return x * x; }},
         {"x*x*x", [](long double x) { return x * x * x; }},
         {"x^3", [](long double x) { return x * x * x; }},
-        {"x^10", [](long double x) {
+        {"x^10",
+         [](long double x) {
              long double x2 = x * x, x4 = x2 * x2, x5 = x4 * x;
              return x5 * x5;
          }},
@@ -159,9 +160,9 @@ class TableReporter : public benchmark::ConsoleReporter {
             treeLogSum += std::log(treeRatio);
             repeatLogSum += std::log(repeatRatio);
             ++count;
-            std::printf("%-12s %6.0f %11.2f %9.2f %11.2f %11.2f %8.2f %8.2f\n", name.c_str(),
-                        nodes, tree->second, tree->second / nodes, repeated->second,
-                        native->second, treeRatio, repeatRatio);
+            std::printf("%-12s %6.0f %11.2f %9.2f %11.2f %11.2f %8.2f %8.2f\n", name.c_str(), nodes,
+                        tree->second, tree->second / nodes, repeated->second, native->second,
+                        treeRatio, repeatRatio);
         }
         if (withMean && count > 0)
             std::printf("geometric means: tree/native %.2f, repeated/native %.2f\n",

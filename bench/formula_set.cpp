@@ -36,10 +36,10 @@ long double Product5(long double x) { return (x + 1) * (x + 2) * (x + 3) * (x + 
 long double MixFun(long double x) { return std::atan(x) + std::log(x + 10) - std::cosh(x / 10); }
 
 constexpr long double HornerCoefficients[] = {
-    1.125L,  -0.625L, 1.875L,  0.125L,  -1.625L, 0.875L,  -0.875L, 1.625L,  -0.125L, -1.875L,
-    0.625L,  -1.125L, 1.375L,  -0.375L, -2.125L, 0.375L,  -1.375L, 1.125L,  -0.625L, 1.875L,
-    0.125L,  -1.625L, 0.875L,  -0.875L, 1.625L,  -0.125L, -1.875L, 0.625L,  -1.125L, 1.375L,
-    -0.375L, -2.125L, 0.375L,  -1.375L, 1.125L,  -0.625L, 1.875L,  0.125L,  -1.625L, 0.875L};
+    1.125L,  -0.625L, 1.875L, 0.125L,  -1.625L, 0.875L,  -0.875L, 1.625L, -0.125L, -1.875L,
+    0.625L,  -1.125L, 1.375L, -0.375L, -2.125L, 0.375L,  -1.375L, 1.125L, -0.625L, 1.875L,
+    0.125L,  -1.625L, 0.875L, -0.875L, 1.625L,  -0.125L, -1.875L, 0.625L, -1.125L, 1.375L,
+    -0.375L, -2.125L, 0.375L, -1.375L, 1.125L,  -0.625L, 1.875L,  0.125L, -1.625L, 0.875L};
 long double Horner40(long double x) {
     long double r = HornerCoefficients[0] * x;
     for (std::size_t i = 1; i + 1 < std::size(HornerCoefficients); ++i)

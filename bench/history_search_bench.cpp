@@ -22,9 +22,9 @@ struct Entries {
     std::vector<std::string> Results;
 };
 
-const Entries &History() {
+const Entries& History() {
     static const Entries entries = [] {
-        const char *shapes[] = {"Sin(x*%d)+%d",   "sqrt(%d)*Pi-%d", "x^2-%d*x+%d",
+        const char* shapes[] = {"Sin(x*%d)+%d",   "sqrt(%d)*Pi-%d", "x^2-%d*x+%d",
                                 "ln(%d)/exp(%d)", "(a+%d)*(b-%d)",  "arctan(%d/%d)"};
         Entries made;
         char text[64];
@@ -41,7 +41,7 @@ const Entries &History() {
 const std::string Query = "sqrt(12";
 
 // Each key of the query typed in turn, then all deleted: one iteration is one key.
-void BM_CoreKey(benchmark::State &state) {
+void BM_CoreKey(benchmark::State& state) {
     kalmor::HistorySearch search;
     search.SetEntries(History().Formulas, History().Results);
     std::size_t typed = 0;
@@ -55,7 +55,7 @@ void BM_CoreKey(benchmark::State &state) {
 BENCHMARK(BM_CoreKey)->Unit(benchmark::kMillisecond);
 
 // The first key of a search: every entry is looked at.
-void BM_CoreFirstKey(benchmark::State &state) {
+void BM_CoreFirstKey(benchmark::State& state) {
     kalmor::HistorySearch search;
     search.SetEntries(History().Formulas, History().Results);
     bool flip = false;
@@ -67,11 +67,11 @@ void BM_CoreFirstKey(benchmark::State &state) {
 BENCHMARK(BM_CoreFirstKey)->Unit(benchmark::kMillisecond);
 
 // A key in the dialog: the search, the list's model and its repaint.
-void BM_DialogKey(benchmark::State &state) {
+void BM_DialogKey(benchmark::State& state) {
     kalmor::THistorySearchDialog dialog(History().Formulas, History().Results);
     dialog.show();
-    auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("SearchEdit"));
-    auto *list = dialog.findChild<QListView *>(QStringLiteral("MatchList"));
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("SearchEdit"));
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("MatchList"));
     QApplication::processEvents();
     std::size_t typed = 0;
     for (auto _ : state) {

@@ -10,11 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/formula_set.h"
 #include "engine/functions/diff_num_function.h"
 #include "engine/functions/intg_num_function.h"
 #include "engine/functions/newton_function.h"
 #include "engine/functions/tree_function.h"
-#include "bench/formula_set.h"
 
 namespace kalmor {
 namespace {

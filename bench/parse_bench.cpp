@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/formula_set.h"
 #include "engine/parser/math_parser.h"
 #include "engine/tree/node_count.h"
 #include "engine/values/single_variable.h"
-#include "bench/formula_set.h"
 
 #ifdef KALMOR_HAVE_MUPARSER
 #include <muParser.h>

@@ -41,14 +41,14 @@ struct HardInput {
     const char* Name;
     CalcMode Mode;
     std::string Formula;
-    std::int32_t Order = 1;     // symbolic or numerical derivative
-    const char* Width = "0.1";  // Simpson
+    std::int32_t Order = 1;      // symbolic or numerical derivative
+    const char* Width = "0.1";   // Simpson
     std::int32_t MaxIter = 1000; // Newton
 };
 
 std::vector<HardInput> HardInputs() {
     const std::string horner = Nested("(", "1.125*x-0.625", ")*x+0.875", 38);
-    const std::string longSum = Repeat("x", 4900, "+");             // near the node limit
+    const std::string longSum = Repeat("x", 4900, "+"); // near the node limit
     const std::string longMixed = Repeat("sin(x)*exp(0-x)+ln(x+2)", 100, "-"); // 2400 characters
     const std::string deep = Nested("sin(", "x", ")", 120); // near the nesting limit
     const std::string product = Repeat("(x+1)", 200, "*");
@@ -128,7 +128,8 @@ void StopLatency(benchmark::State& state, const HardInput& in) {
         const Clock::time_point end = Clock::now();
         shown = box ? *box : calc.ResultText;
         if (asked)
-            worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(end - *asked).count());
+            worstMs =
+                std::max(worstMs, std::chrono::duration<double, std::milli>(end - *asked).count());
     }
     state.counters["stop_ms"] = worstMs;
     state.SetLabel(shown.substr(0, 48));

@@ -8,13 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/formula_set.h"
 #include "engine/functions/printer.h"
 #include "engine/functions/tree_function.h"
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/integrator.h"
 #include "engine/symbolic/simplifier.h"
 #include "engine/tree/node_codes.h"
-#include "bench/formula_set.h"
 
 namespace kalmor {
 namespace {
@@ -96,8 +96,7 @@ void Transform(benchmark::State& state, const std::string& text, int order) {
         return;
     }
     state.counters["ops"] = OperatorCount(*transformation.Result().Tree());
-    state.counters["chars"] =
-        static_cast<double>(FunctionText(transformation.Result()).size());
+    state.counters["chars"] = static_cast<double>(FunctionText(transformation.Result()).size());
 }
 
 } // namespace
@@ -105,17 +104,17 @@ void Transform(benchmark::State& state, const std::string& text, int order) {
 void RegisterAll() {
     for (const Formula& f : ReadFormulas()) {
         const std::string text = f.Text;
-        benchmark::RegisterBenchmark(("simplify/" + f.Name).c_str(),
-                                     [text](benchmark::State& s) { SimplifyFormula(s, text); })
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("simplify/" + f.Name).c_str(), [text](benchmark::State& s) {
+            SimplifyFormula(s, text);
+        })->Unit(benchmark::kMicrosecond);
         for (const int order : {1, 2, 5})
             benchmark::RegisterBenchmark(
                 ("derive" + std::to_string(order) + "/" + f.Name).c_str(),
                 [text, order](benchmark::State& s) { Transform(s, text, order); })
                 ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("integrate/" + f.Name).c_str(),
-                                     [text](benchmark::State& s) { Transform(s, text, 0); })
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("integrate/" + f.Name).c_str(), [text](benchmark::State& s) {
+            Transform(s, text, 0);
+        })->Unit(benchmark::kMicrosecond);
     }
 }
 

@@ -46,7 +46,8 @@ void CheckCanonicalWords(const std::vector<std::string>& words) {
         return;
     const std::vector<std::string> canonical = CanonicalWords(line);
     const TKaMathCommandLine again(canonical);
-    FuzzRequire(again.Problems.empty(), "canonical words are well formed", ShellCommandLine(canonical));
+    FuzzRequire(again.Problems.empty(), "canonical words are well formed",
+                ShellCommandLine(canonical));
     FuzzRequire(CanonicalWords(again) == canonical, "canonical words read back to themselves",
                 ShellCommandLine(canonical));
 }

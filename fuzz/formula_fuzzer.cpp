@@ -58,9 +58,9 @@ std::string ShapeOf(const TKaOperatorNode* node);
 
 // An operator left with one operand (a lone ")" gave no other) prints as that operand.
 const TKaOperatorNode* Unwrap(const TKaOperatorNode* node) {
-    while (node != nullptr && node->ChildCount() == 1 &&
-           (node->Code == opAdd || node->Code == opMul || node->Code == opDiv ||
-            node->Code == opPow))
+    while (
+        node != nullptr && node->ChildCount() == 1 &&
+        (node->Code == opAdd || node->Code == opMul || node->Code == opDiv || node->Code == opPow))
         node = node->Child(0);
     return node;
 }
@@ -259,8 +259,8 @@ void RequireReparsesOnce(const std::string& printed, Extended x, const char* wha
         Formula again(x);
         again.Parser->SetText(printed);
         again.Parser->Execute();
-        FuzzRequire(again.Parser->ErrorText.empty() && again.Function->Tree() != nullptr,
-                    what, printed + " -> " + again.Parser->ErrorText);
+        FuzzRequire(again.Parser->ErrorText.empty() && again.Function->Tree() != nullptr, what,
+                    printed + " -> " + again.Parser->ErrorText);
         const std::optional<std::string> text = Print(*again.Function);
         FuzzRequire(text.has_value(), "a reparsed formula prints", printed);
         reprinted = *text;
@@ -372,10 +372,9 @@ void Pipeline(const std::string& text, Extended x) {
         again.Parser->SetText(*printed);
         const Outcome second = Evaluate(*again.Function);
         const std::string shape = ShapeOf(f.Function->Tree());
-        FuzzRequire(ShapeOf(again.Function->Tree()) == shape,
-                    "a printed formula parses to the same tree",
-                    text + " | " + *printed + " | " + shape + " | " +
-                        ShapeOf(again.Function->Tree()));
+        FuzzRequire(
+            ShapeOf(again.Function->Tree()) == shape, "a printed formula parses to the same tree",
+            text + " | " + *printed + " | " + shape + " | " + ShapeOf(again.Function->Tree()));
         // Grouping the text does not show may round differently; the same tree may not.
         if (ValuesSurvivePrinting(text) &&
             ExactShapeOf(again.Function->Tree()) == ExactShapeOf(f.Function->Tree()))

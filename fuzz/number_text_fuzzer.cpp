@@ -131,25 +131,43 @@ void CheckValueToStr(std::uint8_t type, const std::uint8_t* data, std::size_t si
     unsigned char b[ValueBufferSize] = {};
     std::memcpy(b, data, size < ValueBufferSize ? size : ValueBufferSize);
     const std::string got = ValueToStr(b, type);
-    const std::string context = "type " + std::to_string(type) + " bytes " + Hex(b, 10) +
-                                " gave \"" + got + "\"";
+    const std::string context =
+        "type " + std::to_string(type) + " bytes " + Hex(b, 10) + " gave \"" + got + "\"";
     FuzzRequire(got.size() <= 23, "a number text is at most 23 characters", context);
 
     std::optional<Extended> widened;
     std::string expected;
     switch (type) {
-    case dtByte: expected = std::to_string(LoadValue<std::uint8_t>(b)); break;
-    case dtWord: expected = std::to_string(LoadValue<std::uint16_t>(b)); break;
-    case dtShortInt: expected = std::to_string(LoadValue<std::int8_t>(b)); break;
-    case dtInteger: expected = std::to_string(LoadValue<std::int16_t>(b)); break;
-    case dtLongInt: expected = std::to_string(LoadValue<std::int32_t>(b)); break;
+    case dtByte:
+        expected = std::to_string(LoadValue<std::uint8_t>(b));
+        break;
+    case dtWord:
+        expected = std::to_string(LoadValue<std::uint16_t>(b));
+        break;
+    case dtShortInt:
+        expected = std::to_string(LoadValue<std::int8_t>(b));
+        break;
+    case dtInteger:
+        expected = std::to_string(LoadValue<std::int16_t>(b));
+        break;
+    case dtLongInt:
+        expected = std::to_string(LoadValue<std::int32_t>(b));
+        break;
     case dtInt64:
         expected = ScientificText(static_cast<Extended>(LoadValue<std::int64_t>(b)));
         break;
-    case dtComp: widened = static_cast<Extended>(LoadValue<std::int64_t>(b)); break;
-    case dtSingle: widened = LoadValue<float>(b); break;
-    case dtReal48: widened = Real48Value(b); break;
-    case dtDouble: widened = LoadValue<double>(b); break;
+    case dtComp:
+        widened = static_cast<Extended>(LoadValue<std::int64_t>(b));
+        break;
+    case dtSingle:
+        widened = LoadValue<float>(b);
+        break;
+    case dtReal48:
+        widened = Real48Value(b);
+        break;
+    case dtDouble:
+        widened = LoadValue<double>(b);
+        break;
     case dtExtended: {
         const int exponent = b[8] | ((b[9] & 0x7F) << 8);
         const bool integerBit = (b[7] & 0x80) != 0;
@@ -162,7 +180,9 @@ void CheckValueToStr(std::uint8_t type, const std::uint8_t* data, std::size_t si
         widened = x;
         break;
     }
-    default: expected = ""; break;
+    default:
+        expected = "";
+        break;
     }
     if (widened)
         expected = CanonicalText(*widened);
@@ -294,8 +314,8 @@ void CheckStrToValue(std::uint8_t type, std::string_view text) {
     std::memset(b, Sentinel, sizeof b);
     StrToValue(text, b, type);
     const int size = SizeOfDataType(type);
-    const std::string context = "type " + std::to_string(type) + " text \"" + std::string(text) +
-                                "\" stored " + Hex(b, 10);
+    const std::string context =
+        "type " + std::to_string(type) + " text \"" + std::string(text) + "\" stored " + Hex(b, 10);
     for (std::size_t i = size < 0 ? 0 : static_cast<std::size_t>(size); i < sizeof b; ++i)
         FuzzRequire(b[i] == Sentinel, "only the bytes of the storage type are written", context);
     if (size < 0 || text.size() > 255)
@@ -328,7 +348,8 @@ void CheckStrToValue(std::uint8_t type, std::string_view text) {
     case dtSingle: {
         const float got = LoadValue<float>(b);
         if (a > FLT_MAX)
-            FuzzRequire(got == 0.0f || (a < FLT_MAX * (1.0L + 0x1p-24L) && std::fabs(got) == FLT_MAX),
+            FuzzRequire(got == 0.0f ||
+                            (a < FLT_MAX * (1.0L + 0x1p-24L) && std::fabs(got) == FLT_MAX),
                         "single overflow stores 0", context);
         else if (a < FLT_MIN)
             FuzzRequire(got == 0.0f || got == static_cast<float>(v), "tiny single", context);
@@ -339,7 +360,8 @@ void CheckStrToValue(std::uint8_t type, std::string_view text) {
     case dtDouble: {
         const double got = LoadValue<double>(b);
         if (a > DBL_MAX)
-            FuzzRequire(got == 0.0 || (a < DBL_MAX * (1.0L + 0x1p-53L) && std::fabs(got) == DBL_MAX),
+            FuzzRequire(got == 0.0 ||
+                            (a < DBL_MAX * (1.0L + 0x1p-53L) && std::fabs(got) == DBL_MAX),
                         "double overflow stores 0", context);
         else if (a < DBL_MIN)
             FuzzRequire(got == 0.0 || got == static_cast<double>(v), "tiny double", context);
@@ -364,7 +386,8 @@ void CheckStrToValue(std::uint8_t type, std::string_view text) {
             FuzzRequire(got == v, "extended reading is correctly rounded", context);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -59,16 +59,42 @@ inline bool EndsWith(std::string_view s, std::string_view tail) {
 
 // One of the texts the engine and the core report, whole or composed of their pieces.
 inline bool IsSystemMessage(std::string_view s) {
-    constexpr std::string_view whole[] = {
-        MsgInvalidOp, MsgZeroDivide, MsgOverflow, MsgTooMuchInstances, MsgUnknownDataType,
-        MsgSyntaxError, MsgPlusAtEnd, MsgMissingOperator, MsgUnknownBaseToken,
-        MsgMissingBracket, MsgListIndex, MsgNestingTooDeep, MsgMissingOperand,
-        MsgDivisionByZero, MsgForbiddenPower, MsgForbiddenOperation, MsgNoFunctionParameters,
-        MsgIllegalOperations, MsgPrintFailed, MsgCancelled, MsgDifferencingFailed,
-        MsgIntegratingFailed, MsgNoAntiderivative, MsgSubstitutionNotLinear,
-        MsgNoRunningVarIndex, MsgDiffNull, MsgNoResult, MsgNewtonFailed, MsgDiffNumFailed,
-        MsgIntgNumFailed, MsgIllegalWidth, MsgTooManyIntervals, MsgRealNumberNeeded,
-        MsgGreaterZero, MsgVariableNameNeeded, "Interner Fehler"};
+    constexpr std::string_view whole[] = {MsgInvalidOp,
+                                          MsgZeroDivide,
+                                          MsgOverflow,
+                                          MsgTooMuchInstances,
+                                          MsgUnknownDataType,
+                                          MsgSyntaxError,
+                                          MsgPlusAtEnd,
+                                          MsgMissingOperator,
+                                          MsgUnknownBaseToken,
+                                          MsgMissingBracket,
+                                          MsgListIndex,
+                                          MsgNestingTooDeep,
+                                          MsgMissingOperand,
+                                          MsgDivisionByZero,
+                                          MsgForbiddenPower,
+                                          MsgForbiddenOperation,
+                                          MsgNoFunctionParameters,
+                                          MsgIllegalOperations,
+                                          MsgPrintFailed,
+                                          MsgCancelled,
+                                          MsgDifferencingFailed,
+                                          MsgIntegratingFailed,
+                                          MsgNoAntiderivative,
+                                          MsgSubstitutionNotLinear,
+                                          MsgNoRunningVarIndex,
+                                          MsgDiffNull,
+                                          MsgNoResult,
+                                          MsgNewtonFailed,
+                                          MsgDiffNumFailed,
+                                          MsgIntgNumFailed,
+                                          MsgIllegalWidth,
+                                          MsgTooManyIntervals,
+                                          MsgRealNumberNeeded,
+                                          MsgGreaterZero,
+                                          MsgVariableNameNeeded,
+                                          "Interner Fehler"};
     for (const std::string_view m : whole)
         if (s == m)
             return true;
@@ -80,7 +106,8 @@ inline bool IsSystemMessage(std::string_view s) {
            between(MsgOperatorPrefix, MsgArgumentMissing) ||
            between(MsgOperatorPrefix, MsgNoArguments) || StartsWith(s, MsgBadValuePrefix) ||
            StartsWith(s, MsgBadTokenPrefix) || EndsWith(s, MsgNotContinuous) ||
-           between(MsgNotAFloatHead, MsgNotAFloatTail) || between("Variable ", " existiert nicht!") ||
+           between(MsgNotAFloatHead, MsgNotAFloatTail) ||
+           between("Variable ", " existiert nicht!") ||
            (StartsWith(s, MsgNoVariableNameHead) && EndsWith(s, MsgNoVariableNameTail));
 }
 

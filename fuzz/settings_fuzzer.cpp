@@ -85,14 +85,14 @@ void RoundTrip(const std::string& fileBytes) {
     FuzzRequire(second.Hist.Entries() == first.Hist.Entries(), "the history survives a save");
     FuzzRequire(second.ScientificPanelVisible == first.ScientificPanelVisible,
                 "the panel visibility survives a save");
-    FuzzRequire(second.Placement.Valid == first.Placement.Valid &&
-                    (!first.Placement.Valid ||
-                     (second.Placement.Left == first.Placement.Left &&
-                      second.Placement.Top == first.Placement.Top &&
-                      second.Placement.Width == first.Placement.Width &&
-                      second.Placement.Height == first.Placement.Height &&
-                      second.Placement.Maximized == first.Placement.Maximized)),
-                "the window placement survives a save");
+    FuzzRequire(
+        second.Placement.Valid == first.Placement.Valid &&
+            (!first.Placement.Valid || (second.Placement.Left == first.Placement.Left &&
+                                        second.Placement.Top == first.Placement.Top &&
+                                        second.Placement.Width == first.Placement.Width &&
+                                        second.Placement.Height == first.Placement.Height &&
+                                        second.Placement.Maximized == first.Placement.Maximized)),
+        "the window placement survives a save");
 }
 
 } // namespace

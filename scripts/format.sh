@@ -13,7 +13,7 @@ esac
 command -v clang-format >/dev/null || { echo "clang-format is missing (scripts/deps.sh)" >&2; exit 1; }
 
 cd "$root"
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h' '*.h.in')
+mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
 if ! $check; then
   clang-format -i -- "${files[@]}"
   exit 0

@@ -142,7 +142,8 @@ void TKaMathDiffNumFunction::EstimateError(int index, const Extended& start) {
         memo.Levels.resize(Level_);
         DiffStep = step * factor;
         try {
-            spread = std::max(spread, std::fabs(Quotient(index, start, Level_, meter, &memo) - Value));
+            spread =
+                std::max(spread, std::fabs(Quotient(index, start, Level_, meter, &memo) - Value));
         } catch (const std::exception&) {
             ok = false; // a point the result itself did not need failed
         }
@@ -150,9 +151,9 @@ void TKaMathDiffNumFunction::EstimateError(int index, const Extended& start) {
     DiffStep = step;
     if (!ok)
         SetErrorText("");
-    const Extended rounding = std::ldexp(std::numeric_limits<Extended>::epsilon() * MaxAbsValue_,
-                                         Level_) /
-                              std::pow(std::fabs(step), static_cast<Extended>(Level_));
+    const Extended rounding =
+        std::ldexp(std::numeric_limits<Extended>::epsilon() * MaxAbsValue_, Level_) /
+        std::pow(std::fabs(step), static_cast<Extended>(Level_));
     Receipt.Evaluations = Evaluations_;
     Evaluations_ = evaluations;
     Receipt.RoundingBound = rounding;

@@ -23,6 +23,6 @@ struct TKaErrorOrigin {
 // After a node-by-node evaluation of root that failed: the node with an error text none of
 // whose operands has one. Nothing when root has no error text or the subtree cannot be
 // printed.
-std::optional<TKaErrorOrigin> ErrorOrigin(TKaOperatorNode &root);
+std::optional<TKaErrorOrigin> ErrorOrigin(TKaOperatorNode& root);
 
 } // namespace kalmor

@@ -172,8 +172,8 @@ Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaPro
 
 std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended w,
                                             std::int64_t first, std::int64_t count, Extended& a,
-                                            Extended& fb, Extended& sum,
-                                            TKaProgressMeter& meter, THalving& halving) {
+                                            Extended& fb, Extended& sum, TKaProgressMeter& meter,
+                                            THalving& halving) {
     Extended ends[ChunkPieces + 1];
     Extended points[2 * ChunkPieces];
     Extended values[2 * ChunkPieces];

@@ -136,12 +136,11 @@ void TKaMathNewtonFunction::Evaluate() {
     // one before (m - 1)/m for a root of multiplicity m, and small: a multiple root. At the
     // limit the fraction may come near 1 (the difference quotient's own step slows it).
     const double upper = Receipt.Reason == TKaNewtonStop::Converged ? 0.9 : 1.0;
-    Receipt.MultipleRoot =
-        (Receipt.Reason == TKaNewtonStop::Converged ||
-         Receipt.Reason == TKaNewtonStop::IterationLimit) &&
-        LastRatiosWithin(recent, steps - 1, 0.3, upper,
-                         Receipt.Reason == TKaNewtonStop::Converged) &&
-        smallLastStep;
+    Receipt.MultipleRoot = (Receipt.Reason == TKaNewtonStop::Converged ||
+                            Receipt.Reason == TKaNewtonStop::IterationLimit) &&
+                           LastRatiosWithin(recent, steps - 1, 0.3, upper,
+                                            Receipt.Reason == TKaNewtonStop::Converged) &&
+                           smallLastStep;
     // The meter counts the evaluations that gave a value; a failing one was made too.
     Receipt.Evaluations = meter.Done() + (Receipt.Reason == TKaNewtonStop::EvaluationError);
 }

@@ -11,9 +11,10 @@ EKaIllegalDiffNumLevel EKaIllegalDiffNumLevel::NoSuchLevel(std::int32_t level) {
 }
 
 EKaIllegalDiffNumLevel EKaIllegalDiffNumLevel::LevelTooHigh(std::int32_t level) {
-    return EKaIllegalDiffNumLevel(
-        std::string(MsgNoDerivativeHead) + std::to_string(level) + std::string(MsgLevelTooHighMiddle) +
-        std::to_string(MaxDiffNumLevel) + std::string(MsgLevelTooHighTail));
+    return EKaIllegalDiffNumLevel(std::string(MsgNoDerivativeHead) + std::to_string(level) +
+                                  std::string(MsgLevelTooHighMiddle) +
+                                  std::to_string(MaxDiffNumLevel) +
+                                  std::string(MsgLevelTooHighTail));
 }
 
 EKaIllegalIntIntervall EKaIllegalIntIntervall::IllegalWidth() {

@@ -22,12 +22,8 @@ std::uint16_t CodeOf(const TKaOperatorNode& node) { return node.Code; }
 std::uint16_t CodeOf(const TKaPrintNode& node) { return node.Code; }
 int CountOf(const TKaOperatorNode& node) { return node.ChildCount(); }
 int CountOf(const TKaPrintNode& node) { return node.ChildCount; }
-const TKaOperatorNode* ChildOf(const TKaOperatorNode& node, int index) {
-    return node.Child(index);
-}
-const TKaPrintNode* ChildOf(const TKaPrintNode& node, int index) {
-    return node.Children[index];
-}
+const TKaOperatorNode* ChildOf(const TKaOperatorNode& node, int index) { return node.Child(index); }
+const TKaPrintNode* ChildOf(const TKaPrintNode& node, int index) { return node.Children[index]; }
 std::string_view NameOf(const TKaOperatorNode& node) { return node.Variable->Name(); }
 std::string_view NameOf(const TKaPrintNode& node) { return node.Name; }
 

@@ -34,7 +34,7 @@ struct TKaPrintNode {
     std::uint8_t DataType = 0;
     const std::byte* Data = nullptr; // a constant's value bytes
     std::int16_t ValueSize = 0;
-    std::string_view Name;           // a variable's name
+    std::string_view Name; // a variable's name
     const TKaPrintNode* const* Children = nullptr;
     int ChildCount = 0;
 };

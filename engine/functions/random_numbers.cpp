@@ -6,10 +6,10 @@
 
 namespace kalmor {
 
-bool HasRandomNumbers(const TKaOperatorNode &node) {
+bool HasRandomNumbers(const TKaOperatorNode& node) {
     if (node.Code == fnRnd)
         return true;
-    for (const TKaOperatorNode *child : node.Children)
+    for (const TKaOperatorNode* child : node.Children)
         if (child && HasRandomNumbers(*child))
             return true;
     return false;

@@ -6,6 +6,6 @@ namespace kalmor {
 class TKaOperatorNode;
 
 // True when node or a node below it is the random-number function.
-bool HasRandomNumbers(const TKaOperatorNode &node);
+bool HasRandomNumbers(const TKaOperatorNode& node);
 
 } // namespace kalmor

@@ -117,8 +117,8 @@ void TKaMathTreeFunction::EvaluateOnce() {
         } catch (...) {
             // The same boundary as below; a creator that failed without a text of its own
             // must not leave the function looking evaluated.
-            ErrorText = Creator_->ErrorText.empty() ? std::string(MsgInternalError)
-                                                    : Creator_->ErrorText;
+            ErrorText =
+                Creator_->ErrorText.empty() ? std::string(MsgInternalError) : Creator_->ErrorText;
             return;
         }
     }

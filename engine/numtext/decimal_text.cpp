@@ -42,8 +42,8 @@ std::optional<Extended> ReadDecimal(std::string_view text, const DecimalSyntax& 
     std::string digits;
     bool anyDigit = false;
     bool point = false;
-    long long intDigits = 0;      // integer digits from the first non-zero one on
-    long long fractionZeros = 0;  // fraction zeros before the first non-zero digit
+    long long intDigits = 0;     // integer digits from the first non-zero one on
+    long long fractionZeros = 0; // fraction zeros before the first non-zero digit
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (IsDigit(c)) {

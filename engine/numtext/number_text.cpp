@@ -146,9 +146,8 @@ void RoundedDigits(Extended x, char (&digits)[ExpansionDigits], int& exponent) {
         if (std::memcmp(digits + ShownDigits, "500", ExpansionDigits - ShownDigits) == 0) {
             const int precision = ExactPrecision(x, exponent);
             std::string exact(static_cast<std::size_t>(precision) + 16, '\0');
-            const auto full = std::to_chars(exact.data(), exact.data() + exact.size(),
-                                            std::fabs(x), std::chars_format::scientific,
-                                            precision);
+            const auto full = std::to_chars(exact.data(), exact.data() + exact.size(), std::fabs(x),
+                                            std::chars_format::scientific, precision);
             TakeDigits(exact.data(), full.ptr, digits, ShownDigits + 1, exponent);
         }
     }
@@ -311,18 +310,30 @@ std::string TrimStr(std::string_view s) {
 
 std::string ValueToStr(const void* value, std::uint8_t storageType) {
     switch (storageType) {
-    case dtByte: return IntegerText(LoadValue<std::uint8_t>(value));
-    case dtWord: return IntegerText(LoadValue<std::uint16_t>(value));
-    case dtShortInt: return IntegerText(LoadValue<std::int8_t>(value));
-    case dtInteger: return IntegerText(LoadValue<std::int16_t>(value));
-    case dtLongInt: return IntegerText(LoadValue<std::int32_t>(value));
-    case dtInt64: return ScientificText(static_cast<Extended>(LoadValue<std::int64_t>(value)));
-    case dtComp: return DisplayText(static_cast<Extended>(LoadValue<std::int64_t>(value)));
-    case dtSingle: return DisplayText(LoadValue<float>(value));
-    case dtReal48: return DisplayText(Real48ToExtended(static_cast<const std::byte*>(value)));
-    case dtDouble: return DisplayText(LoadValue<double>(value));
-    case dtExtended: return DisplayText(LoadExtended(value));
-    default: return std::string();
+    case dtByte:
+        return IntegerText(LoadValue<std::uint8_t>(value));
+    case dtWord:
+        return IntegerText(LoadValue<std::uint16_t>(value));
+    case dtShortInt:
+        return IntegerText(LoadValue<std::int8_t>(value));
+    case dtInteger:
+        return IntegerText(LoadValue<std::int16_t>(value));
+    case dtLongInt:
+        return IntegerText(LoadValue<std::int32_t>(value));
+    case dtInt64:
+        return ScientificText(static_cast<Extended>(LoadValue<std::int64_t>(value)));
+    case dtComp:
+        return DisplayText(static_cast<Extended>(LoadValue<std::int64_t>(value)));
+    case dtSingle:
+        return DisplayText(LoadValue<float>(value));
+    case dtReal48:
+        return DisplayText(Real48ToExtended(static_cast<const std::byte*>(value)));
+    case dtDouble:
+        return DisplayText(LoadValue<double>(value));
+    case dtExtended:
+        return DisplayText(LoadExtended(value));
+    default:
+        return std::string();
     }
 }
 

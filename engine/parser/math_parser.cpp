@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "engine/functions/tree_function.h"
-#include "engine/platform/engine_messages.h"
 #include "engine/parser/tokenizer.h"
 #include "engine/parser/tree_builder.h"
+#include "engine/platform/engine_messages.h"
 
 namespace kalmor {
 

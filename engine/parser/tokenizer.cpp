@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/functions/creator_errors.h"
 #include "engine/numtext/decimal_text.h"
 #include "engine/numtext/number_text.h"
-#include "engine/functions/creator_errors.h"
-#include "engine/platform/engine_messages.h"
 #include "engine/platform/decimal_separator.h"
+#include "engine/platform/engine_messages.h"
 #include "engine/platform/utf8.h"
 #include "engine/tree/function_list.h"
 #include "engine/tree/node_codes.h"

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/functions/creator_errors.h"
 #include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
-#include "engine/functions/creator_errors.h"
 #include "engine/parser/nesting_limit.h"
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/rule_nodes.h"
@@ -103,13 +103,16 @@ class TDeriver {
             throw EKaFunctionNotStetic(n.NodeText() + std::string(MsgNotContinuous));
         NodePtr tree = RuleFromPattern(rule.Pattern, n.DataType, U(n), Depot_);
         switch (rule.What) {
-        case TKaDerivativeRule::Chain: return ChainFactor(std::move(tree), U(n));
+        case TKaDerivativeRule::Chain:
+            return ChainFactor(std::move(tree), U(n));
         case TKaDerivativeRule::NegatedChain:
             return RuleUnary(opNeg, n.DataType, ChainFactor(std::move(tree), U(n)));
-        case TKaDerivativeRule::Via: return DeriveVia(std::move(tree));
+        case TKaDerivativeRule::Via:
+            return DeriveVia(std::move(tree));
         case TKaDerivativeRule::NegatedVia:
             return RuleUnary(opNeg, n.DataType, DeriveVia(std::move(tree)));
-        case TKaDerivativeRule::NotDifferentiable: break;
+        case TKaDerivativeRule::NotDifferentiable:
+            break;
         }
         return nullptr;
     }
@@ -266,14 +269,14 @@ class TDeriver {
         if (!Contains(a)) {
             NodePtr p = a.NodeText() == "1" ? Derive(*d) : Product(Copy(a), Derive(*d));
             // -{0}/{1}^2
-            NodePtr square = RuleBinary(opPow, dtExtended, std::move(d), RuleConstant(dtExtended, 2.0L));
+            NodePtr square =
+                RuleBinary(opPow, dtExtended, std::move(d), RuleConstant(dtExtended, 2.0L));
             return RuleUnary(opNeg, dtExtended,
-                         RuleBinary(opDiv, dtExtended, std::move(p), std::move(square)));
+                             RuleBinary(opDiv, dtExtended, std::move(p), std::move(square)));
         }
         NodePtr left = RuleBinary(opMul, dt, Derive(a), Copy(*d));
         NodePtr right = RuleBinary(opMul, dt, Copy(a), Derive(*d));
-        NodePtr numerator =
-            TKaOperatorNode::CreateDifference(std::move(left), std::move(right));
+        NodePtr numerator = TKaOperatorNode::CreateDifference(std::move(left), std::move(right));
         NodePtr square = RuleBinary(opPow, dt, std::move(d), RuleConstant(dt, 2.0L));
         return RuleBinary(opDiv, dt, std::move(numerator), std::move(square));
     }
@@ -304,7 +307,7 @@ class TDeriver {
         NodePtr lowered =
             TKaOperatorNode::CreateDifference(e->Clone(&Depot_), RuleConstant(dtExtended, 1.0L));
         NodePtr r = RuleBinary(opMul, dtExtended, std::move(e),
-                           RuleBinary(opPow, dtExtended, Copy(b), std::move(lowered)));
+                               RuleBinary(opPow, dtExtended, Copy(b), std::move(lowered)));
         NodePtr db = Derive(b);
         if (!(db->IsConstant() && db->LeafValue() == 1.0L))
             r->AddChild(-1, std::move(db));
@@ -333,9 +336,9 @@ class TOrderPolicy {
                        TKaVarDepot& depot) const {
         if (order != Last_ || order == 1)
             return false;
-        const double growth = PreviousSize_ > 0 ? static_cast<double>(Size_) /
-                                                      static_cast<double>(PreviousSize_)
-                                                : 0.0;
+        const double growth = PreviousSize_ > 0
+                                  ? static_cast<double>(Size_) / static_cast<double>(PreviousSize_)
+                                  : 0.0;
         return LastDerivativeCannotFit(tree, v, depot, growth);
     }
 
@@ -400,8 +403,7 @@ class TOrderPolicy {
 
 } // namespace
 
-std::int64_t DerivativeSize(const TKaOperatorNode& root, std::string_view v,
-                            TKaVarDepot& depot) {
+std::int64_t DerivativeSize(const TKaOperatorNode& root, std::string_view v, TKaVarDepot& depot) {
     TDeriver deriver(v, depot);
     const std::int64_t size = deriver.Size(root);
     return size != 0 ? size : 1;
@@ -486,7 +488,8 @@ NodePtr TKaMathDifferencer::DeriveRepeated(DerivationWay way) {
 }
 
 void TKaMathDifferencer::Execute() {
-    if (!StartTransformation(SourceFunction_, *MathFunction, VarName, ErrorText, MsgDifferencingFailed))
+    if (!StartTransformation(SourceFunction_, *MathFunction, VarName, ErrorText,
+                             MsgDifferencingFailed))
         return;
     try {
         if (!SourceFunction_->Tree())

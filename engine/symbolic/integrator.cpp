@@ -5,8 +5,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/functions/tree_function.h"
 #include "engine/functions/creator_errors.h"
+#include "engine/functions/tree_function.h"
 #include "engine/parser/template_to_tree.h"
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/differencer.h"
@@ -89,7 +89,7 @@ class TIntegrator {
         switch (n.Code) {
         case nkVariable:
             return RuleBinary(opMul, dt, RuleConstant(dt, 0.5L),
-                          RuleBinary(opPow, dt, Copy(n), RuleConstant(dt, 2.0L)));
+                              RuleBinary(opPow, dt, Copy(n), RuleConstant(dt, 2.0L)));
         case opAdd: {
             NodePtr sum = TKaOperatorNode::Create(dt, opAdd);
             for (const TKaOperatorNode* term : n.Children) {
@@ -145,7 +145,8 @@ class TIntegrator {
             return IntegrateVia(RuleFromPattern(rule.Pattern, n.DataType, U(n), Depot_));
         case TKaAntiderivativeRule::SubstituteText:
             return Substitute(TemplateToTree(rule.Text, Copy(U(n)), nullptr, Depot_), U(n));
-        case TKaAntiderivativeRule::NoRule: break;
+        case TKaAntiderivativeRule::NoRule:
+            break;
         }
         return nullptr;
     }
@@ -238,7 +239,8 @@ NodePtr TKaMathIntegrator::LinearSubstitution(NodePtr outer, const TKaOperatorNo
 }
 
 void TKaMathIntegrator::Execute() {
-    if (!StartTransformation(SourceFunction_, *MathFunction, VarName, ErrorText, MsgIntegratingFailed))
+    if (!StartTransformation(SourceFunction_, *MathFunction, VarName, ErrorText,
+                             MsgIntegratingFailed))
         return;
     ErrorText.clear();
     try {

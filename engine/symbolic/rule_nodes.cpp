@@ -65,8 +65,12 @@ NodePtr RuleFromPattern(const TKaRulePattern& pattern, std::uint8_t dataType,
     for (int i = 0; i < pattern.Count; ++i) {
         const TKaPatternStep& step = pattern.Steps[static_cast<std::size_t>(i)];
         switch (step.What) {
-        case TKaPatternStep::Argument: stack[top++] = u.Clone(&depot); break;
-        case TKaPatternStep::Constant: stack[top++] = RuleConstant(dt, step.Value); break;
+        case TKaPatternStep::Argument:
+            stack[top++] = u.Clone(&depot);
+            break;
+        case TKaPatternStep::Constant:
+            stack[top++] = RuleConstant(dt, step.Value);
+            break;
         case TKaPatternStep::Unary:
             stack[top - 1] = RuleUnary(step.Code, dt, std::move(stack[top - 1]));
             break;
@@ -77,8 +81,8 @@ NodePtr RuleFromPattern(const TKaRulePattern& pattern, std::uint8_t dataType,
             break;
         case TKaPatternStep::Difference:
             --top;
-            stack[top - 1] = TKaOperatorNode::CreateDifference(std::move(stack[top - 1]),
-                                                               std::move(stack[top]));
+            stack[top - 1] =
+                TKaOperatorNode::CreateDifference(std::move(stack[top - 1]), std::move(stack[top]));
             break;
         }
     }

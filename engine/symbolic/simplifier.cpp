@@ -14,8 +14,8 @@
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/rule_nodes.h"
 #include "engine/symbolic/tree_structure.h"
-#include "engine/tree/node_count.h"
 #include "engine/tree/node_codes.h"
+#include "engine/tree/node_count.h"
 #include "engine/tree/operator_node.h"
 #include "engine/values/data_type.h"
 
@@ -179,9 +179,7 @@ void CombineName(TKaOperatorNode& sum, const std::string& name) {
     }
 }
 
-bool IsSumConstant(const TKaOperatorNode* node) {
-    return IsConst(node) || IsNegOf(node, IsConst);
-}
+bool IsSumConstant(const TKaOperatorNode* node) { return IsConst(node) || IsNegOf(node, IsConst); }
 
 // The end of the sum and product rules on the node at parent's child index: with more than
 // one constant (those isFolded finds) they give way to folded, appended or alone; a single

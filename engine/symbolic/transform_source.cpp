@@ -2,8 +2,8 @@
 // transformation works in.
 #include "engine/symbolic/transform_source.h"
 
-#include "engine/functions/tree_function.h"
 #include "engine/functions/function_creator.h"
+#include "engine/functions/tree_function.h"
 
 namespace kalmor {
 

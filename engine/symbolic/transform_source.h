@@ -16,7 +16,6 @@ class TKaMathTreeFunction;
 // Otherwise an empty varName becomes the default variable: x when the source's store has x or
 // no variables at all, else its first variable.
 bool StartTransformation(TKaMathTreeFunction* source, TKaMathTreeFunction& target,
-                         std::string& varName, std::string& errorText,
-                         std::string_view failedText);
+                         std::string& varName, std::string& errorText, std::string_view failedText);
 
 } // namespace kalmor

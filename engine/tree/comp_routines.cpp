@@ -13,9 +13,7 @@
 namespace kalmor {
 
 namespace {
-Extended Read(const std::byte* src) {
-    return static_cast<Extended>(LoadValue<std::int64_t>(src));
-}
+Extended Read(const std::byte* src) { return static_cast<Extended>(LoadValue<std::int64_t>(src)); }
 
 // Outside the 64-bit range an invalid operation.
 void Write(std::byte* dest, Extended x) { StoreValue(dest, CheckedRoundToInt64(x)); }

@@ -40,10 +40,14 @@ void EvaluateFunction(TKaOperatorNode& node, std::byte* dest);
 // The node-by-node entry of a node of that kind: one of the four above.
 constexpr TKaEvaluateRoutine EvaluationOf(NodeKind kind) {
     switch (kind) {
-    case NodeKind::Leaf: return EvaluateLeaf;
-    case NodeKind::Function: return EvaluateFunction;
-    case NodeKind::Negation: return EvaluateNegation;
-    case NodeKind::Operator: return EvaluateOperator;
+    case NodeKind::Leaf:
+        return EvaluateLeaf;
+    case NodeKind::Function:
+        return EvaluateFunction;
+    case NodeKind::Negation:
+        return EvaluateNegation;
+    case NodeKind::Operator:
+        return EvaluateOperator;
     }
     return EvaluateOperator;
 }

@@ -42,8 +42,7 @@ inline Extended ChildValue(TKaOperatorNode& child) {
 enum class StepResult { Ok, Refused, Failed };
 
 // The left fold of the children with step; step writes acc or reports a failure.
-template <typename Step>
-inline Extended Fold(TKaOperatorNode& node, Step step) {
+template <typename Step> inline Extended Fold(TKaOperatorNode& node, Step step) {
     TKaOperatorNode* const* children = node.Children.data();
     const std::size_t count = node.Children.size();
     if (count == 0 || children[0] == nullptr) [[unlikely]] {
@@ -95,17 +94,34 @@ template <TKaExtendedRoutine Routine> void BindExtended(TKaOperatorNode& node) {
 
 void BindExtendedEvaluation(TKaOperatorNode& node, NodeKind kind) {
     switch (kind) {
-    case NodeKind::Leaf: BindExtended<ExtendedLeafValue>(node); return;
-    case NodeKind::Function: BindExtended<ExtendedFunctionNodeValue>(node); return;
-    case NodeKind::Negation: BindExtended<ExtendedNegationValue>(node); return;
-    case NodeKind::Operator: break;
+    case NodeKind::Leaf:
+        BindExtended<ExtendedLeafValue>(node);
+        return;
+    case NodeKind::Function:
+        BindExtended<ExtendedFunctionNodeValue>(node);
+        return;
+    case NodeKind::Negation:
+        BindExtended<ExtendedNegationValue>(node);
+        return;
+    case NodeKind::Operator:
+        break;
     }
     switch (node.Code) {
-    case opAdd: BindExtended<ExtendedSumValue>(node); return;
-    case opMul: BindExtended<ExtendedProductValue>(node); return;
-    case opDiv: BindExtended<ExtendedQuotientValue>(node); return;
-    case opPow: BindExtended<ExtendedPowerValue>(node); return;
-    default: BindExtended<ExtendedValueByRoutines>(node); return;
+    case opAdd:
+        BindExtended<ExtendedSumValue>(node);
+        return;
+    case opMul:
+        BindExtended<ExtendedProductValue>(node);
+        return;
+    case opDiv:
+        BindExtended<ExtendedQuotientValue>(node);
+        return;
+    case opPow:
+        BindExtended<ExtendedPowerValue>(node);
+        return;
+    default:
+        BindExtended<ExtendedValueByRoutines>(node);
+        return;
     }
 }
 

@@ -31,7 +31,7 @@ enum class ExtendedProgram::StepKind : std::uint8_t {
     AddProductOfLeaves, // acc = acc + leaf * second
     MulSumOfLeaves,     // acc = acc * (leaf + second)
     DivBySumOfLeaves,   // acc = acc / (leaf + second)
-    AddHeld,      // acc = held + acc
+    AddHeld,            // acc = held + acc
     MulHeld,
     DivHeld,
     DivLeaf,
@@ -135,8 +135,10 @@ bool ExtendedProgram::LeavesHeldAlone(std::size_t from) const {
         case StepKind::PowNegatedLeaf:
         case StepKind::PowPopped:
         case StepKind::Function:
-        case StepKind::Node: return false;
-        default: break;
+        case StepKind::Node:
+            return false;
+        default:
+            break;
         }
     }
     return true;
@@ -178,8 +180,8 @@ void ExtendedProgram::AppendOperand(TKaOperatorNode& child, std::size_t depth, c
         // Squares and cubes as the power computes them, without a call.
         const Extended exponent = ReadBlockExtended(child.Data);
         if (exponent == 2.0L || exponent == 3.0L) {
-            Steps_.push_back({exponent == 2.0L ? StepKind::Square : StepKind::Cube, 0, nullptr,
-                              nullptr});
+            Steps_.push_back(
+                {exponent == 2.0L ? StepKind::Square : StepKind::Cube, 0, nullptr, nullptr});
             return;
         }
     }
@@ -334,8 +336,10 @@ bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && Run
         case StepKind::AddHeld:
         case StepKind::MulHeld:
         case StepKind::AddPopped:
-        case StepKind::MulPopped: break; // above
-        case StepKind::MulSumOfLeaves: break; // above
+        case StepKind::MulPopped:
+            break; // above
+        case StepKind::MulSumOfLeaves:
+            break; // above
         case StepKind::DivHeld:
             if (acc == 0.0L || !IsFiniteValue(acc)) [[unlikely]]
                 return false;
@@ -348,9 +352,15 @@ bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && Run
             acc = acc / divisor;
             break;
         }
-        case StepKind::LoadNegated: acc = -LeafValue(*step); break;
-        case StepKind::AddNegatedLeaf: acc = acc + -LeafValue(*step); break;
-        case StepKind::MulNegatedLeaf: acc = acc * -LeafValue(*step); break;
+        case StepKind::LoadNegated:
+            acc = -LeafValue(*step);
+            break;
+        case StepKind::AddNegatedLeaf:
+            acc = acc + -LeafValue(*step);
+            break;
+        case StepKind::MulNegatedLeaf:
+            acc = acc * -LeafValue(*step);
+            break;
         case StepKind::DivLeaf:
         case StepKind::DivNegatedLeaf: {
             const Extended b =
@@ -365,16 +375,24 @@ bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && Run
                 return false;
             acc = *--top / acc;
             break;
-        case StepKind::Negate: acc = -acc; break;
-        case StepKind::Square: acc = acc * acc; break;
-        case StepKind::Cube: acc = acc * acc * acc; break;
+        case StepKind::Negate:
+            acc = -acc;
+            break;
+        case StepKind::Square:
+            acc = acc * acc;
+            break;
+        case StepKind::Cube:
+            acc = acc * acc * acc;
+            break;
         case StepKind::SquareRoot:
             // The function refuses negative numbers and NaN.
             if (!(acc >= 0.0L)) [[unlikely]]
                 return false;
             acc = std::sqrt(acc);
             break;
-        case StepKind::Absolute: acc = std::fabs(acc); break;
+        case StepKind::Absolute:
+            acc = std::fabs(acc);
+            break;
         case StepKind::Function:
             // Called from here: a value handed to a call goes through memory, once.
             if (!IsFiniteValue(acc)) [[unlikely]]

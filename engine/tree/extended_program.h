@@ -41,10 +41,10 @@ class ExtendedProgram {
     struct Fold;
     struct Step {
         StepKind Kind;
-        std::uint16_t Code = 0;                // Function: the function code
-        const std::byte* Leaf = nullptr;       // steps with a leaf operand: its value block
-        TKaOperatorNode* Node = nullptr;       // Node: the subtree evaluated node by node
-        const std::byte* Second = nullptr;     // joined steps: their second leaf
+        std::uint16_t Code = 0;            // Function: the function code
+        const std::byte* Leaf = nullptr;   // steps with a leaf operand: its value block
+        TKaOperatorNode* Node = nullptr;   // Node: the subtree evaluated node by node
+        const std::byte* Second = nullptr; // joined steps: their second leaf
     };
 
     static Extended LeafValue(const Step& step);

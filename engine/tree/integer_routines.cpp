@@ -88,17 +88,33 @@ template <typename T> bool Function(std::uint16_t code, std::byte* value) {
     const std::int64_t wide = x;
     T r;
     switch (code) {
-    case fnSqr: r = Wrap<T>(wide * wide); break;
-    case fnFrac: r = 0; break;
-    case fnSgn: r = Wrap<T>(wide > 0 ? 1 : (wide < 0 ? -1 : 0)); break;
-    case fnAbs: r = Wrap<T>(wide < 0 ? -wide : wide); break;
-    case fnZero: r = x == 0 ? 0 : 1; break;
-    case fnHeav: r = wide >= 0 ? 1 : 0; break;
+    case fnSqr:
+        r = Wrap<T>(wide * wide);
+        break;
+    case fnFrac:
+        r = 0;
+        break;
+    case fnSgn:
+        r = Wrap<T>(wide > 0 ? 1 : (wide < 0 ? -1 : 0));
+        break;
+    case fnAbs:
+        r = Wrap<T>(wide < 0 ? -wide : wide);
+        break;
+    case fnZero:
+        r = x == 0 ? 0 : 1;
+        break;
+    case fnHeav:
+        r = wide >= 0 ? 1 : 0;
+        break;
     case fnTrunc:
     case fnRound:
     case fnCeil:
-    case fnFloor: r = x; break; // already whole
-    case fnRnd: r = Wrap<T>(NextRandomBelow(static_cast<std::uint16_t>(x))); break;
+    case fnFloor:
+        r = x;
+        break; // already whole
+    case fnRnd:
+        r = Wrap<T>(NextRandomBelow(static_cast<std::uint16_t>(x)));
+        break;
     default:
         r = Wrap<T>(TruncToLongInt(ExtendedFunctionValue(code, static_cast<Extended>(wide))));
         break;

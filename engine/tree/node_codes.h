@@ -64,7 +64,12 @@ struct NodeCodeEntry {
 // Fixed printed texts of the operators (leaves print their value or name); the functions'
 // texts are in the function table (engine/tree/function_table.h, with NodeCodeText).
 inline constexpr std::array<NodeCodeEntry, 6> OperatorTexts = {{
-    {opAdd, "+"}, {opMul, "*"}, {opDiv, "/"}, {opPow, "^"}, {opNeg, "-"}, {opSub, ""},
+    {opAdd, "+"},
+    {opMul, "*"},
+    {opDiv, "/"},
+    {opPow, "^"},
+    {opNeg, "-"},
+    {opSub, ""},
 }};
 
 } // namespace kalmor

@@ -39,8 +39,7 @@ class TKaOperatorNode {
     static NodePtr CreateConstant(std::uint8_t dataType, const void* value);
     static NodePtr CreateExtendedConstant(Extended value);
     // nkVariable leaf bound to the variable name of depot (created there with value 0 first).
-    static NodePtr CreateVariable(std::uint8_t dataType, std::string_view name,
-                                  TKaVarDepot& depot);
+    static NodePtr CreateVariable(std::uint8_t dataType, std::string_view name, TKaVarDepot& depot);
     // nkVariable leaf bound to name of depot after value was assigned to it.
     static NodePtr CreateAssignedVariable(std::uint8_t dataType, std::string_view name,
                                           const void* value, TKaVarDepot& depot);
@@ -85,10 +84,10 @@ class TKaOperatorNode {
     bool IsVariable() const { return Code == 2; }
 
     // Fields. Those every evaluation reads come first, within the node's first cache line.
-    std::string ErrorText;                  // empty: the value is valid
+    std::string ErrorText;                        // empty: the value is valid
     TKaExtendedRoutine ExtendedRoutine = nullptr; // dtExtended nodes only
-    std::byte* Data = nullptr;              // constant: ResultBuffer; variable: its value
-    NodeChildren Children;                  // owned while OwnsChildren; slots may be null
+    std::byte* Data = nullptr;                    // constant: ResultBuffer; variable: its value
+    NodeChildren Children;                        // owned while OwnsChildren; slots may be null
     TKaEvaluateRoutine EvaluateRoutine = nullptr;
     std::uint16_t Code = 0;
     std::uint8_t DataType = 0;
@@ -97,8 +96,8 @@ class TKaOperatorNode {
     // An operator's scratch for its second and later operands; a constant's own value (a node
     // is one or the other, so one block serves both).
     SizedBlock ResultBuffer;
-    TKaVarDepot* VarDepot = nullptr;        // variable leaves only
-    TKaSingleVariable* Variable = nullptr;  // variable leaves only
+    TKaVarDepot* VarDepot = nullptr;       // variable leaves only
+    TKaSingleVariable* Variable = nullptr; // variable leaves only
     TKaNegateRoutine NegateRoutine = nullptr;
     TKaInfixRoutine InfixRoutine = nullptr;
     TKaFunctionRoutine FunctionRoutine = nullptr;

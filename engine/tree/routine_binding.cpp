@@ -16,26 +16,40 @@ bool RefuseOperation(std::byte*, const std::byte*) { return false; }
 
 TKaInfixRoutine InfixRoutineOf(const TKaTypeRoutines& routines, std::uint16_t code) {
     switch (code) {
-    case opAdd: return routines.Add;
-    case opMul: return routines.Mul;
-    case opDiv: return routines.Div;
-    case opPow: return routines.Pow;
-    default: return RefuseOperation; // an operator code without an operation
+    case opAdd:
+        return routines.Add;
+    case opMul:
+        return routines.Mul;
+    case opDiv:
+        return routines.Div;
+    case opPow:
+        return routines.Pow;
+    default:
+        return RefuseOperation; // an operator code without an operation
     }
 }
 } // namespace
 
 const TKaTypeRoutines* RoutinesOfType(std::uint8_t dataType) {
     switch (dataType) {
-    case dtWord: return &WordRoutines();
-    case dtInteger: return &IntegerRoutines();
-    case dtLongInt: return &LongIntRoutines();
-    case dtComp: return &CompRoutines();
-    case dtSingle: return &SingleRoutines();
-    case dtReal48: return &Real48Routines();
-    case dtDouble: return &DoubleRoutines();
-    case dtExtended: return &ExtendedRoutines();
-    default: return nullptr;
+    case dtWord:
+        return &WordRoutines();
+    case dtInteger:
+        return &IntegerRoutines();
+    case dtLongInt:
+        return &LongIntRoutines();
+    case dtComp:
+        return &CompRoutines();
+    case dtSingle:
+        return &SingleRoutines();
+    case dtReal48:
+        return &Real48Routines();
+    case dtDouble:
+        return &DoubleRoutines();
+    case dtExtended:
+        return &ExtendedRoutines();
+    default:
+        return nullptr;
     }
 }
 
@@ -51,10 +65,17 @@ void BindRoutines(TKaOperatorNode& node) {
         if (routines == nullptr)
             throw EWrongDataType(); // no arithmetic for this type: refused at creation
         switch (kind) {
-        case NodeKind::Function: node.FunctionRoutine = routines->Function; break;
-        case NodeKind::Negation: node.NegateRoutine = routines->Negate; break;
-        case NodeKind::Operator: node.InfixRoutine = InfixRoutineOf(*routines, node.Code); break;
-        case NodeKind::Leaf: break;
+        case NodeKind::Function:
+            node.FunctionRoutine = routines->Function;
+            break;
+        case NodeKind::Negation:
+            node.NegateRoutine = routines->Negate;
+            break;
+        case NodeKind::Operator:
+            node.InfixRoutine = InfixRoutineOf(*routines, node.Code);
+            break;
+        case NodeKind::Leaf:
+            break;
         }
     }
     if (node.DataType == dtExtended)

@@ -34,38 +34,61 @@ template <typename F> F NarrowChecked(Extended x) {
 
 Extended ValueAsExtended(const std::byte* src, std::uint8_t dataType) {
     switch (dataType) {
-    case dtWord: return LoadValue<std::uint16_t>(src);
-    case dtInteger: return LoadValue<std::int16_t>(src);
-    case dtLongInt: return LoadValue<std::int32_t>(src);
+    case dtWord:
+        return LoadValue<std::uint16_t>(src);
+    case dtInteger:
+        return LoadValue<std::int16_t>(src);
+    case dtLongInt:
+        return LoadValue<std::int32_t>(src);
     case dtInt64:
-    case dtComp: return static_cast<Extended>(LoadValue<std::int64_t>(src));
-    case dtSingle: return LoadValue<float>(src);
-    case dtReal48: return Real48ToExtended(src);
-    case dtDouble: return LoadValue<double>(src);
+    case dtComp:
+        return static_cast<Extended>(LoadValue<std::int64_t>(src));
+    case dtSingle:
+        return LoadValue<float>(src);
+    case dtReal48:
+        return Real48ToExtended(src);
+    case dtDouble:
+        return LoadValue<double>(src);
     case dtExtended: {
         Extended x = 0.0L;
         std::memcpy(&x, src, ExtendedBytes);
         return x;
     }
-    default: throw EWrongDataType();
+    default:
+        throw EWrongDataType();
     }
 }
 
 void StoreExtended(std::byte* dest, std::uint8_t dataType, Extended x) {
     switch (dataType) {
-    case dtWord: StoreValue(dest, static_cast<std::uint16_t>(RoundPlusHalf(static_cast<double>(x)))); return;
+    case dtWord:
+        StoreValue(dest, static_cast<std::uint16_t>(RoundPlusHalf(static_cast<double>(x))));
+        return;
     case dtInteger:
         StoreValue(dest, static_cast<std::int16_t>(
-                       static_cast<std::uint16_t>(RoundPlusHalf(static_cast<double>(x)))));
+                             static_cast<std::uint16_t>(RoundPlusHalf(static_cast<double>(x)))));
         return;
-    case dtLongInt: StoreValue(dest, RoundPlusHalf(static_cast<double>(x))); return;
+    case dtLongInt:
+        StoreValue(dest, RoundPlusHalf(static_cast<double>(x)));
+        return;
     case dtInt64:
-    case dtComp: StoreValue(dest, static_cast<std::int64_t>(RoundPlusHalf(static_cast<double>(x)))); return;
-    case dtSingle: StoreValue(dest, NarrowChecked<float>(x)); return;
-    case dtReal48: ExtendedToReal48(x, dest); return;
-    case dtDouble: StoreValue(dest, NarrowChecked<double>(x)); return;
-    case dtExtended: std::memcpy(dest, &x, ExtendedBytes); return;
-    default: throw EWrongDataType();
+    case dtComp:
+        StoreValue(dest, static_cast<std::int64_t>(RoundPlusHalf(static_cast<double>(x))));
+        return;
+    case dtSingle:
+        StoreValue(dest, NarrowChecked<float>(x));
+        return;
+    case dtReal48:
+        ExtendedToReal48(x, dest);
+        return;
+    case dtDouble:
+        StoreValue(dest, NarrowChecked<double>(x));
+        return;
+    case dtExtended:
+        std::memcpy(dest, &x, ExtendedBytes);
+        return;
+    default:
+        throw EWrongDataType();
     }
 }
 

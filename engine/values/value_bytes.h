@@ -13,8 +13,6 @@ template <typename T> T LoadValue(const void* src) {
 }
 
 // Writes the bytes of value to dest.
-template <typename T> void StoreValue(void* dest, T value) {
-    std::memcpy(dest, &value, sizeof(T));
-}
+template <typename T> void StoreValue(void* dest, T value) { std::memcpy(dest, &value, sizeof(T)); }
 
 } // namespace kalmor

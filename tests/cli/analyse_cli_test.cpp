@@ -14,11 +14,11 @@ struct CliOutput {
     int Status = -1;
 };
 
-CliOutput Analyse(const std::string &arguments) {
+CliOutput Analyse(const std::string& arguments) {
     const std::string command =
         "LC_ALL=de_DE.UTF-8 " KALMOR_CLI " --analyse " + arguments + " 2>&1 </dev/null";
     CliOutput run;
-    std::FILE *pipe = ::popen(command.c_str(), "r");
+    std::FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
         return run;
     char buffer[4096];
@@ -33,7 +33,7 @@ CliOutput Analyse(const std::string &arguments) {
 TEST(AnalyseCliTest, PrintsOneFactPerLine) {
     const CliOutput run = Analyse("--range 0:5 'x^2-2'");
     EXPECT_EQ(run.Status, 0) << run.Out;
-    for (const char *line :
+    for (const char* line :
          {"Funktion: f(x) = x^2-2\n", "Intervall: [0; 5]\n", "f'(x) = 2*x\n", "[Nullstellen]\n",
           "Nullstelle: x ≈ 1,4142135623731 (einfach; ", "Minimum: x = 0, y = -2\n",
           "[Wertetabelle]\nf(0) = -2\nf(0,5) = -1,75\n", "f(5) = 23\n"})
@@ -49,9 +49,9 @@ TEST(AnalyseCliTest, SwitchesSetTheVariableAndItsParameters) {
 
 TEST(AnalyseCliTest, ExitCodes) {
     struct {
-        const char *Arguments;
+        const char* Arguments;
         int Status;
-        const char *Text;
+        const char* Text;
     } const cases[] = {
         {"'2*+'", 1, "Syntaxfehler\n"},
         {"'sqrt(0-x^2-1)'", 1, "Die Formel ist im Intervall nirgends definiert\n"},
@@ -62,7 +62,7 @@ TEST(AnalyseCliTest, ExitCodes) {
         {"", 2, "--analyse ohne Formel"},
         {"'1/x'", 0, "Polstelle: x = 0 (mit Vorzeichenwechsel)\n"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const CliOutput run = Analyse(c.Arguments);
         EXPECT_EQ(run.Status, c.Status) << c.Arguments << "\n" << run.Out;
         EXPECT_NE(run.Out.find(c.Text), std::string::npos) << c.Arguments << "\n" << run.Out;

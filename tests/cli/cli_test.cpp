@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <termios.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -155,27 +155,47 @@ TEST(CliTest, FormulaWordsGiveOneResultLine) {
     Check({
         {"words join into one formula", {"1", "+", "2"}, "", "3\n", 0},
         {"a variable from the command line", {"2*x+1", "\\Vx=3"}, "", "7\n", 0},
-        {"an evaluation error is a result line with status 1", {"1/0"}, "", "Division durch 0\n", 1},
+        {"an evaluation error is a result line with status 1",
+         {"1/0"},
+         "",
+         "Division durch 0\n",
+         1},
         {"a syntax error", {"1+"}, "", "Syntaxfehler\n", 1},
         {"symbolic derivative in the \\X variable", {"\\D", "\\Xt", "t^2"}, "", "2*t\n", 0},
         {"simplification", {"\\C", "x*0"}, "", "0\n", 0},
         {"Newton", {"\\N", "\\Xt", "\\Vt=2", "t^2-2"}, "", "1.4142135623731\n", 0},
         {"Simpson", {"\\I", "\\M", "\\T1", "\\L0.25", "x"}, "", "0.5\n", 0},
-        {"Simpson in a variable the parse moves", {"\\I", "\\M", "\\Xy", "\\T1", "y*y+t"}, "",
-         "0.333333333333333\n", 0},
-        {"numerical derivative in a variable the parse moves", {"\\D1", "\\M", "\\Xy", "\\Vy=2", "y^3+a"}, "",
-         "12.0000000040921\n", 0},
-        {"Newton in a variable the parse moves", {"\\N", "\\Xy", "\\Vy=1", "y^2-2+a"}, "", "1.4142135623731\n", 0},
-        {"an error-box message is the output line", {"\\I", "\\M", "\\T1", "\\L0", "x"}, "",
-         "Intervall bei der numerischen Integration ist \"0\"!\n", 1},
+        {"Simpson in a variable the parse moves",
+         {"\\I", "\\M", "\\Xy", "\\T1", "y*y+t"},
+         "",
+         "0.333333333333333\n",
+         0},
+        {"numerical derivative in a variable the parse moves",
+         {"\\D1", "\\M", "\\Xy", "\\Vy=2", "y^3+a"},
+         "",
+         "12.0000000040921\n",
+         0},
+        {"Newton in a variable the parse moves",
+         {"\\N", "\\Xy", "\\Vy=1", "y^2-2+a"},
+         "",
+         "1.4142135623731\n",
+         0},
+        {"an error-box message is the output line",
+         {"\\I", "\\M", "\\T1", "\\L0", "x"},
+         "",
+         "Intervall bei der numerischen Integration ist \"0\"!\n",
+         1},
         {"formula words ignore standard input", {"2^10"}, "5\n6\n", "1024\n", 0},
     });
 }
 
 TEST(CliTest, StandardInputIsABatchWithOneLinePerLine) {
     Check({
-        {"variables are kept from line to line", {"\\Vx=3"}, "x*2\n1/0\nx+1\n",
-         "6\nDivision durch 0\n4\n", 1},
+        {"variables are kept from line to line",
+         {"\\Vx=3"},
+         "x*2\n1/0\nx+1\n",
+         "6\nDivision durch 0\n4\n",
+         1},
         {"all results give status 0", {}, "2+3\nPi*2\n", "5\n6.28318530717959\n", 0},
         {"a last line without line feed, and CR LF lines", {}, "1+1\r\n2+2", "2\n4\n", 0},
         {"the mode comes from the switches", {"\\D1"}, "x^2\nsin(x)\n", "2*x\ncos(x)\n", 0},
@@ -190,19 +210,40 @@ TEST(CliTest, EveryBatchLineGivesOneOutputLine) {
     const std::string longest = std::string((1 << 20) - 1, ' ') + "7\n";
     const std::string tooLong = std::string(1 << 20, ' ') + "7\n";
     Check({
-        {"a NUL refuses its line only", {}, std::string("2\0\n3\n4\n", 7),
-         "Eingabezeile mit Nullzeichen abgewiesen\n3\n4\n", 1},
-        {"a NUL in the middle of a line", {}, std::string("1+\0" "2\n5\n", 6),
-         "Eingabezeile mit Nullzeichen abgewiesen\n5\n", 1},
+        {"a NUL refuses its line only",
+         {},
+         std::string("2\0\n3\n4\n", 7),
+         "Eingabezeile mit Nullzeichen abgewiesen\n3\n4\n",
+         1},
+        {"a NUL in the middle of a line",
+         {},
+         std::string("1+\0"
+                     "2\n5\n",
+                     6),
+         "Eingabezeile mit Nullzeichen abgewiesen\n5\n",
+         1},
         {"a lone CR ends a line", {}, "1+1\r2*3\r4\r", "2\n6\n4\n", 0},
         {"CR, LF and CR LF mixed", {}, "1\r\n2\n3\r4", "1\n2\n3\n4\n", 0},
         {"CR LF split between two reads", {}, crAtChunkEnd, "2\n4\n", 0},
         {"a blank line is the empty formula", {}, "\n\r\n", "0\n0\n", 0},
         {"a line of the longest length is calculated", {}, longest, "7\n", 0},
-        {"a longer line is refused and reading goes on", {}, tooLong + "1+2\n",
-         "Eingabezeile länger als 1 MiB abgewiesen\n3\n", 1},
-        {"a byte order mark before the first line is dropped", {}, "\xEF\xBB\xBF" "1+2\n3*3\n", "3\n9\n", 0},
-        {"one on a later line stays a syntax error", {}, "1\n\xEF\xBB\xBF" "2\n", "1\nSyntaxfehler\n", 1},
+        {"a longer line is refused and reading goes on",
+         {},
+         tooLong + "1+2\n",
+         "Eingabezeile länger als 1 MiB abgewiesen\n3\n",
+         1},
+        {"a byte order mark before the first line is dropped",
+         {},
+         "\xEF\xBB\xBF"
+         "1+2\n3*3\n",
+         "3\n9\n",
+         0},
+        {"one on a later line stays a syntax error",
+         {},
+         "1\n\xEF\xBB\xBF"
+         "2\n",
+         "1\nSyntaxfehler\n",
+         1},
     });
 }
 
@@ -210,7 +251,11 @@ TEST(CliTest, PastedTypographicCharactersAreRead) {
     Check({
         {"formula words", {"\u221a16\u00d73"}, "", "12\n", 0},
         {"batch lines", {}, "9\u22124\n2\u00b3\u00f74\n\uff11\u00a0+\u20091\n", "5\n2\n2\n", 0},
-        {"a character not understood stays a syntax error", {"2\u00d7\u20ac"}, "", "Syntaxfehler\n", 1},
+        {"a character not understood stays a syntax error",
+         {"2\u00d7\u20ac"},
+         "",
+         "Syntaxfehler\n",
+         1},
     });
 }
 
@@ -220,7 +265,8 @@ TEST(CliTest, AReadErrorIsReported) {
     const CliRun fromDirectory = RunCliOn({}, directory);
     ::close(directory);
     EXPECT_EQ(fromDirectory.Status, 1);
-    EXPECT_NE(fromDirectory.Err.find("Eingabe fehlgeschlagen"), std::string::npos) << fromDirectory.Err;
+    EXPECT_NE(fromDirectory.Err.find("Eingabe fehlgeschlagen"), std::string::npos)
+        << fromDirectory.Err;
 
     const CliRun closed = RunCliOn({}, -1);
     EXPECT_EQ(closed.Status, 1);
@@ -332,10 +378,11 @@ TEST(CliTest, UsageHelpAndVersion) {
 }
 
 TEST(CliTest, NumbersFollowTheLocaleDecimalSeparator) {
-    const fs::path locales = fs::temp_directory_path() / ("kalmor-locales-" + std::to_string(::getpid()));
+    const fs::path locales =
+        fs::temp_directory_path() / ("kalmor-locales-" + std::to_string(::getpid()));
     fs::create_directories(locales);
-    const std::string make = "localedef -i de_DE -f UTF-8 " + (locales / "de_DE.UTF-8").string() +
-                             " >/dev/null 2>&1";
+    const std::string make =
+        "localedef -i de_DE -f UTF-8 " + (locales / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0 || !fs::exists(locales / "de_DE.UTF-8")) {
         fs::remove_all(locales);
         GTEST_SKIP() << "no German locale can be built here (localedef and its sources missing)";
@@ -347,12 +394,18 @@ TEST(CliTest, NumbersFollowTheLocaleDecimalSeparator) {
             {"formulas read the comma", {"1,5*2"}, "", "3\n", 0},
             {"\\V values take the comma", {"\\Va=1,5", "a*2"}, "", "3\n", 0},
             {"a batch too", {}, "1,5+1\n", "2,5\n", 0},
-            {"edits filled from the command line are read back", {"\\I", "\\M", "\\T", "1", "\\L0.25", "x"}, "",
-             "0,5\n", 0},
+            {"edits filled from the command line are read back",
+             {"\\I", "\\M", "\\T", "1", "\\L0.25", "x"},
+             "",
+             "0,5\n",
+             0},
             {"bounds take the comma", {"\\I", "\\M", "\\T0,5", "\\L0,25", "x"}, "", "0,125\n", 0},
             {"and the point", {"\\I", "\\M", "\\T1.5", "\\L0.5", "1"}, "", "1,5\n", 0},
             {"--command writes the formula's comma as a point, read in every locale",
-             {"--command", "\\Va=0,5", "sin(1,5)*a"}, "", "kalmor-cli '\\Va=0.5' 'sin(1.5)*a'\n", 0},
+             {"--command", "\\Va=0,5", "sin(1,5)*a"},
+             "",
+             "kalmor-cli '\\Va=0.5' 'sin(1.5)*a'\n",
+             0},
         },
         german);
     fs::remove_all(locales);
@@ -400,11 +453,13 @@ TEST(CliTest, CommandPrintsTheCanonicalCommandLine) {
         EXPECT_EQ(printed.Status, 0);
     }
     // The printed line calculates what the original words do.
-    const std::vector<std::string> original = {"\\I", "\\M", "\\T", "1", "\\L0.125", "\\Vx=0.5", "x^2"};
+    const std::vector<std::string> original = {"\\I",      "\\M",      "\\T", "1",
+                                               "\\L0.125", "\\Vx=0.5", "x^2"};
     std::vector<std::string> withCommand = original;
     withCommand.push_back("--command");
     const std::string line = RunCli(withCommand).Out;
-    const std::string rerun = std::string(KALMOR_CLI) + line.substr(std::string("kalmor-cli").size());
+    const std::string rerun =
+        std::string(KALMOR_CLI) + line.substr(std::string("kalmor-cli").size());
     FILE* pipe = ::popen(rerun.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     const std::string again = ReadAll(fileno(pipe));
@@ -427,7 +482,8 @@ struct Step {
 // Runs the binary in interactive mode on a pseudo-terminal with env, standard error into a
 // file; each step waits for the prompt, types its keys and waits for its output, then Ctrl+D.
 CliRun RunInteractive(const std::vector<Step>& steps, const std::vector<std::string>& env) {
-    const fs::path errFile = fs::temp_directory_path() / ("kalmor-pty-err-" + std::to_string(::getpid()));
+    const fs::path errFile =
+        fs::temp_directory_path() / ("kalmor-pty-err-" + std::to_string(::getpid()));
     int master = -1;
     const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
     if (child == 0) {
@@ -474,7 +530,8 @@ CliRun RunInteractive(const std::vector<Step>& steps, const std::vector<std::str
         EXPECT_TRUE(waitFor("kalmor> ", seen)) << run.Out;
         waitForEditor();
         seen = run.Out.size();
-        EXPECT_EQ(::write(master, step.Keys.data(), step.Keys.size()), static_cast<ssize_t>(step.Keys.size()));
+        EXPECT_EQ(::write(master, step.Keys.data(), step.Keys.size()),
+                  static_cast<ssize_t>(step.Keys.size()));
         EXPECT_TRUE(waitFor("\n" + step.Expect + "\r\n", seen)) << step.Keys << "\n" << run.Out;
         seen = run.Out.find("\n" + step.Expect + "\r\n", seen) + step.Expect.size() + 2;
     }
@@ -497,15 +554,21 @@ TEST(CliTest, InteractiveHistoryPersistsInTheStateDirectory) {
     const fs::path home = fs::temp_directory_path() / ("kalmor-home-" + std::to_string(::getpid()));
     fs::remove_all(home);
     fs::create_directories(home);
-    const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_STATE_HOME=" + (home / "state").string()};
+    const std::vector<std::string> env = {"HOME=" + home.string(),
+                                          "XDG_STATE_HOME=" + (home / "state").string()};
 
     const CliRun first = RunInteractive({{"2*21\r", "42"}, {"7-1\r", "6"}, {"7-1\r", "6"}}, env);
     EXPECT_EQ(first.Status, 0);
     EXPECT_EQ(first.Err, "");
-    EXPECT_EQ(FileText(home / "state/kalmor/history"), "2*21\n7-1\n") << "a repeated line is kept once";
+    EXPECT_EQ(FileText(home / "state/kalmor/history"), "2*21\n7-1\n")
+        << "a repeated line is kept once";
 
     // Up recalls the newest line, Ctrl+R finds an older one.
-    const CliRun second = RunInteractive({{"\x1b[A\r", "6"}, {"\x12" "2*\r", "42"}}, env);
+    const CliRun second = RunInteractive({{"\x1b[A\r", "6"},
+                                          {"\x12"
+                                           "2*\r",
+                                           "42"}},
+                                         env);
     EXPECT_EQ(second.Status, 0);
     EXPECT_EQ(second.Err, "");
 
@@ -522,7 +585,8 @@ TEST(CliTest, InteractiveHistoryPersistsInTheStateDirectory) {
 }
 
 TEST(CliTest, AHistoryThatCannotBeWrittenIsReportedOnce) {
-    const fs::path blocker = fs::temp_directory_path() / ("kalmor-blocker-" + std::to_string(::getpid()));
+    const fs::path blocker =
+        fs::temp_directory_path() / ("kalmor-blocker-" + std::to_string(::getpid()));
     std::ofstream(blocker) << "a file where the state directory should be\n";
     const CliRun run = RunInteractive({{"1+1\r", "2"}, {"2+2\r", "4"}, {"3+3\r", "6"}},
                                       {"XDG_STATE_HOME=" + blocker.string()});

@@ -20,36 +20,36 @@ struct Output {
     std::string Err;
 };
 
-std::string Quoted(const std::string &word) {
+std::string Quoted(const std::string& word) {
     std::string quoted = "'";
     for (const char c : word)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
-std::string ReadFile(const fs::path &path) {
+std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // kalmor-cli with the words, standard input from input, in the C locale.
-Output RunCli(const std::vector<std::string> &words, const std::string &input = "") {
+Output RunCli(const std::vector<std::string>& words, const std::string& input = "") {
     const fs::path base = fs::temp_directory_path() / ("details_test_" + std::to_string(getpid()));
     { std::ofstream(base.string() + ".in", std::ios::binary) << input; }
     std::string command = "LC_ALL=C " + Quoted(KALMOR_CLI);
-    for (const std::string &word : words)
+    for (const std::string& word : words)
         command += " " + Quoted(word);
     command += " <" + base.string() + ".in >" + base.string() + ".out 2>" + base.string() + ".err";
     EXPECT_NE(std::system(command.c_str()), -1);
     Output output{ReadFile(base.string() + ".out"), ReadFile(base.string() + ".err")};
-    for (const char *ending : {".in", ".out", ".err"})
+    for (const char* ending : {".in", ".out", ".err"})
         fs::remove(base.string() + ending);
     return output;
 }
 
 TEST(DetailsTest, DetailsAddTheReceiptAfterEachResultLine) {
     struct Case {
-        const char *Note;
+        const char* Note;
         std::vector<std::string> Words;
         std::string Input;
         std::string Out;
@@ -71,7 +71,7 @@ TEST(DetailsTest, DetailsAddTheReceiptAfterEachResultLine) {
          "Pii\n1/0\n",
          "0\n  Neue Variable: Pii\nDivision durch 0\n  Fehlerort: 1/0\n"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         const Output output = RunCli(c.Words, c.Input);
         EXPECT_EQ(output.Out, c.Out);
@@ -93,7 +93,7 @@ TEST(DetailsTest, WithoutDetailsStandardOutputKeepsOneLinePerResult) {
 
 TEST(DetailsTest, StandardErrorShowsTheRefusalsPlaceNewVariablesAndTheErrorsOrigin) {
     struct Case {
-        const char *Note;
+        const char* Note;
         std::string Input;
         std::string Err;
     };
@@ -105,7 +105,7 @@ TEST(DetailsTest, StandardErrorShowsTheRefusalsPlaceNewVariablesAndTheErrorsOrig
         {"a typo creates a variable", "2*Pii\n", "Neue Variable: Pii\n"},
         {"ln at -2", "ln(0-2)\n", "Fehlerort: ln(0-2) mit Argument -2\n"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         EXPECT_EQ(RunCli({}, c.Input).Err, c.Err);
     }
@@ -114,7 +114,7 @@ TEST(DetailsTest, StandardErrorShowsTheRefusalsPlaceNewVariablesAndTheErrorsOrig
 
 TEST(DetailsTest, HelpListsTheReceiptNames) {
     const std::string help = RunCli({"--help"}).Out;
-    for (const char *name : {"--details", "Schritte", "Residuum", "Fehlerschätzung", "Grund",
+    for (const char* name : {"--details", "Schritte", "Residuum", "Fehlerschätzung", "Grund",
                              "Neue Variable", "Fehlerort", "Stelle"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
 }

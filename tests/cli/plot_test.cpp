@@ -20,30 +20,30 @@ struct CliResult {
     int Status = -1;
 };
 
-std::string Quoted(const std::string &word) {
+std::string Quoted(const std::string& word) {
     std::string text = "'";
     for (const char c : word)
         text += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return text + "'";
 }
 
-std::string Slurp(const fs::path &file) {
+std::string Slurp(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-fs::path Scratch(const std::string &name) {
+fs::path Scratch(const std::string& name) {
     const fs::path dir =
         fs::temp_directory_path() / ("kalmor-plot-test-" + std::to_string(getpid()));
     fs::create_directories(dir);
     return dir / name;
 }
 
-CliResult Cli(const std::vector<std::string> &args, const std::string &locale = "C") {
+CliResult Cli(const std::vector<std::string>& args, const std::string& locale = "C") {
     std::string command = "LC_ALL=" + locale + " " + Quoted(KALMOR_CLI);
-    for (const std::string &arg : args)
+    for (const std::string& arg : args)
         command += " " + Quoted(arg);
     const fs::path out = Scratch("out"), err = Scratch("err");
     command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string()) + " </dev/null";
@@ -53,7 +53,7 @@ CliResult Cli(const std::vector<std::string> &args, const std::string &locale = 
 
 // The tags of the SVG text that start with "<" + start (the element name, perhaps with the
 // beginning of its attributes).
-std::vector<std::string> Tags(const std::string &svg, const std::string &start) {
+std::vector<std::string> Tags(const std::string& svg, const std::string& start) {
     std::vector<std::string> tags;
     for (std::size_t at = svg.find("<" + start); at != std::string::npos;
          at = svg.find("<" + start, at + 1))
@@ -62,7 +62,7 @@ std::vector<std::string> Tags(const std::string &svg, const std::string &start) 
 }
 
 // The text of attribute name in tag, empty when it has none.
-std::string Text(const std::string &tag, const std::string &name) {
+std::string Text(const std::string& tag, const std::string& name) {
     const std::size_t at = tag.find(" " + name + "=\"");
     if (at == std::string::npos)
         return {};
@@ -70,7 +70,7 @@ std::string Text(const std::string &tag, const std::string &name) {
     return tag.substr(from, tag.find('"', from) - from);
 }
 
-double Attribute(const std::string &svg, const std::string &element, const std::string &name) {
+double Attribute(const std::string& svg, const std::string& element, const std::string& name) {
     const std::vector<std::string> tags = Tags(svg, element);
     EXPECT_FALSE(tags.empty()) << element;
     const std::string text = tags.empty() ? std::string() : Text(tags[0], name);
@@ -79,10 +79,10 @@ double Attribute(const std::string &svg, const std::string &element, const std::
 }
 
 // Every element of class cls: its data-x (and data-y).
-std::vector<std::pair<double, double>> Elements(const std::string &svg, const std::string &cls) {
+std::vector<std::pair<double, double>> Elements(const std::string& svg, const std::string& cls) {
     std::vector<std::pair<double, double>> found;
-    for (const char *element : {"line", "circle", "rect"})
-        for (const std::string &tag : Tags(svg, std::string(element) + " class=\"" + cls + "\"")) {
+    for (const char* element : {"line", "circle", "rect"})
+        for (const std::string& tag : Tags(svg, std::string(element) + " class=\"" + cls + "\"")) {
             const std::string y = Text(tag, "data-y");
             found.emplace_back(std::stod(Text(tag, "data-x")), y.empty() ? NAN : std::stod(y));
         }
@@ -90,9 +90,9 @@ std::vector<std::pair<double, double>> Elements(const std::string &svg, const st
 }
 
 // The points of every path of class curve, in pixels.
-std::vector<std::vector<std::pair<double, double>>> Curves(const std::string &svg) {
+std::vector<std::vector<std::pair<double, double>>> Curves(const std::string& svg) {
     std::vector<std::vector<std::pair<double, double>>> curves;
-    for (const std::string &tag : Tags(svg, "path class=\"curve\"")) {
+    for (const std::string& tag : Tags(svg, "path class=\"curve\"")) {
         std::istringstream d(Text(tag, "d"));
         curves.emplace_back();
         char command = 0;
@@ -121,7 +121,7 @@ TEST(CliPlot, SvgMapsBackToTheFormulasValues) {
     const auto curves = Curves(svg);
     ASSERT_EQ(curves.size(), 1u);
     ASSERT_GT(curves[0].size(), 20u);
-    for (const auto &[px, py] : curves[0]) {
+    for (const auto& [px, py] : curves[0]) {
         const double x = x0 + px / 400 * (x1 - x0), y = y1 - py / 300 * (y1 - y0);
         EXPECT_NEAR(y, std::sin(x), 0.02) << "at x = " << x;
     }
@@ -129,7 +129,7 @@ TEST(CliPlot, SvgMapsBackToTheFormulasValues) {
     const auto marks = Elements(svg, "mark");
     EXPECT_EQ(marks.size(), 8u) << "roots and inflection points at 0, pi, 2 pi; two extrema";
     bool maximum = false;
-    for (const auto &[x, y] : marks)
+    for (const auto& [x, y] : marks)
         maximum = maximum || (std::fabs(x - M_PI / 2) < 1e-13 && std::fabs(y - 1) < 1e-13);
     EXPECT_TRUE(maximum);
     EXPECT_NE(svg.find("data-kind=\"Hochpunkt\""), std::string::npos);
@@ -140,7 +140,7 @@ TEST(CliPlot, PolesHolesAndTwoCurvesAreElements) {
     ASSERT_EQ(Cli({"--plot", tan.string(), "--range", "-5:5", "tan(x)"}).Status, 0);
     const auto poles = Elements(Slurp(tan), "pole");
     ASSERT_EQ(poles.size(), 4u);
-    for (const auto &[x, unused] : poles)
+    for (const auto& [x, unused] : poles)
         EXPECT_NEAR(std::fabs(std::remainder(x - M_PI / 2, M_PI)), 0, 1e-14) << x;
     EXPECT_EQ(Curves(Slurp(tan)).size(), 5u);
 
@@ -197,7 +197,7 @@ TEST(CliPlot, BadInputIsRefused) {
     const struct {
         std::vector<std::string> Args;
         int Status;
-        const char *Message;
+        const char* Message;
     } cases[] = {
         {{"--plot", file.string()}, 2, "die Formel fehlt"},
         {{"--plot"}, 2, "der Wert fehlt"},
@@ -210,7 +210,7 @@ TEST(CliPlot, BadInputIsRefused) {
         {{"--plot", file.string(), "--range", "1:1.0000000000000000001", "x"}, 1, "zu klein"},
         {{"--plot", "/nonexistent/dir/graph.svg", "x"}, 1, "/nonexistent/dir/graph.svg"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         fs::remove(file);
         const CliResult run = Cli(c.Args);
         EXPECT_EQ(run.Status, c.Status) << c.Message;

@@ -29,7 +29,7 @@ TEST(BracketMatchTest, PairAtTheCaretAndUnmatchedBrackets) {
         {u"\u221a(\u03c0)", 4, 1, 3, {}}, // other characters are single units too
         {u"", 0, -1, -1, {}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const BracketMarks marks = MatchBrackets(c.Text, c.Caret);
         EXPECT_EQ(marks.Open, c.Open) << c.Caret;
         EXPECT_EQ(marks.Close, c.Close) << c.Caret;

@@ -51,7 +51,10 @@ TEST_F(CalculatorTest, ReadInputJoinsLinesAndInsertsPlusBetweenOperands) {
         {"a bracket needs no plus", {"sin(", "x)"}, "sin(x)", {"sin(", "x)"}},
         {"the plus goes before the untrimmed line", {"a", "  b"}, "a+b", {"a", "+  b"}},
         {"trailing blanks are trimmed away", {"x ", " y"}, "x+y", {"x ", "+ y"}},
-        {"empty and blank lines are skipped", {"", "  ", "1", "", "2"}, "1+2", {"", "  ", "1", "", "+2"}},
+        {"empty and blank lines are skipped",
+         {"", "  ", "1", "", "2"},
+         "1+2",
+         {"", "  ", "1", "", "+2"}},
         {"a bracket before a digit needs no plus", {"(2)", "3"}, "(2)3", {"(2)", "3"}},
         {"a single line is only trimmed", {"\t 1 + 2 "}, "1 + 2", {"\t 1 + 2 "}},
         {"no lines give the empty formula", {}, "", {}},
@@ -93,17 +96,20 @@ TEST_F(CalculatorTest, EachModeShowsItsResultOrErrorText) {
          [](ModeEdits& e) { e.DiffVarEdit = "t"; }, "2*t", false},
         {"derivative by x of a formula in t", CalcMode::Diff, "t^2", NoEdits, "0", false},
         {"derivative, syntax error", CalcMode::Diff, "1+", NoEdits, "Syntaxfehler", true},
-        {"derivative, rule failure", CalcMode::Diff, "abs(x)", NoEdits, "Fehler im Differenzieren", true},
+        {"derivative, rule failure", CalcMode::Diff, "abs(x)", NoEdits, "Fehler im Differenzieren",
+         true},
         {"antiderivative", CalcMode::Intg, "2*x+1", NoEdits, "x^2+x", false},
         {"antiderivative by the edit's variable", CalcMode::Intg, "t",
          [](ModeEdits& e) { e.DiffVarEdit = "t"; }, "0.5*t^2", false},
         {"antiderivative, syntax error", CalcMode::Intg, "(x", NoEdits, "Syntaxfehler", true},
-        {"numerical derivative, syntax error", CalcMode::DiffNum, "1+", NoEdits, "Syntaxfehler", true},
+        {"numerical derivative, syntax error", CalcMode::DiffNum, "1+", NoEdits, "Syntaxfehler",
+         true},
         {"Simpson", CalcMode::IntgNum, "x",
          [](ModeEdits& e) { e.IntgNumFromEdit = "0", e.IntgNumToEdit = "1"; }, "0.5", false},
         {"Simpson in another variable", CalcMode::IntgNum, "3*u^2",
          [](ModeEdits& e) {
-             e.IntgNumVarEdit = "u", e.IntgNumFromEdit = "0", e.IntgNumToEdit = "2", e.IntgNumIntvEdit = "0.5";
+             e.IntgNumVarEdit = "u", e.IntgNumFromEdit = "0", e.IntgNumToEdit = "2",
+             e.IntgNumIntvEdit = "0.5";
          },
          "8", false},
         {"Simpson over a pole", CalcMode::IntgNum, "1/x",
@@ -126,7 +132,8 @@ TEST_F(CalculatorTest, EachModeShowsItsResultOrErrorText) {
 TEST_F(CalculatorTest, EveryModeFindsItsVariableWhereverTheParsePutsAnother) {
     const auto inY = [](ModeEdits& e) {
         e.IterVarEdit = e.DiffVarEdit = e.DiffNumVarEdit = e.IntgNumVarEdit = "y";
-        e.StartEdit = "1", e.DiffNumXValueEdit = "2", e.IntgNumFromEdit = "0", e.IntgNumToEdit = "1";
+        e.StartEdit = "1", e.DiffNumXValueEdit = "2", e.IntgNumFromEdit = "0",
+        e.IntgNumToEdit = "1";
     };
     struct Case {
         CalcMode Mode;
@@ -203,7 +210,8 @@ TEST_F(CalculatorTest, ARaisingStepKeepsResultHistoryAndCaret) {
     };
     const std::vector<Case> cases = {
         {"Newton, delta no number: nothing declared yet", CalcMode::Iteration,
-         [](ModeEdits& e) { e.DeltaEdit = "abc"; }, "'abc' ist kein gültiger Gleitkommawert", false},
+         [](ModeEdits& e) { e.DeltaEdit = "abc"; }, "'abc' ist kein gültiger Gleitkommawert",
+         false},
         {"Newton, start no number: the variable is already declared", CalcMode::Iteration,
          [](ModeEdits& e) { e.StartEdit = "1,5"; }, "'1,5' ist kein gültiger Gleitkommawert", true},
         {"derivative of order 0", CalcMode::Diff, [](ModeEdits& e) { e.DiffCountEdit = 0; },
@@ -211,14 +219,16 @@ TEST_F(CalculatorTest, ARaisingStepKeepsResultHistoryAndCaret) {
         {"numerical derivative of order 0: refused before declaring", CalcMode::DiffNum,
          [](ModeEdits& e) { e.DiffCountNumEdit = 0; }, "Es gibt keine 0. Ableitung!", false},
         {"numerical derivative, point no number", CalcMode::DiffNum,
-         [](ModeEdits& e) { e.DiffNumXValueEdit = ""; }, "'' ist kein gültiger Gleitkommawert", true},
+         [](ModeEdits& e) { e.DiffNumXValueEdit = ""; }, "'' ist kein gültiger Gleitkommawert",
+         true},
         {"Simpson with width 0", CalcMode::IntgNum, [](ModeEdits& e) { e.IntgNumIntvEdit = "0"; },
          "Intervall bei der numerischen Integration ist \"0\"!", true},
         {"Simpson with a negative width", CalcMode::IntgNum,
          [](ModeEdits& e) { e.IntgNumIntvEdit = "-1"; },
          "Intervall bei der numerischen Integration ist \"0\"!", true},
-        {"Simpson, bound no number", CalcMode::IntgNum, [](ModeEdits& e) { e.IntgNumToEdit = "zehn"; },
-         "'zehn' ist kein gültiger Gleitkommawert", true},
+        {"Simpson, bound no number", CalcMode::IntgNum,
+         [](ModeEdits& e) { e.IntgNumToEdit = "zehn"; }, "'zehn' ist kein gültiger Gleitkommawert",
+         true},
     };
     for (const Case& c : cases) {
         Calculator calculator;
@@ -232,7 +242,8 @@ TEST_F(CalculatorTest, ARaisingStepKeepsResultHistoryAndCaret) {
         EXPECT_EQ(calculator.ResultText, "2") << c.Note;
         EXPECT_EQ(calculator.Hist.Entries(), std::vector<std::string>{"1+1"}) << c.Note;
         EXPECT_FALSE(calculator.CaretPosition) << c.Note;
-        EXPECT_EQ(calculator.MainFunction().VariableIndex("q") >= 0, c.IterationVariableDeclared) << c.Note;
+        EXPECT_EQ(calculator.MainFunction().VariableIndex("q") >= 0, c.IterationVariableDeclared)
+            << c.Note;
         calculator.Mode = CalcMode::Simple;
         calculator.SetInputText("3*4");
         ASSERT_FALSE(calculator.CalcButtonClick()) << c.Note;
@@ -298,47 +309,81 @@ struct CommandLineCase {
 
 TEST_F(CalculatorTest, CommandLineSelectsTheModeAndFillsItsEdits) {
     const std::vector<CommandLineCase> cases = {
-        {"no words", {}, CalcMode::Simple, false,
+        {"no words",
+         {},
+         CalcMode::Simple,
+         false,
          [](const Calculator& c) { EXPECT_TRUE(c.InputLines.empty()); }},
-        {"formula words", {"1", "+", "2"}, CalcMode::Simple, false,
+        {"formula words",
+         {"1", "+", "2"},
+         CalcMode::Simple,
+         false,
          [](const Calculator& c) { EXPECT_EQ(c.InputText(), " 1 + 2"); }},
-        {"second derivative", {"\\D2", "x^3"}, CalcMode::Diff, true,
+        {"second derivative",
+         {"\\D2", "x^3"},
+         CalcMode::Diff,
+         true,
          [](const Calculator& c) {
              EXPECT_EQ(c.Edits.DiffCountEdit, 2);
              EXPECT_EQ(c.Edits.DiffVarEdit, "x");
              EXPECT_EQ(c.InputText(), " x^3");
          }},
-        {"derivative in t", {"\\D", "\\Xt", "t^2"}, CalcMode::Diff, true,
+        {"derivative in t",
+         {"\\D", "\\Xt", "t^2"},
+         CalcMode::Diff,
+         true,
          [](const Calculator& c) { EXPECT_EQ(c.Edits.DiffVarEdit, "t"); }},
-        {"numerical derivative at the variable's value", {"\\D3", "\\M", "\\Vx=2.5", "x"}, CalcMode::DiffNum, true,
+        {"numerical derivative at the variable's value",
+         {"\\D3", "\\M", "\\Vx=2.5", "x"},
+         CalcMode::DiffNum,
+         true,
          [](const Calculator& c) {
              EXPECT_EQ(c.Edits.DiffNumVarEdit, "x");
              EXPECT_EQ(c.Edits.DiffCountNumEdit, 3);
              EXPECT_EQ(c.Edits.DiffNumXValueEdit, "2.5");
          }},
-        {"Simpson from the variable's value", {"\\I", "\\M", "\\T5", "\\L0.5", "x^2"}, CalcMode::IntgNum, true,
+        {"Simpson from the variable's value",
+         {"\\I", "\\M", "\\T5", "\\L0.5", "x^2"},
+         CalcMode::IntgNum,
+         true,
          [](const Calculator& c) {
              EXPECT_EQ(c.Edits.IntgNumVarEdit, "x");
              EXPECT_EQ(c.Edits.IntgNumFromEdit, "0");
              EXPECT_EQ(c.Edits.IntgNumToEdit, "5");
              EXPECT_EQ(c.Edits.IntgNumIntvEdit, "0.5");
          }},
-        {"antiderivative", {"\\I", "\\Xs", "s"}, CalcMode::Intg, true,
+        {"antiderivative",
+         {"\\I", "\\Xs", "s"},
+         CalcMode::Intg,
+         true,
          [](const Calculator& c) { EXPECT_EQ(c.Edits.DiffVarEdit, "s"); }},
-        {"Newton in t from 2", {"\\N", "\\Xt", "\\Vt=2", "t^2-2"}, CalcMode::Iteration, true,
+        {"Newton in t from 2",
+         {"\\N", "\\Xt", "\\Vt=2", "t^2-2"},
+         CalcMode::Iteration,
+         true,
          [](const Calculator& c) {
              EXPECT_EQ(c.Edits.IterVarEdit, "t");
              EXPECT_EQ(c.Edits.StartEdit, "2");
          }},
-        {"D wins over I, N and C", {"\\I", "\\N", "\\C", "\\D", "\\M", "x"}, CalcMode::DiffNum, true, nullptr},
+        {"D wins over I, N and C",
+         {"\\I", "\\N", "\\C", "\\D", "\\M", "x"},
+         CalcMode::DiffNum,
+         true,
+         nullptr},
         {"I wins over N and C", {"\\C", "\\N", "\\I", "x"}, CalcMode::Intg, true, nullptr},
         {"N wins over C", {"\\C", "\\N", "x"}, CalcMode::Iteration, true, nullptr},
-        {"simplification is shown at once, without history", {"\\C", "x*0"}, CalcMode::Simplify, true,
+        {"simplification is shown at once, without history",
+         {"\\C", "x*0"},
+         CalcMode::Simplify,
+         true,
          [](const Calculator& c) {
              EXPECT_EQ(c.ResultText, "0");
              EXPECT_TRUE(c.Hist.Empty());
          }},
-        {"the mode's variable is declared", {"\\N", "\\Xw", "1"}, CalcMode::Iteration, true,
+        {"the mode's variable is declared",
+         {"\\N", "\\Xw", "1"},
+         CalcMode::Iteration,
+         true,
          [](const Calculator& c) {
              auto& f = const_cast<Calculator&>(c).MainFunction();
              EXPECT_GE(f.VariableIndex("w"), 0);
@@ -367,7 +412,8 @@ TEST_F(CalculatorTest, CommandLineFormulaIsCalculatedByTheFirstEquals) {
 TEST_F(CalculatorTest, CommandLineOnACommaSystem) {
     DecimalSeparatorGuard comma(',');
     Calculator calculator;
-    ASSERT_FALSE(calculator.ApplyCommandLine({"\\I", "\\M", "\\L0,5", "\\T", "2,5", "\\Vx=1,5", "x"}));
+    ASSERT_FALSE(
+        calculator.ApplyCommandLine({"\\I", "\\M", "\\L0,5", "\\T", "2,5", "\\Vx=1,5", "x"}));
     EXPECT_EQ(calculator.Mode, CalcMode::IntgNum);
     EXPECT_EQ(calculator.Edits.IntgNumFromEdit, "1,5") << "the V value takes the comma";
     EXPECT_EQ(calculator.Edits.IntgNumIntvEdit, "0,5") << "L and T read as formula numbers";

@@ -39,8 +39,8 @@ struct Gap {
 };
 
 struct Case {
-    const char *Note;
-    const char *Formula;
+    const char* Note;
+    const char* Formula;
     Extended From;
     Extended To;
     SymmetryKind Symmetry;
@@ -54,7 +54,7 @@ struct Case {
 const Extended R2 = std::sqrt(2.0L);
 const Extended R3 = std::sqrt(3.0L);
 
-const std::vector<Case> &Cases() {
+const std::vector<Case>& Cases() {
     using K = PointKind;
     static const std::vector<Case> cases = {
         {"two simple roots, an even parabola",
@@ -227,11 +227,11 @@ class CurveAnalysisTest : public ::testing::Test {
     void SetUp() override { NodesAtStart_ = NodeCount(); }
     void TearDown() override { EXPECT_EQ(NodeCount(), NodesAtStart_) << "nodes leaked"; }
 
-    static CurveAnalysis Analyse(const char *formula, Extended from, Extended to,
-                                 const TKaProgressCallback &progress = {}) {
+    static CurveAnalysis Analyse(const char* formula, Extended from, Extended to,
+                                 const TKaProgressCallback& progress = {}) {
         TKaMathTreeFunction function;
         auto parser = std::make_unique<TKaMathParser>(&function);
-        TKaMathParser &p = *parser;
+        TKaMathParser& p = *parser;
         function.SetCreator(parser.release());
         function.DeclareVariable("x");
         p.SetText(formula);
@@ -245,8 +245,8 @@ class CurveAnalysisTest : public ::testing::Test {
     int NodesAtStart_ = 0;
 };
 
-void ExpectPoints(const char *what, const std::vector<CurvePoint> &got,
-                  const std::vector<Point> &want, bool checkKind) {
+void ExpectPoints(const char* what, const std::vector<CurvePoint>& got,
+                  const std::vector<Point>& want, bool checkKind) {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_TRUE(Close(got[i].X, want[i].X))
@@ -263,7 +263,7 @@ void ExpectPoints(const char *what, const std::vector<CurvePoint> &got,
 }
 
 TEST_F(CurveAnalysisTest, FindsEveryPointAndNothingElse) {
-    for (const Case &c : Cases()) {
+    for (const Case& c : Cases()) {
         SCOPED_TRACE(std::string(c.Note) + ": " + c.Formula);
         const CurveAnalysis a = Analyse(c.Formula, c.From, c.To);
         ASSERT_TRUE(a.Defined);
@@ -331,7 +331,7 @@ TEST_F(CurveAnalysisTest, JumpsAndKinks) {
     const CurveAnalysis floor = Analyse("floor(x)", -2.5L, 2.5L);
     ASSERT_EQ(floor.Gaps.size(), 5u);
     for (int k = -2; k <= 2; ++k) {
-        const CurveGap &jump = floor.Gaps[static_cast<std::size_t>(k + 2)];
+        const CurveGap& jump = floor.Gaps[static_cast<std::size_t>(k + 2)];
         EXPECT_EQ(jump.Kind, GapKind::Jump);
         EXPECT_LE(std::fabs(jump.X - k), 1e-15L) << k;
         EXPECT_EQ(jump.Left, k - 1.0L);
@@ -367,7 +367,7 @@ TEST_F(CurveAnalysisTest, ATripleRootMultipliedOutIsOneRootInsideItsRoundingBand
 TEST_F(CurveAnalysisTest, ReportsOneFactPerLineInTheCalculatorsNumbers) {
     const CurveAnalysis a = Analyse("x^3-3*x", -10, 10);
     const std::string text = ReportText(CurveReport(a, {}));
-    for (const char *line :
+    for (const char* line :
          {"[Definitionsbereich]\n", "[Symmetrie]\n", "[Nullstellen]\n", "[Polstellen]\n",
           "[Extrempunkte]\n", "[Wendepunkte]\n", "[Verhalten am Rand]\n", "f'(x) = 3*x^2-3\n",
           "Nullstelle: x ≈ 1,73205080756888 (einfach; ", "Nullstelle: x = 0 (einfach)\n",
@@ -379,7 +379,7 @@ TEST_F(CurveAnalysisTest, ReportsOneFactPerLineInTheCalculatorsNumbers) {
 
     const std::string rational =
         ReportText(CurveReport(Analyse("(x-1)/((x-1)*(x+2))", -10, 10), {}));
-    for (const char *line :
+    for (const char* line :
          {"Polstelle: x = -2 (mit Vorzeichenwechsel)\n",
           "Hebbare Lücke: x = 1, Grenzwert y ≈ 0,333333333333\n", "Für x → −∞: gegen 0 (≈)"})
         EXPECT_NE(rational.find(line), std::string::npos) << line << "\n" << rational;
@@ -394,7 +394,7 @@ TEST_F(CurveAnalysisTest, StopsWhenAsked) {
     try {
         Analyse("sin(x)*exp(0-x)", -10, 10, stop);
         FAIL() << "not stopped";
-    } catch (const EKaCancelled &error) {
+    } catch (const EKaCancelled& error) {
         EXPECT_STREQ(error.what(), "Berechnung abgebrochen");
     }
     EXPECT_GE(calls, 1);

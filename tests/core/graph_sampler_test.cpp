@@ -20,9 +20,9 @@ constexpr Extended Pi = std::numbers::pi_v<Extended>;
 
 // A parsed formula and its graph function in x.
 struct Plot {
-    explicit Plot(const std::string &formula) {
+    explicit Plot(const std::string& formula) {
         auto parser = std::make_unique<TKaMathParser>(&Main);
-        TKaMathParser &p = *parser;
+        TKaMathParser& p = *parser;
         Main.SetCreator(parser.release());
         p.SetText(formula);
         p.Execute();
@@ -33,8 +33,8 @@ struct Plot {
 };
 
 // Whether a segment of the curve passes x (pixels) strictly from one side to the other.
-bool CrossesColumn(const GraphCurve &curve, double x) {
-    for (const GraphPiece &piece : curve.Pieces)
+bool CrossesColumn(const GraphCurve& curve, double x) {
+    for (const GraphPiece& piece : curve.Pieces)
         for (std::size_t i = 0; i + 1 < piece.Points.size(); ++i) {
             const double a = piece.Points[i].X, b = piece.Points[i + 1].X;
             if ((a < x && b > x) || (a > x && b < x))
@@ -44,7 +44,7 @@ bool CrossesColumn(const GraphCurve &curve, double x) {
 }
 
 // The drawn y extent (pixels) over the columns [x0, x1].
-std::pair<double, double> DrawnExtent(const GraphCurve &curve, double x0, double x1) {
+std::pair<double, double> DrawnExtent(const GraphCurve& curve, double x0, double x1) {
     double lo = INFINITY, hi = -INFINITY;
     const auto take = [&](double y) {
         lo = std::min(lo, y);
@@ -55,14 +55,14 @@ std::pair<double, double> DrawnExtent(const GraphCurve &curve, double x0, double
             take(band.Top);
             take(band.Bottom);
         }
-    for (const GraphPiece &piece : curve.Pieces) {
-        for (const GraphPoint &p : piece.Points)
+    for (const GraphPiece& piece : curve.Pieces) {
+        for (const GraphPoint& p : piece.Points)
             if (p.X >= x0 && p.X <= x1)
                 take(p.Y);
         // Segments count where they pass the columns.
         for (std::size_t i = 0; i + 1 < piece.Points.size(); ++i) {
-            const GraphPoint &p = piece.Points[i];
-            const GraphPoint &q = piece.Points[i + 1];
+            const GraphPoint& p = piece.Points[i];
+            const GraphPoint& q = piece.Points[i + 1];
             const double from = std::max(x0, std::min(p.X, q.X)),
                          to = std::min(x1, std::max(p.X, q.X));
             if (from > to || p.X == q.X)
@@ -75,15 +75,15 @@ std::pair<double, double> DrawnExtent(const GraphCurve &curve, double x0, double
 }
 
 struct HardCase {
-    const char *Formula;
+    const char* Formula;
     Extended XMin, XMax, YMin, YMax;
     // What a correct graph must show in a view, checked with the formula's own values.
-    std::function<void(const GraphCurve &, const GraphViewport &, GraphFunction &)> Check;
+    std::function<void(const GraphCurve&, const GraphViewport&, GraphFunction&)> Check;
 };
 
 // Every place in the view where the curve must break, each found as a break of kind.
-void ExpectBreaks(const GraphCurve &curve, const GraphViewport &view, const std::vector<Extended> &xs,
-                  GraphBreakKind kind) {
+void ExpectBreaks(const GraphCurve& curve, const GraphViewport& view,
+                  const std::vector<Extended>& xs, GraphBreakKind kind) {
     const Extended span = view.XMax - view.XMin;
     for (const Extended x : xs) {
         if (x <= view.XMin || x >= view.XMax)
@@ -92,7 +92,7 @@ void ExpectBreaks(const GraphCurve &curve, const GraphViewport &view, const std:
         EXPECT_FALSE(CrossesColumn(curve, px))
             << "a segment crosses x = " << static_cast<double>(x);
         const bool found =
-            std::any_of(curve.Breaks.begin(), curve.Breaks.end(), [&](const GraphBreak &b) {
+            std::any_of(curve.Breaks.begin(), curve.Breaks.end(), [&](const GraphBreak& b) {
                 return b.Kind == kind &&
                        std::fabs(b.X - x) <= span * 1e-15L + 8 * std::fabs(x) * 1e-19L;
             });
@@ -110,7 +110,7 @@ std::vector<Extended> Multiples(Extended offset, Extended step, Extended lo, Ext
 // Each pixel column's drawn extent covers what the formula reaches there (dense samples),
 // less a pixel and a half, where steep lines may pass a quarter pixel aside: no false slow
 // wave.
-void ExpectTrueExtent(const GraphCurve &curve, const GraphViewport &view, GraphFunction &f) {
+void ExpectTrueExtent(const GraphCurve& curve, const GraphViewport& view, GraphFunction& f) {
     int wrong = 0;
     for (int c = 0; c < view.Width; ++c) {
         double lo = INFINITY, hi = -INFINITY;
@@ -134,24 +134,24 @@ void ExpectTrueExtent(const GraphCurve &curve, const GraphViewport &view, GraphF
 std::vector<HardCase> HardCases() {
     return {
         {"1/x", -5, 5, -10, 10,
-         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
              ExpectBreaks(c, v, {0.0L}, GraphBreakKind::Pole);
          }},
         {"tan(x)", -10, 10, -8, 8,
-         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
              ExpectBreaks(c, v, Multiples(Pi / 2, Pi, v.XMin, v.XMax), GraphBreakKind::Pole);
          }},
         {"floor(x)", -5, 5, -6, 6,
-         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
              ExpectBreaks(c, v, Multiples(0, 1, v.XMin, v.XMax), GraphBreakKind::Jump);
          }},
         {"sgn(x)", -2, 2, -2, 2,
-         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
              ExpectBreaks(c, v, {0.0L}, GraphBreakKind::Jump);
              EXPECT_LE(c.Breaks.size(), 1u) << "the single value at 0 makes no second break";
          }},
         {"(x^2-4)/(x-2)", -1, 5, -2, 8,
-         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
              if (v.XMin >= 2 || v.XMax <= 2)
                  return;
              ASSERT_EQ(c.Holes.size(), 1u);
@@ -161,21 +161,21 @@ std::vector<HardCase> HardCases() {
              EXPECT_FALSE(CrossesColumn(c, v.PixelX(2)));
          }},
         {"sqrt(1-x^2)", -2, 2, -1.5, 1.5,
-         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
              for (const Extended edge : {-1.0L, 1.0L}) {
                  if (edge <= v.XMin || edge >= v.XMax)
                      continue;
                  // The curve reaches the edge, and there y = 0, within a pixel.
                  bool reached = false;
-                 for (const GraphPiece &piece : c.Pieces)
-                     for (const GraphPoint &p : {piece.Points.front(), piece.Points.back()})
+                 for (const GraphPiece& piece : c.Pieces)
+                     for (const GraphPoint& p : {piece.Points.front(), piece.Points.back()})
                          reached = reached || (std::fabs(p.X - v.PixelX(edge)) <= 1 &&
                                                std::fabs(p.Y - v.PixelY(0)) <= 1);
                  EXPECT_TRUE(reached) << "edge " << static_cast<double>(edge);
              }
          }},
         {"ln(x)", -2, 2, -5, 2,
-         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
              if (v.XMin < 0 && v.XMax > 0) {
                  ASSERT_FALSE(c.Gaps.empty());
                  EXPECT_NEAR(static_cast<double>(c.Gaps.front().XMax), 0.0, 1e-15);
@@ -187,7 +187,7 @@ std::vector<HardCase> HardCases() {
              }
          }},
         {"exp(-1000*x^2)", -10, 10, -0.2, 1.2,
-         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &) {
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
              const Extended quarterPixel = (v.XMax - v.XMin) / v.Width / 4;
              if (v.XMin >= 0 || v.XMax <= 0 || quarterPixel > 0.02L)
                  return;
@@ -195,11 +195,11 @@ std::vector<HardCase> HardCases() {
              EXPECT_NEAR(top, std::max(v.PixelY(1), -4.0), 1.0) << "the peak keeps its height";
          }},
         {"sin(1000*x)", 0, 10, -1.5, 1.5,
-         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &f) {
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction& f) {
              ExpectTrueExtent(c, v, f);
          }},
         {"sin(1/x)", -0.5, 0.5, -1.5, 1.5,
-         [](const GraphCurve &c, const GraphViewport &v, GraphFunction &f) {
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction& f) {
              ExpectTrueExtent(c, v, f);
          }},
     };
@@ -208,7 +208,7 @@ std::vector<HardCase> HardCases() {
 TEST(GraphSampler, HardFunctionsAtRandomPanAndZoom) {
     std::mt19937 random(16);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    for (const HardCase &hard : HardCases()) {
+    for (const HardCase& hard : HardCases()) {
         Plot plot(hard.Formula);
         for (int state = 0; state < 24; ++state) {
             GraphViewport view{hard.XMin, hard.XMax, hard.YMin, hard.YMax, 400, 300};
@@ -231,8 +231,8 @@ TEST(GraphSampler, HardFunctionsAtRandomPanAndZoom) {
                          std::to_string(double(view.YMax)) + "]");
             const GraphCurve curve = SampleGraph(*plot.Function, view);
             ASSERT_TRUE(curve.Error.empty()) << curve.Error;
-            for (const GraphPiece &piece : curve.Pieces)
-                for (const GraphPoint &p : piece.Points) {
+            for (const GraphPiece& piece : curve.Pieces)
+                for (const GraphPoint& p : piece.Points) {
                     ASSERT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y));
                     ASSERT_GE(p.Y, -4.0);
                     ASSERT_LE(p.Y, view.Height + 4.0);
@@ -264,14 +264,14 @@ TEST(GraphSampler, SinOfThousandXIsDrawnAsABand) {
 }
 
 TEST(GraphSampler, ClippedValuesDrawCleanly) {
-    for (const char *formula : {"exp(x)", "1e300*x", "1e-300*x+1e-300"}) {
+    for (const char* formula : {"exp(x)", "1e300*x", "1e-300*x+1e-300"}) {
         Plot plot(formula);
         const GraphViewport view{-10, 50, -5, 5, 600, 400};
         const GraphCurve curve = SampleGraph(*plot.Function, view, false);
         ASSERT_TRUE(curve.Error.empty());
         ASSERT_FALSE(curve.Pieces.empty()) << formula;
         std::size_t points = 0;
-        for (const GraphPiece &piece : curve.Pieces)
+        for (const GraphPiece& piece : curve.Pieces)
             points += piece.Points.size();
         EXPECT_LT(points, 2000u) << formula << ": the parts outside the view are left out";
     }
@@ -292,7 +292,7 @@ TEST(GraphSampler, TinyAndHugeRangesWorkOrAreRefused) {
         {-1e4920L, 1e4920L, -1, 1, MsgGraphRangeTooLarge},
         {2, 1, 0, 1, MsgGraphBadRange},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const GraphViewport view{c.XMin, c.XMax, c.YMin, c.YMax, 400, 300};
         const GraphCurve curve = SampleGraph(*plot.Function, view);
         EXPECT_EQ(curve.Error, c.Error) << static_cast<double>(c.XMin);
@@ -305,7 +305,7 @@ TEST(GraphSampler, TinyAndHugeRangesWorkOrAreRefused) {
 
 TEST(GraphSampler, AutomaticYRangeShowsTheBranches) {
     const struct {
-        const char *Formula;
+        const char* Formula;
         Extended XMin, XMax;
         Extended AtLeast,
             AtMost; // the range covers [-AtLeast, AtLeast] and lies in [-AtMost, AtMost]
@@ -314,7 +314,7 @@ TEST(GraphSampler, AutomaticYRangeShowsTheBranches) {
         {"1/x", -5, 5, 1, 100},
         {"sin(x)", -10, 10, 1, 1.5L},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Plot plot(c.Formula);
         const auto [lo, hi] = AutoYRange(*plot.Function, c.XMin, c.XMax, 640);
         EXPECT_LE(lo, -c.AtLeast) << c.Formula;
@@ -335,7 +335,7 @@ TEST(GraphSampler, MarkedPoints) {
     using K = GraphMarkKind;
     const Extended r3 = 1 / std::sqrt(3.0L);
     const struct {
-        const char *Formula;
+        const char* Formula;
         Extended XMin, XMax, YMin, YMax;
         std::vector<std::pair<K, Extended>> Marks;
     } cases[] = {
@@ -372,15 +372,15 @@ TEST(GraphSampler, MarkedPoints) {
           {K::Root, 2 * Pi},
           {K::Inflection, 2 * Pi}}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Plot plot(c.Formula);
         const GraphViewport view{c.XMin, c.XMax, c.YMin, c.YMax, 640, 480};
         const GraphCurve curve = SampleGraph(*plot.Function, view);
         ASSERT_EQ(curve.Marks.size(), c.Marks.size()) << c.Formula;
         for (std::size_t i = 0; i < c.Marks.size(); ++i) {
-            const GraphMark &mark = curve.Marks[i];
+            const GraphMark& mark = curve.Marks[i];
             // Marks at the same x come in any order.
-            const bool match = std::any_of(c.Marks.begin(), c.Marks.end(), [&](const auto &m) {
+            const bool match = std::any_of(c.Marks.begin(), c.Marks.end(), [&](const auto& m) {
                 return m.first == mark.Kind &&
                        std::fabs(m.second - mark.X) <=
                            1e-17L * std::max<Extended>(1, std::fabs(m.second)) +

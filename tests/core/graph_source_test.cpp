@@ -15,11 +15,11 @@ namespace {
 
 TEST(GraphSource, FormulaVariableIntervalAndTheModesResult) {
     const struct {
-        const char *Formula;
+        const char* Formula;
         CalcMode Mode;
-        const char *Variable;
-        const char *From;
-        const char *To;
+        const char* Variable;
+        const char* From;
+        const char* To;
         Extended XMin, XMax;
         std::vector<std::string> Labels;
     } cases[] = {
@@ -38,7 +38,7 @@ TEST(GraphSource, FormulaVariableIntervalAndTheModesResult) {
          {"Formel: cos(x)", "Stammfunktion: sin(x)"}},
         {"floor(x)", CalcMode::Diff, "x", "1", "10", 1, 10, {"Formel: floor(x)"}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Calculator calculator;
         calculator.SetInputText(c.Formula);
         calculator.Mode = c.Mode;

@@ -14,13 +14,14 @@ namespace kalmor {
 namespace {
 
 TEST(HistorySearchTest, MatchesAnywhereInFormulaOrResultWithoutLetterCase) {
-    const std::vector<std::string> formulas = {"Sin(x)", "ÄRGER+\r\n1", "2*pi", "sqrt(16)", "sin(2)"};
+    const std::vector<std::string> formulas = {"Sin(x)", "ÄRGER+\r\n1", "2*pi", "sqrt(16)",
+                                               "sin(2)"};
     const std::vector<std::string> results = {"0", "", "6.28318530717959", "4",
                                               "0.909297426825682"};
     HistorySearch search;
     search.SetEntries(formulas, results);
     struct Step {
-        const char *Query;
+        const char* Query;
         std::vector<int> Matches;
     };
     // Typed, extended, cut back and typed anew: each step is what a fresh search would give.
@@ -30,7 +31,7 @@ TEST(HistorySearchTest, MatchesAnywhereInFormulaOrResultWithoutLetterCase) {
         {")\n0", {}}, // never across formula and result
         {"x)0", {}},           {"", {0, 1, 2, 3, 4}},
     };
-    for (const Step &step : steps) {
+    for (const Step& step : steps) {
         EXPECT_EQ(search.Find(step.Query), step.Matches) << step.Query;
         HistorySearch fresh;
         fresh.SetEntries(formulas, results);

@@ -26,7 +26,10 @@ TEST(HistoryTest, AddMovesMatchesAndRemovesOneOldEntry) {
         {"full history: the oldest goes", {"4", "3", "2", "1"}, 4, {"5"}, {"5", "4", "3", "2"}},
         {"full history, match: nothing goes", {"4", "3", "2", "1"}, 4, {"2"}, {"2", "4", "3", "1"}},
         {"loaded beyond MaxCount keeps its length",
-         {"e", "d", "c", "b", "a"}, 2, {"f", "g"}, {"g", "f", "e", "d", "c"}},
+         {"e", "d", "c", "b", "a"},
+         2,
+         {"f", "g"},
+         {"g", "f", "e", "d", "c"}},
         {"only the first of duplicates loaded moves", {"x", "y", "x"}, 20, {"x"}, {"x", "y", "x"}},
         {"MaxCount 0 keeps nothing new", {}, 0, {"1"}, {}},
     };

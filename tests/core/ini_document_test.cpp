@@ -14,11 +14,11 @@ using namespace std::string_literals;
 
 TEST(IniDocumentTest, EachLineIsReadOnItsOwn) {
     struct Case {
-        const char *Note;
+        const char* Note;
         std::string Text;
-        const char *Section;
-        const char *Key;
-        const char *Value; // "" when the key is not there
+        const char* Section;
+        const char* Key;
+        const char* Value; // "" when the key is not there
     };
     const std::string longValue(1 << 20, 'x');
     const std::vector<Case> cases = {
@@ -42,7 +42,7 @@ TEST(IniDocumentTest, EachLineIsReadOnItsOwn) {
         {"text after the bracket of a section line", "[S] x\nk=1\n", "S", "k", "1"},
         {"a line of a megabyte", "[S]\nk=" + longValue + "\n", "S", "k", longValue.c_str()},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const IniDocument ini(c.Text);
         EXPECT_EQ(ini.Get(c.Section, c.Key), c.Value) << c.Note;
     }
@@ -82,8 +82,8 @@ TEST(IniDocumentTest, ChangesStayOnTheirLines) {
     const std::string expected = "; head\n[S]\nk=2\nnew=3\n\n[T]\nx=1\n\n[U]\nu=4\nw=5\n";
     EXPECT_EQ(ini.Text(), expected);
     IniDocument again(expected);
-    for (const auto &[section, key, value] :
-         std::vector<std::tuple<const char *, const char *, const char *>>{
+    for (const auto& [section, key, value] :
+         std::vector<std::tuple<const char*, const char*, const char*>>{
              {"S", "k", "2"}, {"S", "new", "3"}, {"U", "u", "4"}, {"U", "w", "5"}})
         again.Set(section, key, value);
     EXPECT_EQ(again.Text(), expected) << "the same settings again give the same bytes";

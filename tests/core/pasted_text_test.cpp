@@ -14,12 +14,12 @@ namespace kalmor {
 namespace {
 
 struct PasteCase {
-    const char *Pasted;
-    const char *Formula; // what it is read as
-    const char *Result;  // its simple calculation
+    const char* Pasted;
+    const char* Formula; // what it is read as
+    const char* Result;  // its simple calculation
 };
 
-const std::vector<PasteCase> &PasteCases() {
+const std::vector<PasteCase>& PasteCases() {
     static const std::vector<PasteCase> cases = {
         {"5\u22123", "5-3", "2"},
         {"\u22122", "-2", "-2"},
@@ -50,7 +50,7 @@ const std::vector<PasteCase> &PasteCases() {
 
 TEST(PastedTextTest, TypographicCharactersReadAsTheirMeaning) {
     DecimalSeparatorGuard guard('.');
-    for (const PasteCase &c : PasteCases()) {
+    for (const PasteCase& c : PasteCases()) {
         EXPECT_EQ(ReadPastedText(c.Pasted).Text, c.Formula) << c.Pasted;
         Calculator calculator;
         ASSERT_FALSE(calculator.ApplyCommandLine({})); // declares Pi as the window does
@@ -76,7 +76,7 @@ TEST(PastedTextTest, EachCharacterTracesBackToItsSource) {
 
 TEST(PastedTextTest, AnIllegalCharacterIsReportedWhereItWasTyped) {
     struct Case {
-        const char *Input;
+        const char* Input;
         int Caret; // in characters of the input
     };
     const std::vector<Case> cases = {
@@ -86,7 +86,7 @@ TEST(PastedTextTest, AnIllegalCharacterIsReportedWhereItWasTyped) {
         {"\uff11\n\uff12#", 4},
     };
     DecimalSeparatorGuard guard('.');
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Calculator calculator;
         calculator.SetInputText(c.Input);
         ASSERT_FALSE(calculator.CalcButtonClick()) << c.Input;

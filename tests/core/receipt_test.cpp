@@ -17,14 +17,14 @@ namespace {
 class ReceiptTest : public ::testing::Test {
   protected:
     // "=" on the input in the mode.
-    void Calculate(const std::string &input, CalcMode mode) {
+    void Calculate(const std::string& input, CalcMode mode) {
         Calc.Mode = mode;
         Calc.SetInputText(input);
         ASSERT_FALSE(Calc.CalcButtonClick());
     }
     // The receipt's value of name, or "(none)".
     std::string Item(std::string_view name) const {
-        for (const ReceiptItem &item : Calc.Receipt.Items)
+        for (const ReceiptItem& item : Calc.Receipt.Items)
             if (item.Name == name)
                 return item.Value;
         return "(none)";
@@ -36,12 +36,12 @@ class ReceiptTest : public ::testing::Test {
 
 TEST_F(ReceiptTest, NumericalModesTellHowTheyCameToTheResult) {
     struct Case {
-        const char *Note;
+        const char* Note;
         CalcMode Mode;
-        const char *Formula;
+        const char* Formula;
         std::vector<std::pair<std::string, std::string>> Items; // "*": present, any value
         std::string Result;                                     // unchanged by the receipt
-        const char *Start = "1";                                // Newton's start
+        const char* Start = "1";                                // Newton's start
     };
     const std::vector<Case> cases = {
         {"Newton converges",
@@ -88,12 +88,12 @@ TEST_F(ReceiptTest, NumericalModesTellHowTheyCameToTheResult) {
           {"Warnung", "(none)"}},
          "1"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         Calc.Edits.StartEdit = c.Start;
         Calculate(c.Formula, c.Mode);
         EXPECT_EQ(Calc.ResultText, c.Result);
-        for (const auto &[name, value] : c.Items) {
+        for (const auto& [name, value] : c.Items) {
             if (value == "*") {
                 EXPECT_NE(Item(name), "(none)") << name;
             } else {
@@ -116,7 +116,7 @@ TEST_F(ReceiptTest, TheSecondDerivativeOfTheFixedStepIsFlaggedUntrustworthy) {
 
 TEST_F(ReceiptTest, ARefusalSelectsItsPlaceAndStaysOutOfTheHistory) {
     struct Case {
-        const char *Note;
+        const char* Note;
         std::string Input;
         std::pair<int, int> Selection; // in characters of the input box
         std::string Reason;
@@ -133,7 +133,7 @@ TEST_F(ReceiptTest, ARefusalSelectsItsPlaceAndStaysOutOfTheHistory) {
         {"a pasted pi reads as Pi but keeps its place", "π*(2", {2, 3}, "Klammer zu fehlt!"},
         {"a bad number", "1+1,2,3", {2, 7}, "Numerischer Wert wurde erwartet: \"1+1.2.3\""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         Calculator calc;
         calc.SetInputText(c.Input);
@@ -142,7 +142,7 @@ TEST_F(ReceiptTest, ARefusalSelectsItsPlaceAndStaysOutOfTheHistory) {
         EXPECT_EQ(calc.ErrorSelection, c.Selection);
         EXPECT_TRUE(calc.Hist.Empty());
         bool hasReason = false;
-        for (const ReceiptItem &item : calc.Receipt.Items)
+        for (const ReceiptItem& item : calc.Receipt.Items)
             hasReason = hasReason || (item.Name == "Grund" && item.Value == c.Reason);
         EXPECT_TRUE(hasReason);
         EXPECT_TRUE(calc.Receipt.Summary.starts_with(c.Reason)) << calc.Receipt.Summary;
@@ -161,8 +161,8 @@ TEST_F(ReceiptTest, NamesTheCalculationBroughtIntoBeingAreListed) {
 
 TEST_F(ReceiptTest, EvaluationErrorsNameWhereTheyArose) {
     struct Case {
-        const char *Formula;
-        const char *Origin;
+        const char* Formula;
+        const char* Origin;
     };
     const Case cases[] = {
         {"ln(x)", "ln(x) mit Argument -2 bei x = -2"},
@@ -172,7 +172,7 @@ TEST_F(ReceiptTest, EvaluationErrorsNameWhereTheyArose) {
     };
     Calc.Edits.DiffNumXValueEdit = "-2"; // the numerical derivative sets x
     Calculate("x", CalcMode::DiffNum);
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Formula);
         Calculate(c.Formula, CalcMode::Simple);
         EXPECT_TRUE(Calc.ResultIsError);

@@ -22,10 +22,10 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/platform/decimal_separator.h"
+#include "tests/support/file_bytes.h"
 #include "ui/core/calculator.h"
 #include "ui/core/file_access.h"
 #include "ui/core/settings_location.h"
-#include "tests/support/file_bytes.h"
 
 namespace kalmor {
 namespace {
@@ -36,9 +36,9 @@ constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 
 std::string Fixture(const std::string& name) {
     const char* root = std::getenv("KALMOR_TEST_DATA");
-    return std::string(root != nullptr ? root : KALMOR_SOURCE_DIR "/tests/data") + "/settings/" + name;
+    return std::string(root != nullptr ? root : KALMOR_SOURCE_DIR "/tests/data") + "/settings/" +
+           name;
 }
-
 
 class SettingsFileTest : public ::testing::Test {
   protected:
@@ -58,10 +58,12 @@ class SettingsFileTest : public ::testing::Test {
         return calculator;
     }
     static std::optional<std::string> Load(Calculator& c, const std::string& file) {
-        return RestoreSettings(file, {c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement});
+        return RestoreSettings(file,
+                               {c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement});
     }
     static std::optional<std::string> Save(Calculator& c, const std::string& file) {
-        return StoreSettings(file, {c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement});
+        return StoreSettings(file,
+                             {c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement});
     }
     // The bytes a save of c writes over a file that holds old.
     std::string SavedOver(Calculator& c, const std::string& old) const {
@@ -106,34 +108,88 @@ TEST_F(SettingsFileTest, FixtureFilesAreReadAsWritten) {
         std::int16_t MaxCount;
     };
     const std::vector<Case> cases = {
-        {"commas read on a point system", "decimal_commas.ini", {"r*2"},
-         {{"Pi", 3.14159265358979L}, {"r", 2.5L}}, 3, 20},
-        {"counts of 2^31-1 read only the keys there are", "huge_counts.ini", {"1+1", "x"},
-         {{"a", 1.0L}, {"z", 9.0L}}, 4, 20},
-        {"@ and the byte A7 are the line breaks; Windows-1252 read", "line_marks_cp1252.ini",
-         {"a\r\nb", "mail\rhost", "Gr\xC3\xB6\xC3\x9F" "e"}, {{"Pi", Pi}}, 2, 20},
-        {"keys beyond the counts are not read", "count_beyond_keys.ini", {"first", "second"},
-         {{"a", 1.0L}}, 3, 20},
-        {"UTF-8 files are read as such", "utf8.ini", {"a\r\nb", "\xC3\xA4+1"},
-         {{"\xC3\xA4", 4.0L}}, 3, 20},
-        {"MaxCount below the stored entries keeps them all", "max_count_below_entries.ini",
-         {"0+1", "1+1", "2+1", "3+1", "4+1", "5+1", "6+1", "7+1", "8+1", "9+1", "10+1", "11+1",
-          "12+1", "13+1", "14+1", "15+1", "16+1", "17+1", "18+1", "19+1"},
-         {}, 2, 5},
-        {"names ignore case, 0x is hex, junk gives the default", "case_hex_and_junk.ini", {"x", "y"},
-         {{"Pi", Pi}, {"e", std::exp(1.0L)}}, 2, 4464},
-        {"a negative count reads nothing and sets no constants", "negative_count.ini", {}, {}, 2, 20},
+        {"commas read on a point system",
+         "decimal_commas.ini",
+         {"r*2"},
+         {{"Pi", 3.14159265358979L}, {"r", 2.5L}},
+         3,
+         20},
+        {"counts of 2^31-1 read only the keys there are",
+         "huge_counts.ini",
+         {"1+1", "x"},
+         {{"a", 1.0L}, {"z", 9.0L}},
+         4,
+         20},
+        {"@ and the byte A7 are the line breaks; Windows-1252 read",
+         "line_marks_cp1252.ini",
+         {"a\r\nb", "mail\rhost",
+          "Gr\xC3\xB6\xC3\x9F"
+          "e"},
+         {{"Pi", Pi}},
+         2,
+         20},
+        {"keys beyond the counts are not read",
+         "count_beyond_keys.ini",
+         {"first", "second"},
+         {{"a", 1.0L}},
+         3,
+         20},
+        {"UTF-8 files are read as such",
+         "utf8.ini",
+         {"a\r\nb", "\xC3\xA4+1"},
+         {{"\xC3\xA4", 4.0L}},
+         3,
+         20},
+        {"MaxCount below the stored entries keeps them all",
+         "max_count_below_entries.ini",
+         {"0+1",  "1+1",  "2+1",  "3+1",  "4+1",  "5+1",  "6+1",  "7+1",  "8+1",  "9+1",
+          "10+1", "11+1", "12+1", "13+1", "14+1", "15+1", "16+1", "17+1", "18+1", "19+1"},
+         {},
+         2,
+         5},
+        {"names ignore case, 0x is hex, junk gives the default",
+         "case_hex_and_junk.ini",
+         {"x", "y"},
+         {{"Pi", Pi}, {"e", std::exp(1.0L)}},
+         2,
+         4464},
+        {"a negative count reads nothing and sets no constants",
+         "negative_count.ini",
+         {},
+         {},
+         2,
+         20},
         {"a section line left open changes no section: the first of the two 0 keys is read",
-         "unclosed_section.ini", {"kept"}, {{"a", 1.0L}}, 3, 20},
-        {"a signature character inside the text is part of its key", "inner_signature.ini",
-         {"1+1"}, {{"Pi", Pi}}, 2, 20},
+         "unclosed_section.ini",
+         {"kept"},
+         {{"a", 1.0L}},
+         3,
+         20},
+        {"a signature character inside the text is part of its key",
+         "inner_signature.ini",
+         {"1+1"},
+         {{"Pi", Pi}},
+         2,
+         20},
         // Each of these lost the keys after the fault, or moved them to another section.
-        {"zero bytes are dropped from their lines only", "nul_bytes.ini", {"xy", "z"},
-         {{"a", 1.0L}, {"b", 2.0L}}, 4, 20},
-        {"a section line left open neither opens nor ends a section", "open_section_line.ini",
-         {"kept", "also kept"}, {{"v", 3.0L}}, 3, 20},
-        {"signature characters are dropped from their lines only", "signature_before_section.ini",
-         {"x", "y"}, {{"a", 1.0L}}, 3, 20},
+        {"zero bytes are dropped from their lines only",
+         "nul_bytes.ini",
+         {"xy", "z"},
+         {{"a", 1.0L}, {"b", 2.0L}},
+         4,
+         20},
+        {"a section line left open neither opens nor ends a section",
+         "open_section_line.ini",
+         {"kept", "also kept"},
+         {{"v", 3.0L}},
+         3,
+         20},
+        {"signature characters are dropped from their lines only",
+         "signature_before_section.ini",
+         {"x", "y"},
+         {{"a", 1.0L}},
+         3,
+         20},
     };
     for (const Case& c : cases) {
         auto calc = Started();
@@ -177,7 +233,8 @@ TEST_F(SettingsFileTest, EveryFixtureSavedTwiceGivesTheSameBytesAndKeepsItsKeys)
             if (keptName == name) {
                 for (const std::string& line : lines)
                     EXPECT_NE(saves[1].find(line), std::string::npos)
-                        << name << ": " << line << "\n" << saves[1];
+                        << name << ": " << line << "\n"
+                        << saves[1];
             }
     }
 }
@@ -207,10 +264,15 @@ TEST_F(SettingsFileTest, SaveAndLoadRoundTrip) {
         ASSERT_FALSE(Save(*c, file));
     }
     const std::string bytes = ReadBytes(file);
-    EXPECT_NE(bytes.find("Count=4\n"), std::string::npos) << "the 0 variable is not saved:\n" << bytes;
+    EXPECT_NE(bytes.find("Count=4\n"), std::string::npos) << "the 0 variable is not saved:\n"
+                                                          << bytes;
     EXPECT_NE(bytes.find("name1=b\nvalue1=2\n"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("name4=Pi\nvalue4=3.14159265358979\n"), std::string::npos) << bytes;
-    EXPECT_NE(bytes.find("1=a@\xA7" "b@c\n"), std::string::npos) << "Windows-1252 on disk:\n" << bytes;
+    EXPECT_NE(bytes.find("1=a@\xA7"
+                         "b@c\n"),
+              std::string::npos)
+        << "Windows-1252 on disk:\n"
+        << bytes;
     EXPECT_EQ(bytes.find("c\nvalue"), std::string::npos) << bytes;
 
     auto c = Started();
@@ -236,9 +298,15 @@ TEST_F(SettingsFileTest, AWindows1252FileKeepsItsBytesThroughLoadAndSave) {
     ASSERT_FALSE(Load(*c, file.string()));
     ASSERT_FALSE(Save(*c, file.string()));
     const std::string bytes = ReadBytes(file);
-    EXPECT_NE(bytes.find("0=a@\xA7" "b\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("0=a@\xA7"
+                         "b\n"),
+              std::string::npos)
+        << bytes;
     EXPECT_NE(bytes.find("1=mail@host\n"), std::string::npos) << bytes;
-    EXPECT_NE(bytes.find("2=Gr\xF6\xDF" "e\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("2=Gr\xF6\xDF"
+                         "e\n"),
+              std::string::npos)
+        << bytes;
 }
 
 TEST_F(SettingsFileTest, AllZeroVariablesSaveCountZeroAndTheExactConstantsReturn) {
@@ -300,7 +368,8 @@ TEST_F(SettingsFileTest, AFailingCallAtAnyPointLeavesTheOldFileAndNoTemporary) {
         }
         if (!message)
             break;
-        EXPECT_NE(message->find("Die Einstellungsdatei kann nicht geschrieben werden: "), std::string::npos);
+        EXPECT_NE(message->find("Die Einstellungsdatei kann nicht geschrieben werden: "),
+                  std::string::npos);
         EXPECT_EQ(ReadBytes(file), old) << "call " << failAt;
         EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"kalmor.ini"}) << "call " << failAt;
     }
@@ -331,7 +400,8 @@ TEST_F(SettingsFileTest, KilledMidSaveTheFileIsTheOldOrTheNewOne) {
             sawNew = true;
             EXPECT_EQ(now, expectedNew);
         } else {
-            EXPECT_TRUE(now == old || now == expectedNew) << "killed at call " << killAt << ":\n" << now;
+            EXPECT_TRUE(now == old || now == expectedNew) << "killed at call " << killAt << ":\n"
+                                                          << now;
         }
         for (const auto& entry : fs::directory_iterator(Dir_))
             if (entry.path().filename() != "kalmor.ini")
@@ -352,7 +422,8 @@ TEST_F(SettingsFileTest, HugeFilesAreRefusedAndNotOverwritten) {
     c->MainFunction().SetVariable("Pi", 1.0L);
     const std::optional<std::string> message = Load(*c, file.string());
     ASSERT_TRUE(message);
-    EXPECT_NE(message->find("Die Einstellungsdatei kann nicht gelesen werden: "), std::string::npos);
+    EXPECT_NE(message->find("Die Einstellungsdatei kann nicht gelesen werden: "),
+              std::string::npos);
     EXPECT_EQ(c->MainFunction().GetVariable("Pi"), Pi) << "the defaults apply";
     EXPECT_TRUE(Save(*c, file.string()));
     EXPECT_EQ(fs::file_size(file), MaxSettingsFileBytes + 1);
@@ -384,8 +455,10 @@ TEST_F(SettingsFileTest, AWriteProtectedFileIsNotSavedAndTheMessageSaysWhy) {
     c->Hist.Append("new");
     const std::optional<std::string> message = Save(*c, file.string());
     ASSERT_TRUE(message);
-    EXPECT_EQ(*message, "Die Einstellungsdatei ist schreibgesch\xC3\xBCtzt, die Einstellungen werden "
-                        "nicht gespeichert: " + file.string());
+    EXPECT_EQ(*message,
+              "Die Einstellungsdatei ist schreibgesch\xC3\xBCtzt, die Einstellungen werden "
+              "nicht gespeichert: " +
+                  file.string());
     EXPECT_EQ(ReadBytes(file), old);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -395,7 +468,8 @@ TEST_F(SettingsFileTest, AWriteProtectedFileIsNotSavedAndTheMessageSaysWhy) {
 TEST_F(SettingsFileTest, WithoutRoomForATemporaryFileTheFileIsWrittenInPlace) {
     const fs::path file = Dir_ / "kalmor.ini";
     // The new text is shorter, so the rest of the old one must be cut off.
-    const std::string old = "[History]\nCount=1\n0=" + std::string(5000, 'o') + "\n[Other]\nKeep=me\n";
+    const std::string old =
+        "[History]\nCount=1\n0=" + std::string(5000, 'o') + "\n[Other]\nKeep=me\n";
     auto c = Started();
     c->Hist.Append("new");
     const std::string expectedNew = SavedOver(*c, old);
@@ -430,10 +504,10 @@ TEST_F(SettingsFileTest, ASaveRemovesTheTemporaryFilesOfEndedSaves) {
         bool Removed;
     };
     const std::vector<Case> cases = {
-        {".kalmor.ini.tmp999999999-0-0", true},              // no such process
+        {".kalmor.ini.tmp999999999-0-0", true},                          // no such process
         {".kalmor.ini.tmp" + std::to_string(::getpid()) + "-7-1", true}, // this one, done
-        {".kalmor.ini.tmp" + live + "-0-0", false},            // a running save
-        {".kalmor.ini.tmp999999999-0-0x", false},              // not the naming
+        {".kalmor.ini.tmp" + live + "-0-0", false},                      // a running save
+        {".kalmor.ini.tmp999999999-0-0x", false},                        // not the naming
         {".kalmor.ini.tmp-1-0-0", false},
         {"kalmor.ini.tmp999999999-0-0", false},
         {".other.ini.tmp999999999-0-0", false},
@@ -473,7 +547,8 @@ TEST_F(SettingsFileTest, TheFileIsInTheWorkingDirectoryWhenThereElseInTheConfigD
          "/conf/kalmor/kalmor.ini"},
         {"XDG_CONFIG_HOME unset", without.string(), nullptr, "/home/u/",
          "/home/u/.config/kalmor/kalmor.ini"},
-        {"XDG_CONFIG_HOME empty", without.string(), "", "/home/u", "/home/u/.config/kalmor/kalmor.ini"},
+        {"XDG_CONFIG_HOME empty", without.string(), "", "/home/u",
+         "/home/u/.config/kalmor/kalmor.ini"},
         {"XDG_CONFIG_HOME relative", without.string(), "conf", "/home/u",
          "/home/u/.config/kalmor/kalmor.ini"},
         {"no home either: the working directory", without.string(), nullptr, "",
@@ -482,7 +557,8 @@ TEST_F(SettingsFileTest, TheFileIsInTheWorkingDirectoryWhenThereElseInTheConfigD
         {"an unnamed working directory stays relative", "", nullptr, nullptr, "kalmor.ini"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SettingsFilePath("kalmor", c.WorkingDirectory, c.XdgConfigHome, c.Home), c.Expected)
+        EXPECT_EQ(SettingsFilePath("kalmor", c.WorkingDirectory, c.XdgConfigHome, c.Home),
+                  c.Expected)
             << c.Note;
 }
 

@@ -15,9 +15,9 @@ namespace {
 
 TEST(VariableEditTest, OnlyWhatAFormulaReadsAsOneVariableIsAName) {
     struct Case {
-        const char *Text;
+        const char* Text;
         bool Name;
-        const char *Note;
+        const char* Note;
     };
     const Case cases[] = {
         {"x", true, "one letter"},
@@ -34,7 +34,7 @@ TEST(VariableEditTest, OnlyWhatAFormulaReadsAsOneVariableIsAName) {
         {"sqrt", false, "a function name in any case"},
         {"\xc3\xa4", false, "an umlaut is no letter of a formula"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(IsVariableName(c.Text), c.Name) << c.Note;
         EXPECT_EQ(CheckVariableEdit(c.Text).value_or(""),
                   c.Name ? "" : "Hier muß ein Variablenname eingegeben werden!")
@@ -46,18 +46,18 @@ TEST(VariableEditTest, TheRefusalQuotesTheText) {
     EXPECT_EQ(ReadVariableEdit("Zins"), "Zins");
     struct Case {
         std::string Text;
-        const char *Message;
+        const char* Message;
     };
     const Case cases[] = {
         {"a b", "'a b' ist kein legaler Variablenname!"},
         {"", "'' ist kein legaler Variablenname!"},
         {std::string("a\0b", 3), "'a?b' ist kein legaler Variablenname!"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         try {
             ReadVariableEdit(c.Text);
             ADD_FAILURE() << c.Message;
-        } catch (const EBadVariableName &error) {
+        } catch (const EBadVariableName& error) {
             EXPECT_STREQ(error.what(), c.Message);
         }
     }
@@ -76,8 +76,8 @@ TEST(VariableEditTest, EveryModeRefusesABadNameAndDeclaresNothing) {
         {CalcMode::DiffNum, &ModeEdits::DiffNumVarEdit},
         {CalcMode::IntgNum, &ModeEdits::IntgNumVarEdit},
     };
-    for (const Case &c : cases) {
-        for (const char *name : {"9", "1", "a b", "", "Sin"}) {
+    for (const Case& c : cases) {
+        for (const char* name : {"9", "1", "a b", "", "Sin"}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(c.Mode)) + " '" + name + "'");
             Calculator calculator;
             calculator.SetInputText("2*3");

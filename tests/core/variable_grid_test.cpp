@@ -21,20 +21,17 @@ TEST(VariableGridTest, NameCellsNeedALetterOrUnderscoreFirst) {
         bool Valid;
     };
     const Case cases[] = {
-        {"letter", "a1", true},
-        {"underscore", "_a", true},
-        {"upper case", "Pi", true},
-        {"digit first", "1a", false},
-        {"empty", "", false},
-        {"blank first", " a", false},
+        {"letter", "a1", true},        {"underscore", "_a", true}, {"upper case", "Pi", true},
+        {"digit first", "1a", false},  {"empty", "", false},       {"blank first", " a", false},
         {"umlaut first", "äx", false},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> message = CheckNameCell(c.Text);
         EXPECT_EQ(!message, c.Valid) << c.Note;
         if (message) {
-            EXPECT_EQ(*message, c.Text + " ist kein legaler Variablenname!\rIm Zweifelsfall drücken Sie "
-                                         "die Esc-Taste.")
+            EXPECT_EQ(*message, c.Text +
+                                    " ist kein legaler Variablenname!\rIm Zweifelsfall drücken Sie "
+                                    "die Esc-Taste.")
                 << c.Note;
         }
     }

@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "tests/gui/gui_test_support.h"
 #include "ui/gui/main_form.h"
@@ -35,23 +35,23 @@ class ComfortsTest : public testing::Test {
             << Watchdog.Unexpected().join(", ").toStdString();
         EXPECT_TRUE(Watchdog.TakeMessages().isEmpty());
     }
-    QPlainTextEdit *Input() {
-        return Form->findChild<QPlainTextEdit *>(QStringLiteral("InputMemo"));
+    QPlainTextEdit* Input() {
+        return Form->findChild<QPlainTextEdit*>(QStringLiteral("InputMemo"));
     }
-    QString Result() { return Form->findChild<QLineEdit *>(QStringLiteral("ResultEdit"))->text(); }
-    void Calculate(const QString &formula) {
+    QString Result() { return Form->findChild<QLineEdit*>(QStringLiteral("ResultEdit"))->text(); }
+    void Calculate(const QString& formula) {
         Input()->clear();
         Input()->setFocus();
         QTest::keyClicks(Input(), formula);
         QTest::keyClick(Input(), Qt::Key_Return);
     }
     // Ctrl+R, then handler with the dialog's search edit and match list.
-    void Search(std::function<void(QLineEdit *, QListView *)> handler) {
+    void Search(std::function<void(QLineEdit*, QListView*)> handler) {
         bool handled = false;
-        Watchdog.OnNextModal([&](QWidget *dialog) {
+        Watchdog.OnNextModal([&](QWidget* dialog) {
             handled = true;
-            handler(dialog->findChild<QLineEdit *>(QStringLiteral("SearchEdit")),
-                    dialog->findChild<QListView *>(QStringLiteral("MatchList")));
+            handler(dialog->findChild<QLineEdit*>(QStringLiteral("SearchEdit")),
+                    dialog->findChild<QListView*>(QStringLiteral("MatchList")));
         });
         QApplication::setActiveWindow(Form.get());
         Input()->setFocus();
@@ -63,7 +63,7 @@ class ComfortsTest : public testing::Test {
     std::unique_ptr<TMainForm> Form;
 };
 
-QStringList Rows(QListView *list) {
+QStringList Rows(QListView* list) {
     QStringList rows;
     for (int row = 0; row < list->model()->rowCount(); ++row)
         rows.append(list->model()->index(row, 0).data().toString());
@@ -71,9 +71,9 @@ QStringList Rows(QListView *list) {
 }
 
 TEST_F(ComfortsTest, HistorySearchListsMatchesNewestFirstAndEnterCalculatesOne) {
-    for (const char *formula : {"Sin(1)", "2*Pi", "sqrt(16)", "1/0"})
+    for (const char* formula : {"Sin(1)", "2*Pi", "sqrt(16)", "1/0"})
         Calculate(QString::fromLatin1(formula));
-    Search([](QLineEdit *edit, QListView *list) {
+    Search([](QLineEdit* edit, QListView* list) {
         ASSERT_NE(edit, nullptr);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->model()->rowCount(), 4) << "everything before a key";
@@ -97,14 +97,14 @@ TEST_F(ComfortsTest, HistorySearchListsMatchesNewestFirstAndEnterCalculatesOne) 
     EXPECT_EQ(Result(), QStringLiteral("0,841470984807897"));
 
     Input()->setPlainText(QStringLiteral("kept"));
-    Search([](QLineEdit *edit, QListView *) { QTest::keyClick(edit, Qt::Key_Escape); });
+    Search([](QLineEdit* edit, QListView*) { QTest::keyClick(edit, Qt::Key_Escape); });
     EXPECT_EQ(Input()->toPlainText(), QStringLiteral("kept"));
 }
 
 TEST_F(ComfortsTest, PastedTypographicCharactersCalculate) {
     struct Case {
-        const char *Pasted;
-        const char *Result;
+        const char* Pasted;
+        const char* Result;
     };
     const Case cases[] = {
         {"9\u22124", "5"},
@@ -120,7 +120,7 @@ TEST_F(ComfortsTest, PastedTypographicCharactersCalculate) {
         {"1\u00a0+\u20092", "3"},
         {"\uff14\uff12", "42"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Input()->clear();
         QApplication::clipboard()->setText(QString::fromUtf8(c.Pasted));
         Input()->setFocus();
@@ -167,13 +167,13 @@ TEST_F(ComfortsTest, BracketsAreMarkedWhileTyping) {
 }
 
 // Runs a copied command line with the console calculator built beside the window.
-std::string RunCommandLine(const QString &line) {
+std::string RunCommandLine(const QString& line) {
     const QString prefix = QStringLiteral("kalmor-cli ");
     EXPECT_TRUE(line.startsWith(prefix)) << line.toStdString();
     const std::string command =
         "'" + std::string(KALMOR_CLI) + "' " + line.mid(prefix.size()).toStdString();
     std::string out;
-    if (FILE *pipe = ::popen(command.c_str(), "r")) {
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[256];
         while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
             out += buffer;
@@ -187,8 +187,8 @@ std::string RunCommandLine(const QString &line) {
 TEST_F(ComfortsTest, TheCopiedCommandLineGivesTheWindowsResult) {
     struct Case {
         std::vector<std::string> Words; // the window's command line choosing the mode
-        const char *Formula;
-        const char *Expected;
+        const char* Formula;
+        const char* Expected;
     };
     const std::vector<Case> cases = {
         {{"\\Va=2.5"}, "a*3+b", "kalmor-cli '\\Va=2.5' '\\Vb=0' 'a*3+b'"},
@@ -202,13 +202,13 @@ TEST_F(ComfortsTest, TheCopiedCommandLineGivesTheWindowsResult) {
         // The window's decimal comma, which a console in another locale would not read.
         {{"\\Vx=2"}, "x*1,5+0,25", "kalmor-cli '\\Vx=2' 'x*1.5+0.25'"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Form = std::make_unique<TMainForm>(c.Words);
         Form->show();
         QApplication::processEvents();
         Calculate(QString::fromLatin1(c.Formula));
-        QAction *copy =
-            Form->AllPopupMenu()->findChild<QAction *>(QStringLiteral("CopyCommandItem"));
+        QAction* copy =
+            Form->AllPopupMenu()->findChild<QAction*>(QStringLiteral("CopyCommandItem"));
         ASSERT_NE(copy, nullptr);
         copy->trigger();
         const QString line = QApplication::clipboard()->text();
@@ -216,7 +216,9 @@ TEST_F(ComfortsTest, TheCopiedCommandLineGivesTheWindowsResult) {
             EXPECT_EQ(line, QString::fromLatin1(c.Expected));
         }
         // The console's separator follows the locale, which may not be installed here.
-        const auto point = [](QString text) { return text.replace(QLatin1Char(','), QLatin1Char('.')); };
+        const auto point = [](QString text) {
+            return text.replace(QLatin1Char(','), QLatin1Char('.'));
+        };
         EXPECT_EQ(point(QString::fromStdString(RunCommandLine(line))), point(Result()))
             << line.toStdString();
     }

@@ -23,7 +23,7 @@
 namespace kalmor {
 namespace {
 
-int RowStartingWith(QListWidget *list, const QString &start) {
+int RowStartingWith(QListWidget* list, const QString& start) {
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->text().startsWith(start))
             return i;
@@ -37,31 +37,31 @@ TEST(CurveAnalysisWindowTest, KeyOpensTheReportWithTableAndSketch) {
     form.show();
     QApplication::setActiveWindow(&form);
     QApplication::processEvents();
-    auto *input = form.findChild<QPlainTextEdit *>(QStringLiteral("InputMemo"));
+    auto* input = form.findChild<QPlainTextEdit*>(QStringLiteral("InputMemo"));
     input->setFocus();
     QTest::keyClicks(input, QStringLiteral("x^2-2"));
 
-    QAction *item = form.findChild<QAction *>(QStringLiteral("CurveAnalysisItem"));
+    QAction* item = form.findChild<QAction*>(QStringLiteral("CurveAnalysisItem"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("&Kurvendiskussion..."));
 
     bool seen = false;
-    watchdog.OnNextModal([&seen](QWidget *dialog) {
+    watchdog.OnNextModal([&seen](QWidget* dialog) {
         seen = true;
-        auto *window = qobject_cast<TCurveAnalysisWindow *>(dialog);
+        auto* window = qobject_cast<TCurveAnalysisWindow*>(dialog);
         ASSERT_NE(window, nullptr);
-        auto *report = window->findChild<QListWidget *>(QStringLiteral("ReportList"));
+        auto* report = window->findChild<QListWidget*>(QStringLiteral("ReportList"));
         // The panel's interval [1; 10] by default.
         EXPECT_GE(RowStartingWith(report, QStringLiteral("Intervall: [1; 10]")), 0);
         EXPECT_GE(
             RowStartingWith(report, QStringLiteral("Nullstelle: x ≈ 1,4142135623731 (einfach")), 0);
 
-        window->findChild<QLineEdit *>(QStringLiteral("FromEdit"))->setText(QStringLiteral("-2"));
-        window->findChild<QLineEdit *>(QStringLiteral("ToEdit"))->setText(QStringLiteral("2"));
-        window->findChild<QPushButton *>(QStringLiteral("AnalyseBtn"))->click();
+        window->findChild<QLineEdit*>(QStringLiteral("FromEdit"))->setText(QStringLiteral("-2"));
+        window->findChild<QLineEdit*>(QStringLiteral("ToEdit"))->setText(QStringLiteral("2"));
+        window->findChild<QPushButton*>(QStringLiteral("AnalyseBtn"))->click();
         EXPECT_EQ(RowStartingWith(report, QStringLiteral("Nullstelle:")) + 1,
                   RowStartingWith(report, QStringLiteral("Nullstelle: x ≈ 1,4142135623731")));
-        auto *graph = window->findChild<TCurveGraphView *>(QStringLiteral("GraphView"));
+        auto* graph = window->findChild<TCurveGraphView*>(QStringLiteral("GraphView"));
         const int minimum = RowStartingWith(report, QStringLiteral("Minimum: x = 0, y = -2"));
         ASSERT_GE(minimum, 0);
         report->setCurrentRow(minimum);
@@ -69,9 +69,9 @@ TEST(CurveAnalysisWindowTest, KeyOpensTheReportWithTableAndSketch) {
         report->setCurrentRow(RowStartingWith(report, QStringLiteral("Symmetrie")));
         EXPECT_EQ(graph->Highlight(), -1) << "a heading marks nothing";
 
-        auto *table = window->findChild<QTableWidget *>(QStringLiteral("ValueTable"));
+        auto* table = window->findChild<QTableWidget*>(QStringLiteral("ValueTable"));
         EXPECT_EQ(table->rowCount(), 21) << "step 0,2 over [-2; 2]";
-        auto *step = window->findChild<QLineEdit *>(QStringLiteral("StepEdit"));
+        auto* step = window->findChild<QLineEdit*>(QStringLiteral("StepEdit"));
         step->setText(QStringLiteral("1"));
         emit step->editingFinished();
         ASSERT_EQ(table->rowCount(), 5);
@@ -79,10 +79,10 @@ TEST(CurveAnalysisWindowTest, KeyOpensTheReportWithTableAndSketch) {
         EXPECT_NE(window->ReportText().find("[Wertetabelle]\nf(-2) = 2\nf(-1) = -1\n"),
                   std::string::npos);
         EXPECT_EQ(window->TableCsv(), "x;f(x)\n-2;2\n-1;-1\n0;-2\n1;-1\n2;2\n");
-        window->findChild<QLineEdit *>(QStringLiteral("FromEdit"))->setText(QStringLiteral("1v"));
+        window->findChild<QLineEdit*>(QStringLiteral("FromEdit"))->setText(QStringLiteral("1v"));
         QString warning; // the watchdog is busy with this window: the box is closed here
         QTimer::singleShot(50, [&warning] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 warning = box->text();
                 box->done(QMessageBox::Ok);
             }
@@ -91,7 +91,7 @@ TEST(CurveAnalysisWindowTest, KeyOpensTheReportWithTableAndSketch) {
         EXPECT_EQ(warning, QStringLiteral("Hier muß eine reelle Zahl eingegeben werden!"));
         EXPECT_GE(RowStartingWith(report, QStringLiteral("Minimum: x = 0, y = -2")), 0)
             << "the last report stays";
-        window->findChild<QPushButton *>(QStringLiteral("CloseBtn"))->click();
+        window->findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();
     });
     QTest::keyClick(input, Qt::Key_F7);
     EXPECT_TRUE(seen);

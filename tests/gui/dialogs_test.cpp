@@ -14,11 +14,11 @@
 #include <memory>
 
 #include "engine/functions/tree_function.h"
+#include "tests/gui/gui_test_support.h"
 #include "ui/core/calculator.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/info_adds.h"
 #include "ui/gui/var_values_dlg.h"
-#include "tests/gui/gui_test_support.h"
 
 namespace kalmor {
 namespace {
@@ -194,8 +194,9 @@ TEST_F(AboutBoxTest, ITogglesTheTimeStamp) {
 
 TEST_F(AboutBoxTest, ProductData) {
     EXPECT_EQ(Box.findChild<QLabel*>("ProductName")->text(), QStringLiteral("Kalmor Calculator"));
-    EXPECT_EQ(Box.findChild<QLabel*>("Version")->text(),
-              QStringLiteral("Version ") + QStringLiteral(KALMOR_VERSION) + QStringLiteral(".0 (1) 64-Bit"));
+    EXPECT_EQ(Box.findChild<QLabel*>("Version")->text(), QStringLiteral("Version ") +
+                                                             QStringLiteral(KALMOR_VERSION) +
+                                                             QStringLiteral(".0 (1) 64-Bit"));
     EXPECT_FALSE(Box.findChild<QLabel*>("Copyright")->text().isEmpty());
     EXPECT_EQ(Box.findChild<QLabel*>("LinkLabel")->toolTip(),
               QStringLiteral("https://kalmor-calculator.example.org"));
@@ -209,9 +210,9 @@ TEST_F(AboutBoxTest, ResourceColoursAndLinkTargets) {
     };
     const Colour colours[] = {
         {100, QColor(0, 128, 0), "green above 75"}, {76, QColor(0, 128, 0), "just above 75"},
-        {75, QColor(0, 255, 0), "75 is lime"},       {60, QColor(0, 255, 0), "lime"},
+        {75, QColor(0, 255, 0), "75 is lime"},      {60, QColor(0, 255, 0), "lime"},
         {26, QColor(127, 255, 0), "yellow-green"},  {11, QColor(255, 255, 0), "yellow"},
-        {10, QColor(255, 0, 0), "10 is red"},        {8, QColor(255, 0, 0), "red"},
+        {10, QColor(255, 0, 0), "10 is red"},       {8, QColor(255, 0, 0), "red"},
     };
     for (const Colour& c : colours)
         EXPECT_EQ(TAboutBox::ResourceColour(c.value), c.colour) << c.why;
@@ -254,9 +255,10 @@ TEST_F(AboutBoxTest, LinksOpenThroughTheDesktop) {
     ASSERT_EQ(catcher.Urls.size(), 3);
     EXPECT_EQ(catcher.Urls[0].scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(catcher.Urls[0].path(), QStringLiteral("support@kalmor-calculator.example.org"));
-    EXPECT_EQ(QUrlQuery(catcher.Urls[0]).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
-              QStringLiteral("Kalmor Calculator: Version ") + QStringLiteral(KALMOR_VERSION) +
-                  QStringLiteral(".0"));
+    EXPECT_EQ(
+        QUrlQuery(catcher.Urls[0]).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+        QStringLiteral("Kalmor Calculator: Version ") + QStringLiteral(KALMOR_VERSION) +
+            QStringLiteral(".0"));
     EXPECT_EQ(catcher.Urls[1], QUrl(QStringLiteral("https://kalmor-calculator.example.org")));
     EXPECT_EQ(catcher.Urls[2], catcher.Urls[1]);
 }

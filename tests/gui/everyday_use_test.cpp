@@ -58,14 +58,14 @@ class EverydayUseTest : public testing::Test {
         QApplication::setActiveWindow(Form.get());
         QApplication::processEvents();
     }
-    template <typename W> W *Find(const char *name) {
-        W *widget = Form->findChild<W *>(QString::fromLatin1(name));
+    template <typename W> W* Find(const char* name) {
+        W* widget = Form->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    QPlainTextEdit *Input() { return Find<QPlainTextEdit>("InputMemo"); }
+    QPlainTextEdit* Input() { return Find<QPlainTextEdit>("InputMemo"); }
     QString Result() { return Find<QLineEdit>("ResultEdit")->text(); }
-    void Calculate(const QString &formula) {
+    void Calculate(const QString& formula) {
         Input()->setFocus();
         Input()->clear();
         QTest::keyClicks(Input(), formula);
@@ -76,18 +76,18 @@ class EverydayUseTest : public testing::Test {
         QApplication::processEvents();
     }
     // The menus on the screen.
-    QList<QMenu *> OpenMenus() {
-        QList<QMenu *> open;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *menu = qobject_cast<QMenu *>(widget); menu != nullptr && menu->isVisible())
+    QList<QMenu*> OpenMenus() {
+        QList<QMenu*> open;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
                 open.append(menu);
         return open;
     }
     // Answers the next modal box with one Enter, as a user does, and notes its text.
-    void CloseNextBoxWithEnter(QStringList &texts) {
-        Watchdog.OnNextModal([&texts](QWidget *box) {
-            texts.append(static_cast<QMessageBox *>(box)->text());
-            QWidget *focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+    void CloseNextBoxWithEnter(QStringList& texts) {
+        Watchdog.OnNextModal([&texts](QWidget* box) {
+            texts.append(static_cast<QMessageBox*>(box)->text());
+            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
             QTest::keyClick(focus, Qt::Key_Return);
         });
     }
@@ -98,8 +98,8 @@ class EverydayUseTest : public testing::Test {
 
 TEST_F(EverydayUseTest, PictureButtonsLeaveTheFocusInTheInput) {
     struct Case {
-        const char *button;
-        const char *why;
+        const char* button;
+        const char* why;
     };
     const Case cases[] = {
         {"CalcButton", "=: typing goes on after the result"},
@@ -107,16 +107,16 @@ TEST_F(EverydayUseTest, PictureButtonsLeaveTheFocusInTheInput) {
         {"VarValuesBtn", "...: the dialog cancelled"},
     };
     Calculate(QStringLiteral("1+2"));
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        auto *button = Find<QAbstractButton>(c.button);
+        auto* button = Find<QAbstractButton>(c.button);
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
         // Start from the result box: after a menu or dialog the input has the focus anyway.
         if (QString::fromLatin1(c.button) != QStringLiteral("CalcButton"))
             Find<QLineEdit>("ResultEdit")->setFocus();
         if (QString::fromLatin1(c.button) == QStringLiteral("VarValuesBtn"))
-            Watchdog.OnNextModal([](QWidget *dialog) {
-                dialog->findChild<QPushButton *>(QStringLiteral("CancelBtn"))->click();
+            Watchdog.OnNextModal([](QWidget* dialog) {
+                dialog->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
             });
         const int entries = Form->Core().Hist.Count();
         QTest::mouseClick(button, Qt::LeftButton);
@@ -140,10 +140,10 @@ TEST_F(EverydayUseTest, PictureButtonsLeaveTheFocusInTheInput) {
 
 TEST_F(EverydayUseTest, OneEnterClosesTheBoxOfABadPanelValue) {
     struct Case {
-        const char *mode;
-        const char *edit;
-        const char *text;
-        const char *message;
+        const char* mode;
+        const char* edit;
+        const char* text;
+        const char* message;
     };
     const Case cases[] = {
         {"UseIterationBtn", "StartEdit", "abc", "'abc' ist kein gültiger Gleitkommawert"},
@@ -153,10 +153,10 @@ TEST_F(EverydayUseTest, OneEnterClosesTheBoxOfABadPanelValue) {
     };
     Calculate(QStringLiteral("x+1"));
     OpenPanel();
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.edit);
         Find<QRadioButton>(c.mode)->click();
-        auto *edit = Find<QLineEdit>(c.edit);
+        auto* edit = Find<QLineEdit>(c.edit);
         edit->setText(QString::fromUtf8(c.text));
         edit->setFocus();
         Activate();
@@ -175,7 +175,7 @@ TEST_F(EverydayUseTest, OneEnterClosesTheBoxOfABadPanelValue) {
 
 TEST_F(EverydayUseTest, RightClicksOnTheInputOpenTheCalculatorsMenuAndQtSpeaksGerman) {
     Calculate(QStringLiteral("2+3"));
-    QWidget *viewport = Input()->viewport();
+    QWidget* viewport = Input()->viewport();
     const QPoint point(10, 10);
     for (int click = 0; click < 3; ++click) {
         SCOPED_TRACE(click);
@@ -184,13 +184,13 @@ TEST_F(EverydayUseTest, RightClicksOnTheInputOpenTheCalculatorsMenuAndQtSpeaksGe
         QContextMenuEvent event(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
         QApplication::sendEvent(viewport, &event);
         QApplication::processEvents();
-        EXPECT_EQ(OpenMenus(), QList<QMenu *>{Form->AllPopupMenu()});
+        EXPECT_EQ(OpenMenus(), QList<QMenu*>{Form->AllPopupMenu()});
         Form->AllPopupMenu()->close();
     }
     // Where Qt's own edit menu remains (the result box), it is German.
     std::unique_ptr<QMenu> menu(Find<QLineEdit>("ResultEdit")->createStandardContextMenu());
     QStringList texts;
-    for (const QAction *action : menu->actions())
+    for (const QAction* action : menu->actions())
         if (!action->isSeparator())
             texts.append(action->text().section(QLatin1Char('\t'), 0, 0));
     EXPECT_TRUE(texts.contains(QStringLiteral("&Kopieren"))) << texts.join(", ").toStdString();
@@ -200,9 +200,9 @@ TEST_F(EverydayUseTest, RightClicksOnTheInputOpenTheCalculatorsMenuAndQtSpeaksGe
 
 TEST_F(EverydayUseTest, VariableEditsRefuseWhatIsNoName) {
     struct Case {
-        const char *mode;
-        const char *edit;
-        const char *text;
+        const char* mode;
+        const char* edit;
+        const char* text;
     };
     const Case cases[] = {
         {"UseIterationBtn", "IterVarEdit", "9"},
@@ -213,9 +213,9 @@ TEST_F(EverydayUseTest, VariableEditsRefuseWhatIsNoName) {
     Calculate(QStringLiteral("2*2"));
     OpenPanel();
     const int variables = Form->Core().MainFunction().VariableCount();
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.edit);
-        auto *edit = Find<QLineEdit>(c.edit);
+        auto* edit = Find<QLineEdit>(c.edit);
         edit->setFocus();
         Activate();
         edit->setText(QString::fromUtf8(c.text));
@@ -255,7 +255,7 @@ TEST_F(EverydayUseTest, WindowTitlesAreTheirOwnAndEscClosesTheHelp) {
               QStringLiteral("Variablenwerte"));
     EXPECT_EQ(TAboutBox(Form.get()).windowTitle(), QStringLiteral("Infos"));
     Form->ShowHelp(TMainForm::HelpMainWindow);
-    THelpWindow *help = Form->HelpWindow();
+    THelpWindow* help = Form->HelpWindow();
     EXPECT_EQ(help->windowTitle(), help->Browser()->documentTitle()) << "the help page's title";
     EXPECT_EQ(help->windowTitle(), QStringLiteral("Kalmor Calculator – Hilfe"));
     QApplication::setActiveWindow(help);
@@ -269,11 +269,11 @@ TEST_F(EverydayUseTest, HistoryMenuShortensLongEntriesAndUpSkipsTheShownOne) {
         longFormula += QStringLiteral("+1");
     Calculate(longFormula);
     Calculate(QStringLiteral("7*6"));
-    QMenu *menu = Form->HistoryPopupMenu();
+    QMenu* menu = Form->HistoryPopupMenu();
     QTest::mouseClick(Find<QToolButton>("HistoryBtn"), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(menu->actions().size(), 2);
-    QAction *shortened = menu->actions().at(1);
+    QAction* shortened = menu->actions().at(1);
     EXPECT_TRUE(shortened->text().endsWith(QStringLiteral("…")));
     EXPECT_TRUE(longFormula.startsWith(shortened->text().chopped(1)));
     EXPECT_EQ(shortened->toolTip(), longFormula);
@@ -295,29 +295,29 @@ TEST_F(EverydayUseTest, HistoryMenuShortensLongEntriesAndUpSkipsTheShownOne) {
 TEST_F(EverydayUseTest, TextsFitTheirControls) {
     OpenPanel();
     // Spin boxes show the largest value whole.
-    for (const char *name : {"MaxIterEdit", "DiffCountEdit", "DiffCountNumEdit"}) {
-        auto *spin = Find<QSpinBox>(name);
+    for (const char* name : {"MaxIterEdit", "DiffCountEdit", "DiffCountNumEdit"}) {
+        auto* spin = Find<QSpinBox>(name);
         spin->setValue(INT_MAX);
-        const QLineEdit *text = spin->findChild<QLineEdit *>();
+        const QLineEdit* text = spin->findChild<QLineEdit*>();
         EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(spin->text())) << name;
     }
     // A window made narrow keeps the panel's controls whole and inside it.
     Form->resize(150, Form->height());
     QApplication::processEvents();
-    for (const char *text :
+    for (const char* text :
          {"Delta", "Max.It.", "Ableitung", "Stammfunktion", "Stelle", "bis", "Intv"}) {
         SCOPED_TRACE(text);
-        for (QWidget *widget : Form->findChildren<QWidget *>()) {
-            const auto *label = qobject_cast<QLabel *>(widget);
-            const auto *radio = qobject_cast<QRadioButton *>(widget);
+        for (QWidget* widget : Form->findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<QLabel*>(widget);
+            const auto* radio = qobject_cast<QRadioButton*>(widget);
             if ((label == nullptr || label->text() != QString::fromUtf8(text)) &&
                 (radio == nullptr || radio->text() != QString::fromUtf8(text)))
                 continue;
             EXPECT_LE(widget->mapTo(Form.get(), QPoint(widget->width(), 0)).x(), Form->width());
             EXPECT_GE(widget->width(),
                       widget->fontMetrics().horizontalAdvance(QString::fromUtf8(text)));
-            for (QWidget *other :
-                 widget->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            for (QWidget* other :
+                 widget->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 EXPECT_TRUE(other == widget || !other->geometry().intersects(widget->geometry()))
                     << "overlaps " << other->objectName().toStdString();
         }
@@ -328,7 +328,7 @@ TEST_F(EverydayUseTest, TextsFitTheirControls) {
     {
         TVarValuesDlg dialog(Form->Core().MainFunction(), Form.get());
         dialog.show();
-        auto *grid = dialog.findChild<QTableWidget *>(QStringLiteral("VarGrid"));
+        auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("VarGrid"));
         EXPECT_GE(grid->columnWidth(0),
                   grid->fontMetrics().horizontalAdvance(QStringLiteral("Zinssatz_Jahr")) + 8);
     }
@@ -341,11 +341,11 @@ TEST_F(EverydayUseTest, TextsFitTheirControls) {
         QStringLiteral(": Keine Berechtigung");
     int labelWidth = 0;
     int pathWidth = 0;
-    Watchdog.OnNextModal([&](QWidget *box) {
-        const QLabel *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    Watchdog.OnNextModal([&](QWidget* box) {
+        const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         labelWidth = label->width();
         pathWidth = label->fontMetrics().horizontalAdvance(path + QLatin1Char(':'));
-        static_cast<QMessageBox *>(box)->accept();
+        static_cast<QMessageBox*>(box)->accept();
     });
     ShowMessageBox(Form.get(), QMessageBox::Critical, message);
     EXPECT_GT(pathWidth, 0);
@@ -362,11 +362,11 @@ TEST_F(EverydayUseTest, ProgressDialogNamesWhatRunsInAWholeTitle) {
     QString title;
     int width = 0;
     int titleWidth = 0;
-    Watchdog.OnNextModal([&](QWidget *dialog) {
+    Watchdog.OnNextModal([&](QWidget* dialog) {
         title = dialog->windowTitle();
         width = dialog->width();
         titleWidth = dialog->fontMetrics().horizontalAdvance(title);
-        static_cast<QProgressDialog *>(dialog)->cancel();
+        static_cast<QProgressDialog*>(dialog)->cancel();
     });
     Calculate(QStringLiteral("x"));
     EXPECT_EQ(title, QStringLiteral("Integration (numerisch, Simpson)"));
@@ -379,8 +379,8 @@ TEST_F(EverydayUseTest, AboutBoxSaysWhenNoProgramOpensALink) {
     box.SetMailAddress(QStringLiteral("support@kalmor-calculator.example.org"));
     box.show();
     // No desktop program answers here; one that answers opens the link without a word.
-    QTest::mouseClick(box.findChild<QLabel *>(QStringLiteral("LinkLabel")), Qt::LeftButton);
-    QTest::mouseClick(box.findChild<QLabel *>(QStringLiteral("MailLabel")), Qt::LeftButton);
+    QTest::mouseClick(box.findChild<QLabel*>(QStringLiteral("LinkLabel")), Qt::LeftButton);
+    QTest::mouseClick(box.findChild<QLabel*>(QStringLiteral("MailLabel")), Qt::LeftButton);
     QStringList messages = Watchdog.TakeMessages();
     messages.replaceInStrings(QString(QChar(0x2060)), QString());
     ASSERT_EQ(messages.size(), 2);

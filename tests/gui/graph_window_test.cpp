@@ -41,30 +41,30 @@ class GraphWindowTest : public testing::Test {
         Form.reset();
         EXPECT_TRUE(Watchdog.Unexpected().isEmpty());
     }
-    QPlainTextEdit *Input() {
-        return Form->findChild<QPlainTextEdit *>(QStringLiteral("InputMemo"));
+    QPlainTextEdit* Input() {
+        return Form->findChild<QPlainTextEdit*>(QStringLiteral("InputMemo"));
     }
-    void Calculate(const QString &formula) {
+    void Calculate(const QString& formula) {
         Input()->setPlainText(formula);
         Input()->setFocus();
         QTest::keyClick(Input(), Qt::Key_Return);
     }
     // Opens the graph window with Ctrl+G on the formula and waits until it is shown.
-    GraphWindow &Open(const QString &formula) {
+    GraphWindow& Open(const QString& formula) {
         Input()->setPlainText(formula);
         QTest::keyClick(Input(), Qt::Key_G, Qt::ControlModifier);
         QApplication::processEvents();
-        GraphWindow *window = Form->Graph();
+        GraphWindow* window = Form->Graph();
         EXPECT_NE(window, nullptr);
         window->resize(640, 480);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         return *window;
     }
-    GraphView &View(GraphWindow &window) { return window.View(); }
-    QString ReadOut(GraphWindow &window) {
-        return window.findChild<QLabel *>(QStringLiteral("GraphReadOut"))->text();
+    GraphView& View(GraphWindow& window) { return window.View(); }
+    QString ReadOut(GraphWindow& window) {
+        return window.findChild<QLabel*>(QStringLiteral("GraphReadOut"))->text();
     }
-    static QString Temp(const char *name) {
+    static QString Temp(const char* name) {
         return ScratchDirectory() + QStringLiteral("/") + QLatin1String(name);
     }
 
@@ -73,14 +73,14 @@ class GraphWindowTest : public testing::Test {
 };
 
 TEST_F(GraphWindowTest, OpensFromTheMenuAndWithCtrlGAndFollowsTheInput) {
-    QAction *item = Form->AllPopupMenu()->findChild<QAction *>(QStringLiteral("GraphItem"));
+    QAction* item = Form->AllPopupMenu()->findChild<QAction*>(QStringLiteral("GraphItem"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("&Graph..."));
 
-    GraphWindow &window = Open(QStringLiteral("x^2"));
+    GraphWindow& window = Open(QStringLiteral("x^2"));
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.accessibleName().isEmpty());
-    const GraphScene &first = View(window).Scene();
+    const GraphScene& first = View(window).Scene();
     ASSERT_EQ(first.Series.size(), 1u);
     EXPECT_EQ(first.Series[0].Label, "Formel: x^2");
     // The integration interval of the panel, 1 to 10 by default.
@@ -91,25 +91,25 @@ TEST_F(GraphWindowTest, OpensFromTheMenuAndWithCtrlGAndFollowsTheInput) {
     EXPECT_EQ(View(window).Scene().Series[0].Label, "Formel: sin(x)");
 
     // The derivative mode shows the result's curve beside the formula's.
-    Form->findChild<QRadioButton *>(QStringLiteral("UseDiffBtn"))->setChecked(true);
+    Form->findChild<QRadioButton*>(QStringLiteral("UseDiffBtn"))->setChecked(true);
     Calculate(QStringLiteral("x^3"));
-    const GraphScene &both = View(window).Scene();
+    const GraphScene& both = View(window).Scene();
     ASSERT_EQ(both.Series.size(), 2u);
     EXPECT_EQ(both.Series[1].Label, "Ableitung: 3*x^2");
     EXPECT_NE(both.Series[0].Color, both.Series[1].Color);
 
     // A formula that does not parse says so and draws nothing.
-    Form->findChild<QRadioButton *>(QStringLiteral("SimpleCalcBtn"))->setChecked(true);
+    Form->findChild<QRadioButton*>(QStringLiteral("SimpleCalcBtn"))->setChecked(true);
     Calculate(QStringLiteral("2+*"));
-    EXPECT_FALSE(window.findChild<QLabel *>(QStringLiteral("GraphMessage"))->text().isEmpty());
+    EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("GraphMessage"))->text().isEmpty());
     EXPECT_TRUE(View(window).Scene().Series.empty());
 }
 
 TEST_F(GraphWindowTest, ZoomAndPanChangeTheViewAndHomeReturns) {
-    GraphWindow &window = Open(QStringLiteral("sin(x)"));
-    GraphView &view = View(window);
+    GraphWindow& window = Open(QStringLiteral("sin(x)"));
+    GraphView& view = View(window);
     const GraphViewport home = view.View();
-    const auto span = [](const GraphViewport &v) { return v.XMax - v.XMin; };
+    const auto span = [](const GraphViewport& v) { return v.XMax - v.XMin; };
 
     view.setFocus();
     QTest::keyClick(&view, Qt::Key_Plus);
@@ -151,12 +151,12 @@ TEST_F(GraphWindowTest, ZoomAndPanChangeTheViewAndHomeReturns) {
 
     // Closer than extended precision can show is refused with a message.
     EXPECT_FALSE(view.SetView(1, 1 + 1e-18L, -1, 1));
-    EXPECT_FALSE(window.findChild<QLabel *>(QStringLiteral("GraphMessage"))->text().isEmpty());
+    EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("GraphMessage"))->text().isEmpty());
 }
 
 TEST_F(GraphWindowTest, ReadOutShowsTheValueAndSnapsToMarkedPoints) {
-    GraphWindow &window = Open(QStringLiteral("x^2-2"));
-    GraphView &view = View(window);
+    GraphWindow& window = Open(QStringLiteral("x^2-2"));
+    GraphView& view = View(window);
     ASSERT_TRUE(view.SetView(-3, 3, -3, 7));
     const QPoint at(static_cast<int>(view.View().PixelX(2.5L)), 100);
     QTest::mouseMove(&view, at);
@@ -176,8 +176,8 @@ TEST_F(GraphWindowTest, ReadOutShowsTheValueAndSnapsToMarkedPoints) {
 }
 
 TEST_F(GraphWindowTest, ExtraMarksAreShownHighlightedAndReadOut) {
-    GraphWindow &window = Open(QStringLiteral("x^3-x"));
-    GraphView &view = View(window);
+    GraphWindow& window = Open(QStringLiteral("x^3-x"));
+    GraphView& view = View(window);
     ASSERT_TRUE(view.SetView(-2, 2, -2, 2));
     view.SetExtraMarks(
         {{GraphMarkKind::Maximum, 0.5L, 0.5L}, {GraphMarkKind::Inflection, -1.5L, 1}});
@@ -196,7 +196,7 @@ TEST_F(GraphWindowTest, ExtraMarksAreShownHighlightedAndReadOut) {
 }
 
 TEST_F(GraphWindowTest, ExportsPngSvgAndTheClipboardImage) {
-    GraphWindow &window = Open(QStringLiteral("tan(x)"));
+    GraphWindow& window = Open(QStringLiteral("tan(x)"));
     ASSERT_TRUE(window.SavePng(Temp("graph.png")));
     QImage image(Temp("graph.png"));
     ASSERT_FALSE(image.isNull());
@@ -219,12 +219,12 @@ TEST_F(GraphWindowTest, ExportsPngSvgAndTheClipboardImage) {
     EXPECT_FALSE(window.SavePng(QStringLiteral("/nonexistent/dir/graph.png")));
 
     QApplication::clipboard()->clear();
-    window.findChild<QPushButton *>(QStringLiteral("GraphCopyBtn"))->click();
+    window.findChild<QPushButton*>(QStringLiteral("GraphCopyBtn"))->click();
     EXPECT_EQ(QApplication::clipboard()->image().size(), View(window).size());
 }
 
 TEST_F(GraphWindowTest, PlacementIsKeptInItsOwnSection) {
-    GraphWindow &window = Open(QStringLiteral("x"));
+    GraphWindow& window = Open(QStringLiteral("x"));
     window.setGeometry(120, 90, 500, 400);
     QApplication::processEvents();
     Form->close();

@@ -20,11 +20,11 @@
 #include <memory>
 #include <string>
 
+#include "tests/gui/gui_test_support.h"
 #include "ui/core/calculator.h"
 #include "ui/gui/column_menu.h"
 #include "ui/gui/help_window.h"
 #include "ui/gui/main_form.h"
-#include "tests/gui/gui_test_support.h"
 
 namespace kalmor {
 namespace {
@@ -40,7 +40,8 @@ class MainFormTest : public testing::Test {
     }
     void TearDown() override {
         Form.reset();
-        EXPECT_TRUE(Watchdog.Unexpected().isEmpty()) << Watchdog.Unexpected().join(", ").toStdString();
+        EXPECT_TRUE(Watchdog.Unexpected().isEmpty())
+            << Watchdog.Unexpected().join(", ").toStdString();
         EXPECT_TRUE(Watchdog.TakeMessages().isEmpty());
     }
     void Open(const std::vector<std::string>& words) {
@@ -49,8 +50,7 @@ class MainFormTest : public testing::Test {
         QApplication::setActiveWindow(Form.get());
         QApplication::processEvents();
     }
-    template <typename W>
-    W* Find(const char* name) {
+    template <typename W> W* Find(const char* name) {
         W* widget = Form->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
@@ -125,7 +125,8 @@ TEST_F(MainFormTest, LayoutFollowsTheHeight) {
             EXPECT_EQ(Input()->width(), history->x() - 8);
         }
         EXPECT_EQ(Input()->height(), Find<QWidget>("InputPanel")->height() - 8);
-        EXPECT_EQ(Find<QWidget>("ResultPanel")->mapTo(Form.get(), QPoint()).y(), Form->height() - 32);
+        EXPECT_EQ(Find<QWidget>("ResultPanel")->mapTo(Form.get(), QPoint()).y(),
+                  Form->height() - 32);
     }
 }
 
@@ -248,7 +249,8 @@ TEST_F(MainFormTest, EveryModeShowsItsResult) {
             Find<QLineEdit>(c.edit)->setText(QString::fromUtf8(c.edit_text));
         Calculate(QString::fromUtf8(c.formula));
         if (c.tolerance > 0)
-            EXPECT_NEAR(QLocale(QLocale::German).toDouble(Result()), std::stod(c.result), c.tolerance)
+            EXPECT_NEAR(QLocale(QLocale::German).toDouble(Result()), std::stod(c.result),
+                        c.tolerance)
                 << Result().toStdString();
         else
             EXPECT_EQ(Result(), QString::fromUtf8(c.result));
@@ -367,7 +369,8 @@ TEST_F(MainFormTest, AllPopupMenuReflectsTheWindow) {
     for (QAction* action : menu->actions()) {
         if (action->objectName() == QStringLiteral("OneLineItem"))
             one_line = action;
-        if (action->menu() != nullptr && action->menu()->objectName() == QStringLiteral("AllHistoryItem"))
+        if (action->menu() != nullptr &&
+            action->menu()->objectName() == QStringLiteral("AllHistoryItem"))
             history = action->menu();
     }
     ASSERT_NE(one_line, nullptr);

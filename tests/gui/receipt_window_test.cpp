@@ -37,20 +37,19 @@ class ReceiptWindowTest : public testing::Test {
             << Watchdog.Unexpected().join(", ").toStdString();
         EXPECT_TRUE(Watchdog.TakeMessages().isEmpty());
     }
-    QPlainTextEdit *Input() {
-        return Form->findChild<QPlainTextEdit *>(QStringLiteral("InputMemo"));
+    QPlainTextEdit* Input() {
+        return Form->findChild<QPlainTextEdit*>(QStringLiteral("InputMemo"));
     }
-    QLineEdit *Result() { return Form->findChild<QLineEdit *>(QStringLiteral("ResultEdit")); }
-    void Calculate(const QString &text) {
+    QLineEdit* Result() { return Form->findChild<QLineEdit*>(QStringLiteral("ResultEdit")); }
+    void Calculate(const QString& text) {
         Input()->setPlainText(text);
-        Form->findChild<QPushButton *>(QStringLiteral("CalcButton"))->click();
+        Form->findChild<QPushButton*>(QStringLiteral("CalcButton"))->click();
     }
     // The text of the receipt window Ctrl+I opens.
     QString ReceiptByKey() {
         QString text;
-        Watchdog.OnNextModal([&text](QWidget *dialog) {
-            text =
-                dialog->findChild<QPlainTextEdit *>(QStringLiteral("ReceiptText"))->toPlainText();
+        Watchdog.OnNextModal([&text](QWidget* dialog) {
+            text = dialog->findChild<QPlainTextEdit*>(QStringLiteral("ReceiptText"))->toPlainText();
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Rechenweg"));
             dialog->close();
         });
@@ -64,9 +63,9 @@ class ReceiptWindowTest : public testing::Test {
 };
 
 TEST_F(ReceiptWindowTest, TheRightClickMenuOffersTheReceiptWithCtrlI) {
-    auto *menu = Form->findChild<QMenu *>(QStringLiteral("AllPopupMenu"));
+    auto* menu = Form->findChild<QMenu*>(QStringLiteral("AllPopupMenu"));
     ASSERT_NE(menu, nullptr);
-    QAction *item = Form->findChild<QAction *>(QStringLiteral("ReceiptItem"));
+    QAction* item = Form->findChild<QAction*>(QStringLiteral("ReceiptItem"));
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(menu->actions().contains(item));
     EXPECT_EQ(item->text(), QStringLiteral("&Rechenweg..."));
@@ -93,9 +92,9 @@ TEST_F(ReceiptWindowTest, ARefusalIsSelectedExplainedAndNotRecorded) {
 }
 
 TEST_F(ReceiptWindowTest, ANumericalResultCarriesItsSummaryAndReceipt) {
-    Form->findChild<QPushButton *>(QStringLiteral("ScientificBtn"))->click();
-    Form->findChild<QRadioButton *>(QStringLiteral("UseIterationBtn"))->click();
-    Form->findChild<QLineEdit *>(QStringLiteral("StartEdit"))->setText(QStringLiteral("1"));
+    Form->findChild<QPushButton*>(QStringLiteral("ScientificBtn"))->click();
+    Form->findChild<QRadioButton*>(QStringLiteral("UseIterationBtn"))->click();
+    Form->findChild<QLineEdit*>(QStringLiteral("StartEdit"))->setText(QStringLiteral("1"));
     Calculate(QStringLiteral("x^2-3"));
     EXPECT_EQ(Result()->text(), QStringLiteral("1,73205080756888"));
     EXPECT_TRUE(Result()->toolTip().startsWith(QStringLiteral("Newton: konvergiert nach ")))

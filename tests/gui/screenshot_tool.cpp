@@ -19,6 +19,7 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/platform/decimal_separator.h"
+#include "ui/core/calculator.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/app_setup.h"
@@ -28,7 +29,6 @@
 #include "ui/gui/info_adds.h"
 #include "ui/gui/main_form.h"
 #include "ui/gui/var_values_dlg.h"
-#include "ui/core/calculator.h"
 
 namespace kalmor {
 namespace {
@@ -151,7 +151,8 @@ void Run(const QString& directory) {
         for (int page = 0; page < box.PageCount(); ++page) {
             if (page == 1)
                 QTest::qWait(150);
-            const QByteArray name = QStringLiteral("15-about-%1").arg(page, 2, 10, QLatin1Char('0')).toLatin1();
+            const QByteArray name =
+                QStringLiteral("15-about-%1").arg(page, 2, 10, QLatin1Char('0')).toLatin1();
             shooter.Save(&box, name.constData());
             QTest::keyClick(&box, Qt::Key_PageDown);
         }
@@ -184,7 +185,8 @@ int main(int argc, char** argv) {
     kalmor::SetUpApplication();
     kalmor::SetDecimalSeparator(',');
     QDir::setCurrent(QDir::tempPath()); // keep the settings file out of the way
-    const QString directory = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    const QString directory =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     kalmor::Run(QDir(directory).absolutePath());
     return 0;
 }

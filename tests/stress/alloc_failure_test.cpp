@@ -13,9 +13,9 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/platform/decimal_separator.h"
-#include "ui/core/settings_file.h"
 #include "tests/stress/stress_support.h"
 #include "tests/support/counting_allocator.h"
+#include "ui/core/settings_file.h"
 
 namespace kalmor {
 namespace {
@@ -133,7 +133,8 @@ TEST_F(AllocFailureTest, EveryFailingAllocationOfASaveLeavesTheOldFile) {
                            now.find("Count=2") != std::string::npos;
         if (threw || message)
             EXPECT_TRUE(now == old || isNew)
-                << "allocation " << failAt << ": " << message.value_or("threw") << "\n" << now;
+                << "allocation " << failAt << ": " << message.value_or("threw") << "\n"
+                << now;
         else
             EXPECT_TRUE(isNew) << "allocation " << failAt << " reported success:\n" << now;
         std::size_t entries = 0;

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "engine/tree/node_count.h"
+#include "tests/gui/gui_test_support.h"
 #include "ui/core/calculator.h"
 #include "ui/gui/main_form.h"
-#include "tests/gui/gui_test_support.h"
 
 namespace kalmor {
 namespace {
@@ -71,9 +71,10 @@ TEST(GuiStress, TenThousandRandomKeysAndClicksLeaveAWorkingWindow) {
         QApplication::setActiveWindow(form.get());
         QApplication::processEvents();
 
-        const std::vector<QString> texts = {
-            "x", "y", "1", "2", "0", "9", ".", ",", "+", "-", "*", "/", "^", "!", "(", ")",
-            "e", "E", " ", "sin(", "Sqrt(", "Ln(", "Rnd(", "=", "1e4000", "170!", "x^x^x"};
+        const std::vector<QString> texts = {"x",   "y",    "1", "2",      "0",    "9",    ".",
+                                            ",",   "+",    "-", "*",      "/",    "^",    "!",
+                                            "(",   ")",    "e", "E",      " ",    "sin(", "Sqrt(",
+                                            "Ln(", "Rnd(", "=", "1e4000", "170!", "x^x^x"};
         const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
             {Qt::Key_Return, Qt::NoModifier},    {Qt::Key_Enter, Qt::NoModifier},
             {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier},
@@ -102,8 +103,9 @@ TEST(GuiStress, TenThousandRandomKeysAndClicksLeaveAWorkingWindow) {
                 const std::vector<QWidget*> widgets = Clickable(form.get());
                 if (!widgets.empty()) {
                     QWidget* w = widgets[pick(widgets.size())];
-                    const QPoint at(static_cast<int>(pick(static_cast<std::size_t>(std::max(1, w->width())))),
-                                    static_cast<int>(pick(static_cast<std::size_t>(std::max(1, w->height())))));
+                    const QPoint at(
+                        static_cast<int>(pick(static_cast<std::size_t>(std::max(1, w->width())))),
+                        static_cast<int>(pick(static_cast<std::size_t>(std::max(1, w->height())))));
                     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
                 }
             } else {

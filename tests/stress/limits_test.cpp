@@ -135,8 +135,8 @@ TEST_F(LimitsTest, DepthTreesAtTheNodeLimitWorkInEveryMode) {
 }
 
 TEST_F(LimitsTest, SymbolicDerivativesOfEveryOrderUpToTheSpinBoxLimitEnd) {
-    const std::vector<const char*> formulas = {"x^3", "sin(x)", "exp(2*x)", "x*exp(x)",
-                                               "ln(x)", "1/x", "sin(x)*cos(x)"};
+    const std::vector<const char*> formulas = {"x^3",   "sin(x)", "exp(2*x)",     "x*exp(x)",
+                                               "ln(x)", "1/x",    "sin(x)*cos(x)"};
     const std::vector<std::int32_t> orders = {1, 2, 10, 100, 2147483647};
     for (const char* formula : formulas) {
         for (const std::int32_t order : orders) {
@@ -149,8 +149,8 @@ TEST_F(LimitsTest, SymbolicDerivativesOfEveryOrderUpToTheSpinBoxLimitEnd) {
 }
 
 TEST_F(LimitsTest, NumericalDerivativesOfHighOrderAnswerOrStop) {
-    const std::vector<std::int32_t> orders = {1, 5, 20, MaxDiffNumLevel, MaxDiffNumLevel + 1,
-                                              2147483647};
+    const std::vector<std::int32_t> orders = {
+        1, 5, 20, MaxDiffNumLevel, MaxDiffNumLevel + 1, 2147483647};
     for (const std::int32_t order : orders) {
         Calculator calc;
         StopAtOnce stop;

@@ -38,7 +38,7 @@ TEST_F(NodeLimitTest, EveryRefusedLevelFailsCleanlyAndTheCalculatorStaysUsable) 
     std::string longSum = "x";
     for (int i = 1; i < 120; ++i)
         longSum += "+" + std::to_string(i) + "*x^" + std::to_string(i % 7);
-    formulas.push_back(longSum);                                      // many nodes, flat
+    formulas.push_back(longSum); // many nodes, flat
     formulas.push_back(std::string(60, '(') + "x+1" + std::string(60, ')') + "*sin(x)"); // deep
     std::map<std::string, int> refusals; // what refused calculations showed, for the log
 

@@ -17,15 +17,14 @@
 #include <vector>
 
 #include "engine/functions/tree_function.h"
-#include "ui/core/settings_file.h"
 #include "tests/stress/stress_support.h"
 #include "tests/support/file_bytes.h"
+#include "ui/core/settings_file.h"
 
 namespace kalmor {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 SettingsState StateOf(Calculator& c) {
     return SettingsState{c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement};
@@ -132,8 +131,8 @@ TEST_F(SettingsDamageTest, DamagedFilesStartAndKeepWhatTheyHeld) {
         ch = static_cast<char>(random());
     cases.push_back({"binary garbage", garbage});
     cases.push_back({"garbage after a good file", good + garbage});
-    cases.push_back({"a good file with NUL bytes inside", good.substr(0, 40) + std::string(3, '\0') +
-                                                             good.substr(40)});
+    cases.push_back({"a good file with NUL bytes inside",
+                     good.substr(0, 40) + std::string(3, '\0') + good.substr(40)});
     for (const Case& c : cases) {
         WriteBytes(file, c.Bytes);
         Calculator loaded;
@@ -156,7 +155,8 @@ TEST_F(SettingsDamageTest, AnUnreadableOrUnwritablePlaceIsReportedAndLeftAsItWas
     Calculator c;
     const std::optional<std::string> readMessage = RestoreSettings(dirAsFile.string(), StateOf(c));
     ASSERT_TRUE(readMessage);
-    EXPECT_NE(readMessage->find("Die Einstellungsdatei kann nicht gelesen werden: "), std::string::npos);
+    EXPECT_NE(readMessage->find("Die Einstellungsdatei kann nicht gelesen werden: "),
+              std::string::npos);
     EXPECT_GE(c.MainFunction().VariableIndex("Pi"), 0) << "the defaults apply";
     EXPECT_TRUE(StoreSettings(dirAsFile.string(), StateOf(c)));
     EXPECT_TRUE(fs::is_directory(dirAsFile / "inside"));
@@ -173,7 +173,9 @@ TEST_F(SettingsDamageTest, AnUnreadableOrUnwritablePlaceIsReportedAndLeftAsItWas
 // Windows-1252 bytes that also form UTF-8 text would read back as other characters.
 TEST_F(SettingsDamageTest, TextsWhoseWindows1252BytesLookLikeUtf8SurviveASave) {
     const std::vector<std::string> entries = {"\xC3\x83\xC2\xA4", "x\xC3\x82\xC2\xB2",
-                                              "\xC3\xAF\xC2\xBB\xC2\xBF" "1+2", "\xC3\xA4+1"};
+                                              "\xC3\xAF\xC2\xBB\xC2\xBF"
+                                              "1+2",
+                                              "\xC3\xA4+1"};
     const fs::path file = Dir_ / "kalmor.ini";
     Calculator c;
     ApplySettingsText("", StateOf(c));

@@ -33,8 +33,9 @@ inline constexpr CalcMode AllModes[] = {CalcMode::Simple, CalcMode::Simplify, Ca
                                         CalcMode::IntgNum};
 
 inline const char* ModeName(CalcMode mode) {
-    constexpr const char* names[] = {"simple", "simplify", "newton", "derivative",
-                                     "antiderivative", "numerical derivative", "simpson"};
+    constexpr const char* names[] = {"simple",     "simplify",       "newton",
+                                     "derivative", "antiderivative", "numerical derivative",
+                                     "simpson"};
     return names[static_cast<int>(mode)];
 }
 

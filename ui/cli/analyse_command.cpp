@@ -19,12 +19,12 @@ namespace {
 
 // A bound in the system's number format, "." accepted as well.
 std::optional<Extended> ReadBound(std::string text) {
-    for (char &c : text)
+    for (char& c : text)
         if (c == '.')
             c = DecimalSeparator();
     try {
         return ReadNumberEdit(text);
-    } catch (const EConvertError &) {
+    } catch (const EConvertError&) {
         return std::nullopt;
     }
 }
@@ -46,11 +46,11 @@ std::optional<AnalysisRange> ReadRange(std::string_view text) {
 
 } // namespace
 
-int RunAnalyseCommand(const std::vector<std::string> &words, std::FILE *out, std::FILE *err) {
+int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err) {
     AnalysisRange range;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string &word = words[i];
+        const std::string& word = words[i];
         std::optional<std::string_view> value;
         if (word == "--range")
             value = i + 1 < words.size() ? std::string_view(words[++i]) : std::string_view();
@@ -76,7 +76,7 @@ int RunAnalyseCommand(const std::vector<std::string> &words, std::FILE *out, std
 
     const TKaMathCommandLine line(rest);
     if (!line.Problems.empty()) {
-        for (const std::string &problem : line.Problems)
+        for (const std::string& problem : line.Problems)
             std::fprintf(err, "%s: %s\n", CliProgramName.data(), problem.c_str());
         std::fprintf(err, CliHelpHintFormat, CliProgramName.data());
         return CliUsageError;
@@ -91,7 +91,7 @@ int RunAnalyseCommand(const std::vector<std::string> &words, std::FILE *out, std
         std::fprintf(err, CliAnalyseNoFormulaFormat, CliProgramName.data(), CliProgramName.data());
         return CliUsageError;
     }
-    const std::string &variable = line.VarName;
+    const std::string& variable = line.VarName;
     CurveSession session;
     const auto stop = [](std::uint64_t, std::uint64_t) { return InterruptRequested(); };
     if (!session.Run(calculator, variable, range, stop)) {

@@ -11,6 +11,6 @@ namespace kalmor {
 // "--range A:B"; "--analyse" itself already taken out). Returns the exit status: 0 when
 // it ran, 1 when the formula cannot be read or evaluated anywhere in the interval, 2 for a
 // malformed call.
-int RunAnalyseCommand(const std::vector<std::string> &words, std::FILE *out, std::FILE *err);
+int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err);
 
 } // namespace kalmor

@@ -18,7 +18,7 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
 
-BatchInput::Status BatchInput::Next(BatchLine &line) {
+BatchInput::Status BatchInput::Next(BatchLine& line) {
     const bool first = AtStart_;
     AtStart_ = false;
     const Status status = NextRaw(line);
@@ -27,7 +27,7 @@ BatchInput::Status BatchInput::Next(BatchLine &line) {
     return status;
 }
 
-BatchInput::Status BatchInput::NextRaw(BatchLine &line) {
+BatchInput::Status BatchInput::NextRaw(BatchLine& line) {
     line = BatchLine{};
     bool started = false;
     for (;;) {

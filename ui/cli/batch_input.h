@@ -25,11 +25,11 @@ class BatchInput {
 
     // The next line into line. Interrupted when a Ctrl+C is pending while input is awaited;
     // ReadError with ErrorNumber set when reading fails (a partial line is dropped).
-    Status Next(BatchLine &line);
+    Status Next(BatchLine& line);
     int ErrorNumber() const { return ErrorNumber_; }
 
   private:
-    Status NextRaw(BatchLine &line);
+    Status NextRaw(BatchLine& line);
 
     int Fd_;
     char Buffer_[1 << 16];

@@ -167,8 +167,8 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
     }
     for (const std::string& word : switchWords) {
         if (IsLongOption(word)) {
-            std::fprintf(err, CliUnknownOptionFormat,
-                         CliProgramName.data(), word.c_str(), CliProgramName.data());
+            std::fprintf(err, CliUnknownOptionFormat, CliProgramName.data(), word.c_str(),
+                         CliProgramName.data());
             return CliUsageError;
         }
     }

@@ -9,9 +9,11 @@ inline constexpr std::string_view CliProgramName = "kalmor-cli";
 
 // printf formats: the program name, then the version / the option / the system's reason.
 inline constexpr const char* CliVersionFormat = "%s (Kalmor Calculator) %s\n";
-inline constexpr const char* CliUnknownOptionFormat = "%s: unbekannte Option \"%s\"\nHilfe: %s --help\n";
+inline constexpr const char* CliUnknownOptionFormat =
+    "%s: unbekannte Option \"%s\"\nHilfe: %s --help\n";
 inline constexpr const char* CliBadRangeFormat = "%s: ungültiges Intervall \"%s\" (erwartet A:B)\n";
-inline constexpr const char* CliAnalyseNoFormulaFormat = "%s: --analyse ohne Formel\nHilfe: %s --help\n";
+inline constexpr const char* CliAnalyseNoFormulaFormat =
+    "%s: --analyse ohne Formel\nHilfe: %s --help\n";
 inline constexpr const char* CliWriteFailedFormat = "%s: Ausgabe fehlgeschlagen: %s\n";
 inline constexpr const char* CliReadFailedFormat = "%s: Eingabe fehlgeschlagen: %s\n";
 // The interactive mode's history file; the path and the system's reason follow.
@@ -29,9 +31,11 @@ inline constexpr const char* CliValueMissingReason = "der Wert fehlt";
 inline constexpr const char* CliRangeReason = "erwartet A:B mit A kleiner als B";
 inline constexpr const char* CliSizeReason = "erwartet BREITExHÖHE, je 16 bis 16384 Pixel";
 inline constexpr const char* CliTableRangeReason =
-    "erwartet A:B:SCHRITT mit A nicht größer als B, SCHRITT größer 0 und höchstens eine Million Zeilen";
+    "erwartet A:B:SCHRITT mit A nicht größer als B, SCHRITT größer 0 und höchstens eine Million "
+    "Zeilen";
 inline constexpr const char* CliFormulaMissingReason = "die Formel fehlt";
-inline constexpr const char* CliPngMissing = "PNG-Ausgabe nicht verfügbar (kalmor-graph-png.so fehlt)";
+inline constexpr const char* CliPngMissing =
+    "PNG-Ausgabe nicht verfügbar (kalmor-graph-png.so fehlt)";
 
 inline constexpr std::string_view CliHelpText =
     R"(Aufruf: kalmor-cli [Schalter] [Formel ...]

@@ -20,7 +20,7 @@ constexpr std::size_t MaxHistoryFileBytes = std::size_t{16} << 20;
 
 // Makes directory and every missing one above it with mode 0700; the failure names the
 // directory.
-std::optional<std::string> MakeDirectories(const std::string &directory) {
+std::optional<std::string> MakeDirectories(const std::string& directory) {
     for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
         const std::string part = directory.substr(0, slash);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
@@ -33,16 +33,16 @@ std::optional<std::string> MakeDirectories(const std::string &directory) {
 } // namespace
 
 std::string HistoryFilePath() {
-    const char *state = std::getenv("XDG_STATE_HOME");
+    const char* state = std::getenv("XDG_STATE_HOME");
     if (state != nullptr && state[0] == '/')
         return std::string(state) + "/kalmor/history";
-    const char *home = std::getenv("HOME");
+    const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0')
         return std::string(home) + "/.local/state/kalmor/history";
     return {};
 }
 
-LineHistory::LineHistory(std::FILE *err) : Err_(err), Path_(HistoryFilePath()) {}
+LineHistory::LineHistory(std::FILE* err) : Err_(err), Path_(HistoryFilePath()) {}
 
 void LineHistory::Load() {
     if (Path_.empty())
@@ -65,11 +65,11 @@ void LineHistory::Load() {
     }
     if (Lines_.size() > MaxHistoryLines)
         Lines_.erase(Lines_.begin(), Lines_.end() - MaxHistoryLines);
-    for (const std::string &line : Lines_)
+    for (const std::string& line : Lines_)
         add_history(line.c_str());
 }
 
-void LineHistory::Add(const std::string &line) {
+void LineHistory::Add(const std::string& line) {
     if (!Lines_.empty() && Lines_.back() == line)
         return;
     add_history(line.c_str());
@@ -79,7 +79,7 @@ void LineHistory::Add(const std::string &line) {
     if (Lines_.size() > MaxHistoryLines)
         Lines_.erase(Lines_.begin());
     std::string bytes;
-    for (const std::string &kept : Lines_) {
+    for (const std::string& kept : Lines_) {
         bytes += kept;
         bytes += '\n';
     }
@@ -91,7 +91,7 @@ void LineHistory::Add(const std::string &line) {
         Report(WriteReported_, CliHistoryWriteFailedFormat, *failure);
 }
 
-void LineHistory::Report(bool &reported, const char *format, const std::string &reason) {
+void LineHistory::Report(bool& reported, const char* format, const std::string& reason) {
     if (reported)
         return;
     reported = true;

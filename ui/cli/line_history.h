@@ -18,17 +18,17 @@ std::string HistoryFilePath();
 class LineHistory {
   public:
     // Problems go to err, each kind once a run.
-    explicit LineHistory(std::FILE *err);
+    explicit LineHistory(std::FILE* err);
 
     // Puts the file's lines into libedit's history.
     void Load();
     // Adds line (unless it repeats the last one) and writes the file again.
-    void Add(const std::string &line);
+    void Add(const std::string& line);
 
   private:
-    void Report(bool &reported, const char *format, const std::string &reason);
+    void Report(bool& reported, const char* format, const std::string& reason);
 
-    std::FILE *Err_;
+    std::FILE* Err_;
     std::string Path_;
     std::vector<std::string> Lines_;
     bool ReadReported_ = false;

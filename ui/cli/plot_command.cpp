@@ -36,7 +36,7 @@ std::optional<Extended> Number(std::string_view text) {
 }
 
 // "A:B" (or "A:B:C" with three) as numbers.
-bool Numbers(std::string_view text, std::size_t count, Extended *values) {
+bool Numbers(std::string_view text, std::size_t count, Extended* values) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t colon = i + 1 < count ? text.find(':') : text.size();
         if (colon == std::string_view::npos)
@@ -50,13 +50,13 @@ bool Numbers(std::string_view text, std::size_t count, Extended *values) {
     return true;
 }
 
-int Usage(std::FILE *err, const std::string &option, const char *reason) {
+int Usage(std::FILE* err, const std::string& option, const char* reason) {
     std::fprintf(err, CliPlotUsageFormat, CliProgramName.data(), option.c_str(), reason,
                  CliProgramName.data());
     return CliUsageError;
 }
 
-bool EndsWith(const std::string &text, std::string_view end) {
+bool EndsWith(const std::string& text, std::string_view end) {
     if (text.size() < end.size())
         return false;
     for (std::size_t i = 0; i < end.size(); ++i)
@@ -66,7 +66,7 @@ bool EndsWith(const std::string &text, std::string_view end) {
 }
 
 // The PNG writer module, next to the program or in the library directory.
-GraphPngWriter LoadPngWriter(std::string &error) {
+GraphPngWriter LoadPngWriter(std::string& error) {
     std::vector<std::string> places;
     char exe[4096];
     const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -79,17 +79,17 @@ GraphPngWriter LoadPngWriter(std::string &error) {
         places.push_back(directory + KALMOR_LIBDIR + "/" + GraphPngModuleName);
 #endif
     }
-    for (const std::string &place : places) {
-        if (void *module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL))
-            if (void *entry = dlsym(module, GraphPngEntryName))
+    for (const std::string& place : places) {
+        if (void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL))
+            if (void* entry = dlsym(module, GraphPngEntryName))
                 return reinterpret_cast<GraphPngWriter>(entry);
     }
     error = CliPngMissing;
     return nullptr;
 }
 
-int WriteTable(GraphFunction &function, const PlotRequest &request, std::FILE *out,
-               std::FILE *err) {
+int WriteTable(GraphFunction& function, const PlotRequest& request, std::FILE* out,
+               std::FILE* err) {
     const Extended from = *request.TableFrom, to = *request.TableTo, step = *request.TableStep;
     const Extended rows = std::floor((to - from) / step * (1 + 1e-15L)) + 1;
     if (!(step > 0) || !(from <= to) || !(rows <= MaxTableRows))
@@ -109,9 +109,9 @@ int WriteTable(GraphFunction &function, const PlotRequest &request, std::FILE *o
 
 } // namespace
 
-std::optional<int> TakePlotOptions(const std::vector<std::string> &words,
-                                   std::vector<std::string> &formulaWords,
-                                   std::optional<PlotRequest> &request, std::FILE *err) {
+std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
+                                   std::vector<std::string>& formulaWords,
+                                   std::optional<PlotRequest>& request, std::FILE* err) {
     // Without --plot or --table the words are another command's (--analyse has a --range).
     if (std::find(words.begin(), words.end(), "--plot") == words.end() &&
         std::find(words.begin(), words.end(), "--table") == words.end()) {
@@ -121,7 +121,7 @@ std::optional<int> TakePlotOptions(const std::vector<std::string> &words,
     PlotRequest r;
     bool any = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string &word = words[i];
+        const std::string& word = words[i];
         const bool known = word == "--plot" || word == "--range" || word == "--yrange" ||
                            word == "--size" || word == "--table";
         if (!known) {
@@ -130,7 +130,7 @@ std::optional<int> TakePlotOptions(const std::vector<std::string> &words,
         }
         if (i + 1 >= words.size())
             return Usage(err, word, CliValueMissingReason);
-        const std::string &value = words[++i];
+        const std::string& value = words[++i];
         any = true;
         Extended v[3];
         if (word == "--plot") {
@@ -163,7 +163,7 @@ std::optional<int> TakePlotOptions(const std::vector<std::string> &words,
     return std::nullopt;
 }
 
-int RunPlot(Calculator &calculator, const PlotRequest &request, std::FILE *out, std::FILE *err) {
+int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, std::FILE* err) {
     if (calculator.InputEmpty())
         return Usage(err, request.File.empty() ? "--table" : "--plot", CliFormulaMissingReason);
     GraphSource source = GraphSourceOf(calculator);

@@ -24,12 +24,12 @@ struct PlotRequest {
 
 // Takes the graph options out of words (the rest go to formulaWords). Returns the exit status
 // of a usage error (its message written to err), or nothing.
-std::optional<int> TakePlotOptions(const std::vector<std::string> &words,
-                                   std::vector<std::string> &formulaWords,
-                                   std::optional<PlotRequest> &request, std::FILE *err);
+std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
+                                   std::vector<std::string>& formulaWords,
+                                   std::optional<PlotRequest>& request, std::FILE* err);
 
 // Writes the picture or the table of the calculator's input. Silent on success (the table goes
 // to out); returns the exit status.
-int RunPlot(Calculator &calculator, const PlotRequest &request, std::FILE *out, std::FILE *err);
+int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, std::FILE* err);
 
 } // namespace kalmor

@@ -9,13 +9,13 @@ namespace kalmor {
 
 namespace {
 
-void Write(std::FILE *file, std::string_view text) {
+void Write(std::FILE* file, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), file);
 }
 
 } // namespace
 
-void WriteReceiptLines(std::FILE *out, const Calculator &calculator) {
+void WriteReceiptLines(std::FILE* out, const Calculator& calculator) {
     Write(out, calculator.Receipt.Lines("  "));
 }
 
@@ -27,10 +27,10 @@ std::string CaretLine(int first, int end) {
     return line;
 }
 
-void WriteDiagnostics(std::FILE *err, const Calculator &calculator) {
+void WriteDiagnostics(std::FILE* err, const Calculator& calculator) {
     if (calculator.ErrorSelection) {
         const auto [first, end] = *calculator.ErrorSelection;
-        for (const ReceiptItem &item : calculator.Receipt.Items)
+        for (const ReceiptItem& item : calculator.Receipt.Items)
             if (item.Name == RcReason) {
                 Write(err, calculator.InputText() + "\n" + CaretLine(first, end) + "\n" +
                                item.Value + "\n");
@@ -39,7 +39,7 @@ void WriteDiagnostics(std::FILE *err, const Calculator &calculator) {
     }
     if (!calculator.ErrorOrigin.empty())
         Write(err, std::string(RcOrigin) + ": " + calculator.ErrorOrigin + "\n");
-    for (const std::string &name : calculator.CreatedVariables)
+    for (const std::string& name : calculator.CreatedVariables)
         Write(err, std::string(RcNewVariable) + ": " + name + "\n");
 }
 

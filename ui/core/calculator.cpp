@@ -118,7 +118,8 @@ struct Calculator::Outcome {
     std::string Origin;
 };
 
-Calculator::Outcome Calculator::Receipted(ModeResult result, const std::vector<std::string>& before) {
+Calculator::Outcome Calculator::Receipted(ModeResult result,
+                                          const std::vector<std::string>& before) {
     Outcome outcome;
     CalcReceipt& receipt = result.Receipt;
     const int first = Parser_->ErrorFirst;
@@ -142,7 +143,8 @@ Calculator::Outcome Calculator::Receipted(ModeResult result, const std::vector<s
     // An evaluation error of the formula itself: where it arose.
     if (result.IsError && !outcome.Selection && MainFunction_->Tree() != nullptr &&
         MainFunction_->Tree()->ErrorText == result.Text) {
-        if (const std::optional<TKaErrorOrigin> origin = kalmor::ErrorOrigin(*MainFunction_->Tree())) {
+        if (const std::optional<TKaErrorOrigin> origin =
+                kalmor::ErrorOrigin(*MainFunction_->Tree())) {
             const std::string where = OriginText(*origin);
             receipt.Add(RcOrigin, where);
             receipt.Summarise(std::string(RcOrigin) + " " + where);
@@ -318,7 +320,8 @@ std::optional<std::string> Calculator::ApplyCommandLine(const std::vector<std::s
         openPanel(CalcMode::Simplify);
         try {
             ReadInput(); // the formula as the input box reads it
-            ModeResult result = RunMode(CalcMode::Simplify, *MainFunction_, *Parser_, Edits, Progress);
+            ModeResult result =
+                RunMode(CalcMode::Simplify, *MainFunction_, *Parser_, Edits, Progress);
             ResultText = std::move(result.Text);
             ResultIsError = result.IsError;
         } catch (const std::exception& error) {

@@ -39,8 +39,8 @@ std::string EditWord(std::string_view text) {
     return value ? NumberWord(*value) : std::string(text);
 }
 
-void AddModeWords(std::vector<std::string> &words, CalcMode mode, const ModeEdits &edits) {
-    const auto variable = [&words](const std::string &name) {
+void AddModeWords(std::vector<std::string>& words, CalcMode mode, const ModeEdits& edits) {
+    const auto variable = [&words](const std::string& name) {
         if (name != "x")
             words.push_back("\\X" + name);
     };
@@ -102,7 +102,7 @@ std::vector<std::string> VariableNames(std::string_view formula) {
         if (FunctionList().FindFunction(name) >= 0)
             continue;
         bool seen = false;
-        for (const std::string &known : names)
+        for (const std::string& known : names)
             seen = seen || SameText(known, name);
         if (!seen)
             names.emplace_back(name);
@@ -140,16 +140,16 @@ std::string ShellQuote(std::string_view word) {
     return quoted;
 }
 
-std::string ShellCommandLine(const std::vector<std::string> &words) {
+std::string ShellCommandLine(const std::vector<std::string>& words) {
     std::string line = "kalmor-cli";
-    for (const std::string &word : words) {
+    for (const std::string& word : words) {
         line += ' ';
         line += ShellQuote(word);
     }
     return line;
 }
 
-std::vector<std::string> CanonicalWords(const TKaMathCommandLine &line) {
+std::vector<std::string> CanonicalWords(const TKaMathCommandLine& line) {
     std::vector<std::string> words;
     if (line.DiffLevel > 0) {
         words.push_back("\\D" + std::to_string(line.DiffLevel));
@@ -184,16 +184,16 @@ std::vector<std::string> CanonicalWords(const TKaMathCommandLine &line) {
     return words;
 }
 
-std::vector<std::string> CalculationWords(Calculator &calculator) {
+std::vector<std::string> CalculationWords(Calculator& calculator) {
     std::vector<std::string> words;
     AddModeWords(words, calculator.Mode, calculator.Edits);
     const std::string formula = PortableFormula(calculator.Formula());
-    TKaMathTreeFunction &function = calculator.MainFunction();
+    TKaMathTreeFunction& function = calculator.MainFunction();
     std::vector<std::string> values;
     // The symbolic modes do not depend on the values.
     const bool symbolic = calculator.Mode == CalcMode::Simplify ||
                           calculator.Mode == CalcMode::Diff || calculator.Mode == CalcMode::Intg;
-    for (const std::string &name : symbolic ? std::vector<std::string>() : VariableNames(formula)) {
+    for (const std::string& name : symbolic ? std::vector<std::string>() : VariableNames(formula)) {
         for (int i = 0; i < function.VariableCount(); ++i) {
             const std::string stored = function.VariableName(i);
             const Extended value = function.VariableValue(i);
@@ -203,10 +203,10 @@ std::vector<std::string> CalculationWords(Calculator &calculator) {
     }
     // The mode's own \V word (its start or lower bound) takes the place of the stored value.
     const auto modeWord = std::find_if(words.begin(), words.end(),
-                                       [](const std::string &w) { return w.starts_with("\\V"); });
+                                       [](const std::string& w) { return w.starts_with("\\V"); });
     if (modeWord != words.end()) {
         const std::string prefix = modeWord->substr(0, modeWord->find('=') + 1);
-        std::erase_if(values, [&prefix](const std::string &w) {
+        std::erase_if(values, [&prefix](const std::string& w) {
             return SameText(w.substr(0, prefix.size()), prefix);
         });
     }

@@ -10,11 +10,13 @@ inline constexpr std::string_view MsgNotAFloatHead = "'";
 inline constexpr std::string_view MsgNotAFloatTail = "' ist kein gültiger Gleitkommawert";
 
 // Checks of the number edits when they lose the focus.
-inline constexpr std::string_view MsgRealNumberNeeded = "Hier muß eine reelle Zahl eingegeben werden!";
+inline constexpr std::string_view MsgRealNumberNeeded =
+    "Hier muß eine reelle Zahl eingegeben werden!";
 inline constexpr std::string_view MsgGreaterZero = "Der Wert muß größer 0 sein!";
 // Variable edits of the scientific panel: the check when one loses the focus, and the refusal
 // of a calculation, the text between the quotes.
-inline constexpr std::string_view MsgVariableNameNeeded = "Hier muß ein Variablenname eingegeben werden!";
+inline constexpr std::string_view MsgVariableNameNeeded =
+    "Hier muß ein Variablenname eingegeben werden!";
 inline constexpr std::string_view MsgNoVariableNameHead = "'";
 inline constexpr std::string_view MsgNoVariableNameTail = "' ist kein legaler Variablenname!";
 
@@ -26,19 +28,21 @@ inline constexpr std::string_view MsgBadVarValue =
     "oder drücken Sie die Esc-Taste.";
 
 // Malformed command-line switches (the console names them; the window ignores them).
-inline constexpr std::string_view MsgUnknownSwitch = "unbekannter Schalter ";     // + quoted word
-inline constexpr std::string_view MsgSwitch = "Schalter ";                        // + the switch
-inline constexpr std::string_view MsgSwitchWithoutValue = " ohne Wert";           // after it
-inline constexpr std::string_view MsgBadSwitchValue = "ungültiger Wert ";         // + quoted value
-inline constexpr std::string_view MsgForSwitch = " für ";                         // + the switch
+inline constexpr std::string_view MsgUnknownSwitch = "unbekannter Schalter "; // + quoted word
+inline constexpr std::string_view MsgSwitch = "Schalter ";                    // + the switch
+inline constexpr std::string_view MsgSwitchWithoutValue = " ohne Wert";       // after it
+inline constexpr std::string_view MsgBadSwitchValue = "ungültiger Wert ";     // + quoted value
+inline constexpr std::string_view MsgForSwitch = " für ";                     // + the switch
 inline constexpr std::string_view MsgExpectedOrder = "erwartet wird eine ganze Zahl größer als 0";
 inline constexpr std::string_view MsgExpectedName = "erwartet wird ein Variablenname";
 inline constexpr std::string_view MsgExpectedNumber = "erwartet wird eine Zahl";
 inline constexpr std::string_view MsgExpectedWidth = "erwartet wird eine Zahl größer als 0";
-inline constexpr std::string_view MsgExpectedVariable = "erwartet wird name=Zahl oder ein Variablenname";
+inline constexpr std::string_view MsgExpectedVariable =
+    "erwartet wird name=Zahl oder ein Variablenname";
 
 // The settings file; the file name and the system's reason are appended.
-inline constexpr std::string_view MsgSettingsReadHead = "Die Einstellungsdatei kann nicht gelesen werden: ";
+inline constexpr std::string_view MsgSettingsReadHead =
+    "Die Einstellungsdatei kann nicht gelesen werden: ";
 inline constexpr std::string_view MsgSettingsWriteHead =
     "Die Einstellungsdatei kann nicht geschrieben werden: ";
 // A write-protected settings file is left as it is; the file name is appended.
@@ -88,7 +92,8 @@ inline constexpr std::string_view RcTooFewIntervals =
 inline constexpr std::string_view RcJump =
     "der Integrand springt oder hat eine Polstelle im Intervall: die Fehlerschätzung ist "
     "unzuverlässig";
-inline constexpr std::string_view RcEstimateTooLarge = "die Fehlerschätzung ist größer als der Wert";
+inline constexpr std::string_view RcEstimateTooLarge =
+    "die Fehlerschätzung ist größer als der Wert";
 inline constexpr std::string_view RcDiffNumUntrusted =
     "die Fehlerschätzung ist größer als der Wert: das Ergebnis ist nicht vertrauenswürdig; die "
     "symbolische Ableitung ist exakt";
@@ -99,6 +104,7 @@ inline constexpr std::string_view RcAfterStep = " nach ";
 inline constexpr std::string_view RcSummarySteps = " Schritten";
 inline constexpr std::string_view RcWithArgument = " mit Argument ";
 inline constexpr std::string_view RcAt = " bei ";
-inline constexpr std::string_view RcNoReceipt = "Für die letzte Berechnung gibt es keinen Rechenweg.";
+inline constexpr std::string_view RcNoReceipt =
+    "Für die letzte Berechnung gibt es keinen Rechenweg.";
 
 } // namespace kalmor

@@ -46,7 +46,7 @@ struct LimitSeries {
     int Undefined = 0;
 };
 
-LimitSeries Approach(CurveFunction &g, Extended c, int side, Extended spacing) {
+LimitSeries Approach(CurveFunction& g, Extended c, int side, Extended spacing) {
     LimitSeries series;
     Extended d = spacing;
     for (int k = 1; k <= 12; ++k) {
@@ -64,11 +64,11 @@ LimitSeries Approach(CurveFunction &g, Extended c, int side, Extended spacing) {
 
 } // namespace
 
-CurveTrend OneSidedLimit(CurveFunction &g, Extended c, int side, Extended spacing) {
+CurveTrend OneSidedLimit(CurveFunction& g, Extended c, int side, Extended spacing) {
     CurveTrend trend;
     trend.LastX = c;
     const LimitSeries series = Approach(g, c, side, spacing);
-    const std::vector<Extended> &v = series.Values;
+    const std::vector<Extended>& v = series.Values;
     if (v.size() < 6 || series.Undefined > 2) {
         trend.Kind = TrendKind::Undefined;
         return trend;
@@ -113,7 +113,7 @@ CurveTrend OneSidedLimit(CurveFunction &g, Extended c, int side, Extended spacin
 namespace {
 
 // Towards -inf (side -1) or +inf (side +1): values at side * 2^k.
-CurveTrend TowardsInfinity(CurveFunction &g, int side) {
+CurveTrend TowardsInfinity(CurveFunction& g, int side) {
     CurveTrend trend;
     std::vector<Extended> xs;
     std::vector<Extended> ys;
@@ -224,7 +224,7 @@ CurveTrend TowardsInfinity(CurveFunction &g, int side) {
 
 // ---- the tree: where the formula can be undefined, and its parity ----------------------
 
-bool IsIntegerConstant(const TKaOperatorNode &node) {
+bool IsIntegerConstant(const TKaOperatorNode& node) {
     if (!node.IsConstant())
         return false;
     const Extended v = node.LeafValue();
@@ -233,12 +233,12 @@ bool IsIntegerConstant(const TKaOperatorNode &node) {
 
 // Subtrees of node whose zeros may be poles or holes: denominators, bases of powers that
 // are not natural numbers, and the arguments of tan, cot and coth (as cos, sin and itself).
-void CollectCriticalParts(const TKaOperatorNode &node, std::string_view variable,
-                          std::vector<std::pair<const TKaOperatorNode *, std::uint16_t>> &parts) {
+void CollectCriticalParts(const TKaOperatorNode& node, std::string_view variable,
+                          std::vector<std::pair<const TKaOperatorNode*, std::uint16_t>>& parts) {
     for (int i = 0; i < node.ChildCount(); ++i)
         if (node.Child(i) != nullptr)
             CollectCriticalParts(*node.Child(i), variable, parts);
-    const auto add = [&](const TKaOperatorNode *part, std::uint16_t wrap) {
+    const auto add = [&](const TKaOperatorNode* part, std::uint16_t wrap) {
         if (part != nullptr && part->ContainsVariable(variable) && parts.size() < MaxCriticalParts)
             parts.emplace_back(part, wrap);
     };
@@ -256,7 +256,7 @@ void CollectCriticalParts(const TKaOperatorNode &node, std::string_view variable
 }
 
 // A tree function of part (wrapped in the function wrap unless 0), in variable.
-std::unique_ptr<TKaMathTreeFunction> PartFunction(const TKaOperatorNode &part, std::uint16_t wrap,
+std::unique_ptr<TKaMathTreeFunction> PartFunction(const TKaOperatorNode& part, std::uint16_t wrap,
                                                   std::string_view variable) {
     auto function = std::make_unique<TKaMathTreeFunction>();
     NodePtr tree = part.Clone(&function->VarDepot());
@@ -272,7 +272,7 @@ std::unique_ptr<TKaMathTreeFunction> PartFunction(const TKaOperatorNode &part, s
 
 // The parity of a subtree in variable, from identities alone: constants and other
 // variables are even, the variable odd; Neither where no rule applies.
-SymmetryKind Parity(const TKaOperatorNode &node, std::string_view variable) {
+SymmetryKind Parity(const TKaOperatorNode& node, std::string_view variable) {
     using K = SymmetryKind;
     if (node.IsConstant())
         return K::Even;
@@ -311,7 +311,7 @@ SymmetryKind Parity(const TKaOperatorNode &node, std::string_view variable) {
             return K::Neither;
         if (parts[0] == K::Even)
             return K::Even;
-        const TKaOperatorNode &exponent = *node.Child(1);
+        const TKaOperatorNode& exponent = *node.Child(1);
         if (parts[0] != K::Odd || !exponent.IsConstant())
             return K::Neither;
         const Extended n = exponent.LeafValue();
@@ -344,9 +344,9 @@ SymmetryKind Parity(const TKaOperatorNode &node, std::string_view variable) {
     }
 }
 
-SymmetryVerdict FindSymmetry(CurveFunctions &functions, Extended from, Extended to) {
+SymmetryVerdict FindSymmetry(CurveFunctions& functions, Extended from, Extended to) {
     SymmetryVerdict verdict;
-    TKaMathTreeFunction &f = *functions.Order(0).Tree();
+    TKaMathTreeFunction& f = *functions.Order(0).Tree();
     const SymmetryKind parity = Parity(*f.Tree(), functions.Variable());
     if (parity != SymmetryKind::Neither) {
         verdict.Kind = parity;
@@ -354,7 +354,7 @@ SymmetryVerdict FindSymmetry(CurveFunctions &functions, Extended from, Extended 
         return verdict;
     }
     // At points of (0, R], R the larger bound, off any regular grid, and their mirror images.
-    CurveFunction &g = functions.Order(0);
+    CurveFunction& g = functions.Order(0);
     const Extended reach = std::max({std::fabs(from), std::fabs(to), 1.0L});
     bool even = true;
     bool odd = true;
@@ -388,7 +388,7 @@ SymmetryVerdict FindSymmetry(CurveFunctions &functions, Extended from, Extended 
 
 // Bisects between a point where g is defined and one where it is not; returns the
 // defined side's last point.
-Extended DomainBoundary(CurveFunction &g, Extended defined, Extended undefined) {
+Extended DomainBoundary(CurveFunction& g, Extended defined, Extended undefined) {
     const Extended tolerance = std::ldexp(std::fabs(undefined - defined), -62);
     for (int i = 0; i < 100 && std::fabs(undefined - defined) > tolerance; ++i) {
         const Extended mid = defined + (undefined - defined) / 2.0L;
@@ -412,15 +412,15 @@ Extended DomainBoundary(CurveFunction &g, Extended defined, Extended undefined) 
 
 // ---- the whole analysis -------------------------------------------------------------
 
-void AddSuspect(std::vector<Extended> &suspects, Extended x) {
+void AddSuspect(std::vector<Extended>& suspects, Extended x) {
     for (const Extended s : suspects)
         if (std::fabs(s - x) <= 1e-9L * Scale(x))
             return;
     suspects.push_back(x);
 }
 
-bool NearAny(const std::vector<CurveGap> &gaps, Extended x, Extended distance = 0.0L) {
-    for (const CurveGap &gap : gaps)
+bool NearAny(const std::vector<CurveGap>& gaps, Extended x, Extended distance = 0.0L) {
+    for (const CurveGap& gap : gaps)
         if (std::fabs(gap.X - x) <= std::max(distance, 1e-9L * Scale(x)))
             return true;
     return false;
@@ -432,7 +432,7 @@ bool SameLimit(Extended a, Extended b) {
 }
 
 // Whether the values on both sides of x stay apart as the points close in on it.
-bool SidesApart(CurveFunction &f, Extended x, Extended spacing) {
+bool SidesApart(CurveFunction& f, Extended x, Extended spacing) {
     const auto apart = [&](Extended d) -> std::optional<Extended> {
         const std::optional<Extended> left = f.At(x - d);
         const std::optional<Extended> right = f.At(x + d);
@@ -446,7 +446,7 @@ bool SidesApart(CurveFunction &f, Extended x, Extended spacing) {
 }
 
 // Whether the values on both sides of x close in on value as the points close in on x.
-bool Approaches(CurveFunction &f, Extended x, Extended value, Extended spacing) {
+bool Approaches(CurveFunction& f, Extended x, Extended value, Extended spacing) {
     for (const Extended side : {-1.0L, 1.0L}) {
         const std::optional<Extended> far = f.At(x + side * spacing / 4096.0L);
         const std::optional<Extended> near = f.At(x + side * spacing / 16777216.0L);
@@ -461,13 +461,13 @@ bool Approaches(CurveFunction &f, Extended x, Extended value, Extended spacing) 
 }
 
 // What kind of gap lies at x, if any.
-std::optional<CurveGap> ClassifyGap(CurveFunction &f, Extended x, Extended spacing) {
+std::optional<CurveGap> ClassifyGap(CurveFunction& f, Extended x, Extended spacing) {
     if (std::fabs(x) <= 1e-15L * spacing)
         x = 0.0L; // what bisection leaves next to zero
     const CurveTrend left = OneSidedLimit(f, x, -1, spacing);
     const CurveTrend right = OneSidedLimit(f, x, +1, spacing);
     const std::optional<Extended> at = f.At(x);
-    const auto infinite = [](const CurveTrend &t) {
+    const auto infinite = [](const CurveTrend& t) {
         return t.Kind == TrendKind::GrowsUp || t.Kind == TrendKind::GrowsDown;
     };
     CurveGap gap;
@@ -503,7 +503,7 @@ std::optional<CurveGap> ClassifyGap(CurveFunction &f, Extended x, Extended spaci
     return std::nullopt; // a bound of the domain: the domain tells of it
 }
 
-CurvePoint PointAt(CurveFunction &f, PointKind kind, const CurveRoot &root) {
+CurvePoint PointAt(CurveFunction& f, PointKind kind, const CurveRoot& root) {
     CurvePoint point;
     point.Kind = kind;
     point.X = root.X;
@@ -516,7 +516,7 @@ CurvePoint PointAt(CurveFunction &f, PointKind kind, const CurveRoot &root) {
 }
 
 // Maximum or minimum by the sign of f'' at x, or by the change of sign of f' round it.
-std::optional<PointKind> ExtremumKind(CurveFunctions &fs, Extended x, Extended spacing) {
+std::optional<PointKind> ExtremumKind(CurveFunctions& fs, Extended x, Extended spacing) {
     if (const std::optional<Extended> second = fs.Order(2).At(x);
         second && *second != 0.0L && !NumericalZero(fs.Order(2), x, *second))
         return *second < 0 ? PointKind::Maximum : PointKind::Minimum;
@@ -530,7 +530,7 @@ std::optional<PointKind> ExtremumKind(CurveFunctions &fs, Extended x, Extended s
 
 } // namespace
 
-AnalysisRange DefaultAnalysisRange(const ModeEdits &edits) {
+AnalysisRange DefaultAnalysisRange(const ModeEdits& edits) {
     AnalysisRange range;
     try {
         const Extended from = ReadNumberEdit(edits.IntgNumFromEdit);
@@ -539,13 +539,13 @@ AnalysisRange DefaultAnalysisRange(const ModeEdits &edits) {
             range.From = std::min(from, to);
             range.To = std::max(from, to);
         }
-    } catch (const EConvertError &) {
+    } catch (const EConvertError&) {
     }
     return range;
 }
 
-CurveAnalysis AnalyseCurve(TKaMathTreeFunction &function, std::string_view variable,
-                           AnalysisRange range, const TKaProgressCallback &progress) {
+CurveAnalysis AnalyseCurve(TKaMathTreeFunction& function, std::string_view variable,
+                           AnalysisRange range, const TKaProgressCallback& progress) {
     TKaProgressMeter meter(progress, 40ULL * GridIntervals);
     CurveAnalysis result;
     if (range.From > range.To)
@@ -560,10 +560,10 @@ CurveAnalysis AnalyseCurve(TKaMathTreeFunction &function, std::string_view varia
     result.SecondDerivative = fs.DerivativeText(2);
     result.FirstNumerical = fs.Order(1).Numerical();
     result.SecondNumerical = fs.Order(2).Numerical();
-    CurveFunction &f = fs.Order(0);
-    CurveFunction &d1 = fs.Order(1);
-    CurveFunction &d2 = fs.Order(2);
-    CurveFunction &d3 = fs.Order(3);
+    CurveFunction& f = fs.Order(0);
+    CurveFunction& d1 = fs.Order(1);
+    CurveFunction& d2 = fs.Order(2);
+    CurveFunction& d3 = fs.Order(3);
 
     const Extended from = range.From;
     const Extended to = range.To;
@@ -573,7 +573,7 @@ CurveAnalysis AnalyseCurve(TKaMathTreeFunction &function, std::string_view varia
     }
     const Extended spacing = (to - from) / GridIntervals;
     const std::vector<CurveSample> fSamples = SampleCurve(f, from, to, GridIntervals);
-    for (const CurveSample &s : fSamples)
+    for (const CurveSample& s : fSamples)
         result.Defined = result.Defined || s.Y.has_value();
     if (!result.Defined)
         return result;
@@ -613,15 +613,15 @@ CurveAnalysis AnalyseCurve(TKaMathTreeFunction &function, std::string_view varia
     }
 
     // Zeros of the parts that divide or take a pole: candidates for poles and holes.
-    std::vector<std::pair<const TKaOperatorNode *, std::uint16_t>> parts;
+    std::vector<std::pair<const TKaOperatorNode*, std::uint16_t>> parts;
     CollectCriticalParts(*f.Tree()->Tree(), variable, parts);
     std::vector<Extended> critical;
-    for (const auto &[node, wrap] : parts) {
+    for (const auto& [node, wrap] : parts) {
         CurveFunctions partFunctions(*PartFunction(*node, wrap, variable), variable, meter);
-        CurveFunction &p = partFunctions.Order(0);
+        CurveFunction& p = partFunctions.Order(0);
         const RootSearch zeros =
             FindRoots(p, &partFunctions.Order(1), nullptr, SampleCurve(p, from, to, GridIntervals));
-        for (const CurveRoot &zero : zeros.Roots)
+        for (const CurveRoot& zero : zeros.Roots)
             AddSuspect(critical, zero.X);
     }
     for (const Extended x : suspects)
@@ -658,11 +658,11 @@ CurveAnalysis AnalyseCurve(TKaMathTreeFunction &function, std::string_view varia
             if (std::optional<CurveGap> gap = ClassifyGap(f, x, spacing))
                 result.Gaps.push_back(*gap);
     std::sort(result.Gaps.begin(), result.Gaps.end(),
-              [](const CurveGap &a, const CurveGap &b) { return a.X < b.X; });
+              [](const CurveGap& a, const CurveGap& b) { return a.X < b.X; });
 
     std::sort(roots.Roots.begin(), roots.Roots.end(),
-              [](const CurveRoot &a, const CurveRoot &b) { return a.X < b.X; });
-    for (const CurveRoot &root : roots.Roots) {
+              [](const CurveRoot& a, const CurveRoot& b) { return a.X < b.X; });
+    for (const CurveRoot& root : roots.Roots) {
         if (NearAny(result.Gaps, root.X) ||
             (!result.Roots.empty() && root.X - result.Roots.back().X <= 16.0L * Ulp(root.X)))
             continue;
@@ -670,7 +670,7 @@ CurveAnalysis AnalyseCurve(TKaMathTreeFunction &function, std::string_view varia
     }
 
     // Extrema and saddle points from the roots of f'; kinks where f' jumps through zero.
-    for (const CurveRoot &root : flat.Roots) {
+    for (const CurveRoot& root : flat.Roots) {
         if (NearAny(result.Gaps, root.X) || !f.At(root.X))
             continue;
         if (root.Multiplicity % 2 == 0) {
@@ -692,20 +692,20 @@ CurveAnalysis AnalyseCurve(TKaMathTreeFunction &function, std::string_view varia
         }
     }
     std::sort(result.Extrema.begin(), result.Extrema.end(),
-              [](const CurvePoint &a, const CurvePoint &b) { return a.X < b.X; });
+              [](const CurvePoint& a, const CurvePoint& b) { return a.X < b.X; });
 
     // Inflection points: where f'' changes sign, unless a saddle point stands there.
-    for (const CurveRoot &root : bends.Roots) {
+    for (const CurveRoot& root : bends.Roots) {
         if (root.Multiplicity % 2 == 0 || NearAny(result.Gaps, root.X) || !f.At(root.X))
             continue;
         bool saddle = false;
-        for (const CurvePoint &p : result.Inflections)
+        for (const CurvePoint& p : result.Inflections)
             saddle = saddle || std::fabs(p.X - root.X) <= 1e-9L * Scale(root.X);
         if (!saddle)
             result.Inflections.push_back(PointAt(f, PointKind::Inflection, root));
     }
     std::sort(result.Inflections.begin(), result.Inflections.end(),
-              [](const CurvePoint &a, const CurvePoint &b) { return a.X < b.X; });
+              [](const CurvePoint& a, const CurvePoint& b) { return a.X < b.X; });
 
     result.Symmetry = FindSymmetry(fs, from, to);
 

@@ -24,7 +24,7 @@ struct AnalysisRange {
 
 // The panel's integration interval, or [-10, 10] when "von" equals "bis" or an edit does
 // not hold a number; the bounds in ascending order.
-AnalysisRange DefaultAnalysisRange(const ModeEdits &edits);
+AnalysisRange DefaultAnalysisRange(const ModeEdits& edits);
 
 // A part of the interval where the formula is undefined, from From to To; the flags say
 // whether the bound itself belongs to it.
@@ -121,10 +121,10 @@ struct CurveAnalysis {
 
 // Analyses the formula of function (which holds a tree) in variable over [from, to]; the
 // function itself is not changed. A stop request through progress raises EKaCancelled.
-CurveAnalysis AnalyseCurve(TKaMathTreeFunction &function, std::string_view variable,
-                           AnalysisRange range, const TKaProgressCallback &progress);
+CurveAnalysis AnalyseCurve(TKaMathTreeFunction& function, std::string_view variable,
+                           AnalysisRange range, const TKaProgressCallback& progress);
 
 // The limit of g from one side of c (side -1 or +1), approached from spacing away.
-CurveTrend OneSidedLimit(CurveFunction &g, Extended c, int side, Extended spacing);
+CurveTrend OneSidedLimit(CurveFunction& g, Extended c, int side, Extended spacing);
 
 } // namespace kalmor

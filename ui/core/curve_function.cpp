@@ -51,11 +51,11 @@ namespace {
 
 // The derivative of order of source, built and simplified as the derivative mode builds it;
 // the differencer's error text when it fails.
-std::unique_ptr<TKaMathTreeFunction> Derive(TKaMathTreeFunction &source, std::string_view variable,
-                                            int order, std::string &text) {
+std::unique_ptr<TKaMathTreeFunction> Derive(TKaMathTreeFunction& source, std::string_view variable,
+                                            int order, std::string& text) {
     auto result = std::make_unique<TKaMathTreeFunction>();
     auto owned = std::make_unique<TKaMathDifferencer>(result.get());
-    TKaMathDifferencer &differencer = *owned;
+    TKaMathDifferencer& differencer = *owned;
     result->SetCreator(owned.release());
     differencer.SetSourceFunction(&source);
     differencer.SetOrder(order);
@@ -79,18 +79,18 @@ std::unique_ptr<TKaMathTreeFunction> Derive(TKaMathTreeFunction &source, std::st
 
 } // namespace
 
-CurveFunctions::CurveFunctions(TKaMathTreeFunction &source, std::string_view variable,
-                               TKaProgressMeter &meter)
+CurveFunctions::CurveFunctions(TKaMathTreeFunction& source, std::string_view variable,
+                               TKaProgressMeter& meter)
     : Variable_(variable) {
     auto formula = std::make_unique<TKaMathTreeFunction>();
     source.AssignTo(*formula);
     formula->DeclareVariable(variable);
     Texts_[0] = FunctionText(*formula);
-    CurveFunction &f = Functions_[0];
+    CurveFunction& f = Functions_[0];
     f.Tree_ = std::move(formula);
     for (int order = 1; order <= 3; ++order) {
-        CurveFunction &g = Functions_[static_cast<std::size_t>(order)];
-        CurveFunction &lower = Functions_[static_cast<std::size_t>(order - 1)];
+        CurveFunction& g = Functions_[static_cast<std::size_t>(order)];
+        CurveFunction& lower = Functions_[static_cast<std::size_t>(order - 1)];
         // Where an order fails, the next fails as well: it is not tried again.
         if (lower.Tree_ != nullptr)
             g.Tree_ = Derive(*f.Tree_, variable, order, Texts_[static_cast<std::size_t>(order)]);
@@ -99,7 +99,7 @@ CurveFunctions::CurveFunctions(TKaMathTreeFunction &source, std::string_view var
         if (g.Tree_ == nullptr)
             g.Lower_ = &lower;
     }
-    for (CurveFunction &g : Functions_) {
+    for (CurveFunction& g : Functions_) {
         g.Meter_ = &meter;
         if (g.Tree_ != nullptr)
             g.Index_ = g.Tree_->VariableIndex(variable);

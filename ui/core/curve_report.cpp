@@ -33,8 +33,8 @@ std::string MultiplicityText(int m) {
 
 // How the point was found: the steps (Newton or bisection) on the function whose root it is (f, f'
 // or f'') and that function's value there.
-std::string Receipt(const CurvePoint &p, const std::string &variable) {
-    const char *function = p.Kind == PointKind::Root         ? "f"
+std::string Receipt(const CurvePoint& p, const std::string& variable) {
+    const char* function = p.Kind == PointKind::Root         ? "f"
                            : p.Kind == PointKind::Inflection ? "f''"
                                                              : "f'";
     const int steps = p.Receipt.Iterations;
@@ -44,7 +44,7 @@ std::string Receipt(const CurvePoint &p, const std::string &variable) {
 
 std::string Interval(Extended from, Extended to) { return "[" + Num(from) + "; " + Num(to) + "]"; }
 
-std::string TrendText(const CurveTrend &t) {
+std::string TrendText(const CurveTrend& t) {
     switch (t.Kind) {
     case TrendKind::Limit:
         return "gegen " + Num(t.Limit) + " (≈)";
@@ -66,7 +66,7 @@ std::string TrendText(const CurveTrend &t) {
 
 class Report {
   public:
-    void Heading(const std::string &text) { Lines.push_back({text, true, {}, {}}); }
+    void Heading(const std::string& text) { Lines.push_back({text, true, {}, {}}); }
     void Fact(std::string text, std::optional<Extended> x = {}, std::optional<Extended> y = {}) {
         Lines.push_back({std::move(text), false, x, y});
     }
@@ -77,11 +77,11 @@ class Report {
     std::vector<ReportLine> Lines;
 };
 
-void Domain(Report &r, const CurveAnalysis &a) {
+void Domain(Report& r, const CurveAnalysis& a) {
     r.Heading("Definitionsbereich");
-    const std::string &v = a.Variable;
+    const std::string& v = a.Variable;
     bool any = false;
-    for (const UndefinedPart &part : a.Undefined) {
+    for (const UndefinedPart& part : a.Undefined) {
         any = true;
         const bool fromEdge = part.From == a.From;
         const bool toEdge = part.To == a.To;
@@ -96,7 +96,7 @@ void Domain(Report &r, const CurveAnalysis &a) {
             text += Num(part.From) + low + v + high + Num(part.To);
         r.Fact(text + " (≈)");
     }
-    for (const CurveGap &gap : a.Gaps)
+    for (const CurveGap& gap : a.Gaps)
         if (gap.Undefined || gap.Kind == GapKind::Pole) {
             any = true;
             r.Fact("Definitionslücke: " + v + " " + Equals(gap.X, gap.Undefined), gap.X);
@@ -106,9 +106,9 @@ void Domain(Report &r, const CurveAnalysis &a) {
                std::to_string(a.Samples + 1) + " Stellen geprüft)");
 }
 
-void Symmetry(Report &r, const CurveAnalysis &a) {
+void Symmetry(Report& r, const CurveAnalysis& a) {
     r.Heading("Symmetrie");
-    const SymmetryVerdict &s = a.Symmetry;
+    const SymmetryVerdict& s = a.Symmetry;
     const std::string how =
         s.Symbolic ? "symbolisch gezeigt"
                    : "numerisch an " + std::to_string(s.Points) + " Stellenpaaren geprüft";
@@ -128,9 +128,9 @@ void Symmetry(Report &r, const CurveAnalysis &a) {
     r.Fact("Nicht prüfbar: zu wenige Stellen definiert");
 }
 
-void Roots(Report &r, const CurveAnalysis &a) {
+void Roots(Report& r, const CurveAnalysis& a) {
     r.Heading("Nullstellen");
-    for (const CurvePoint &p : a.Roots) {
+    for (const CurvePoint& p : a.Roots) {
         std::string text = "Nullstelle: " + a.Variable + " " + Equals(p.X, p.Exact) + " (" +
                            MultiplicityText(p.Multiplicity);
         if (!p.Exact)
@@ -140,10 +140,10 @@ void Roots(Report &r, const CurveAnalysis &a) {
     r.NoneUnless(!a.Roots.empty());
 }
 
-void Gaps(Report &r, const CurveAnalysis &a) {
+void Gaps(Report& r, const CurveAnalysis& a) {
     r.Heading("Polstellen");
-    const std::string &v = a.Variable;
-    for (const CurveGap &g : a.Gaps) {
+    const std::string& v = a.Variable;
+    for (const CurveGap& g : a.Gaps) {
         switch (g.Kind) {
         case GapKind::Pole:
             r.Fact("Polstelle: " + v + " " + Equals(g.X, g.Undefined) +
@@ -170,7 +170,7 @@ void Gaps(Report &r, const CurveAnalysis &a) {
     r.NoneUnless(!a.Gaps.empty());
 }
 
-std::string PointText(const CurveAnalysis &a, const CurvePoint &p, const std::string &name) {
+std::string PointText(const CurveAnalysis& a, const CurvePoint& p, const std::string& name) {
     std::string text =
         name + ": " + a.Variable + " " + Equals(p.X, p.Exact) + ", y " + Equals(p.Y, p.Exact);
     if (p.Kink)
@@ -180,23 +180,23 @@ std::string PointText(const CurveAnalysis &a, const CurvePoint &p, const std::st
     return text;
 }
 
-void Extrema(Report &r, const CurveAnalysis &a) {
+void Extrema(Report& r, const CurveAnalysis& a) {
     r.Heading("Extrempunkte");
-    for (const CurvePoint &p : a.Extrema)
+    for (const CurvePoint& p : a.Extrema)
         r.Fact(PointText(a, p, p.Kind == PointKind::Maximum ? "Maximum" : "Minimum"), p.X, p.Y);
     r.NoneUnless(!a.Extrema.empty());
 }
 
-void Inflections(Report &r, const CurveAnalysis &a) {
+void Inflections(Report& r, const CurveAnalysis& a) {
     r.Heading("Wendepunkte");
-    for (const CurvePoint &p : a.Inflections)
+    for (const CurvePoint& p : a.Inflections)
         r.Fact(PointText(a, p, p.Kind == PointKind::Saddle ? "Sattelpunkt" : "Wendepunkt"), p.X,
                p.Y);
     r.NoneUnless(!a.Inflections.empty());
 }
 
-void Edge(Report &r, const CurveAnalysis &a, const EdgeValue &e, const std::string &name,
-          const std::string &inside) {
+void Edge(Report& r, const CurveAnalysis& a, const EdgeValue& e, const std::string& name,
+          const std::string& inside) {
     if (e.Y)
         r.Fact(name + ": f(" + Num(e.X) + ") = " + Num(*e.Y), e.X, *e.Y);
     else if (e.Inside.Kind == TrendKind::Undefined)
@@ -207,7 +207,7 @@ void Edge(Report &r, const CurveAnalysis &a, const EdgeValue &e, const std::stri
                e.X);
 }
 
-void Infinity(Report &r, const CurveAnalysis &a, const CurveTrend &t, const std::string &towards) {
+void Infinity(Report& r, const CurveAnalysis& a, const CurveTrend& t, const std::string& towards) {
     std::string text = "Für " + a.Variable + " → " + towards + ": " + TrendText(t);
     if (t.Kind != TrendKind::Undefined)
         text += ", ausgewertet bis " + a.Variable + " = " + Num(t.LastX);
@@ -224,7 +224,7 @@ void Infinity(Report &r, const CurveAnalysis &a, const CurveTrend &t, const std:
 
 } // namespace
 
-std::vector<ReportLine> CurveReport(const CurveAnalysis &a, const std::vector<TableRow> &table) {
+std::vector<ReportLine> CurveReport(const CurveAnalysis& a, const std::vector<TableRow>& table) {
     Report r;
     r.Fact("Funktion: f(" + a.Variable + ") = " + a.Formula);
     r.Fact("Intervall: " + Interval(a.From, a.To));
@@ -244,15 +244,15 @@ std::vector<ReportLine> CurveReport(const CurveAnalysis &a, const std::vector<Ta
     Infinity(r, a, a.PlusInfinity, "+∞");
     if (!table.empty()) {
         r.Heading("Wertetabelle");
-        for (const TableRow &row : table)
+        for (const TableRow& row : table)
             r.Fact("f(" + Num(row.X) + ") = " + row.Value, row.X);
     }
     return r.Lines;
 }
 
-std::string ReportText(const std::vector<ReportLine> &lines) {
+std::string ReportText(const std::vector<ReportLine>& lines) {
     std::string text;
-    for (const ReportLine &line : lines) {
+    for (const ReportLine& line : lines) {
         if (line.Heading)
             text += "[" + line.Text + "]\n";
         else

@@ -22,10 +22,10 @@ struct ReportLine {
 
 // The sections Definitionsbereich, Symmetrie, Nullstellen, Polstellen, Extrempunkte,
 // Wendepunkte, Verhalten am Rand, and Wertetabelle when rows are given.
-std::vector<ReportLine> CurveReport(const CurveAnalysis &analysis,
-                                    const std::vector<TableRow> &table);
+std::vector<ReportLine> CurveReport(const CurveAnalysis& analysis,
+                                    const std::vector<TableRow>& table);
 
 // The lines as plain text: headings in square brackets, every line ending with "\n".
-std::string ReportText(const std::vector<ReportLine> &lines);
+std::string ReportText(const std::vector<ReportLine>& lines);
 
 } // namespace kalmor

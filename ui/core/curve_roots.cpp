@@ -25,7 +25,7 @@ constexpr Extended JumpRatio = 1e-6L;
 
 // Multiplicity from the ratio d * g'(r + d) / g(r + d), which tends to m at a root of
 // multiplicity m; odd says whether g changes sign there (nothing: not known).
-int Multiplicity(CurveFunction &g, CurveFunction *dg, Extended r, Extended spacing,
+int Multiplicity(CurveFunction& g, CurveFunction* dg, Extended r, Extended spacing,
                  std::optional<bool> odd, Extended low, Extended high) {
     const int fallback = odd.value_or(true) ? 1 : 2;
     if (dg == nullptr)
@@ -57,7 +57,7 @@ int Multiplicity(CurveFunction &g, CurveFunction *dg, Extended r, Extended spaci
 
 // Whether g is exactly 0 at x and nowhere else just beside it: a zero the arithmetic
 // shows exactly, not one inside the band where rounding makes g 0 here and there.
-bool ExactZero(CurveFunction &g, Extended x, std::optional<Extended> gx) {
+bool ExactZero(CurveFunction& g, Extended x, std::optional<Extended> gx) {
     if (!gx || *gx != 0.0L)
         return false;
     const Extended u = x == 0.0L ? LDBL_EPSILON : Ulp(x);
@@ -75,7 +75,7 @@ bool ExactZero(CurveFunction &g, Extended x, std::optional<Extended> gx) {
     return true;
 }
 
-CurveRoot MakeRoot(CurveFunction &g, Extended x, int iterations) {
+CurveRoot MakeRoot(CurveFunction& g, Extended x, int iterations) {
     CurveRoot root;
     root.X = x;
     const std::optional<Extended> gx = g.At(x);
@@ -86,7 +86,7 @@ CurveRoot MakeRoot(CurveFunction &g, Extended x, int iterations) {
 }
 
 // Whether g changes sign across x (values just beside it, a spacing / 64 away).
-std::optional<bool> SignChangeAt(CurveFunction &g, Extended x, Extended spacing) {
+std::optional<bool> SignChangeAt(CurveFunction& g, Extended x, Extended spacing) {
     const Extended d = std::max(spacing / 64.0L, 64.0L * Ulp(x));
     const std::optional<Extended> left = g.At(x - d);
     const std::optional<Extended> right = g.At(x + d);
@@ -102,17 +102,17 @@ Extended Ulp(Extended x) {
     return std::nextafter(a, LDBL_MAX) - a;
 }
 
-std::vector<CurveSample> SampleCurve(CurveFunction &g, Extended from, Extended to, int count) {
+std::vector<CurveSample> SampleCurve(CurveFunction& g, Extended from, Extended to, int count) {
     std::vector<CurveSample> samples(static_cast<std::size_t>(count) + 1);
     for (int i = 0; i <= count; ++i) {
-        CurveSample &sample = samples[static_cast<std::size_t>(i)];
+        CurveSample& sample = samples[static_cast<std::size_t>(i)];
         sample.X = i == count ? to : from + (to - from) * i / count;
         sample.Y = g.At(sample.X);
     }
     return samples;
 }
 
-bool NumericalZero(CurveFunction &g, Extended x, Extended gx) {
+bool NumericalZero(CurveFunction& g, Extended x, Extended gx) {
     if (gx == 0.0L)
         return true;
     const Extended u = x == 0.0L ? LDBL_MIN : Ulp(x);
@@ -132,8 +132,8 @@ bool NumericalZero(CurveFunction &g, Extended x, Extended gx) {
     return std::fabs(gx) <= 2.0L * (high - low);
 }
 
-std::optional<CurveRoot> SolveBracket(CurveFunction &g, CurveFunction *dg, Extended a, Extended ga,
-                                      Extended b, Extended gb, Extended *breakAt) {
+std::optional<CurveRoot> SolveBracket(CurveFunction& g, CurveFunction* dg, Extended a, Extended ga,
+                                      Extended b, Extended gb, Extended* breakAt) {
     if (a > b) {
         std::swap(a, b);
         std::swap(ga, gb);
@@ -227,7 +227,7 @@ std::optional<CurveRoot> SolveBracket(CurveFunction &g, CurveFunction *dg, Exten
     return MakeRoot(g, takeA ? a : b, steps);
 }
 
-std::vector<Extended> FindSteps(CurveFunction &g, const std::vector<CurveSample> &samples) {
+std::vector<Extended> FindSteps(CurveFunction& g, const std::vector<CurveSample>& samples) {
     // A step is this many times the steps beside it; at most so many are followed.
     constexpr Extended StepRatio = 32.0L;
     constexpr std::size_t MaxSteps = 64;
@@ -266,8 +266,8 @@ std::vector<Extended> FindSteps(CurveFunction &g, const std::vector<CurveSample>
     return steps;
 }
 
-RootSearch FindRoots(CurveFunction &g, CurveFunction *dg, CurveFunction *d2g,
-                     const std::vector<CurveSample> &samples) {
+RootSearch FindRoots(CurveFunction& g, CurveFunction* dg, CurveFunction* d2g,
+                     const std::vector<CurveSample>& samples) {
     RootSearch search;
     const std::size_t n = samples.size();
     if (n < 2)
@@ -284,7 +284,7 @@ RootSearch FindRoots(CurveFunction &g, CurveFunction *dg, CurveFunction *d2g,
     };
 
     for (std::size_t i = 0; i < n; ++i) {
-        const CurveSample &s = samples[i];
+        const CurveSample& s = samples[i];
         if (!s.Y)
             continue;
         // Exact zeros, and at the ends zeros within the rounding noise; a run of zeros is
@@ -301,15 +301,15 @@ RootSearch FindRoots(CurveFunction &g, CurveFunction *dg, CurveFunction *d2g,
             continue;
         }
         if (i + 1 < n) {
-            const CurveSample &t = samples[i + 1];
+            const CurveSample& t = samples[i + 1];
             if (t.Y && *t.Y != 0.0L && Sign(*t.Y) != Sign(*s.Y))
                 solve(s.X, *s.Y, t.X, *t.Y);
         }
         // A near-touch: |g| smallest here among its neighbours of the same sign.
         if (dg == nullptr || i == 0 || i + 1 == n)
             continue;
-        const CurveSample &l = samples[i - 1];
-        const CurveSample &r = samples[i + 1];
+        const CurveSample& l = samples[i - 1];
+        const CurveSample& r = samples[i + 1];
         if (!l.Y || !r.Y || Sign(*l.Y) != Sign(*s.Y) || Sign(*r.Y) != Sign(*s.Y) ||
             !(std::fabs(*s.Y) < std::fabs(*l.Y) && std::fabs(*s.Y) <= std::fabs(*r.Y)))
             continue;
@@ -342,11 +342,11 @@ RootSearch FindRoots(CurveFunction &g, CurveFunction *dg, CurveFunction *d2g,
     }
 
     std::sort(found.begin(), found.end(),
-              [](const auto &p, const auto &q) { return p.first.X < q.first.X; });
+              [](const auto& p, const auto& q) { return p.first.X < q.first.X; });
     std::vector<std::pair<CurveRoot, std::optional<bool>>> distinct;
-    for (const auto &entry : found) {
+    for (const auto& entry : found) {
         if (!distinct.empty()) {
-            auto &last = distinct.back();
+            auto& last = distinct.back();
             const Extended x = entry.first.X;
             if (x - last.first.X <= 16.0L * std::max(Ulp(x), Ulp(last.first.X))) {
                 if (entry.first.Receipt.Residual < last.first.Receipt.Residual)
@@ -356,7 +356,7 @@ RootSearch FindRoots(CurveFunction &g, CurveFunction *dg, CurveFunction *d2g,
         }
         distinct.push_back(entry);
     }
-    for (auto &[root, odd] : distinct) {
+    for (auto& [root, odd] : distinct) {
         root.Multiplicity =
             Multiplicity(g, dg, root.X, spacing, odd, samples.front().X, samples.back().X);
         search.Roots.push_back(root);

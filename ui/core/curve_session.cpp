@@ -11,13 +11,13 @@ namespace kalmor {
 CurveSession::CurveSession() = default;
 CurveSession::~CurveSession() = default;
 
-bool CurveSession::Run(Calculator &calculator, std::string_view variable, AnalysisRange range,
-                       const TKaProgressCallback &progress) {
+bool CurveSession::Run(Calculator& calculator, std::string_view variable, AnalysisRange range,
+                       const TKaProgressCallback& progress) {
     Error.clear();
     Analysis = CurveAnalysis{};
     Formula_.reset();
     calculator.ReadInput();
-    TKaMathTreeFunction &main = calculator.MainFunction();
+    TKaMathTreeFunction& main = calculator.MainFunction();
     main.DeclareVariable(variable);
     calculator.Parser().Execute();
     if (main.Tree() == nullptr) {
@@ -26,7 +26,7 @@ bool CurveSession::Run(Calculator &calculator, std::string_view variable, Analys
     }
     try {
         Analysis = AnalyseCurve(main, variable, range, progress);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         Error = error.what(); // "Berechnung abgebrochen", or what the engine raised
         return false;
     }

@@ -24,14 +24,14 @@ class CurveSession {
   public:
     CurveSession();
     ~CurveSession();
-    CurveSession(const CurveSession &) = delete;
-    CurveSession &operator=(const CurveSession &) = delete;
+    CurveSession(const CurveSession&) = delete;
+    CurveSession& operator=(const CurveSession&) = delete;
 
     // Reads the calculator's input and analyses it in variable over range. False with Error
     // set when the formula cannot be read ("Syntaxfehler"), has no value anywhere in the
     // interval, or the analysis was stopped ("Berechnung abgebrochen") or failed.
-    bool Run(Calculator &calculator, std::string_view variable, AnalysisRange range,
-             const TKaProgressCallback &progress);
+    bool Run(Calculator& calculator, std::string_view variable, AnalysisRange range,
+             const TKaProgressCallback& progress);
 
     // The value table of the analysed formula over its interval.
     std::vector<TableRow> Table(Extended step);

@@ -25,7 +25,7 @@ Extended DefaultTableStep(Extended from, Extended to) {
     return scaled(10.0L);
 }
 
-std::vector<TableRow> ValueTable(TKaMathTreeFunction &function, std::string_view variable,
+std::vector<TableRow> ValueTable(TKaMathTreeFunction& function, std::string_view variable,
                                  Extended from, Extended to, Extended step) {
     std::vector<TableRow> rows;
     if (!(step > 0.0L) || from > to)
@@ -50,13 +50,13 @@ std::vector<TableRow> ValueTable(TKaMathTreeFunction &function, std::string_view
     return rows;
 }
 
-std::string TableCsv(const std::vector<TableRow> &rows, std::string_view variable) {
+std::string TableCsv(const std::vector<TableRow>& rows, std::string_view variable) {
     std::string text;
     text += variable;
     text += ";f(";
     text += variable;
     text += ")\n";
-    for (const TableRow &row : rows) {
+    for (const TableRow& row : rows) {
         text += DisplayForm(row.X);
         text += ';';
         text += row.Value;

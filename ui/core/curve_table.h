@@ -26,10 +26,10 @@ Extended DefaultTableStep(Extended from, Extended to);
 
 // f at from, from + step, ... up to to (at most MaxTableRows rows; none for a step not
 // above 0). The function's variable is changed, nothing else.
-std::vector<TableRow> ValueTable(TKaMathTreeFunction &function, std::string_view variable,
+std::vector<TableRow> ValueTable(TKaMathTreeFunction& function, std::string_view variable,
                                  Extended from, Extended to, Extended step);
 
 // "x;f(x)" and one line per row, numbers in the display form; lines end with "\n".
-std::string TableCsv(const std::vector<TableRow> &rows, std::string_view variable);
+std::string TableCsv(const std::vector<TableRow>& rows, std::string_view variable);
 
 } // namespace kalmor

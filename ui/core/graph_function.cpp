@@ -31,18 +31,18 @@ constexpr std::int64_t MaxDerivativeNodes = 20000;
 // One tree in a store of its own, evaluated with the variable written in place.
 struct GraphFunction::Evaluator {
     TKaMathTreeFunction Function;
-    std::byte *Slot = nullptr;
+    std::byte* Slot = nullptr;
     int Index = -1;
 
     // A copy of source's store holding root (a copy of source's own tree when root is null).
-    Evaluator(TKaMathTreeFunction &source, const TKaOperatorNode *root, std::string_view variable) {
+    Evaluator(TKaMathTreeFunction& source, const TKaOperatorNode* root, std::string_view variable) {
         Function.Assign(source);
         Function.SetCreator(nullptr);
         if (root != nullptr)
             Function.SetTree(root->Clone(&Function.VarDepot()));
         Function.DeclareVariable(variable);
         Index = Function.VariableIndex(variable);
-        TKaSingleVariable *stored = Function.VarDepot().VariableAt(Index);
+        TKaSingleVariable* stored = Function.VarDepot().VariableAt(Index);
         if (stored != nullptr && stored->DataType() == dtExtended)
             Slot = stored->Value();
     }
@@ -62,7 +62,7 @@ struct GraphFunction::Evaluator {
         return Function.Value;
     }
 
-    void AtMany(const Extended *points, Extended *values, std::uint8_t *defined, std::size_t n) {
+    void AtMany(const Extended* points, Extended* values, std::uint8_t* defined, std::size_t n) {
         std::size_t done = 0;
         while (done < n) {
             const std::size_t run =
@@ -85,21 +85,21 @@ struct GraphFunction::Evaluator {
 struct GraphFunction::Watch {
     Evaluator Part;
     GraphWatchKind Kind;
-    Watch(TKaMathTreeFunction &source, const TKaOperatorNode &root, std::string_view variable,
+    Watch(TKaMathTreeFunction& source, const TKaOperatorNode& root, std::string_view variable,
           GraphWatchKind kind)
         : Part(source, &root, variable), Kind(kind) {}
 };
 
-GraphFunction::GraphFunction(TKaMathTreeFunction &source, std::string_view variable)
+GraphFunction::GraphFunction(TKaMathTreeFunction& source, std::string_view variable)
     : Variable_(variable), Main_(std::make_unique<Evaluator>(source, nullptr, variable)) {
     if (!Main_->Defined())
         return;
     // The first evaluation builds the flattened form the evaluation of many points runs.
     Main_->At(0.0L);
-    TKaMathTreeFunction *previous = &Main_->Function;
+    TKaMathTreeFunction* previous = &Main_->Function;
     for (int order = 0; order < 3; ++order) {
         try {
-            TKaVarDepot &depot = previous->VarDepot();
+            TKaVarDepot& depot = previous->VarDepot();
             if (DerivativeSize(*previous->Tree(), Variable_, depot) > MaxDerivativeNodes)
                 break;
             NodePtr derived = DeriveSubtree(*previous->Tree(), Variable_, depot);
@@ -108,7 +108,7 @@ GraphFunction::GraphFunction(TKaMathTreeFunction &source, std::string_view varia
             next->At(0.0L);
             Derivatives_[order] = std::move(next);
             previous = &Derivatives_[order]->Function;
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             break; // piecewise functions have no symbolic derivative
         }
     }
@@ -125,7 +125,7 @@ std::string GraphFunction::ErrorAt(Extended x) {
     return Main_->Function.ErrorText;
 }
 
-void GraphFunction::ValuesAt(const Extended *points, Extended *values, std::uint8_t *defined,
+void GraphFunction::ValuesAt(const Extended* points, Extended* values, std::uint8_t* defined,
                              std::size_t n) {
     Main_->AtMany(points, values, defined, n);
 }
@@ -141,8 +141,8 @@ std::optional<Extended> GraphFunction::DerivativeAt(int order, Extended x) {
 }
 
 void GraphFunction::CollectWatches() {
-    std::vector<std::pair<const TKaOperatorNode *, GraphWatchKind>> found;
-    const auto visit = [&](const auto &self, const TKaOperatorNode &node) -> void {
+    std::vector<std::pair<const TKaOperatorNode*, GraphWatchKind>> found;
+    const auto visit = [&](const auto& self, const TKaOperatorNode& node) -> void {
         if (!node.ContainsVariable(Variable_))
             return;
         const auto watch = [&](int child, GraphWatchKind kind) {
@@ -184,18 +184,18 @@ void GraphFunction::CollectWatches() {
         default:
             break;
         }
-        for (const TKaOperatorNode *child : node.Children)
+        for (const TKaOperatorNode* child : node.Children)
             if (child != nullptr)
                 self(self, *child);
     };
     visit(visit, *Main_->Function.Tree());
-    for (const auto &[node, kind] : found) {
+    for (const auto& [node, kind] : found) {
         if (Watches_.size() >= MaxWatches)
             break;
         try {
             Watches_.push_back(std::make_unique<Watch>(Main_->Function, *node, Variable_, kind));
             Watches_.back()->Part.At(0.0L);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             break;
         }
     }
@@ -225,16 +225,16 @@ Extended ClassOf(GraphWatchKind kind, Extended u) {
 Extended GraphFunction::UndefinedClass() { return std::numeric_limits<Extended>::infinity(); }
 
 std::optional<Extended> GraphFunction::WatchClassAt(std::size_t index, Extended x) {
-    Watch &watch = *Watches_[index];
+    Watch& watch = *Watches_[index];
     const std::optional<Extended> u = watch.Part.At(x);
     if (!u)
         return std::nullopt;
     return ClassOf(watch.Kind, *u);
 }
 
-void GraphFunction::WatchClassesAt(std::size_t index, const Extended *points, Extended *classes,
+void GraphFunction::WatchClassesAt(std::size_t index, const Extended* points, Extended* classes,
                                    std::size_t n) {
-    Watch &watch = *Watches_[index];
+    Watch& watch = *Watches_[index];
     std::vector<std::uint8_t> defined(n);
     watch.Part.AtMany(points, classes, defined.data(), n);
     for (std::size_t i = 0; i < n; ++i)

@@ -31,17 +31,17 @@ class GraphFunction {
     // Copies source (tree and variable store) and evaluates it in variable, which is declared
     // in the copy when the formula lacks it. The tree must have been built (the parser run);
     // without a tree every value is undefined.
-    GraphFunction(TKaMathTreeFunction &source, std::string_view variable);
+    GraphFunction(TKaMathTreeFunction& source, std::string_view variable);
     ~GraphFunction();
-    GraphFunction(const GraphFunction &) = delete;
-    GraphFunction &operator=(const GraphFunction &) = delete;
+    GraphFunction(const GraphFunction&) = delete;
+    GraphFunction& operator=(const GraphFunction&) = delete;
 
     // The value at x; nothing where the formula gives an error.
     std::optional<Extended> ValueAt(Extended x);
     // The error text at x (empty where there is a value).
     std::string ErrorAt(Extended x);
     // ValueAt at n points: defined[i] says whether values[i] holds a value.
-    void ValuesAt(const Extended *points, Extended *values, std::uint8_t *defined, std::size_t n);
+    void ValuesAt(const Extended* points, Extended* values, std::uint8_t* defined, std::size_t n);
 
     // The derivative of order 1 to 3, when the formula has one symbolically.
     bool HasDerivative(int order) const;
@@ -53,10 +53,9 @@ class GraphFunction {
     std::optional<Extended> WatchClassAt(std::size_t index, Extended x);
     // The classes of one watch at n points: an undefined class is written as a value no class
     // takes (see UndefinedClass).
-    void WatchClassesAt(std::size_t index, const Extended *points, Extended *classes,
+    void WatchClassesAt(std::size_t index, const Extended* points, Extended* classes,
                         std::size_t n);
     static Extended UndefinedClass();
-
 
   private:
     struct Evaluator;

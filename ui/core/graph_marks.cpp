@@ -20,7 +20,7 @@ int Sign(Extended v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 class MarkFinder {
   public:
-    MarkFinder(GraphFunction &function, const GraphViewport &view, const GraphSamples &samples)
+    MarkFinder(GraphFunction& function, const GraphViewport& view, const GraphSamples& samples)
         : F_(function), V_(view), S_(samples), Dx_((view.XMax - view.XMin) / view.Width),
           Dy_((view.YMax - view.YMin) / view.Height) {}
 
@@ -36,11 +36,11 @@ class MarkFinder {
     // Newton's method with the next derivative, kept inside the bracket by bisection.
     std::optional<Extended> Solve(int order, Extended a, Extended b, Extended ga);
     bool Joined(std::size_t i) const { return i < S_.Joined.size() && S_.Joined[i] != 0; }
-    void Add(std::vector<GraphMark> &marks, GraphMarkKind kind, Extended x);
+    void Add(std::vector<GraphMark>& marks, GraphMarkKind kind, Extended x);
 
-    GraphFunction &F_;
-    const GraphViewport &V_;
-    const GraphSamples &S_;
+    GraphFunction& F_;
+    const GraphViewport& V_;
+    const GraphSamples& S_;
     Extended Dx_;
     Extended Dy_;
 };
@@ -87,13 +87,13 @@ std::optional<Extended> MarkFinder::Solve(int order, Extended a, Extended b, Ext
     return best;
 }
 
-void MarkFinder::Add(std::vector<GraphMark> &marks, GraphMarkKind kind, Extended x) {
+void MarkFinder::Add(std::vector<GraphMark>& marks, GraphMarkKind kind, Extended x) {
     if (x < V_.XMin || x > V_.XMax)
         return;
     const std::optional<Extended> y = F_.ValueAt(x);
     if (!y || *y < V_.YMin || *y > V_.YMax)
         return;
-    for (const GraphMark &mark : marks)
+    for (const GraphMark& mark : marks)
         if (mark.Kind == kind && std::fabs(mark.X - x) <= Dx_ / 4)
             return;
     marks.push_back({kind, x, *y});
@@ -102,8 +102,8 @@ void MarkFinder::Add(std::vector<GraphMark> &marks, GraphMarkKind kind, Extended
 std::vector<GraphMark> MarkFinder::Run() {
     std::vector<GraphMark> roots, extrema, inflections;
     const std::size_t n = S_.X.size();
-    const std::vector<Extended> &X = S_.X;
-    const std::vector<Extended> &Y = S_.Y;
+    const std::vector<Extended>& X = S_.X;
+    const std::vector<Extended>& Y = S_.Y;
     // Roots: a change of sign between joined samples, or a zero between samples of opposite
     // signs.
     for (std::size_t i = 0; i + 1 < n && roots.size() <= MaxMarksOfKind; ++i) {
@@ -179,9 +179,9 @@ std::vector<GraphMark> MarkFinder::Run() {
     }
     std::vector<GraphMark> marks;
     // A root next to a double root is the rounding of the touching value.
-    for (const GraphMark &root : roots) {
+    for (const GraphMark& root : roots) {
         bool beside = false;
-        for (const GraphMark &e : extrema)
+        for (const GraphMark& e : extrema)
             beside =
                 beside || (e.Kind == GraphMarkKind::DoubleRoot && std::fabs(e.X - root.X) <= Dx_);
         if (!beside && roots.size() <= MaxMarksOfKind)
@@ -192,14 +192,14 @@ std::vector<GraphMark> MarkFinder::Run() {
     if (inflections.size() <= MaxMarksOfKind)
         marks.insert(marks.end(), inflections.begin(), inflections.end());
     std::stable_sort(marks.begin(), marks.end(),
-                     [](const GraphMark &a, const GraphMark &b) { return a.X < b.X; });
+                     [](const GraphMark& a, const GraphMark& b) { return a.X < b.X; });
     return marks;
 }
 
 } // namespace
 
-std::vector<GraphMark> FindGraphMarks(GraphFunction &function, const GraphViewport &view,
-                                      const GraphSamples &samples) {
+std::vector<GraphMark> FindGraphMarks(GraphFunction& function, const GraphViewport& view,
+                                      const GraphSamples& samples) {
     return MarkFinder(function, view, samples).Run();
 }
 

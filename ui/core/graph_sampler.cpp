@@ -28,7 +28,7 @@ Extended Ulp(Extended x) {
 
 // Where a band column is sampled: fractions of the column in increasing order, spread by the
 // golden ratio so that no period lines up with them.
-const std::array<double, 48> &BandSpread() {
+const std::array<double, 48>& BandSpread() {
     static const std::array<double, 48> spread = [] {
         std::array<double, 48> f{};
         for (std::size_t j = 0; j < f.size(); ++j)
@@ -65,7 +65,7 @@ struct Finding {
 
 class Sampler {
   public:
-    Sampler(GraphFunction &function, const GraphViewport &view)
+    Sampler(GraphFunction& function, const GraphViewport& view)
         : F_(function), V_(view), Dx_((view.XMax - view.XMin) / view.Width),
           Dy_((view.YMax - view.YMin) / view.Height), PerDx_(1 / Dx_), PerDy_(1 / Dy_) {}
 
@@ -85,21 +85,21 @@ class Sampler {
     Sample Make(Extended x, std::optional<Extended> y, int column) const {
         return {x, y.value_or(0.0L), y ? Pixels(*y) : 0.0L, column, y.has_value(), false};
     }
-    void Refine(const Sample &a, const Sample &b, int depth);
-    void Push(const Sample &s) {
+    void Refine(const Sample& a, const Sample& b, int depth);
+    void Push(const Sample& s) {
         Samples_.push_back(s);
         ++Count_[static_cast<std::size_t>(s.Column)];
     }
-    bool ClassChange(std::size_t i, std::size_t &watch) const;
+    bool ClassChange(std::size_t i, std::size_t& watch) const;
     Finding Examine(std::size_t i, bool classChange, std::size_t watch);
     Finding Classify(Extended p);
     // The last defined x from ok towards bad, to a few ulp, and the first undefined one.
-    DataPoint Edge(Extended ok, Extended bad, Extended *firstBad);
-    void BuildPieces(GraphCurve &curve);
-    void EmitPiece(const std::vector<DataPoint> &points, GraphCurve &curve) const;
+    DataPoint Edge(Extended ok, Extended bad, Extended* firstBad);
+    void BuildPieces(GraphCurve& curve);
+    void EmitPiece(const std::vector<DataPoint>& points, GraphCurve& curve) const;
 
-    GraphFunction &F_;
-    const GraphViewport &V_;
+    GraphFunction& F_;
+    const GraphViewport& V_;
     Extended Dx_;
     Extended Dy_;
     Extended PerDx_;
@@ -111,7 +111,7 @@ class Sampler {
     std::vector<std::uint8_t> Joined_;
 };
 
-void Sampler::Refine(const Sample &a, const Sample &b, int depth) {
+void Sampler::Refine(const Sample& a, const Sample& b, int depth) {
     if (!a.Ok || !b.Ok)
         return; // the edge between them is found when the pieces are built
     const Extended m = a.X + (b.X - a.X) / 2;
@@ -140,7 +140,7 @@ void Sampler::Refine(const Sample &a, const Sample &b, int depth) {
     Refine(mid, b, depth + 1);
 }
 
-bool Sampler::ClassChange(std::size_t i, std::size_t &watch) const {
+bool Sampler::ClassChange(std::size_t i, std::size_t& watch) const {
     for (std::size_t w = 0; w < Classes_.size(); ++w) {
         const Extended a = Classes_[w][i], b = Classes_[w][i + 1];
         if (a != b && a != GraphFunction::UndefinedClass() &&
@@ -152,7 +152,7 @@ bool Sampler::ClassChange(std::size_t i, std::size_t &watch) const {
     return false;
 }
 
-DataPoint Sampler::Edge(Extended ok, Extended bad, Extended *firstBad) {
+DataPoint Sampler::Edge(Extended ok, Extended bad, Extended* firstBad) {
     Extended okY = At(ok).value_or(0.0L);
     for (int step = 0; step < 200; ++step) {
         const Extended m = ok + (bad - ok) / 2;
@@ -198,7 +198,7 @@ Finding Sampler::Classify(Extended p) {
     bool jumpEverywhere = true;
     for (int k = 0; k < levels; ++k)
         jumpEverywhere = jumpEverywhere && std::fabs(left[k] - right[k]) > tol;
-    const auto diverges = [&](const Extended *side) {
+    const auto diverges = [&](const Extended* side) {
         return std::fabs(side[levels - 1] - side[0]) > 8 * tol &&
                std::fabs(side[levels - 1]) > std::fabs(side[0]);
     };
@@ -259,7 +259,7 @@ Finding Sampler::Examine(std::size_t i, bool classChange, std::size_t watch) {
     return Classify(hi);
 }
 
-void Sampler::EmitPiece(const std::vector<DataPoint> &points, GraphCurve &curve) const {
+void Sampler::EmitPiece(const std::vector<DataPoint>& points, GraphCurve& curve) const {
     if (points.empty())
         return;
     const double lo = -ClipMargin, hi = V_.Height + ClipMargin;
@@ -306,8 +306,8 @@ void Sampler::EmitPiece(const std::vector<DataPoint> &points, GraphCurve &curve)
     piece.Points.push_back(clipped[0]);
     std::size_t runStart = 1;
     for (std::size_t i = 1; i + 1 < clipped.size(); ++i) {
-        const GraphPoint &k = piece.Points.back();
-        const GraphPoint &n = clipped[i + 1];
+        const GraphPoint& k = piece.Points.back();
+        const GraphPoint& n = clipped[i + 1];
         const double ux = n.X - k.X, uy = n.Y - k.Y;
         const double length = std::hypot(ux, uy);
         bool drop = i - runStart < 32 && length > 0;
@@ -327,7 +327,7 @@ void Sampler::EmitPiece(const std::vector<DataPoint> &points, GraphCurve &curve)
     curve.Pieces.push_back(std::move(piece));
 }
 
-void Sampler::BuildPieces(GraphCurve &curve) {
+void Sampler::BuildPieces(GraphCurve& curve) {
     std::vector<DataPoint> piece;
     const std::size_t n = Samples_.size();
     Joined_.assign(n, 0);
@@ -340,7 +340,7 @@ void Sampler::BuildPieces(GraphCurve &curve) {
         EmitPiece(piece, curve);
         piece.clear();
     };
-    const auto split = [&](const Finding &found) {
+    const auto split = [&](const Finding& found) {
         piece.push_back(found.Left);
         close();
         if (found.What == Finding::Break)
@@ -353,7 +353,7 @@ void Sampler::BuildPieces(GraphCurve &curve) {
     };
     const auto guarded = [&](Extended x) { return guardFrom <= x && x <= guardTo; };
     for (std::size_t i = 0; i < n; ++i) {
-        const Sample &a = Samples_[i];
+        const Sample& a = Samples_[i];
         const int column = a.Column;
         if (Band_[static_cast<std::size_t>(column)]) {
             if (column != bandDone) {
@@ -396,7 +396,7 @@ void Sampler::BuildPieces(GraphCurve &curve) {
         }
         if (i + 1 >= n)
             break;
-        const Sample &b = Samples_[i + 1];
+        const Sample& b = Samples_[i + 1];
         if (Band_[static_cast<std::size_t>(b.Column)])
             continue;
         if (a.Ok && !b.Ok && i + 2 < n && Samples_[i + 2].Ok &&
@@ -506,7 +506,7 @@ GraphCurve Sampler::Run(bool marks) {
             if (classes[k] != classes[k + 1])
                 classChanges[std::min(k / SubSteps, w - 1)] = 1;
     }
-    const auto value = [](const std::vector<Extended> &y, const std::vector<std::uint8_t> &d,
+    const auto value = [](const std::vector<Extended>& y, const std::vector<std::uint8_t>& d,
                           std::size_t k) {
         return d[k] ? std::optional<Extended>(y[k]) : std::nullopt;
     };
@@ -585,7 +585,7 @@ GraphCurve Sampler::Run(bool marks) {
     std::vector<int> unresolved(w, 0), turns(w, 0);
     int column = -1, direction = 0;
     Extended extreme = 0;
-    for (const Sample &sample : Samples_) {
+    for (const Sample& sample : Samples_) {
         const int c = sample.Column;
         if (sample.Unresolved)
             ++unresolved[static_cast<std::size_t>(c)];
@@ -641,11 +641,11 @@ GraphCurve Sampler::Run(bool marks) {
         curve.Marks = FindGraphMarks(F_, V_, Samples());
         // Next to a band the points are too dense to mark one by one.
         std::vector<std::uint8_t> nearBand(w, 0);
-        for (const GraphBand &band : curve.Bands)
+        for (const GraphBand& band : curve.Bands)
             for (int c = std::max(0, band.Column - 8); c <= std::min(V_.Width - 1, band.Column + 8);
                  ++c)
                 nearBand[static_cast<std::size_t>(c)] = 1;
-        std::erase_if(curve.Marks, [&](const GraphMark &mark) {
+        std::erase_if(curve.Marks, [&](const GraphMark& mark) {
             const int c = std::clamp(static_cast<int>(V_.PixelX(mark.X)), 0, V_.Width - 1);
             return nearBand[static_cast<std::size_t>(c)] != 0;
         });
@@ -670,7 +670,7 @@ GraphSamples Sampler::Samples() const {
 
 } // namespace
 
-std::optional<std::string> CheckGraphView(const GraphViewport &view) {
+std::optional<std::string> CheckGraphView(const GraphViewport& view) {
     if (view.Width < 16 || view.Height < 16 || view.Width > 16384 || view.Height > 16384)
         return std::string(MsgGraphBadSize);
     const auto check = [](Extended lo, Extended hi, int pixels) -> std::optional<std::string> {
@@ -691,7 +691,7 @@ std::optional<std::string> CheckGraphView(const GraphViewport &view) {
     return check(view.YMin, view.YMax, view.Height);
 }
 
-GraphCurve SampleGraph(GraphFunction &function, const GraphViewport &view, bool marks) {
+GraphCurve SampleGraph(GraphFunction& function, const GraphViewport& view, bool marks) {
     if (std::optional<std::string> message = CheckGraphView(view)) {
         GraphCurve refused;
         refused.Error = std::move(*message);
@@ -701,7 +701,7 @@ GraphCurve SampleGraph(GraphFunction &function, const GraphViewport &view, bool 
     return sampler.Run(marks);
 }
 
-std::pair<Extended, Extended> AutoYRange(GraphFunction &function, Extended xMin, Extended xMax,
+std::pair<Extended, Extended> AutoYRange(GraphFunction& function, Extended xMin, Extended xMax,
                                          int width) {
     width = std::clamp(width, 16, 4096);
     const std::size_t n = static_cast<std::size_t>(width) + 1;
@@ -729,7 +729,7 @@ std::pair<Extended, Extended> AutoYRange(GraphFunction &function, Extended xMin,
     if (!CheckGraphView(probe)) {
         const GraphCurve curve = SampleGraph(function, probe, false);
         std::vector<Extended> poles;
-        for (const GraphBreak &b : curve.Breaks)
+        for (const GraphBreak& b : curve.Breaks)
             if (b.Kind == GraphBreakKind::Pole)
                 poles.push_back(b.X);
         if (!poles.empty()) {

@@ -48,7 +48,7 @@ struct GraphViewport {
 };
 
 // Why a view cannot be shown (range too small or too large, a size out of bounds), or nothing.
-std::optional<std::string> CheckGraphView(const GraphViewport &view);
+std::optional<std::string> CheckGraphView(const GraphViewport& view);
 
 struct GraphPoint {
     double X; // pixels
@@ -107,11 +107,11 @@ struct GraphCurve {
 };
 
 // The curve of function over view; marks: also the marked points within the view.
-GraphCurve SampleGraph(GraphFunction &function, const GraphViewport &view, bool marks = true);
+GraphCurve SampleGraph(GraphFunction& function, const GraphViewport& view, bool marks = true);
 
 // A y interval for a first view of function over [xMin, xMax]: every value except those
 // leading into a pole, with a margin; [-1, 1] around a constant; [-10, 10] without values.
-std::pair<Extended, Extended> AutoYRange(GraphFunction &function, Extended xMin, Extended xMax,
+std::pair<Extended, Extended> AutoYRange(GraphFunction& function, Extended xMin, Extended xMax,
                                          int width);
 
 // The marked points of function within view, found from the samples of the curve: roots
@@ -124,8 +124,8 @@ struct GraphSamples {
     // Joined[i]: the curve runs from sample i to sample i + 1 without a break, a gap or a band.
     std::vector<std::uint8_t> Joined;
 };
-std::vector<GraphMark> FindGraphMarks(GraphFunction &function, const GraphViewport &view,
-                                      const GraphSamples &samples);
+std::vector<GraphMark> FindGraphMarks(GraphFunction& function, const GraphViewport& view,
+                                      const GraphSamples& samples);
 
 // The German name of a mark's kind ("Nullstelle", "Hochpunkt", ...).
 std::string_view GraphMarkName(GraphMarkKind kind);

@@ -22,7 +22,7 @@ Extended RoundStep(Extended span, int pixels, int spacing) {
 }
 
 std::vector<GraphTick> Ticks(Extended lo, Extended hi, int pixels, int spacing,
-                             const auto &toPixel) {
+                             const auto& toPixel) {
     std::vector<GraphTick> ticks;
     const Extended step = RoundStep(hi - lo, pixels, spacing);
     if (!(step > 0) || !std::isfinite(step))
@@ -38,7 +38,7 @@ std::vector<GraphTick> Ticks(Extended lo, Extended hi, int pixels, int spacing,
 
 } // namespace
 
-GraphAxes LayoutGraphAxes(const GraphViewport &view) {
+GraphAxes LayoutGraphAxes(const GraphViewport& view) {
     GraphAxes axes;
     axes.XTicks =
         Ticks(view.XMin, view.XMax, view.Width, 90, [&](Extended x) { return view.PixelX(x); });
@@ -57,7 +57,7 @@ std::string GraphNumberText(Extended value) { return ExtendedToStr(value); }
 
 namespace kalmor {
 
-std::pair<Extended, Extended> AutoYRangeOfPlots(const std::vector<GraphPlot> &plots, Extended xMin,
+std::pair<Extended, Extended> AutoYRangeOfPlots(const std::vector<GraphPlot>& plots, Extended xMin,
                                                 Extended xMax, int width) {
     std::pair<Extended, Extended> range{-10.0L, 10.0L};
     for (std::size_t i = 0; i < plots.size(); ++i) {
@@ -68,7 +68,7 @@ std::pair<Extended, Extended> AutoYRangeOfPlots(const std::vector<GraphPlot> &pl
     return range;
 }
 
-GraphScene MakeGraphScene(const std::vector<GraphPlot> &plots, const GraphViewport &view,
+GraphScene MakeGraphScene(const std::vector<GraphPlot>& plots, const GraphViewport& view,
                           bool marks) {
     GraphScene scene;
     scene.View = view;

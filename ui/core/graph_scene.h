@@ -25,11 +25,11 @@ struct GraphAxes {
 
 // Round tick values (1, 2 or 5 times a power of ten) about every 90 pixels across and 60
 // pixels down.
-GraphAxes LayoutGraphAxes(const GraphViewport &view);
+GraphAxes LayoutGraphAxes(const GraphViewport& view);
 
 // Whether the label of a y tick is drawn: not where it would be cut at the top or meet the x
 // labels at the bottom.
-inline bool GraphYLabelShown(const GraphTick &tick, const GraphViewport &view) {
+inline bool GraphYLabelShown(const GraphTick& tick, const GraphViewport& view) {
     return tick.Pixel > 14 && tick.Pixel < view.Height - 20;
 }
 
@@ -69,17 +69,17 @@ class GraphFunction;
 
 // One curve to draw: its function and its legend text.
 struct GraphPlot {
-    GraphFunction *Function;
+    GraphFunction* Function;
     std::string Label;
 };
 
 // A y interval for a first view that shows every plot (AutoYRange of each, joined).
-std::pair<Extended, Extended> AutoYRangeOfPlots(const std::vector<GraphPlot> &plots, Extended xMin,
+std::pair<Extended, Extended> AutoYRangeOfPlots(const std::vector<GraphPlot>& plots, Extended xMin,
                                                 Extended xMax, int width);
 
 // The scene of plots over view: each sampled (with its marked points when marks is set) in
 // the colours in order; a refused view leaves the curves out and says why in Message.
-GraphScene MakeGraphScene(const std::vector<GraphPlot> &plots, const GraphViewport &view,
+GraphScene MakeGraphScene(const std::vector<GraphPlot>& plots, const GraphViewport& view,
                           bool marks = true);
 
 } // namespace kalmor

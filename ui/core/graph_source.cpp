@@ -9,8 +9,8 @@
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
 #include "engine/symbolic/differencer.h"
-#include "engine/symbolic/simplifier.h"
 #include "engine/symbolic/integrator.h"
+#include "engine/symbolic/simplifier.h"
 #include "ui/core/calculator.h"
 #include "ui/core/number_edit.h"
 
@@ -18,17 +18,17 @@ namespace kalmor {
 
 namespace {
 
-std::string Label(std::string_view kind, TKaMathTreeFunction &function) {
+std::string Label(std::string_view kind, TKaMathTreeFunction& function) {
     try {
         return std::string(kind) + ": " + FunctionText(function);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         return std::string(kind);
     }
 }
 
 // The result of the derivative or antiderivative mode as a tree in a copy of main's store.
-std::unique_ptr<TKaMathTreeFunction> ResultOfMode(Calculator &calculator, const std::string &v) {
-    TKaMathTreeFunction &main = calculator.MainFunction();
+std::unique_ptr<TKaMathTreeFunction> ResultOfMode(Calculator& calculator, const std::string& v) {
+    TKaMathTreeFunction& main = calculator.MainFunction();
     auto result = std::make_unique<TKaMathTreeFunction>();
     result->Assign(main);
     result->SetCreator(nullptr);
@@ -47,7 +47,7 @@ std::unique_ptr<TKaMathTreeFunction> ResultOfMode(Calculator &calculator, const 
             result->SetTree(std::move(integral));
             Simplify(*result);
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         return nullptr;
     }
     return result;
@@ -55,7 +55,7 @@ std::unique_ptr<TKaMathTreeFunction> ResultOfMode(Calculator &calculator, const 
 
 } // namespace
 
-GraphSource GraphSourceOf(Calculator &calculator) {
+GraphSource GraphSourceOf(Calculator& calculator) {
     GraphSource source;
     source.Variable = calculator.Edits.DiffVarEdit.empty() ? "x" : calculator.Edits.DiffVarEdit;
     try {
@@ -65,10 +65,10 @@ GraphSource GraphSourceOf(Calculator &calculator) {
             source.XMin = std::min(from, to);
             source.XMax = std::max(from, to);
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         // not numbers: the standard interval
     }
-    TKaMathTreeFunction &main = calculator.MainFunction();
+    TKaMathTreeFunction& main = calculator.MainFunction();
     calculator.ReadInput();
     calculator.Parser().Execute();
     if (main.Tree() == nullptr) {

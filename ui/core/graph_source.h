@@ -31,6 +31,6 @@ struct GraphSource {
 // the curves: the formula in the differentiation variable ("x" when empty), and in derivative
 // or antiderivative mode the result of that mode. The interval is "von" .. "bis" of the
 // numerical integration, [-10, 10] when they are equal or no numbers.
-GraphSource GraphSourceOf(Calculator &calculator);
+GraphSource GraphSourceOf(Calculator& calculator);
 
 } // namespace kalmor

@@ -20,7 +20,7 @@ std::string Num(double value) {
     return text;
 }
 
-std::string Escaped(const std::string &text) {
+std::string Escaped(const std::string& text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
@@ -43,11 +43,11 @@ std::string Escaped(const std::string &text) {
     return out;
 }
 
-std::string Data(const char *name, Extended value) {
+std::string Data(const char* name, Extended value) {
     return std::string(" ") + name + "=\"" + GraphNumberText(value) + "\"";
 }
 
-void Mark(std::string &svg, const GraphViewport &view, const GraphMark &mark, std::uint32_t color,
+void Mark(std::string& svg, const GraphViewport& view, const GraphMark& mark, std::uint32_t color,
           double radius) {
     svg += "<circle class=\"mark\" data-kind=\"" + std::string(GraphMarkName(mark.Kind)) + "\"" +
            Data("data-x", mark.X) + Data("data-y", mark.Y) + " cx=\"" + Num(view.PixelX(mark.X)) +
@@ -57,8 +57,8 @@ void Mark(std::string &svg, const GraphViewport &view, const GraphMark &mark, st
 
 } // namespace
 
-std::string GraphSvgText(const GraphScene &scene) {
-    const GraphViewport &v = scene.View;
+std::string GraphSvgText(const GraphScene& scene) {
+    const GraphViewport& v = scene.View;
     const std::string w = std::to_string(v.Width), h = std::to_string(v.Height);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
@@ -68,10 +68,10 @@ std::string GraphSvgText(const GraphScene &scene) {
                       " font-family=\"sans-serif\" font-size=\"12\">\n";
     svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
     svg += "<g class=\"grid\" stroke=\"" + Color(GraphGridColor) + "\" stroke-width=\"1\">\n";
-    for (const GraphTick &t : scene.Axes.XTicks)
+    for (const GraphTick& t : scene.Axes.XTicks)
         svg += "<line x1=\"" + Num(t.Pixel) + "\" y1=\"0\" x2=\"" + Num(t.Pixel) + "\" y2=\"" + h +
                "\"/>\n";
-    for (const GraphTick &t : scene.Axes.YTicks)
+    for (const GraphTick& t : scene.Axes.YTicks)
         svg += "<line x1=\"0\" y1=\"" + Num(t.Pixel) + "\" x2=\"" + w + "\" y2=\"" + Num(t.Pixel) +
                "\"/>\n";
     svg += "</g>\n<g class=\"axes\" stroke=\"" + Color(GraphAxisColor) + "\" stroke-width=\"1\">\n";
@@ -82,18 +82,18 @@ std::string GraphSvgText(const GraphScene &scene) {
         svg += "<line x1=\"0\" y1=\"" + Num(*scene.Axes.OriginY) + "\" x2=\"" + w + "\" y2=\"" +
                Num(*scene.Axes.OriginY) + "\"/>\n";
     svg += "</g>\n<g class=\"ticks\" fill=\"" + Color(GraphAxisColor) + "\">\n";
-    for (const GraphTick &t : scene.Axes.XTicks)
+    for (const GraphTick& t : scene.Axes.XTicks)
         svg += "<text x=\"" + Num(t.Pixel + 3) + "\" y=\"" + Num(v.Height - 5.0) + "\">" +
                Escaped(t.Label) + "</text>\n";
-    for (const GraphTick &t : scene.Axes.YTicks)
+    for (const GraphTick& t : scene.Axes.YTicks)
         if (GraphYLabelShown(t, v))
             svg += "<text x=\"4\" y=\"" + Num(t.Pixel - 3) + "\">" + Escaped(t.Label) + "</text>\n";
     svg += "</g>\n";
     for (std::size_t s = 0; s < scene.Series.size(); ++s) {
-        const GraphSeries &series = scene.Series[s];
+        const GraphSeries& series = scene.Series[s];
         const std::string color = Color(series.Color), index = std::to_string(s);
         svg += "<g class=\"series\" data-label=\"" + Escaped(series.Label) + "\">\n";
-        for (const GraphBreak &b : series.Curve.Breaks) {
+        for (const GraphBreak& b : series.Curve.Breaks) {
             const std::string x = Num(v.PixelX(b.X));
             const bool pole = b.Kind == GraphBreakKind::Pole;
             svg += std::string("<line class=\"") + (pole ? "pole" : "jump") + "\" data-series=\"" +
@@ -101,7 +101,7 @@ std::string GraphSvgText(const GraphScene &scene) {
                    "\" y2=\"" + h + "\" stroke=\"" + color + "\" stroke-opacity=\"" +
                    (pole ? "0.35" : "0") + "\" stroke-dasharray=\"4 4\"/>\n";
         }
-        for (const GraphPiece &piece : series.Curve.Pieces) {
+        for (const GraphPiece& piece : series.Curve.Pieces) {
             if (piece.Points.empty())
                 continue;
             std::string d;
@@ -114,17 +114,17 @@ std::string GraphSvgText(const GraphScene &scene) {
                    Num(GraphLineWidth) +
                    "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n";
         }
-        for (const GraphBand &band : series.Curve.Bands)
+        for (const GraphBand& band : series.Curve.Bands)
             svg += "<rect class=\"band\" data-series=\"" + index + "\" x=\"" +
                    std::to_string(band.Column) + "\" y=\"" + Num(band.Top) +
                    "\" width=\"1\" height=\"" + Num(band.Bottom - band.Top + 1) + "\" fill=\"" +
                    color + "\"/>\n";
-        for (const GraphHole &hole : series.Curve.Holes)
+        for (const GraphHole& hole : series.Curve.Holes)
             svg += "<circle class=\"hole\" data-series=\"" + index + "\"" + Data("data-x", hole.X) +
                    Data("data-y", hole.Y) + " cx=\"" + Num(v.PixelX(hole.X)) + "\" cy=\"" +
                    Num(v.PixelY(hole.Y)) + "\" r=\"4\" fill=\"#ffffff\" stroke=\"" + color +
                    "\" stroke-width=\"2\"/>\n";
-        for (const GraphMark &mark : series.Curve.Marks)
+        for (const GraphMark& mark : series.Curve.Marks)
             Mark(svg, v, mark, series.Color, 3.5);
         svg += "</g>\n";
     }

@@ -13,6 +13,6 @@ namespace kalmor {
 // jumps are lines of class "pole" / "jump" with data-x; holes are circles of class "hole",
 // marked points circles of class "mark" with data-kind, data-x and data-y; pixel columns
 // of an oscillation faster than the pixels are rects of class "band".
-std::string GraphSvgText(const GraphScene &scene);
+std::string GraphSvgText(const GraphScene& scene);
 
 } // namespace kalmor

@@ -21,8 +21,8 @@ std::string FoldCase(std::string_view text) {
     return folded;
 }
 
-void HistorySearch::SetEntries(const std::vector<std::string> &formulas,
-                               const std::vector<std::string> &results) {
+void HistorySearch::SetEntries(const std::vector<std::string>& formulas,
+                               const std::vector<std::string>& results) {
     Folded_.clear();
     Folded_.reserve(formulas.size());
     for (std::size_t i = 0; i < formulas.size(); ++i) {
@@ -47,7 +47,7 @@ void HistorySearch::SetEntries(const std::vector<std::string> &formulas,
         Matches_[i] = static_cast<int>(i);
 }
 
-const std::vector<int> &HistorySearch::Find(std::string_view query) {
+const std::vector<int>& HistorySearch::Find(std::string_view query) {
     std::string folded = FoldCase(query);
     if (!folded.starts_with(Query_)) {
         Matches_.resize(Folded_.size());

@@ -11,15 +11,15 @@ namespace kalmor {
 class HistorySearch {
   public:
     // The entries, newest first, with the result text each gave (empty when unknown).
-    void SetEntries(const std::vector<std::string> &formulas,
-                    const std::vector<std::string> &results);
+    void SetEntries(const std::vector<std::string>& formulas,
+                    const std::vector<std::string>& results);
 
     // The indexes of the entries that contain query, newest first (a line break of a formula
     // counts as a blank). A query that extends the
     // previous one only looks through the previous matches.
-    const std::vector<int> &Find(std::string_view query);
+    const std::vector<int>& Find(std::string_view query);
 
-    const std::vector<int> &Matches() const { return Matches_; }
+    const std::vector<int>& Matches() const { return Matches_; }
 
   private:
     std::vector<std::string> Folded_; // formula, a line feed, result; letter case folded

@@ -112,11 +112,11 @@ std::string_view IniDocument::Get(std::string_view section, std::string_view key
     return line == KeyLines_.end() ? std::string_view() : std::string_view(line->second->Value);
 }
 
-void IniDocument::Set(std::string_view section, std::string_view key, const std::string &value) {
+void IniDocument::Set(std::string_view section, std::string_view key, const std::string& value) {
     const std::size_t id = SectionId(section);
     const std::string keyId = KeyId(id, key);
     if (const auto found = KeyLines_.find(keyId); found != KeyLines_.end()) {
-        Line &line = *found->second;
+        Line& line = *found->second;
         if (line.Value != value) {
             line.Value = value;
             line.Raw.clear();
@@ -150,7 +150,7 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
     const auto id = SectionIndex_.find(UpperCase(section));
     if (id == SectionIndex_.end())
         return keys;
-    for (const Line &line : Lines_)
+    for (const Line& line : Lines_)
         if (line.Type == Kind::Key && line.Section == id->second)
             keys.push_back(line.Name);
     return keys;
@@ -158,7 +158,7 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
 
 std::string IniDocument::Text() const {
     std::string out;
-    for (const Line &line : Lines_) {
+    for (const Line& line : Lines_) {
         if (line.AsNameValue)
             out.append(line.Name).append("=").append(line.Value);
         else

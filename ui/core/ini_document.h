@@ -29,7 +29,7 @@ class IniDocument {
 
     // The value of the key (empty when there is none).
     std::string_view Get(std::string_view section, std::string_view key) const;
-    void Set(std::string_view section, std::string_view key, const std::string &value);
+    void Set(std::string_view section, std::string_view key, const std::string& value);
     // The names of the keys of the section, in file order.
     std::vector<std::string> Keys(std::string_view section) const;
     std::string Text() const;

@@ -44,8 +44,8 @@ std::string DisplayForm(Extended value) {
 std::string GeneralFloatText(Extended value) {
     constexpr int Digits = 15;
     char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, Digits - 1);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                         std::chars_format::scientific, Digits - 1);
     std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     // text is "[-]d.dddddddddddddde[+-]xx".
     std::string out;

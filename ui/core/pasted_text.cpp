@@ -71,7 +71,7 @@ class Reader {
     }
 
     // One source character, or a root with its operand.
-    void One(std::size_t &i) {
+    void One(std::size_t& i) {
         const std::string_view c = Chars_[i];
         const int origin = static_cast<int>(i);
         if (c == RootSign) {
@@ -93,7 +93,7 @@ class Reader {
                 Emit(" ", origin);
             return;
         }
-        for (const Replacement &r : Replacements)
+        for (const Replacement& r : Replacements)
             if (c == r.From) {
                 Emit(r.To, origin);
                 return;
@@ -102,7 +102,7 @@ class Reader {
     }
 
     // At a root sign: "sqrt" before a bracket, otherwise "sqrt(" operand ")".
-    void Root(std::size_t &i) {
+    void Root(std::size_t& i) {
         const int origin = static_cast<int>(i);
         ++i;
         const std::string_view next = At(i);
@@ -123,7 +123,7 @@ class Reader {
     }
 
     // A bracket and everything up to its match (or the end).
-    void Group(std::size_t &i) {
+    void Group(std::size_t& i) {
         int depth = 0;
         while (i < Chars_.size()) {
             const std::string_view c = Chars_[i];

@@ -22,7 +22,7 @@ void CalcReceipt::Summarise(std::string_view text) {
 
 std::string CalcReceipt::Lines(std::string_view prefix) const {
     std::string lines;
-    for (const ReceiptItem &item : Items) {
+    for (const ReceiptItem& item : Items) {
         lines += prefix;
         lines += item.Name;
         lines += ": ";
@@ -43,7 +43,7 @@ std::string Named(std::string_view name, std::string_view value) {
     return text;
 }
 
-std::string NewtonReason(const TKaNewtonReceipt &receipt) {
+std::string NewtonReason(const TKaNewtonReceipt& receipt) {
     switch (receipt.Reason) {
     case TKaNewtonStop::Converged:
         return std::string(RcConverged);
@@ -70,7 +70,7 @@ std::string FailureReason(std::string_view error) {
 
 } // namespace
 
-std::string OriginText(const TKaErrorOrigin &origin) {
+std::string OriginText(const TKaErrorOrigin& origin) {
     std::string text = origin.Text;
     if (origin.Argument) {
         text += RcWithArgument;
@@ -85,7 +85,7 @@ std::string OriginText(const TKaErrorOrigin &origin) {
     return text;
 }
 
-CalcReceipt NewtonReceipt(const TKaNewtonReceipt &receipt) {
+CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
     CalcReceipt r;
     r.Add(RcMethod, std::string(RcNewton));
     r.Add(RcReason, NewtonReason(receipt));
@@ -109,7 +109,7 @@ CalcReceipt NewtonReceipt(const TKaNewtonReceipt &receipt) {
     return r;
 }
 
-CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt &receipt, bool failed, std::string_view error) {
+CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::string_view error) {
     CalcReceipt r;
     r.Add(RcMethod, std::string(RcSimpson));
     r.Summarise(RcSimpson);
@@ -140,7 +140,7 @@ CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt &receipt, bool failed, std::s
     return r;
 }
 
-CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt &receipt, bool failed, std::string_view error) {
+CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, bool failed, std::string_view error) {
     CalcReceipt r;
     r.Add(RcMethod, std::string(RcDiffNum));
     r.Summarise(RcDiffNum);

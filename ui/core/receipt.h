@@ -30,10 +30,10 @@ struct CalcReceipt {
 struct TKaErrorOrigin;
 
 // "1/(x-1) bei x = 1", "ln(x) mit Argument -2 bei x = -2".
-std::string OriginText(const TKaErrorOrigin &origin);
+std::string OriginText(const TKaErrorOrigin& origin);
 
-CalcReceipt NewtonReceipt(const TKaNewtonReceipt &receipt);
-CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt &receipt, bool failed, std::string_view error);
-CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt &receipt, bool failed, std::string_view error);
+CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt);
+CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::string_view error);
+CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, bool failed, std::string_view error);
 
 } // namespace kalmor

@@ -171,7 +171,8 @@ void StorePlacement(IniDocument& ini, const WindowPlacement& placement,
     ini.Set(section, ShowCmdKey, std::to_string(placement.Maximized ? ShowMaximized : ShowNormal));
 }
 
-std::string FileMessage(std::string_view head, const std::string& fileName, const std::string& reason) {
+std::string FileMessage(std::string_view head, const std::string& fileName,
+                        const std::string& reason) {
     return std::string(head) + fileName + " (" + reason + ")";
 }
 
@@ -188,7 +189,8 @@ void ApplySettingsText(const std::string& text, SettingsState state) {
         for (const std::int64_t i : PresentIndexes(ini, VariablesSection, NamePrefix, 1, k)) {
             const std::string suffix = std::to_string(i);
             const std::string name(ini.Get(VariablesSection, std::string(NamePrefix) + suffix));
-            const std::string_view valueText = ini.Get(VariablesSection, std::string(ValuePrefix) + suffix);
+            const std::string_view valueText =
+                ini.Get(VariablesSection, std::string(ValuePrefix) + suffix);
             if (name.empty() || valueText.empty())
                 continue;
             state.Function.DeclareVariable(name);
@@ -203,8 +205,8 @@ void ApplySettingsText(const std::string& text, SettingsState state) {
     }
 
     // A 16-bit field: the low 16 bits of the stored number.
-    state.Hist.MaxCount = static_cast<std::int16_t>(
-        static_cast<std::uint16_t>(ReadInteger(ini, HistorySection, MaxCountKey, History::DefaultMaxCount)));
+    state.Hist.MaxCount = static_cast<std::int16_t>(static_cast<std::uint16_t>(
+        ReadInteger(ini, HistorySection, MaxCountKey, History::DefaultMaxCount)));
 
     const std::int64_t n = ReadInteger(ini, HistorySection, CountKey, 0);
     for (const std::int64_t i : PresentIndexes(ini, HistorySection, "", 0, n - 1)) {
@@ -229,8 +231,10 @@ std::string SettingsText(const std::string& existingText, SettingsState state) {
         if (value == 0.0L)
             continue;
         ++k;
-        ini.Set(VariablesSection, std::string(NamePrefix) + std::to_string(k), state.Function.VariableName(i));
-        ini.Set(VariablesSection, std::string(ValuePrefix) + std::to_string(k), GeneralFloatText(value));
+        ini.Set(VariablesSection, std::string(NamePrefix) + std::to_string(k),
+                state.Function.VariableName(i));
+        ini.Set(VariablesSection, std::string(ValuePrefix) + std::to_string(k),
+                GeneralFloatText(value));
     }
     ini.Set(VariablesSection, CountKey, std::to_string(k));
 
@@ -263,7 +267,8 @@ std::optional<std::string> StoreSettings(const std::string& fileName, SettingsSt
     if (old.Status == FileContents::State::Failed)
         return FileMessage(MsgSettingsWriteHead, fileName, old.Reason);
     const std::string text = SettingsText(DecodeFileText(old.Bytes), state);
-    if (const std::optional<std::string> reason = WriteFileAtomically(fileName, EncodeFileText(text)))
+    if (const std::optional<std::string> reason =
+            WriteFileAtomically(fileName, EncodeFileText(text)))
         return FileMessage(MsgSettingsWriteHead, fileName, *reason);
     return std::nullopt;
 }

@@ -9,14 +9,14 @@
 namespace kalmor {
 namespace {
 
-bool IsAbsolute(const char *path) { return path != nullptr && path[0] == '/'; }
+bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
-bool Exists(const std::string &path) {
+bool Exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-void MakeDirectories(const std::string &dir) {
+void MakeDirectories(const std::string& dir) {
     if (dir.empty() || ::mkdir(dir.c_str(), 0700) == 0 || errno != ENOENT)
         return;
     const std::size_t slash = dir.rfind('/');
@@ -28,8 +28,8 @@ void MakeDirectories(const std::string &dir) {
 
 } // namespace
 
-std::string SettingsFilePath(std::string_view programName, const std::string &workingDirectory,
-                             const char *xdgConfigHome, const char *home) {
+std::string SettingsFilePath(std::string_view programName, const std::string& workingDirectory,
+                             const char* xdgConfigHome, const char* home) {
     const std::string fileName = std::string(programName) + ".ini";
     std::string here = fileName;
     if (!workingDirectory.empty())
@@ -48,7 +48,7 @@ std::string SettingsFilePath(std::string_view programName, const std::string &wo
     return config + std::string(programName) + "/" + fileName;
 }
 
-void MakeSettingsDirectory(const std::string &fileName) {
+void MakeSettingsDirectory(const std::string& fileName) {
     const std::size_t slash = fileName.rfind('/');
     if (slash == std::string::npos || slash == 0)
         return;

@@ -11,11 +11,11 @@ namespace kalmor {
 // name stays relative) when a file of that name is there; otherwise
 // CONFIG/PROGRAM/PROGRAM.ini with CONFIG the absolute xdgConfigHome, else home/.config (an
 // empty or relative value counts as unset). With neither, the working directory's name.
-std::string SettingsFilePath(std::string_view programName, const std::string &workingDirectory,
-                             const char *xdgConfigHome, const char *home);
+std::string SettingsFilePath(std::string_view programName, const std::string& workingDirectory,
+                             const char* xdgConfigHome, const char* home);
 
 // Creates the missing directories above fileName (mode 0700, as the configuration directory
 // asks); failures are left to the save that follows.
-void MakeSettingsDirectory(const std::string &fileName);
+void MakeSettingsDirectory(const std::string& fileName);
 
 } // namespace kalmor

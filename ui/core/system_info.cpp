@@ -68,8 +68,6 @@ void TSystem::ParseMemInfo(std::string_view text, std::int64_t& free_bytes, int&
     load = static_cast<int>((total_kb - available_kb) * 100.0 / total_kb + 0.5);
 }
 
-double TSystem::ParseCpuMhz(std::string_view text) {
-    return FieldValue(text, "cpu MHz");
-}
+double TSystem::ParseCpuMhz(std::string_view text) { return FieldValue(text, "cpu MHz"); }
 
 } // namespace kalmor

@@ -28,7 +28,7 @@ std::optional<std::string> CheckVariableEdit(std::string_view text) {
     return std::string(MsgVariableNameNeeded);
 }
 
-const std::string &ReadVariableEdit(const std::string &text) {
+const std::string& ReadVariableEdit(const std::string& text) {
     if (!IsVariableName(text)) {
         std::string message(MsgNoVariableNameHead);
         // The message travels as a C string: a NUL in the name shows as "?".

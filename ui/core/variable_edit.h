@@ -26,6 +26,6 @@ std::optional<std::string> CheckVariableEdit(std::string_view text);
 
 // text itself when it names a variable; EBadVariableName "'<text>' ist kein legaler
 // Variablenname!" otherwise (a NUL of text shown as "?"), before anything is declared.
-const std::string &ReadVariableEdit(const std::string &text);
+const std::string& ReadVariableEdit(const std::string& text);
 
 } // namespace kalmor

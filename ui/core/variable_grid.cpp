@@ -26,7 +26,8 @@ std::vector<VariableRow> VariableRows(TKaMathTreeFunction& function) {
 
 std::optional<std::string> CheckNameCell(std::string_view text) {
     const auto first = text.empty() ? '\0' : text.front();
-    const bool valid = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '_';
+    const bool valid =
+        (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '_';
     if (valid)
         return std::nullopt;
     return CutToChars(std::string(text) + std::string(MsgBadVarName), MaxMessageChars);
@@ -53,7 +54,8 @@ void ApplyVariableRows(TKaMathTreeFunction& function, const std::vector<Variable
         if (row.Name.empty())
             continue;
         function.DeclareVariable(row.Name);
-        function.SetVariable(row.Name, TextToExtended(row.Value, DecimalSeparator()).value_or(0.0L));
+        function.SetVariable(row.Name,
+                             TextToExtended(row.Value, DecimalSeparator()).value_or(0.0L));
     }
 }
 

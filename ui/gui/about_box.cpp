@@ -18,12 +18,12 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "ui/core/system_info.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/message_box.h"
 #include "ui/gui/pixel_font.h"
 #include "ui/gui/program_icon.h"
 #include "ui/gui/stepper.h"
-#include "ui/core/system_info.h"
 
 namespace kalmor {
 
@@ -74,8 +74,7 @@ void SetStyleSheet(QWidget* widget, const QString& sheet) {
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent)
-    : QDialog(parent), SystemCheck_(std::make_unique<TSystem>()) {
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), SystemCheck_(std::make_unique<TSystem>()) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Infos"));
     setFont(PixelFont(13));
@@ -103,8 +102,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     const QLocale locale;
     const QDateTime stamp = program.lastModified();
     TimeStamp_ = MakeLabel(panel, QStringLiteral("TimeStamp"),
-                           locale.toString(stamp.date(), QLocale::ShortFormat) +
-                               QLatin1Char(' ') + locale.toString(stamp.time(), QLocale::LongFormat),
+                           locale.toString(stamp.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                               locale.toString(stamp.time(), QLocale::LongFormat),
                            QRect(162, 98, 151, 12));
     TimeStamp_->setFont(PixelFont(9));
     TimeStamp_->setAlignment(Qt::AlignCenter);
@@ -137,8 +136,8 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     auto* icon_page = new QWidget;
     icon_page->setObjectName(QStringLiteral("Icon"));
-    auto* program_icon = MakeLabel(icon_page, QStringLiteral("ProgramIcon"), QString(),
-                                   QRect(0, 0, 137, 137));
+    auto* program_icon =
+        MakeLabel(icon_page, QStringLiteral("ProgramIcon"), QString(), QRect(0, 0, 137, 137));
     program_icon->setAccessibleName(QStringLiteral("Programmsymbol"));
     {
         QPixmap bitmap(137, 137);
@@ -192,11 +191,12 @@ void TAboutBox::BuildSystemPage() {
         return gauge;
     };
     LoadMemGauge_ = make_gauge(QStringLiteral("LoadMemGauge"), QRect(48, 26, 81, 12));
-    LoadMemGauge_->setStyleSheet(QStringLiteral(
-        "QProgressBar { border: 1px solid gray; background: white; }"
-        "QProgressBar::chunk { background: blue; }"));
+    LoadMemGauge_->setStyleSheet(
+        QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
+                       "QProgressBar::chunk { background: blue; }"));
     MakeLabel(page, QStringLiteral("FreeLabel"), QStringLiteral("Frei: "), QRect(6, 40, 40, 14));
-    FreeMemLabel_ = MakeLabel(page, QStringLiteral("FreeMemLabel"), QString(), QRect(47, 40, 88, 14));
+    FreeMemLabel_ =
+        MakeLabel(page, QStringLiteral("FreeMemLabel"), QString(), QRect(47, 40, 88, 14));
     MhzLbLabel_ = MakeLabel(page, QStringLiteral("MhzLbLabel"), QStringLiteral("Mhz:"),
                             QRect(10, 56, 40, 14));
     MhzLabel_ = MakeLabel(page, QStringLiteral("MhzLabel"), QString(), QRect(51, 56, 84, 14));
@@ -205,10 +205,10 @@ void TAboutBox::BuildSystemPage() {
     GDIGauge_ = make_gauge(QStringLiteral("GDIGauge"), QRect(8, 114, 81, 12));
     SystemLabel_ = MakeLabel(page, QStringLiteral("SystemLabel"), QStringLiteral("System"),
                              QRect(93, 80, 44, 14));
-    UserLabel_ = MakeLabel(page, QStringLiteral("UserLabel"), QStringLiteral("User"),
-                           QRect(93, 96, 44, 14));
-    GDILabel_ = MakeLabel(page, QStringLiteral("GDILabel"), QStringLiteral("GDI"),
-                          QRect(93, 112, 44, 14));
+    UserLabel_ =
+        MakeLabel(page, QStringLiteral("UserLabel"), QStringLiteral("User"), QRect(93, 96, 44, 14));
+    GDILabel_ =
+        MakeLabel(page, QStringLiteral("GDILabel"), QStringLiteral("GDI"), QRect(93, 112, 44, 14));
     Notebook_->addWidget(page);
 }
 
@@ -237,13 +237,9 @@ void TAboutBox::AddTextPages(const QStringList& paragraphs) {
     }
 }
 
-int TAboutBox::PageCount() const {
-    return Notebook_->count();
-}
+int TAboutBox::PageCount() const { return Notebook_->count(); }
 
-int TAboutBox::CurrentPage() const {
-    return Notebook_->currentIndex();
-}
+int TAboutBox::CurrentPage() const { return Notebook_->currentIndex(); }
 
 QColor TAboutBox::ResourceColour(int value) {
     if (value > 75)

@@ -17,10 +17,10 @@ void SetUpApplication() {
     InstallQtTranslation(QLocale::system());
 }
 
-bool InstallQtTranslation(const QLocale &locale) {
+bool InstallQtTranslation(const QLocale& locale) {
     if (locale.language() != QLocale::German)
         return false;
-    auto *translator = new QTranslator(qApp);
+    auto* translator = new QTranslator(qApp);
     if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;

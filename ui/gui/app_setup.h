@@ -12,6 +12,6 @@ void SetUpApplication();
 
 // Installs Qt's German translation when locale is German; false when it is not or when the
 // translation is not installed.
-bool InstallQtTranslation(const QLocale &locale);
+bool InstallQtTranslation(const QLocale& locale);
 
 } // namespace kalmor

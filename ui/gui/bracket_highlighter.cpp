@@ -9,7 +9,7 @@
 
 namespace kalmor {
 
-TBracketHighlighter::TBracketHighlighter(QPlainTextEdit *edit) : QObject(edit), Edit_(edit) {
+TBracketHighlighter::TBracketHighlighter(QPlainTextEdit* edit) : QObject(edit), Edit_(edit) {
     setObjectName(QStringLiteral("BracketHighlighter"));
     connect(edit, &QPlainTextEdit::cursorPositionChanged, this, &TBracketHighlighter::Update);
     connect(edit, &QPlainTextEdit::textChanged, this, &TBracketHighlighter::Update);
@@ -18,10 +18,10 @@ TBracketHighlighter::TBracketHighlighter(QPlainTextEdit *edit) : QObject(edit), 
 void TBracketHighlighter::Update() {
     const QString text = Edit_->toPlainText();
     const BracketMarks marks = MatchBrackets(
-        std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), text.size()),
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()),
         Edit_->textCursor().position());
     QList<QTextEdit::ExtraSelection> selections;
-    const auto mark = [&](int at, const QTextCharFormat &format) {
+    const auto mark = [&](int at, const QTextCharFormat& format) {
         QTextEdit::ExtraSelection selection;
         selection.cursor = QTextCursor(Edit_->document());
         selection.cursor.setPosition(at);

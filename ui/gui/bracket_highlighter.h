@@ -13,12 +13,12 @@ class TBracketHighlighter : public QObject {
 
   public:
     // Marks the brackets of edit from now on; the highlighter belongs to edit.
-    explicit TBracketHighlighter(QPlainTextEdit *edit);
+    explicit TBracketHighlighter(QPlainTextEdit* edit);
 
   private:
     void Update();
 
-    QPlainTextEdit *Edit_;
+    QPlainTextEdit* Edit_;
 };
 
 } // namespace kalmor

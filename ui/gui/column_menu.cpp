@@ -46,10 +46,10 @@ void TColumnMenu::SetEntries(const QStringList& names) {
 
     auto* holder = new QWidget(this);
     // One style sheet for all the entries, parsed once rather than once per entry.
-    holder->setStyleSheet(QStringLiteral(
-        "QPushButton { text-align: left; padding: 2px 10px; border: none; }"
-        "QPushButton:hover, QPushButton:focus { background: palette(highlight);"
-        " color: palette(highlighted-text); }"));
+    holder->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; padding: 2px 10px; border: none; }"
+                       "QPushButton:hover, QPushButton:focus { background: palette(highlight);"
+                       " color: palette(highlighted-text); }"));
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(2);

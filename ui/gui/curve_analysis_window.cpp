@@ -28,10 +28,10 @@ namespace {
 // Points of the sketch's curve.
 constexpr int SketchIntervals = 800;
 
-QString Q(const std::string &text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The widget with its object name and, for screen readers, its accessible name.
-template <class W> W *Named(W *widget, const char *name, const QString &accessible = {}) {
+template <class W> W* Named(W* widget, const char* name, const QString& accessible = {}) {
     widget->setObjectName(QString::fromLatin1(name));
     if (!accessible.isEmpty())
         widget->setAccessibleName(accessible);
@@ -40,7 +40,7 @@ template <class W> W *Named(W *widget, const char *name, const QString &accessib
 
 } // namespace
 
-TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator &calculator, QWidget *parent)
+TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* parent)
     : QDialog(parent), Calculator_(calculator), Session_(std::make_unique<CurveSession>()) {
     setObjectName(QStringLiteral("CurveAnalysisWindow"));
     setWindowTitle(QStringLiteral("Kurvendiskussion"));
@@ -49,8 +49,8 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator &calculator, QWidget *pare
     FromEdit_ =
         Named(new QLineEdit(Q(DisplayForm(range.From)), this), "FromEdit", QStringLiteral("von"));
     ToEdit_ = Named(new QLineEdit(Q(DisplayForm(range.To)), this), "ToEdit", QStringLiteral("bis"));
-    auto *analyse = Named(new QPushButton(QStringLiteral("&Berechnen"), this), "AnalyseBtn");
-    auto *top = new QHBoxLayout;
+    auto* analyse = Named(new QPushButton(QStringLiteral("&Berechnen"), this), "AnalyseBtn");
+    auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("von"), this));
     top->addWidget(FromEdit_);
     top->addWidget(new QLabel(QStringLiteral("bis"), this));
@@ -64,34 +64,34 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator &calculator, QWidget *pare
     ValueTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ValueTable_->verticalHeader()->hide();
     ValueTable_->horizontalHeader()->setStretchLastSection(true);
-    auto *stepRow = new QHBoxLayout;
+    auto* stepRow = new QHBoxLayout;
     stepRow->addWidget(new QLabel(QStringLiteral("Wertetabelle, Schrittweite"), this));
     stepRow->addWidget(StepEdit_);
-    auto *left = new QWidget(this);
-    auto *leftLayout = new QVBoxLayout(left);
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(ReportList_, 3);
     leftLayout->addLayout(stepRow);
     leftLayout->addWidget(ValueTable_, 2);
     GraphView_ = Named(new TCurveGraphView(this), "GraphView", QStringLiteral("Skizze"));
-    auto *splitter = new QSplitter(this);
+    auto* splitter = new QSplitter(this);
     splitter->addWidget(left);
     splitter->addWidget(GraphView_);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
 
-    auto *saveReport =
+    auto* saveReport =
         Named(new QPushButton(QStringLiteral("Bericht &speichern..."), this), "SaveReportBtn");
-    auto *saveTable =
+    auto* saveTable =
         Named(new QPushButton(QStringLiteral("&Tabelle als CSV..."), this), "SaveTableBtn");
-    auto *close = Named(new QPushButton(QStringLiteral("Schließen"), this), "CloseBtn");
-    auto *buttons = new QHBoxLayout;
+    auto* close = Named(new QPushButton(QStringLiteral("Schließen"), this), "CloseBtn");
+    auto* buttons = new QHBoxLayout;
     buttons->addWidget(saveReport);
     buttons->addWidget(saveTable);
     buttons->addStretch();
     buttons->addWidget(close);
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
@@ -108,7 +108,7 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator &calculator, QWidget *pare
 TCurveAnalysisWindow::~TCurveAnalysisWindow() = default;
 
 bool TCurveAnalysisWindow::Analyse() {
-    for (const auto &[edit, check] :
+    for (const auto& [edit, check] :
          {std::pair{FromEdit_, NumberEdit::IntgNumFromEdit}, {ToEdit_, NumberEdit::IntgNumToEdit}})
         if (const std::optional<std::string> warning =
                 CheckNumberEdit(check, edit->text().toStdString())) {
@@ -143,14 +143,14 @@ bool TCurveAnalysisWindow::Analyse() {
         ValueTable_->setRowCount(0);
         return false;
     }
-    const CurveAnalysis &a = Session_->Analysis;
+    const CurveAnalysis& a = Session_->Analysis;
     setWindowTitle(QStringLiteral("Kurvendiskussion: f(%1) = %2").arg(Q(a.Variable), Q(a.Formula)));
     Lines_ = CurveReport(a, {});
     std::vector<TCurveGraphView::Point> points;
     QFont bold = ReportList_->font();
     bold.setBold(true);
-    for (const ReportLine &line : Lines_) {
-        auto *item = new QListWidgetItem(Q(line.Text), ReportList_);
+    for (const ReportLine& line : Lines_) {
+        auto* item = new QListWidgetItem(Q(line.Text), ReportList_);
         if (line.Heading) {
             item->setFont(bold);
             item->setFlags(Qt::ItemIsEnabled);
@@ -166,7 +166,7 @@ bool TCurveAnalysisWindow::Analyse() {
     }
     GraphView_->SetPoints(std::move(points));
     std::vector<TCurveGraphView::Sample> curve;
-    for (const TableRow &row : Session_->Table((a.To - a.From) / SketchIntervals))
+    for (const TableRow& row : Session_->Table((a.To - a.From) / SketchIntervals))
         curve.push_back(
             {static_cast<double>(row.X),
              row.Defined ? std::optional<double>(static_cast<double>(row.Y)) : std::nullopt});
@@ -186,10 +186,10 @@ void TCurveAnalysisWindow::FillTable() {
     const Extended step = ReadNumberEdit(text);
     const std::vector<TableRow> rows = Session_->Table(step);
     ValueTable_->setRowCount(static_cast<int>(rows.size()));
-    const QString &v = Q(Session_->Analysis.Variable);
+    const QString& v = Q(Session_->Analysis.Variable);
     ValueTable_->setHorizontalHeaderLabels({v, QStringLiteral("f(%1)").arg(v)});
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const TableRow &row = rows[static_cast<std::size_t>(i)];
+        const TableRow& row = rows[static_cast<std::size_t>(i)];
         ValueTable_->setItem(i, 0, new QTableWidgetItem(Q(DisplayForm(row.X))));
         ValueTable_->setItem(i, 1, new QTableWidgetItem(Q(row.Value)));
     }
@@ -218,8 +218,8 @@ void TCurveAnalysisWindow::SelectLine(int row) {
 
 namespace {
 
-void SaveText(QWidget *parent, const QString &title, const QString &name, const QString &filter,
-              const std::string &text) {
+void SaveText(QWidget* parent, const QString& title, const QString& name, const QString& filter,
+              const std::string& text) {
     const QString path = QFileDialog::getSaveFileName(parent, title, name, filter);
     if (path.isEmpty())
         return;

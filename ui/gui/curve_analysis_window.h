@@ -24,7 +24,7 @@ class TCurveAnalysisWindow : public QDialog {
     Q_OBJECT
   public:
     // Analyses the calculator's input in the panel's integration variable over its interval.
-    explicit TCurveAnalysisWindow(Calculator &calculator, QWidget *parent = nullptr);
+    explicit TCurveAnalysisWindow(Calculator& calculator, QWidget* parent = nullptr);
     ~TCurveAnalysisWindow() override;
 
     // Runs the analysis over the interval of the edits; false (with a message box) when the
@@ -48,16 +48,16 @@ class TCurveAnalysisWindow : public QDialog {
     void SaveTable();
     void SelectLine(int row);
 
-    Calculator &Calculator_;
+    Calculator& Calculator_;
     std::unique_ptr<CurveSession> Session_;
     std::vector<ReportLine> Lines_;
     std::vector<int> LinePoints_; // the graph's point of each report line, or -1
-    QLineEdit *FromEdit_;
-    QLineEdit *ToEdit_;
-    QLineEdit *StepEdit_;
-    QListWidget *ReportList_;
-    QTableWidget *ValueTable_;
-    TCurveGraphView *GraphView_;
+    QLineEdit* FromEdit_;
+    QLineEdit* ToEdit_;
+    QLineEdit* StepEdit_;
+    QListWidget* ReportList_;
+    QTableWidget* ValueTable_;
+    TCurveGraphView* GraphView_;
 };
 
 } // namespace kalmor

@@ -14,10 +14,10 @@ namespace {
 
 // The value range to show: the middle of the values (poles would flatten the rest) with a
 // margin, the marked points included.
-std::pair<double, double> ValueRange(const std::vector<TCurveGraphView::Sample> &samples,
-                                     const std::vector<TCurveGraphView::Point> &points) {
+std::pair<double, double> ValueRange(const std::vector<TCurveGraphView::Sample>& samples,
+                                     const std::vector<TCurveGraphView::Point>& points) {
     std::vector<double> values;
-    for (const auto &s : samples)
+    for (const auto& s : samples)
         if (s.Y && std::isfinite(*s.Y))
             values.push_back(*s.Y);
     if (values.empty())
@@ -25,7 +25,7 @@ std::pair<double, double> ValueRange(const std::vector<TCurveGraphView::Sample> 
     std::sort(values.begin(), values.end());
     double low = values[values.size() / 20];
     double high = values[values.size() - 1 - values.size() / 20];
-    for (const auto &p : points)
+    for (const auto& p : points)
         if (p.Y) {
             low = std::min(low, *p.Y);
             high = std::max(high, *p.Y);
@@ -36,7 +36,7 @@ std::pair<double, double> ValueRange(const std::vector<TCurveGraphView::Sample> 
 
 } // namespace
 
-TCurveGraphView::TCurveGraphView(QWidget *parent) : QWidget(parent) {
+TCurveGraphView::TCurveGraphView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(320, 260);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
@@ -58,7 +58,7 @@ void TCurveGraphView::SetHighlight(int index) {
     update();
 }
 
-void TCurveGraphView::paintEvent(QPaintEvent *) {
+void TCurveGraphView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (Samples_.size() < 2)
@@ -90,7 +90,7 @@ void TCurveGraphView::paintEvent(QPaintEvent *) {
     bool open = false;
     const double span = y1 - y0;
     for (std::size_t i = 0; i < Samples_.size(); ++i) {
-        const Sample &s = Samples_[i];
+        const Sample& s = Samples_[i];
         if (!s.Y || !std::isfinite(*s.Y)) {
             open = false;
             continue;
@@ -98,7 +98,7 @@ void TCurveGraphView::paintEvent(QPaintEvent *) {
         const double y = std::clamp(*s.Y, y0 - 10 * span, y1 + 10 * span);
         if (open && i > 0 && Samples_[i - 1].Y) {
             const double previous = *Samples_[i - 1].Y;
-            if ((previous > y1 && *s.Y < y0) || (previous<y0 && * s.Y> y1))
+            if ((previous > y1 && *s.Y < y0) || (previous<y0&& * s.Y> y1))
                 open = false; // a pole between the samples
         }
         if (open)
@@ -112,7 +112,7 @@ void TCurveGraphView::paintEvent(QPaintEvent *) {
     painter.drawPath(path);
 
     for (std::size_t i = 0; i < Points_.size(); ++i) {
-        const Point &p = Points_[i];
+        const Point& p = Points_[i];
         const bool highlighted = static_cast<int>(i) == Highlight_;
         const QColor color = highlighted ? QColor(220, 30, 30) : QColor(20, 20, 20);
         if (!p.Y) {

@@ -21,7 +21,7 @@ class TCurveGraphView : public QWidget {
         std::optional<double> Y;
     };
 
-    explicit TCurveGraphView(QWidget *parent = nullptr);
+    explicit TCurveGraphView(QWidget* parent = nullptr);
     void SetCurve(std::vector<Sample> samples);
     void SetPoints(std::vector<Point> points);
     // The point to highlight, or -1.
@@ -29,7 +29,7 @@ class TCurveGraphView : public QWidget {
     int Highlight() const { return Highlight_; }
 
   protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     std::vector<Sample> Samples_;

@@ -17,7 +17,7 @@ namespace {
 
 QColor Rgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xffffff)); }
 
-void DrawMark(QPainter &painter, const GraphViewport &view, const GraphMark &mark, QColor color,
+void DrawMark(QPainter& painter, const GraphViewport& view, const GraphMark& mark, QColor color,
               double radius) {
     painter.setPen(QPen(Qt::white, 1));
     painter.setBrush(color);
@@ -25,7 +25,7 @@ void DrawMark(QPainter &painter, const GraphViewport &view, const GraphMark &mar
 }
 
 // A label with a white halo, so that it stays readable over the grid and the curves.
-void DrawLabel(QPainter &painter, const QPointF &at, const QString &text, QColor color) {
+void DrawLabel(QPainter& painter, const QPointF& at, const QString& text, QColor color) {
     const QFontMetrics metrics(painter.font());
     const QRectF box(at.x() - 2, at.y() - metrics.ascent() - 1, metrics.horizontalAdvance(text) + 4,
                      metrics.height() + 1);
@@ -36,16 +36,16 @@ void DrawLabel(QPainter &painter, const QPointF &at, const QString &text, QColor
 
 } // namespace
 
-void PaintGraphScene(QPainter &painter, const GraphScene &scene) {
-    const GraphViewport &v = scene.View;
+void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
+    const GraphViewport& v = scene.View;
     const double w = v.Width, h = v.Height;
     painter.save();
     painter.fillRect(QRectF(0, 0, w, h), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(Rgb(GraphGridColor), 1));
-    for (const GraphTick &t : scene.Axes.XTicks)
+    for (const GraphTick& t : scene.Axes.XTicks)
         painter.drawLine(QPointF(t.Pixel, 0), QPointF(t.Pixel, h));
-    for (const GraphTick &t : scene.Axes.YTicks)
+    for (const GraphTick& t : scene.Axes.YTicks)
         painter.drawLine(QPointF(0, t.Pixel), QPointF(w, t.Pixel));
     painter.setPen(QPen(Rgb(GraphAxisColor), 1));
     if (scene.Axes.OriginX)
@@ -55,28 +55,28 @@ void PaintGraphScene(QPainter &painter, const GraphScene &scene) {
 
     painter.setRenderHint(QPainter::Antialiasing, true);
     std::vector<QLineF> segments;
-    for (const GraphSeries &series : scene.Series) {
+    for (const GraphSeries& series : scene.Series) {
         const QColor color = Rgb(series.Color);
         QColor asymptote = color;
         asymptote.setAlphaF(0.35f);
         painter.setPen(QPen(asymptote, 1, Qt::DashLine));
-        for (const GraphBreak &b : series.Curve.Breaks)
+        for (const GraphBreak& b : series.Curve.Breaks)
             if (b.Kind == GraphBreakKind::Pole)
                 painter.drawLine(QPointF(v.PixelX(b.X), 0), QPointF(v.PixelX(b.X), h));
         QPen pen(color, GraphLineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        for (const GraphBand &band : series.Curve.Bands)
+        for (const GraphBand& band : series.Curve.Bands)
             painter.fillRect(QRectF(band.Column, band.Top, 1, band.Bottom - band.Top + 1), color);
         // Segment by segment with square caps: a stroke of a long polyline, or round caps,
         // cost the raster engine many times more. Segments outside the view are left out.
-        for (const GraphPiece &piece : series.Curve.Pieces) {
+        for (const GraphPiece& piece : series.Curve.Pieces) {
             segments.clear();
             if (piece.Points.size() == 1)
                 painter.drawPoint(QPointF(piece.Points[0].X, piece.Points[0].Y));
             for (std::size_t i = 0; i + 1 < piece.Points.size(); ++i) {
-                const GraphPoint &a = piece.Points[i];
-                const GraphPoint &b = piece.Points[i + 1];
+                const GraphPoint& a = piece.Points[i];
+                const GraphPoint& b = piece.Points[i + 1];
                 if ((a.Y < 0 && b.Y < 0) || (a.Y > h && b.Y > h))
                     continue;
                 segments.emplace_back(a.X, a.Y, b.X, b.Y);
@@ -85,9 +85,9 @@ void PaintGraphScene(QPainter &painter, const GraphScene &scene) {
         }
         painter.setPen(QPen(color, 2));
         painter.setBrush(Qt::white);
-        for (const GraphHole &hole : series.Curve.Holes)
+        for (const GraphHole& hole : series.Curve.Holes)
             painter.drawEllipse(QPointF(v.PixelX(hole.X), v.PixelY(hole.Y)), 4, 4);
-        for (const GraphMark &mark : series.Curve.Marks)
+        for (const GraphMark& mark : series.Curve.Marks)
             DrawMark(painter, v, mark, color, 3.5);
     }
     for (std::size_t i = 0; i < scene.ExtraMarks.size(); ++i) {
@@ -101,16 +101,16 @@ void PaintGraphScene(QPainter &painter, const GraphScene &scene) {
     font.setPixelSize(12);
     painter.setFont(font);
     const QFontMetrics metrics(font);
-    for (const GraphTick &t : scene.Axes.XTicks)
+    for (const GraphTick& t : scene.Axes.XTicks)
         DrawLabel(painter, QPointF(t.Pixel + 3, h - 5), QString::fromStdString(t.Label),
                   Rgb(GraphAxisColor));
-    for (const GraphTick &t : scene.Axes.YTicks)
+    for (const GraphTick& t : scene.Axes.YTicks)
         if (GraphYLabelShown(t, v))
             DrawLabel(painter, QPointF(4, t.Pixel - 3), QString::fromStdString(t.Label),
                       Rgb(GraphAxisColor));
     if (scene.Series.size() > 1) {
         int widest = 0;
-        for (const GraphSeries &series : scene.Series)
+        for (const GraphSeries& series : scene.Series)
             widest =
                 std::max(widest, metrics.horizontalAdvance(QString::fromStdString(series.Label)));
         const double left = w - widest - 48;
@@ -132,7 +132,7 @@ void PaintGraphScene(QPainter &painter, const GraphScene &scene) {
     painter.restore();
 }
 
-QImage GraphSceneImage(const GraphScene &scene) {
+QImage GraphSceneImage(const GraphScene& scene) {
     QImage image(scene.View.Width, scene.View.Height, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     PaintGraphScene(painter, scene);

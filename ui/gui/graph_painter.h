@@ -12,9 +12,9 @@ namespace kalmor {
 struct GraphScene;
 
 // Draws scene into the rectangle (0, 0, View.Width, View.Height) of painter.
-void PaintGraphScene(QPainter &painter, const GraphScene &scene);
+void PaintGraphScene(QPainter& painter, const GraphScene& scene);
 
 // The scene as an image of its view's size.
-QImage GraphSceneImage(const GraphScene &scene);
+QImage GraphSceneImage(const GraphScene& scene);
 
 } // namespace kalmor

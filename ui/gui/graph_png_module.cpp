@@ -11,17 +11,17 @@
 #include "ui/gui/graph_png_writer.h"
 
 extern "C" __attribute__((visibility("default"))) bool
-KalmorWriteGraphPng(const kalmor::GraphScene &scene, const char *fileName, std::string &error) {
+KalmorWriteGraphPng(const kalmor::GraphScene& scene, const char* fileName, std::string& error) {
     // Fonts need an application; the console draws without a display and says nothing on
     // success, so Qt's notes are not shown. The application ends before the function returns:
     // one left to the end of the process would be destroyed after Qt's own statics.
     std::unique_ptr<QGuiApplication> application;
     if (QGuiApplication::instance() == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         static int argc = 1;
         static char name[] = "kalmor-cli";
-        static char *argv[] = {name, nullptr};
+        static char* argv[] = {name, nullptr};
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
     const QImage image = kalmor::GraphSceneImage(scene);

@@ -8,8 +8,8 @@ struct GraphScene;
 }
 
 // The module's file name, looked for next to the program and in its library directory.
-inline constexpr const char *GraphPngModuleName = "kalmor-graph-png.so";
-inline constexpr const char *GraphPngEntryName = "KalmorWriteGraphPng";
+inline constexpr const char* GraphPngModuleName = "kalmor-graph-png.so";
+inline constexpr const char* GraphPngEntryName = "KalmorWriteGraphPng";
 // Writes scene to fileName as PNG; false with the reason in error.
-using GraphPngWriter = bool (*)(const kalmor::GraphScene &scene, const char *fileName,
-                                std::string &error);
+using GraphPngWriter = bool (*)(const kalmor::GraphScene& scene, const char* fileName,
+                                std::string& error);

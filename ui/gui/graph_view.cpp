@@ -26,7 +26,7 @@ QString NumberText(Extended value) { return QString::fromStdString(GeneralFloatT
 
 } // namespace
 
-GraphView::GraphView(QWidget *parent) : QWidget(parent) {
+GraphView::GraphView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("GraphView"));
     setAccessibleName(QStringLiteral("Graph"));
     setAccessibleDescription(QStringLiteral(
@@ -114,7 +114,7 @@ std::vector<GraphPlot> GraphView::Plots() const {
     return plots;
 }
 
-const GraphScene &GraphView::Scene() {
+const GraphScene& GraphView::Scene() {
     if (!SceneValid_) {
         Scene_ = MakeGraphScene(Plots(), View());
         Scene_.ExtraMarks = ExtraMarks_;
@@ -129,10 +129,10 @@ QImage GraphView::Image() { return GraphSceneImage(Scene()); }
 std::string GraphView::SvgText() { return GraphSvgText(Scene()); }
 
 std::optional<GraphMark> GraphView::MarkNear(QPointF pixel) {
-    const GraphScene &scene = Scene();
+    const GraphScene& scene = Scene();
     std::optional<GraphMark> best;
     double bestDistance = SnapPixels + 1e-9;
-    const auto consider = [&](const GraphMark &mark) {
+    const auto consider = [&](const GraphMark& mark) {
         const double d = std::hypot(scene.View.PixelX(mark.X) - pixel.x(),
                                     scene.View.PixelY(mark.Y) - pixel.y());
         if (d < bestDistance) {
@@ -140,10 +140,10 @@ std::optional<GraphMark> GraphView::MarkNear(QPointF pixel) {
             best = mark;
         }
     };
-    for (const GraphSeries &series : scene.Series)
-        for (const GraphMark &mark : series.Curve.Marks)
+    for (const GraphSeries& series : scene.Series)
+        for (const GraphMark& mark : series.Curve.Marks)
             consider(mark);
-    for (const GraphMark &mark : scene.ExtraMarks)
+    for (const GraphMark& mark : scene.ExtraMarks)
         consider(mark);
     return best;
 }
@@ -168,7 +168,7 @@ void GraphView::Changed() {
     update();
 }
 
-void GraphView::paintEvent(QPaintEvent *) {
+void GraphView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintGraphScene(painter, Scene());
     if (DragStart_ && BoxZoom_ && Dragged_) {
@@ -178,20 +178,20 @@ void GraphView::paintEvent(QPaintEvent *) {
     }
 }
 
-void GraphView::resizeEvent(QResizeEvent *event) {
+void GraphView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The view keeps its data interval; the pixels change.
     Changed();
 }
 
-void GraphView::wheelEvent(QWheelEvent *event) {
+void GraphView::wheelEvent(QWheelEvent* event) {
     const double notches = event->angleDelta().y() / 120.0;
     if (notches != 0)
         ZoomAt(event->position(), std::pow(KeyZoom, notches));
     event->accept();
 }
 
-void GraphView::mousePressEvent(QMouseEvent *event) {
+void GraphView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return QWidget::mousePressEvent(event);
     DragStart_ = event->position();
@@ -202,7 +202,7 @@ void GraphView::mousePressEvent(QMouseEvent *event) {
     event->accept();
 }
 
-void GraphView::mouseMoveEvent(QMouseEvent *event) {
+void GraphView::mouseMoveEvent(QMouseEvent* event) {
     if (DragStart_) {
         DragNow_ = event->position();
         Dragged_ = Dragged_ || (DragNow_ - *DragStart_).manhattanLength() > 3;
@@ -220,7 +220,7 @@ void GraphView::mouseMoveEvent(QMouseEvent *event) {
     emit ReadOutChanged(ReadOutAt(event->position()));
 }
 
-void GraphView::mouseReleaseEvent(QMouseEvent *event) {
+void GraphView::mouseReleaseEvent(QMouseEvent* event) {
     if (!DragStart_)
         return QWidget::mouseReleaseEvent(event);
     const QPointF start = *DragStart_;
@@ -244,7 +244,7 @@ void GraphView::mouseReleaseEvent(QMouseEvent *event) {
     event->accept();
 }
 
-void GraphView::keyPressEvent(QKeyEvent *event) {
+void GraphView::keyPressEvent(QKeyEvent* event) {
     const QPointF centre(width() / 2.0, height() / 2.0);
     switch (event->key()) {
     case Qt::Key_Plus:

@@ -23,7 +23,7 @@ class GraphView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit GraphView(QWidget *parent = nullptr);
+    explicit GraphView(QWidget* parent = nullptr);
     ~GraphView() override;
 
     // The curves to show (taken over; labels for the legend) and the first view: the x
@@ -48,27 +48,27 @@ class GraphView : public QWidget {
     // The read-out of pixel: "x = …   y = …", or the marked point near it with its name.
     QString ReadOutAt(QPointF pixel);
     // The scene as drawn now, and as a picture or SVG text.
-    const GraphScene &Scene();
+    const GraphScene& Scene();
     QImage Image();
     std::string SvgText();
     // The marked point (of the curves, then the extra ones) within a few pixels of pixel.
     std::optional<GraphMark> MarkNear(QPointF pixel);
 
   signals:
-    void ReadOutChanged(const QString &text);
-    void MessageChanged(const QString &text);
+    void ReadOutChanged(const QString& text);
+    void MessageChanged(const QString& text);
     void ViewChanged();
     // A marked point was clicked; its coordinates are on the clipboard.
-    void MarkClicked(const QString &coordinates);
+    void MarkClicked(const QString& coordinates);
 
   protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void Changed();

@@ -23,8 +23,8 @@ namespace kalmor {
 
 namespace {
 
-QPushButton *Button(QWidget *parent, const char *name, const QString &text, const QString &tip) {
-    auto *button = new QPushButton(text, parent);
+QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QString& tip) {
+    auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
@@ -34,7 +34,7 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &text, cons
 
 } // namespace
 
-GraphWindow::GraphWindow(Calculator &calculator, QWidget *parent)
+GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     : QWidget(parent, Qt::Window), Calculator_(calculator) {
     setObjectName(QStringLiteral("GraphWindow"));
     setWindowTitle(QStringLiteral("Graph - Kalmor Calculator"));
@@ -42,17 +42,17 @@ GraphWindow::GraphWindow(Calculator &calculator, QWidget *parent)
     resize(720, 520);
 
     View_ = new GraphView(this);
-    auto *home = Button(this, "GraphHomeBtn", QStringLiteral("Ausgangsansicht"),
+    auto* home = Button(this, "GraphHomeBtn", QStringLiteral("Ausgangsansicht"),
                         QStringLiteral("Ersten Ausschnitt zeigen (Pos1)"));
-    auto *zoomIn =
+    auto* zoomIn =
         Button(this, "GraphZoomInBtn", QStringLiteral("+"), QStringLiteral("Vergrößern (+)"));
-    auto *zoomOut =
+    auto* zoomOut =
         Button(this, "GraphZoomOutBtn", QStringLiteral("−"), QStringLiteral("Verkleinern (-)"));
-    auto *png = Button(this, "GraphPngBtn", QStringLiteral("PNG..."),
+    auto* png = Button(this, "GraphPngBtn", QStringLiteral("PNG..."),
                        QStringLiteral("Als PNG-Bild speichern"));
-    auto *svg = Button(this, "GraphSvgBtn", QStringLiteral("SVG..."),
+    auto* svg = Button(this, "GraphSvgBtn", QStringLiteral("SVG..."),
                        QStringLiteral("Als SVG-Grafik speichern"));
-    auto *copy = Button(this, "GraphCopyBtn", QStringLiteral("Kopieren"),
+    auto* copy = Button(this, "GraphCopyBtn", QStringLiteral("Kopieren"),
                         QStringLiteral("Bild in die Zwischenablage kopieren"));
     ReadOut_ = new QLabel(this);
     ReadOut_->setObjectName(QStringLiteral("GraphReadOut"));
@@ -64,13 +64,13 @@ GraphWindow::GraphWindow(Calculator &calculator, QWidget *parent)
     Message_->setStyleSheet(QStringLiteral("color: #b00000"));
     Message_->setWordWrap(true);
 
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {home, zoomIn, zoomOut})
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {home, zoomIn, zoomOut})
         buttons->addWidget(b);
     buttons->addStretch();
-    for (QPushButton *b : {png, svg, copy})
+    for (QPushButton* b : {png, svg, copy})
         buttons->addWidget(b);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(buttons);
     layout->addWidget(View_, 1);
@@ -88,7 +88,7 @@ GraphWindow::GraphWindow(Calculator &calculator, QWidget *parent)
     connect(copy, &QPushButton::clicked, this, &GraphWindow::CopyImage);
     connect(View_, &GraphView::ReadOutChanged, ReadOut_, &QLabel::setText);
     connect(View_, &GraphView::MessageChanged, Message_, &QLabel::setText);
-    connect(View_, &GraphView::MarkClicked, this, [this](const QString &coordinates) {
+    connect(View_, &GraphView::MarkClicked, this, [this](const QString& coordinates) {
         Message_->setStyleSheet(QString());
         Message_->setText(QStringLiteral("Kopiert: ") + coordinates);
     });
@@ -104,7 +104,7 @@ void GraphWindow::ShowCalculator() {
         Message_->setText(QString::fromStdString(source.Error));
 }
 
-bool GraphWindow::SavePng(const QString &fileName) {
+bool GraphWindow::SavePng(const QString& fileName) {
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly) && View_->Image().save(&file, "PNG") && file.commit())
         return true;
@@ -112,7 +112,7 @@ bool GraphWindow::SavePng(const QString &fileName) {
     return false;
 }
 
-bool GraphWindow::SaveSvg(const QString &fileName) {
+bool GraphWindow::SaveSvg(const QString& fileName) {
     QSaveFile file(fileName);
     const std::string text = View_->SvgText();
     if (file.open(QIODevice::WriteOnly) &&
@@ -140,7 +140,7 @@ void GraphWindow::SaveDialog(bool svg) {
 void GraphWindow::CopyImage() { QApplication::clipboard()->setImage(View_->Image()); }
 
 void GraphWindow::RestorePlacement() {
-    const WindowPlacement &placement = Calculator_.GraphPlacement;
+    const WindowPlacement& placement = Calculator_.GraphPlacement;
     const QRect stored(placement.Left, placement.Top, placement.Width, placement.Height);
     if (placement.Valid && stored.isValid() &&
         QGuiApplication::screenAt(stored.center()) != nullptr) {
@@ -156,12 +156,12 @@ void GraphWindow::KeepPlacement() {
                                   normal.width(), normal.height(), isMaximized()};
 }
 
-void GraphWindow::closeEvent(QCloseEvent *event) {
+void GraphWindow::closeEvent(QCloseEvent* event) {
     KeepPlacement();
     QWidget::closeEvent(event);
 }
 
-void GraphWindow::hideEvent(QHideEvent *event) {
+void GraphWindow::hideEvent(QHideEvent* event) {
     KeepPlacement();
     QWidget::hideEvent(event);
 }

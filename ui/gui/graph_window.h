@@ -17,32 +17,32 @@ class GraphWindow : public QWidget {
   public:
     // calculator gives the formula, the variable, the interval and the placement; it must
     // outlive the window.
-    explicit GraphWindow(Calculator &calculator, QWidget *parent = nullptr);
+    explicit GraphWindow(Calculator& calculator, QWidget* parent = nullptr);
 
     // Shows what the calculator holds now (after "=" or when opened).
     void ShowCalculator();
-    GraphView &View() { return *View_; }
+    GraphView& View() { return *View_; }
 
     // Writes the picture of the view; false with the message shown when the file cannot be
     // written.
-    bool SavePng(const QString &fileName);
-    bool SaveSvg(const QString &fileName);
+    bool SavePng(const QString& fileName);
+    bool SaveSvg(const QString& fileName);
     void CopyImage();
     // The placement kept in the settings, applied when the window first shows.
     void RestorePlacement();
 
   protected:
-    void closeEvent(QCloseEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void KeepPlacement();
     void SaveDialog(bool svg);
 
-    Calculator &Calculator_;
-    GraphView *View_;
-    QLabel *ReadOut_;
-    QLabel *Message_;
+    Calculator& Calculator_;
+    GraphView* View_;
+    QLabel* ReadOut_;
+    QLabel* Message_;
 };
 
 } // namespace kalmor

@@ -8,7 +8,8 @@
 
 namespace kalmor {
 
-THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), Browser_(new QTextBrowser(this)) {
+THelpWindow::THelpWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), Browser_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Kalmor Calculator – Hilfe"));
     Browser_->setObjectName(QStringLiteral("HelpBrowser"));

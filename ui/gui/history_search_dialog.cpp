@@ -18,11 +18,11 @@ namespace kalmor {
 // The matches as list rows: the formula on one line, then " = " and its result when known.
 class HistoryMatchModel : public QAbstractListModel {
   public:
-    HistoryMatchModel(const std::vector<std::string> &formulas,
-                      const std::vector<std::string> &results, QObject *parent)
+    HistoryMatchModel(const std::vector<std::string>& formulas,
+                      const std::vector<std::string>& results, QObject* parent)
         : QAbstractListModel(parent), Formulas_(formulas), Results_(results) {}
 
-    void SetMatches(const std::vector<int> &matches) {
+    void SetMatches(const std::vector<int>& matches) {
         beginResetModel();
         Matches_ = &matches;
         endResetModel();
@@ -34,11 +34,11 @@ class HistoryMatchModel : public QAbstractListModel {
                    : -1;
     }
 
-    int rowCount(const QModelIndex &parent) const override {
+    int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() || !Matches_ ? 0 : static_cast<int>(Matches_->size());
     }
 
-    QVariant data(const QModelIndex &index, int role) const override {
+    QVariant data(const QModelIndex& index, int role) const override {
         const int entry = IndexAt(index.row());
         if (entry < 0 || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
             return {};
@@ -51,13 +51,13 @@ class HistoryMatchModel : public QAbstractListModel {
     }
 
   private:
-    const std::vector<std::string> &Formulas_;
-    const std::vector<std::string> &Results_;
-    const std::vector<int> *Matches_ = nullptr;
+    const std::vector<std::string>& Formulas_;
+    const std::vector<std::string>& Results_;
+    const std::vector<int>* Matches_ = nullptr;
 };
 
-THistorySearchDialog::THistorySearchDialog(const std::vector<std::string> &formulas,
-                                           const std::vector<std::string> &results, QWidget *parent)
+THistorySearchDialog::THistorySearchDialog(const std::vector<std::string>& formulas,
+                                           const std::vector<std::string>& results, QWidget* parent)
     : QDialog(parent), Search_(std::make_unique<HistorySearch>()) {
     setObjectName(QStringLiteral("HistorySearchDialog"));
     setWindowTitle(QStringLiteral("Historie durchsuchen"));
@@ -65,7 +65,7 @@ THistorySearchDialog::THistorySearchDialog(const std::vector<std::string> &formu
     Search_->SetEntries(formulas, results);
     Model_ = new HistoryMatchModel(formulas, results, this);
 
-    auto *label = new QLabel(QStringLiteral("&Suchen:"), this);
+    auto* label = new QLabel(QStringLiteral("&Suchen:"), this);
     SearchEdit_ = new QLineEdit(this);
     SearchEdit_->setObjectName(QStringLiteral("SearchEdit"));
     SearchEdit_->setAccessibleName(QStringLiteral("Suchen"));
@@ -77,7 +77,7 @@ THistorySearchDialog::THistorySearchDialog(const std::vector<std::string> &formu
     MatchList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MatchList_->setModel(Model_);
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(SearchEdit_);
     layout->addWidget(MatchList_);
@@ -92,7 +92,7 @@ THistorySearchDialog::THistorySearchDialog(const std::vector<std::string> &formu
 
 THistorySearchDialog::~THistorySearchDialog() = default;
 
-void THistorySearchDialog::Search(const QString &text) {
+void THistorySearchDialog::Search(const QString& text) {
     Model_->SetMatches(Search_->Find(text.toStdString()));
     if (Model_->rowCount(QModelIndex()) > 0)
         MatchList_->setCurrentIndex(Model_->index(0));
@@ -105,10 +105,10 @@ void THistorySearchDialog::Choose() {
         accept();
 }
 
-bool THistorySearchDialog::eventFilter(QObject *watched, QEvent *event) {
+bool THistorySearchDialog::eventFilter(QObject* watched, QEvent* event) {
     // Up and Down in the search text move through the matches.
     if (watched == SearchEdit_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
             key == Qt::Key_PageDown) {
             QCoreApplication::sendEvent(MatchList_, event);

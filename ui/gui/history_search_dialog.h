@@ -21,24 +21,24 @@ class THistorySearchDialog : public QDialog {
 
   public:
     // formulas newest first, with the result each gave (empty when unknown).
-    THistorySearchDialog(const std::vector<std::string> &formulas,
-                         const std::vector<std::string> &results, QWidget *parent = nullptr);
+    THistorySearchDialog(const std::vector<std::string>& formulas,
+                         const std::vector<std::string>& results, QWidget* parent = nullptr);
     ~THistorySearchDialog() override;
 
     // The history index of the chosen entry after Enter, or -1.
     int ChosenIndex() const { return Chosen_; }
 
   protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void Search(const QString &text);
+    void Search(const QString& text);
     void Choose();
 
     std::unique_ptr<HistorySearch> Search_;
-    HistoryMatchModel *Model_;
-    QLineEdit *SearchEdit_;
-    QListView *MatchList_;
+    HistoryMatchModel* Model_;
+    QLineEdit* SearchEdit_;
+    QListView* MatchList_;
     int Chosen_ = -1;
 };
 

@@ -64,13 +64,9 @@ const QString UpArrow = QStringLiteral("\u21e7");
 // History entries longer than this many average characters are shortened in the menus.
 constexpr int HistoryMenuChars = 60;
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-std::string S(const QString& text) {
-    return text.toStdString();
-}
+std::string S(const QString& text) { return text.toStdString(); }
 
 // The text with every line break (CR or LF) turned into one blank.
 QString OneLine(QString text) {
@@ -92,8 +88,7 @@ QIcon HistoryPicture() {
     return QIcon(pixmap);
 }
 
-template <typename W>
-W* Named(W* widget, const char* name, const QString& accessible) {
+template <typename W> W* Named(W* widget, const char* name, const QString& accessible) {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setAccessibleName(accessible);
     return widget;
@@ -139,14 +134,15 @@ TMainForm::TMainForm(const std::vector<std::string>& words, QWidget* parent)
     SetScientificPanel(Core_->ScientificPanelVisible);
     resize(DesignWidth, OneLineHeight());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(DesignOuterWidth / 2, DesignOuterHeight / 2));
+        move(screen->availableGeometry().center() -
+             QPoint(DesignOuterWidth / 2, DesignOuterHeight / 2));
     Core_->SetSettingsFileName("kalmor");
     // One application-wide filter gives the window its key preview, the right-click menu of
     // its panels and the checks of the number edits.
     qApp->installEventFilter(this);
     if (message)
-        QMetaObject::invokeMethod(this, [this, message] { ShowError(message); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, message] { ShowError(message); }, Qt::QueuedConnection);
 }
 
 TMainForm::~TMainForm() {
@@ -171,8 +167,8 @@ void TMainForm::CreateControls() {
     HistoryBtn_->setIcon(HistoryPicture());
     HistoryBtn_->setToolTip(QStringLiteral("Vorige Ausdrücke"));
     connect(HistoryBtn_, &QToolButton::clicked, this, [this] {
-        OpenPopup(HistoryPopupMenu_,
-                  InputPanel_->mapToGlobal(QPoint(InputMemo_->x(), InputMemo_->geometry().bottom() + 1)));
+        OpenPopup(HistoryPopupMenu_, InputPanel_->mapToGlobal(QPoint(
+                                         InputMemo_->x(), InputMemo_->geometry().bottom() + 1)));
     });
     VarValuesBtn_ = Named(new QPushButton(QStringLiteral("..."), InputPanel_), "VarValuesBtn",
                           QStringLiteral("Variablenwerte"));
@@ -184,8 +180,9 @@ void TMainForm::CreateControls() {
     CalcButton_->setGeometry(296, 4, 24, 24);
     connect(CalcButton_, &QPushButton::clicked, this, &TMainForm::CalcButtonClick);
     // Picture buttons that never take the focus: typing goes on in the input box.
-    for (QWidget* button : {static_cast<QWidget*>(HistoryBtn_), static_cast<QWidget*>(VarValuesBtn_),
-                            static_cast<QWidget*>(CalcButton_)})
+    for (QWidget* button :
+         {static_cast<QWidget*>(HistoryBtn_), static_cast<QWidget*>(VarValuesBtn_),
+          static_cast<QWidget*>(CalcButton_)})
         button->setFocusPolicy(Qt::NoFocus);
     // Every right click on the input box opens the calculator's menu.
     InputMemo_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -206,7 +203,6 @@ void TMainForm::CreateControls() {
     ScientificBtn_->setGeometry(221, 4, 24, 24);
     ScientificBtn_->setFont(PixelFont(19));
     connect(ScientificBtn_, &QPushButton::clicked, this, &TMainForm::ScientificBtnClick);
-
 }
 
 // One control of the scientific panel: a panel (a frame of the given height, with its title),
@@ -407,7 +403,7 @@ void TMainForm::CreateScientificPanel() {
         group->addButton(button);
     SimpleCalcBtn_->setChecked(true);
 
-    NumberEdits_ = {StartEdit_,      DeltaEdit_,    DiffNumXValueEdit_,
+    NumberEdits_ = {StartEdit_,       DeltaEdit_,     DiffNumXValueEdit_,
                     IntgNumFromEdit_, IntgNumToEdit_, IntgNumIntvEdit_};
     VarEdits_ = {IterVarEdit_, DiffVarEdit_, DiffNumVarEdit_, IntgNumVarEdit_};
     PanelWidth_ = FitPanelRows(ScientificPanel_, DesignWidth);
@@ -419,8 +415,8 @@ void TMainForm::CreateMenus() {
                            "FunctionsItem", QStringLiteral("Funktionen"));
     VarItem_ = Named(new TColumnMenu(QStringLiteral("&Variablen"), AllPopupMenu_), "VarItem",
                      QStringLiteral("Variablen"));
-    AllHistoryItem_ = Named(new QMenu(QStringLiteral("&Historie"), AllPopupMenu_),
-                            "AllHistoryItem", QStringLiteral("Historie"));
+    AllHistoryItem_ = Named(new QMenu(QStringLiteral("&Historie"), AllPopupMenu_), "AllHistoryItem",
+                            QStringLiteral("Historie"));
     AllPopupMenu_->addMenu(FunctionsItem_);
     AllPopupMenu_->addMenu(VarItem_);
     AllPopupMenu_->addMenu(AllHistoryItem_);
@@ -433,8 +429,8 @@ void TMainForm::CreateMenus() {
     analysis->setObjectName(QStringLiteral("CurveAnalysisItem"));
     analysis->setShortcut(QKeySequence(Qt::Key_F7));
     analysis->setShortcutContext(Qt::WidgetShortcut); // the window's shortcut handles the key
-    OneLineItem_ = AllPopupMenu_->addAction(QStringLiteral("&Einzeilig"), this,
-                                            &TMainForm::OneLineItemClick);
+    OneLineItem_ =
+        AllPopupMenu_->addAction(QStringLiteral("&Einzeilig"), this, &TMainForm::OneLineItemClick);
     OneLineItem_->setObjectName(QStringLiteral("OneLineItem"));
     OneLineItem_->setCheckable(true);
     QAction* receipt = AllPopupMenu_->addAction(QStringLiteral("&Rechenweg..."), this,
@@ -445,33 +441,35 @@ void TMainForm::CreateMenus() {
     QAction* copyCommand = AllPopupMenu_->addAction(QStringLiteral("Als &Befehlszeile kopieren"),
                                                     this, &TMainForm::CopyCommandLine);
     copyCommand->setObjectName(QStringLiteral("CopyCommandItem"));
-    QAction* graphItem = AllPopupMenu_->addAction(QStringLiteral("&Graph..."), this,
-                                                  &TMainForm::GraphItemClick);
+    QAction* graphItem =
+        AllPopupMenu_->addAction(QStringLiteral("&Graph..."), this, &TMainForm::GraphItemClick);
     graphItem->setObjectName(QStringLiteral("GraphItem"));
     graphItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     graphItem->setShortcutContext(Qt::WidgetShortcut); // the window's shortcut handles the key
     AllPopupMenu_->addSeparator();
-    QAction* help = AllPopupMenu_->addAction(QStringLiteral("&Hilfe"), this,
-                                             [this] { ShowHelp(0); });
+    QAction* help =
+        AllPopupMenu_->addAction(QStringLiteral("&Hilfe"), this, [this] { ShowHelp(0); });
     help->setObjectName(QStringLiteral("Hilfe1"));
-    QAction* info = AllPopupMenu_->addAction(QStringLiteral("&Info..."), this,
-                                             &TMainForm::Info1Click);
+    QAction* info =
+        AllPopupMenu_->addAction(QStringLiteral("&Info..."), this, &TMainForm::Info1Click);
     info->setObjectName(QStringLiteral("Info1"));
     connect(AllPopupMenu_, &QMenu::aboutToShow, this, &TMainForm::AllPopupMenuPopup);
 
-    FuncPopupMenu_ = Named(new TColumnMenu(QString(), this), "FuncPopupMenu",
-                           QStringLiteral("Funktionen"));
-    VarPopupMenu_ = Named(new TColumnMenu(QString(), this), "VarPopupMenu",
-                          QStringLiteral("Variablen"));
+    FuncPopupMenu_ =
+        Named(new TColumnMenu(QString(), this), "FuncPopupMenu", QStringLiteral("Funktionen"));
+    VarPopupMenu_ =
+        Named(new TColumnMenu(QString(), this), "VarPopupMenu", QStringLiteral("Variablen"));
     HistoryPopupMenu_ = Named(new QMenu(this), "HistoryPopupMenu", QStringLiteral("Historie"));
     // Each menu is filled as it opens, and only that one.
-    connect(FuncPopupMenu_, &QMenu::aboutToShow, this, [this] { FillFunctionMenu(FuncPopupMenu_); });
+    connect(FuncPopupMenu_, &QMenu::aboutToShow, this,
+            [this] { FillFunctionMenu(FuncPopupMenu_); });
     connect(VarPopupMenu_, &QMenu::aboutToShow, this, [this] { FillVariableMenu(VarPopupMenu_); });
     connect(HistoryPopupMenu_, &QMenu::aboutToShow, this,
             [this] { FillHistoryMenu(HistoryPopupMenu_); });
     // Opened from a button that has no focus: the input box takes it afterwards.
     connect(HistoryPopupMenu_, &QMenu::aboutToHide, this, [this] {
-        QMetaObject::invokeMethod(InputMemo_, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(InputMemo_, qOverload<>(&QWidget::setFocus),
+                                  Qt::QueuedConnection);
     });
     for (TColumnMenu* menu : {FuncPopupMenu_, FunctionsItem_})
         connect(menu, &TColumnMenu::EntryClicked, this,
@@ -479,14 +477,14 @@ void TMainForm::CreateMenus() {
                     FunctionEntryClick(name, modifiers);
                 });
     for (TColumnMenu* menu : {VarPopupMenu_, VarItem_})
-        connect(menu, &TColumnMenu::EntryClicked, this,
-                [this](int, const QString& name, Qt::KeyboardModifiers) {
-                    VariableEntryClick(name);
-                });
+        connect(
+            menu, &TColumnMenu::EntryClicked, this,
+            [this](int, const QString& name, Qt::KeyboardModifiers) { VariableEntryClick(name); });
 }
 
 int TMainForm::OneLineHeight() const {
-    return 2 * ResultPanelHeight + (ScientificPanel_->isVisibleTo(this) ? ScientificPanelHeight : 0);
+    return 2 * ResultPanelHeight +
+           (ScientificPanel_->isVisibleTo(this) ? ScientificPanelHeight : 0);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -521,8 +519,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         if (GraphWindow_ != nullptr && GraphWindow_->isVisible())
             GraphWindow_->close(); // its placement goes into the settings too
         const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-        Core_->Placement = {true, normal.x(), normal.y(), normal.width(), normal.height(),
-                            isMaximized()};
+        Core_->Placement = {true,           normal.x(),      normal.y(),
+                            normal.width(), normal.height(), isMaximized()};
         Core_->ScientificPanelVisible = ScientificPanel_->isVisibleTo(this);
         ShowError(Core_->SaveSettings());
     }
@@ -630,9 +628,7 @@ QPoint TMainForm::LowerLeftCorner() const {
     return QPoint(frame.left(), frame.top() + frame.height());
 }
 
-void TMainForm::OpenPopup(QMenu* menu, const QPoint& screen_point) {
-    menu->popup(screen_point);
-}
+void TMainForm::OpenPopup(QMenu* menu, const QPoint& screen_point) { menu->popup(screen_point); }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -645,8 +641,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
             const QAction* active = AllPopupMenu_->activeAction();
             const int context = watched == FunctionsItem_ || active == FunctionsItem_->menuAction()
                                     ? HelpFunctions
-                                : active == VarValuesItem_             ? HelpVariables
-                                                                       : HelpMainWindow;
+                                : active == VarValuesItem_ ? HelpVariables
+                                                           : HelpMainWindow;
             FunctionsItem_->close();
             AllPopupMenu_->close();
             ShowHelp(context);
@@ -662,8 +658,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton && watched != InputMemo_ &&
             qobject_cast<QLineEdit*>(watched) == nullptr &&
-            (watched == this || watched->parent() == this || watched->parent() == ScientificPanel_ ||
-             watched == SimpleCalcBtn_ || watched == SimplifyBtn_ || watched == ResultPanel_)) {
+            (watched == this || watched->parent() == this ||
+             watched->parent() == ScientificPanel_ || watched == SimpleCalcBtn_ ||
+             watched == SimplifyBtn_ || watched == ResultPanel_)) {
             OpenPopup(AllPopupMenu_, mouse->globalPosition().toPoint());
             return true;
         }
@@ -769,8 +766,8 @@ void TMainForm::RecallHistory(int step) {
         OneLine(Q(entries.front())) == RecallDraft_)
         next = 1;
     HistoryRecall_ = next;
-    InputMemo_->setTextCursor(
-        ReplaceInput(OneLine(next < 0 ? RecallDraft_ : Q(entries[static_cast<std::size_t>(next)]))));
+    InputMemo_->setTextCursor(ReplaceInput(
+        OneLine(next < 0 ? RecallDraft_ : Q(entries[static_cast<std::size_t>(next)]))));
 }
 
 void TMainForm::StartEditExit(QLineEdit* edit) {
@@ -779,7 +776,8 @@ void TMainForm::StartEditExit(QLineEdit* edit) {
     const auto number = std::find(NumberEdits_.begin(), NumberEdits_.end(), edit);
     const std::optional<std::string> warning =
         number != NumberEdits_.end()
-            ? CheckNumberEdit(static_cast<NumberEdit>(number - NumberEdits_.begin()), S(edit->text()))
+            ? CheckNumberEdit(static_cast<NumberEdit>(number - NumberEdits_.begin()),
+                              S(edit->text()))
             : CheckVariableEdit(S(edit->text()));
     if (!warning)
         return;
@@ -828,8 +826,8 @@ void TMainForm::ReadOutputs(const std::string& old_result) {
     ResultEdit_->setCursorPosition(0);
     if (Core_->CaretPosition) {
         QTextCursor cursor = InputMemo_->textCursor();
-        cursor.setPosition(std::clamp(*Core_->CaretPosition, 0,
-                                      InputMemo_->document()->characterCount() - 1));
+        cursor.setPosition(
+            std::clamp(*Core_->CaretPosition, 0, InputMemo_->document()->characterCount() - 1));
         InputMemo_->setTextCursor(cursor);
     }
     ShowReceipt();
@@ -874,10 +872,11 @@ bool TMainForm::Progress(std::uint64_t done, std::uint64_t total) {
                                               QStringLiteral("Abbrechen"), 0, 1000, this);
         ProgressDialog_->setObjectName(QStringLiteral("ProgressDialog"));
         // The title names what runs, and the dialog is wide enough to show it whole.
-        const QString title = ModeButtons_.at(static_cast<std::size_t>(Core_->Mode))->accessibleName();
+        const QString title =
+            ModeButtons_.at(static_cast<std::size_t>(Core_->Mode))->accessibleName();
         ProgressDialog_->setWindowTitle(title);
-        ProgressDialog_->setMinimumWidth(ProgressDialog_->fontMetrics().horizontalAdvance(title) * 3 / 2 +
-                                         ProgressTitleReserve);
+        ProgressDialog_->setMinimumWidth(
+            ProgressDialog_->fontMetrics().horizontalAdvance(title) * 3 / 2 + ProgressTitleReserve);
         ProgressDialog_->setWindowModality(Qt::ApplicationModal);
         ProgressDialog_->setMinimumDuration(0);
         ProgressDialog_->setAutoClose(false);
@@ -1061,7 +1060,8 @@ void TMainForm::Info1Click() {
     box.SetMailAddress(QString::fromLatin1(TAppInfo::SupportMail));
     QStringList paragraphs;
     for (const std::string_view paragraph : TInfoAdds::Paragraphs())
-        paragraphs.append(QString::fromUtf8(paragraph.data(), static_cast<qsizetype>(paragraph.size())));
+        paragraphs.append(
+            QString::fromUtf8(paragraph.data(), static_cast<qsizetype>(paragraph.size())));
     box.AddTextPages(paragraphs);
     box.exec();
 }

@@ -8,10 +8,10 @@
 
 namespace kalmor {
 
-QString MessageBoxText(const QString &text) {
+QString MessageBoxText(const QString& text) {
     constexpr QChar WordJoiner(0x2060);
     QStringList words = text.split(QLatin1Char(' '));
-    for (QString &word : words) {
+    for (QString& word : words) {
         if (!word.contains(QLatin1Char('/')))
             continue;
         QString joined;
@@ -25,7 +25,7 @@ QString MessageBoxText(const QString &text) {
     return words.join(QLatin1Char(' '));
 }
 
-void ShowMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &text) {
+void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, QString::fromLatin1(TAppInfo::Title), MessageBoxText(text),
                     QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);

@@ -9,6 +9,6 @@ namespace kalmor {
 // narrower than its text needs is widened and the controls right of it move along; a row
 // grows to hold its controls. Returns the width the rows need: at least minimum, and the
 // rightmost control plus the margin it has in minimum.
-int FitPanelRows(QWidget *panel, int minimum);
+int FitPanelRows(QWidget* panel, int minimum);
 
 } // namespace kalmor

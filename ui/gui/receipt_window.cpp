@@ -12,7 +12,7 @@
 
 namespace kalmor {
 
-TReceiptWindow::TReceiptWindow(const CalcReceipt &receipt, QWidget *parent) : QDialog(parent) {
+TReceiptWindow::TReceiptWindow(const CalcReceipt& receipt, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ReceiptWindow"));
     setWindowTitle(QStringLiteral("Rechenweg"));
     Text_ = new QPlainTextEdit(this);
@@ -24,11 +24,11 @@ TReceiptWindow::TReceiptWindow(const CalcReceipt &receipt, QWidget *parent) : QD
         text.pop_back();
     Text_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schließen"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(Text_);
     layout->addWidget(buttons);
     const QFontMetrics metrics(Text_->font());

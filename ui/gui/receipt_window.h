@@ -12,13 +12,13 @@ struct CalcReceipt;
 class TReceiptWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TReceiptWindow(const CalcReceipt &receipt, QWidget *parent = nullptr);
+    explicit TReceiptWindow(const CalcReceipt& receipt, QWidget* parent = nullptr);
 
     // The text shown: "Name: Wert" per line, or the note that there is no receipt.
     QString Text() const;
 
   private:
-    QPlainTextEdit *Text_;
+    QPlainTextEdit* Text_;
 };
 
 } // namespace kalmor

@@ -55,13 +55,14 @@ TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent)
     VarGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     VarGrid_->horizontalHeader()->setHighlightSections(false);
     // The cell padding of the style comes on top of the text.
-    VarGrid_->setColumnWidth(0, std::max(NameColumnWidth, QFontMetrics(font).horizontalAdvance(LongName) + 12));
+    VarGrid_->setColumnWidth(
+        0, std::max(NameColumnWidth, QFontMetrics(font).horizontalAdvance(LongName) + 12));
     VarGrid_->horizontalHeader()->setStretchLastSection(true);
     VarGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VarGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     VarGrid_->setShowGrid(true);
     VarGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed);
+                              QAbstractItemView::AnyKeyPressed);
     VarGrid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     VarGrid_->setToolTip(QStringLiteral("Einfg: Hinzufügen einer neuen Variablen\n"
                                         "Entf: Entfernen der ausgewählten Variablen"));
@@ -149,15 +150,14 @@ void TVarValuesDlg::VarGridAfterEdit(QTableWidgetItem* item) {
     });
 }
 
-void TVarValuesDlg::StandardBtnClick() {
-    SetRows(StandardRows());
-}
+void TVarValuesDlg::StandardBtnClick() { SetRows(StandardRows()); }
 
 bool TVarValuesDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == VarGrid_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Insert) {
-            const int row = VarGrid_->currentRow() < 0 ? VarGrid_->rowCount() : VarGrid_->currentRow();
+            const int row =
+                VarGrid_->currentRow() < 0 ? VarGrid_->rowCount() : VarGrid_->currentRow();
             Filling_ = true;
             VarGrid_->insertRow(row);
             auto* name = new QTableWidgetItem;

@@ -103,9 +103,9 @@ class RepeatedEvaluationTest : public testing::NodeCountTest {
 
 const std::vector<std::pair<Extended, Extended>>& Points() {
     static const std::vector<std::pair<Extended, Extended>> points = {
-        {0.5L, 2.0L},     {0.0L, 0.0L},   {-1.5L, 3.0L}, {1e2000L, -1e2000L}, {3.0L, -0.25L},
-        {-0.0L, 1e-4940L}, {Inf, 1.0L},   {NaN, 2.0L},   {2.0L, Inf},         {1e4000L, 0.5L},
-        {7.0L, 1e-3000L},
+        {0.5L, 2.0L},   {0.0L, 0.0L},      {-1.5L, 3.0L},    {1e2000L, -1e2000L},
+        {3.0L, -0.25L}, {-0.0L, 1e-4940L}, {Inf, 1.0L},      {NaN, 2.0L},
+        {2.0L, Inf},    {1e4000L, 0.5L},   {7.0L, 1e-3000L},
     };
     return points;
 }
@@ -190,15 +190,24 @@ class FormulaGenerator {
         if (depth == 0 || Pick(5) == 0)
             return Leaf();
         switch (Pick(10)) {
-        case 0: return Next(depth - 1) + "+" + Next(depth - 1);
-        case 1: return Next(depth - 1) + "-" + Next(depth - 1);
-        case 2: return "(" + Next(depth - 1) + ")*(" + Next(depth - 1) + ")";
-        case 3: return "(" + Next(depth - 1) + ")/(" + Next(depth - 1) + ")";
-        case 4: return "(" + Next(depth - 1) + ")^(" + Next(depth - 1) + ")";
-        case 5: return "(" + Next(depth - 1) + ")^" + std::to_string(Pick(4));
-        case 6: return "(-" + Next(depth - 1) + ")";
-        case 7: return Leaf() + "*" + Leaf() + "-" + Leaf() + "/" + Leaf();
-        default: return Function() + "(" + Next(depth - 1) + ")";
+        case 0:
+            return Next(depth - 1) + "+" + Next(depth - 1);
+        case 1:
+            return Next(depth - 1) + "-" + Next(depth - 1);
+        case 2:
+            return "(" + Next(depth - 1) + ")*(" + Next(depth - 1) + ")";
+        case 3:
+            return "(" + Next(depth - 1) + ")/(" + Next(depth - 1) + ")";
+        case 4:
+            return "(" + Next(depth - 1) + ")^(" + Next(depth - 1) + ")";
+        case 5:
+            return "(" + Next(depth - 1) + ")^" + std::to_string(Pick(4));
+        case 6:
+            return "(-" + Next(depth - 1) + ")";
+        case 7:
+            return Leaf() + "*" + Leaf() + "-" + Leaf() + "/" + Leaf();
+        default:
+            return Function() + "(" + Next(depth - 1) + ")";
         }
     }
 
@@ -206,14 +215,14 @@ class FormulaGenerator {
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Random_); }
 
     std::string Leaf() {
-        static constexpr const char* Leaves[] = {"x", "y", "x", "y", "2", "0.5", "0",
+        static constexpr const char* Leaves[] = {"x", "y", "x",      "y",       "2",    "0.5", "0",
                                                  "1", "3", "1e2000", "1e-2000", "(-x)", "(-2)"};
         return Leaves[Pick(13)];
     }
 
     std::string Function() {
-        static constexpr const char* Names[] = {"sin",  "exp",  "ln",   "sqrt", "arctan", "sqr",
-                                                "tan",  "cot",  "abs",  "sgn",  "zero",   "frac",
+        static constexpr const char* Names[] = {"sin",  "exp",    "ln",   "sqrt", "arctan", "sqr",
+                                                "tan",  "cot",    "abs",  "sgn",  "zero",   "frac",
                                                 "cosh", "arcsin", "heav", "round"};
         return Names[Pick(16)];
     }
@@ -241,8 +250,8 @@ TEST_F(RepeatedEvaluationTest, NodeByNodeAsTheRoutineEvaluation) {
             const Outcome expected = ByRoutines(byRoutines, x, y);
             const Outcome actual = NodeByNode(reference, x, y);
             EXPECT_TRUE(SameBits(actual.Value, expected.Value))
-                << text << " at x = " << static_cast<double>(x) << ", y = "
-                << static_cast<double>(y) << ": " << static_cast<double>(actual.Value)
+                << text << " at x = " << static_cast<double>(x)
+                << ", y = " << static_cast<double>(y) << ": " << static_cast<double>(actual.Value)
                 << " instead of " << static_cast<double>(expected.Value);
             EXPECT_EQ(actual.Text, expected.Text) << text << " at x = " << static_cast<double>(x);
         }

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/functions/printer.h"
 #include "engine/functions/function_creator.h"
+#include "engine/functions/printer.h"
 #include "engine/parser/math_parser.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_count.h"

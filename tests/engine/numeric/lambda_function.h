@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/functions/math_function.h"
-#include "tests/engine/node_count_test.h"
 #include "engine/values/variable_errors.h"
+#include "tests/engine/node_count_test.h"
 
 namespace kalmor::numeric_test {
 

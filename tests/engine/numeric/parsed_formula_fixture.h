@@ -16,8 +16,8 @@ class ParsedFormulaTest : public NumericTest {
         NumericTest::TearDown();
     }
     // The main function with the formula as its parser's text and x declared.
-    void SetFormula(const std::string &text) {
-        auto *parser = new TKaMathParser(&Main);
+    void SetFormula(const std::string& text) {
+        auto* parser = new TKaMathParser(&Main);
         Main.SetCreator(parser);
         parser->SetText(text);
         Main.DeclareVariable("x");

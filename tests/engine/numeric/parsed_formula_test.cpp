@@ -118,8 +118,7 @@ TEST_F(ParsedFormulaTest, IntegralOfATreeAgreesWithTheWayThroughAnotherFunction)
     const Case cases[] = {
         {"a smooth formula, with a rest piece", "x^2*sin(x)-exp(0-x)", 0.05L, 1.95L, 0.0007L},
         {"ends at a piece boundary", "1/(1+x^2)", -2.0L, 2.0L, 0.25L},
-        {"a pole between the bounds: the error of the first bad point", "1/x", -1.0L, 1.0L,
-         0.125L},
+        {"a pole between the bounds: the error of the first bad point", "1/x", -1.0L, 1.0L, 0.125L},
         {"random numbers: every point draws anew", "x*rnd(1)", 0.0L, 1.0L, 0.01L},
         {"one piece only", "x^3", 0.0L, 1.0L, 1.0L},
     };

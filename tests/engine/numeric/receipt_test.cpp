@@ -20,8 +20,8 @@ using ReceiptTest = ParsedFormulaTest;
 
 TEST_F(ReceiptTest, NewtonSaysWhyItStopped) {
     struct Case {
-        const char *Note;
-        const char *Text;
+        const char* Note;
+        const char* Text;
         Extended Start;
         TKaNewtonStop Reason;
         bool MultipleRoot;
@@ -38,14 +38,14 @@ TEST_F(ReceiptTest, NewtonSaysWhyItStopped) {
         {"ln from a negative start", "ln(x)", -1.0L, TKaNewtonStop::EvaluationError, false},
         {"a zero derivative at the start", "x^2-1", 0.0L, TKaNewtonStop::ZeroDerivative, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         SetFormula(c.Text);
         TKaMathNewtonFunction newton(&Main);
         newton.SharedOther = true;
         newton.SetRunningVariable("x", c.Start);
         newton.Evaluate();
-        const TKaNewtonReceipt &r = newton.Receipt;
+        const TKaNewtonReceipt& r = newton.Receipt;
         EXPECT_EQ(static_cast<int>(r.Reason), static_cast<int>(c.Reason));
         EXPECT_EQ(r.MultipleRoot, c.MultipleRoot);
         EXPECT_EQ(newton.GetErrorText().empty(), c.Reason == TKaNewtonStop::Converged);
@@ -82,11 +82,11 @@ TEST_F(ReceiptTest, NewtonStoppedByTheUser) {
 }
 
 struct SimpsonCase {
-    const char *Text;
+    const char* Text;
     Extended Lower, Upper, Width;
 };
 
-TKaSimpsonReceipt Integrate(TKaMathTreeFunction &main, const SimpsonCase &c, Extended &value) {
+TKaSimpsonReceipt Integrate(TKaMathTreeFunction& main, const SimpsonCase& c, Extended& value) {
     TKaMathIntgNumFunction intg(&main);
     intg.SharedOther = true;
     intg.VarName = "x";
@@ -114,7 +114,7 @@ TEST_F(ReceiptTest, SimpsonEstimateBoundsTheErrorOfSmoothIntegrands) {
          (1 + std::exp(-4.0L) * (5 * std::sin(20.0L) - std::cos(20.0L))) / 26},
         {{"an odd count and a rest piece: x^4", 0.0L, 1.05L, 0.1L}, std::pow(1.05L, 5) / 5},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Integral.Text);
         std::string text = c.Integral.Text;
         if (const auto colon = text.find(": "); colon != std::string::npos)
@@ -143,7 +143,7 @@ TEST_F(ReceiptTest, SimpsonEstimateBoundsTheErrorOfSmoothIntegrands) {
 
 TEST_F(ReceiptTest, SimpsonWarnsWhereItsEstimateCannotBeTrusted) {
     struct Case {
-        const char *Note;
+        const char* Note;
         SimpsonCase Integral;
         bool Jump, TooLarge, TooFew;
     };
@@ -158,7 +158,7 @@ TEST_F(ReceiptTest, SimpsonWarnsWhereItsEstimateCannotBeTrusted) {
         {"one subinterval: no halving", {"x^2", 0.0L, 1.0L, 0.6L}, false, false, true},
         {"a value near 0 with coarse pieces", {"sin(x)", 0.0L, 6.2832L, 0.7L}, false, true, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         SetFormula(c.Integral.Text);
         Extended value = 0.0L;
@@ -172,8 +172,8 @@ TEST_F(ReceiptTest, SimpsonWarnsWhereItsEstimateCannotBeTrusted) {
 
 TEST_F(ReceiptTest, DerivativeEstimateCoversTheTrueErrorAndWarnsWhereItExceedsTheValue) {
     struct Case {
-        const char *Note;
-        const char *Text;
+        const char* Note;
+        const char* Text;
         Extended X0;
         std::int32_t Level;
         Extended Exact;
@@ -188,7 +188,7 @@ TEST_F(ReceiptTest, DerivativeEstimateCoversTheTrueErrorAndWarnsWhereItExceedsTh
          true},
         {"a third derivative with the fixed step", "exp(x)", 0.0L, 3, 1.0L, true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
         SetFormula(c.Text);
         TKaMathDiffNumFunction diff(&Main);
@@ -198,7 +198,7 @@ TEST_F(ReceiptTest, DerivativeEstimateCoversTheTrueErrorAndWarnsWhereItExceedsTh
         diff.SetLevel(c.Level);
         diff.Evaluate();
         ASSERT_EQ(diff.GetErrorText(), "");
-        const TKaDiffNumReceipt &r = diff.Receipt;
+        const TKaDiffNumReceipt& r = diff.Receipt;
         ASSERT_TRUE(r.HasEstimate);
         EXPECT_LE(std::fabs(diff.Value - c.Exact), r.Estimate)
             << static_cast<double>(diff.Value) << " estimate " << static_cast<double>(r.Estimate);

@@ -68,14 +68,14 @@ TEST(ValueToStr, RoundsOnceBelowTheMidpoint) {
         const char* Text;
     };
     const Case cases[] = {
-        {1.2345678901234549999L, "1.23456789012345"},     // 1.23456789012345499994...
-        {-1.2345678901234549999L, "-1.23456789012345"},   // the same below zero
+        {1.2345678901234549999L, "1.23456789012345"},         // 1.23456789012345499994...
+        {-1.2345678901234549999L, "-1.23456789012345"},       // the same below zero
         {1.2345678901234549999e-10L, "1.23456789012345E-10"}, // 1.23456789012345499989...E-10
         {1.2345678901234549999e20L, "1.23456789012345E+20"},  // 123456789012345499992000
         {0.0012345678901234549999L, "0.00123456789012345"},   // 1.23456789012345499985...E-3
-        {9.9999999999999949999L, "9.99999999999999"},     // 9.99999999999999499965..., no carry
-        {1000000000000005000.0L, "1.00000000000001E+18"}, // the midpoint itself raises
-        {1234567890123454999.0L, "1.23456789012345E+18"}, // whole, 4999 after the 15th digit
+        {9.9999999999999949999L, "9.99999999999999"},         // 9.99999999999999499965..., no carry
+        {1000000000000005000.0L, "1.00000000000001E+18"},     // the midpoint itself raises
+        {1234567890123454999.0L, "1.23456789012345E+18"},     // whole, 4999 after the 15th digit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -106,8 +106,7 @@ TEST(ValueToStr, IntegerTypes) {
         {"int64 negative", dtInt64, -12, "-1.20000000000000E+0001"},
         {"int64 zero", dtInt64, 0, " 0.00000000000000E+0000"},
         {"comp is cleaned", dtComp, 12, "12"},
-        {"comp minimum", dtComp, std::numeric_limits<std::int64_t>::min(),
-         "-9.22337203685478E+18"},
+        {"comp minimum", dtComp, std::numeric_limits<std::int64_t>::min(), "-9.22337203685478E+18"},
         {"comp 15 digits plain", dtComp, 999999999999999, "999999999999999"},
         {"comp 16 digits round", dtComp, 9999999999999995, "1E+16"},
     };
@@ -151,7 +150,8 @@ TEST(ValueToStr, SpecialExtendedEncodings) {
         {"NaN has no sign", {0xC000000000000001ULL, 0xFFFF}, "NAN"},
         {"pseudo-infinity", {0, 0x7FFF}, "NAN"},
         {"unnormal: integer bit clear", {0x4000000000000000ULL, 0x3FFF}, "NAN"},
-        {"pseudo-subnormal has the value of exponent 1", {0x8000000000000000ULL, 0},
+        {"pseudo-subnormal has the value of exponent 1",
+         {0x8000000000000000ULL, 0},
          "3.36210314311209E-4932"},
         {"negative zero encoding", {0, 0x8000}, "0"},
     };

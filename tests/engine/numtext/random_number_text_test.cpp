@@ -26,10 +26,18 @@ struct Sample {
 Sample Draw(std::mt19937_64& random, int region) {
     Sample s{(random() & 1) != 0, 0, random()};
     switch (region) {
-    case 0: s.ExponentField = static_cast<int>(random() % 0x7FFF); break;
-    case 1: s.ExponentField = 16383 - 60 + static_cast<int>(random() % 120); break;
-    case 2: s.ExponentField = static_cast<int>(random() % 2); break;
-    case 3: s.ExponentField = 0x7FFE - static_cast<int>(random() % 3); break;
+    case 0:
+        s.ExponentField = static_cast<int>(random() % 0x7FFF);
+        break;
+    case 1:
+        s.ExponentField = 16383 - 60 + static_cast<int>(random() % 120);
+        break;
+    case 2:
+        s.ExponentField = static_cast<int>(random() % 2);
+        break;
+    case 3:
+        s.ExponentField = 0x7FFE - static_cast<int>(random() % 3);
+        break;
     default:
         // Few significant bits: exact short decimals, ties at the 16th digit.
         s.ExponentField = 16383 - 20 + static_cast<int>(random() % 80);

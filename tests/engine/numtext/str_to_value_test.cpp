@@ -64,16 +64,18 @@ TEST(StrToValue, FloatingTypes) {
         {"hex is for integer types only", "$FF", 0},
         {"tab is not skipped", "\t1", 0},
         {"correctly rounded", "0.1", 0.1L},
-        {"many digits", "3.14159265358979323846264338327950288", 3.14159265358979323846264338327950288L},
+        {"many digits", "3.14159265358979323846264338327950288",
+         3.14159265358979323846264338327950288L},
         {"leading zeros of a big exponent", "1e0004000", 1e4000L},
         {"subnormal result", "4e-4951", std::numeric_limits<Extended>::denorm_min()},
         {"below half the smallest subnormal", "1.8e-4951", 0},
-        {"above half the smallest subnormal", "1.9e-4951", std::numeric_limits<Extended>::denorm_min()},
+        {"above half the smallest subnormal", "1.9e-4951",
+         std::numeric_limits<Extended>::denorm_min()},
         {"largest extended", "1.18973149535723176502e4932", std::numeric_limits<Extended>::max()},
-        {"halfway 1 + 2^-64 ties to even", "1.0000000000000000000542101086242752217003726400434970855712890625", 1.0L},
+        {"halfway 1 + 2^-64 ties to even",
+         "1.0000000000000000000542101086242752217003726400434970855712890625", 1.0L},
         {"just above halfway rounds up",
-         "1.00000000000000000005421010862427522170037264004349708557128906250001",
-         1.0L + 0x1p-63L},
+         "1.00000000000000000005421010862427522170037264004349708557128906250001", 1.0L + 0x1p-63L},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Note);
@@ -127,14 +129,36 @@ TEST(StrToValue, OtherStorageTypes) {
         std::memcpy(&raw, value, 8);
         Extended read = 0;
         switch (c.Type) {
-        case dtWord: read = static_cast<std::uint16_t>(raw); break;
-        case dtInteger: read = static_cast<std::int16_t>(raw); break;
-        case dtLongInt: read = static_cast<std::int32_t>(raw); break;
+        case dtWord:
+            read = static_cast<std::uint16_t>(raw);
+            break;
+        case dtInteger:
+            read = static_cast<std::int16_t>(raw);
+            break;
+        case dtLongInt:
+            read = static_cast<std::int32_t>(raw);
+            break;
         case dtInt64:
-        case dtComp: read = static_cast<Extended>(raw); break;
-        case dtSingle: read = [&] { float f; std::memcpy(&f, value, 4); return f; }(); break;
-        case dtDouble: read = [&] { double d; std::memcpy(&d, value, 8); return d; }(); break;
-        case dtReal48: read = Real48ToExtended(value); break;
+        case dtComp:
+            read = static_cast<Extended>(raw);
+            break;
+        case dtSingle:
+            read = [&] {
+                float f;
+                std::memcpy(&f, value, 4);
+                return f;
+            }();
+            break;
+        case dtDouble:
+            read = [&] {
+                double d;
+                std::memcpy(&d, value, 8);
+                return d;
+            }();
+            break;
+        case dtReal48:
+            read = Real48ToExtended(value);
+            break;
         }
         EXPECT_EQ(read, c.Value);
         const int size = SizeOfDataType(c.Type);
@@ -171,10 +195,11 @@ TEST(StrToValue, ShortTextsOfRandomValuesRoundTrip) {
     std::mt19937_64 random(21);
     for (int i = 0; i < 2000; ++i) {
         const std::uint64_t m = random() | (std::uint64_t{1} << 63);
-        const Extended x = std::ldexp(static_cast<Extended>(m), static_cast<int>(random() % 32000) - 16063);
+        const Extended x =
+            std::ldexp(static_cast<Extended>(m), static_cast<int>(random() % 32000) - 16063);
         char buffer[64];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, x,
-                                       std::chars_format::scientific, 20).ptr;
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 20).ptr;
         ASSERT_EQ(ReadExtended(std::string(buffer, end)), x) << std::string(buffer, end);
     }
 }

@@ -22,8 +22,8 @@ class ErrorSpanTest : public testing::NodeCountTest {
         Main.SetTree(nullptr);
         NodeCountTest::TearDown();
     }
-    TKaMathParser &Parse(const std::string &text) {
-        auto *parser = new TKaMathParser(&Main);
+    TKaMathParser& Parse(const std::string& text) {
+        auto* parser = new TKaMathParser(&Main);
         Main.SetCreator(parser);
         parser->SetText(text);
         parser->Execute();
@@ -32,7 +32,7 @@ class ErrorSpanTest : public testing::NodeCountTest {
     TKaMathTreeFunction Main;
 };
 
-int Characters(const std::string &text) {
+int Characters(const std::string& text) {
     int count = 0;
     for (const char c : text)
         count += IsUtf8Continuation(c) ? 0 : 1;
@@ -41,7 +41,7 @@ int Characters(const std::string &text) {
 
 TEST_F(ErrorSpanTest, EveryKindOfRefusalSaysWhereAndWhy) {
     struct Case {
-        const char *Note;
+        const char* Note;
         std::string Text;
         int First, Last; // 1-based characters, inclusive
         std::string Reason;
@@ -72,9 +72,9 @@ TEST_F(ErrorSpanTest, EveryKindOfRefusalSaysWhereAndWhy) {
          "Listenindex außerhalb des zulässigen Bereichs"},
         {"the nesting limit", nested, 0, 0, std::string(MsgNestingTooDeep)},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
-        TKaMathParser &parser = Parse(c.Text);
+        TKaMathParser& parser = Parse(c.Text);
         EXPECT_EQ(parser.ErrorText, MsgSyntaxError);
         EXPECT_EQ(parser.ErrorReason, c.Reason);
         if (c.First > 0) {
@@ -92,7 +92,7 @@ TEST_F(ErrorSpanTest, TheNodeLimitOfALongFormula) {
     for (int i = 0; i < 40; ++i)
         text += "+x";
     MaxNodeCountGuard limit(NodeCount() + 20);
-    TKaMathParser &parser = Parse(text);
+    TKaMathParser& parser = Parse(text);
     EXPECT_EQ(parser.ErrorText, MsgSyntaxError);
     EXPECT_FALSE(parser.ErrorReason.empty());
     EXPECT_GE(parser.ErrorFirst, 2);
@@ -102,7 +102,7 @@ TEST_F(ErrorSpanTest, TheNodeLimitOfALongFormula) {
 TEST_F(ErrorSpanTest, AcceptedFormulasCarryNoPlace) {
     for (const std::string text : {"1+2", "sin(x)^2", "(1)", "-x!"}) {
         SCOPED_TRACE(text);
-        TKaMathParser &parser = Parse(text);
+        TKaMathParser& parser = Parse(text);
         EXPECT_EQ(parser.ErrorText, "");
         EXPECT_EQ(parser.ErrorFirst, 0);
         EXPECT_EQ(parser.ErrorReason, "");
@@ -120,7 +120,7 @@ TEST_F(ErrorSpanTest, EverySpanOfAGeneratedRefusalLiesInsideTheFormula) {
         const int length = 1 + static_cast<int>(random() % 9);
         for (int k = 0; k < length; ++k)
             text += pieces[random() % pieces.size()];
-        TKaMathParser &parser = Parse(text);
+        TKaMathParser& parser = Parse(text);
         if (parser.ErrorText.empty())
             continue;
         ++refused;

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "engine/numtext/decimal_text.h"
 #include "engine/functions/creator_errors.h"
+#include "engine/numtext/decimal_text.h"
 #include "engine/platform/decimal_separator.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_count.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/functions/tree_function.h"
 #include "engine/functions/creator_errors.h"
+#include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
 #include "engine/parser/nesting_limit.h"
-#include "engine/platform/engine_messages.h"
 #include "engine/parser/template_to_tree.h"
 #include "engine/parser/tokenizer.h"
+#include "engine/platform/engine_messages.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_count.h"
 #include "engine/tree/node_errors.h"

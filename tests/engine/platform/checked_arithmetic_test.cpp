@@ -32,15 +32,19 @@ TEST(CheckedArithmetic, FaultsAndResults) {
         {"quotient beyond the range", [] { return CheckedDiv(Max, 0.5L); }, Fault::Overflow, 0},
         {"underflow is no fault", [] { return CheckedMul(1e-4000L, 1e-4000L); }, Fault::None, 0},
         {"exp of a huge argument", [] { return CheckedExp(20000.0L); }, Fault::Overflow, 0},
-        {"exp of a very negative argument is 0", [] { return CheckedExp(-20000.0L); }, Fault::None, 0},
+        {"exp of a very negative argument is 0", [] { return CheckedExp(-20000.0L); }, Fault::None,
+         0},
         {"ln 0", [] { return CheckedLn(0.0L); }, Fault::InvalidOp, 0},
         {"ln of a negative number", [] { return CheckedLn(-1.0L); }, Fault::InvalidOp, 0},
         {"sqrt of a negative number", [] { return CheckedSqrt(-1e-4000L); }, Fault::InvalidOp, 0},
         {"sqrt of -0 is -0", [] { return CheckedSqrt(-0.0L); }, Fault::None, 0},
-        {"trunc beyond 64 bits", [] { return Extended(CheckedTruncToInt64(9.3e18L)); }, Fault::InvalidOp, 0},
+        {"trunc beyond 64 bits", [] { return Extended(CheckedTruncToInt64(9.3e18L)); },
+         Fault::InvalidOp, 0},
         {"trunc toward zero", [] { return Extended(CheckedTruncToInt64(-2.9L)); }, Fault::None, -2},
-        {"round ties to even down", [] { return Extended(CheckedRoundToInt64(2.5L)); }, Fault::None, 2},
-        {"round ties to even up", [] { return Extended(CheckedRoundToInt64(-3.5L)); }, Fault::None, -4},
+        {"round ties to even down", [] { return Extended(CheckedRoundToInt64(2.5L)); }, Fault::None,
+         2},
+        {"round ties to even up", [] { return Extended(CheckedRoundToInt64(-3.5L)); }, Fault::None,
+         -4},
         {"-2^63 fits", [] { return Extended(CheckedRoundToInt64(-9223372036854775808.0L)); },
          Fault::None, -9223372036854775808.0L},
         {"2^63 does not", [] { return Extended(CheckedRoundToInt64(9223372036854775808.0L)); },
@@ -49,10 +53,18 @@ TEST(CheckedArithmetic, FaultsAndResults) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Note);
         switch (c.Expected) {
-        case Fault::None: EXPECT_EQ(c.Run(), c.Value); break;
-        case Fault::InvalidOp: EXPECT_THROW(c.Run(), EInvalidOp); break;
-        case Fault::ZeroDivide: EXPECT_THROW(c.Run(), EZeroDivide); break;
-        case Fault::Overflow: EXPECT_THROW(c.Run(), EOverflow); break;
+        case Fault::None:
+            EXPECT_EQ(c.Run(), c.Value);
+            break;
+        case Fault::InvalidOp:
+            EXPECT_THROW(c.Run(), EInvalidOp);
+            break;
+        case Fault::ZeroDivide:
+            EXPECT_THROW(c.Run(), EZeroDivide);
+            break;
+        case Fault::Overflow:
+            EXPECT_THROW(c.Run(), EOverflow);
+            break;
         }
     }
 }

@@ -26,7 +26,8 @@ TEST(TextCase, UpperCase) {
         {"capitals stay", "ÄÖÜŠ", "ÄÖÜŠ"},
         {"three-byte characters pass", "€x", "€X"},
         {"Cyrillic is not a code-page letter", "ж", "ж"},
-        {"a broken sequence passes byte by byte", std::string("\xC3") + "a", std::string("\xC3") + "A"},
+        {"a broken sequence passes byte by byte", std::string("\xC3") + "a",
+         std::string("\xC3") + "A"},
         {"empty", "", ""},
     };
     for (const auto& c : cases) {
@@ -62,8 +63,26 @@ TEST(TextCase, ComparisonOrdersAsTheUpperCasedTexts) {
     // Random names from pieces that upper-case to one, two or three bytes, or pass unchanged:
     // the order must be that of the upper-cased texts compared byte by byte.
     const std::string pieces[] = {
-        "a", "Z", "z", "_", "1", "\x7F", "ä", "Ä", "ÿ", "Ÿ", "š", "ß", "÷", "€", "ж",
-        "\xC3", "\x80", "\xFF", "\xC1\xA1" /* overlong a */, "\xC0\x80" /* overlong NUL */,
+        "a",
+        "Z",
+        "z",
+        "_",
+        "1",
+        "\x7F",
+        "ä",
+        "Ä",
+        "ÿ",
+        "Ÿ",
+        "š",
+        "ß",
+        "÷",
+        "€",
+        "ж",
+        "\xC3",
+        "\x80",
+        "\xFF",
+        "\xC1\xA1" /* overlong a */,
+        "\xC0\x80" /* overlong NUL */,
         std::string(1, '\0'),
     };
     constexpr unsigned count = sizeof pieces / sizeof pieces[0];

@@ -88,9 +88,9 @@ TEST_F(DifferencerTest, PiecewiseFunctionsAndFactorialAreRefused) {
         const char* Formula;
         const char* Message;
     };
-    for (const Refusal& c : {Refusal{"abs(x)", "abs nicht stetig!"},
-                             Refusal{"1+round(2*x)", "round nicht stetig!"},
-                             Refusal{"x!", "! nicht stetig!"}}) {
+    for (const Refusal& c :
+         {Refusal{"abs(x)", "abs nicht stetig!"}, Refusal{"1+round(2*x)", "round nicht stetig!"},
+          Refusal{"x!", "! nicht stetig!"}}) {
         Derivation d(Parsed(c.Formula), 1, "");
         EXPECT_EQ(d.Differencer->ErrorText, "Fehler im Differenzieren") << c.Formula;
         EXPECT_EQ(d.Result->Tree(), nullptr) << c.Formula;
@@ -275,7 +275,8 @@ TEST_F(DifferencerTest, AgreesWithCentralDifferences) {
 TEST_F(DifferencerTest, DerivativeSizeIsTheSizeOfTheDerivative) {
     RandomFormula generator(5151);
     std::vector<std::string> texts = {"x^2*sin(x)*exp(x)", "(x+1)*(x+2)*(x+3)", "2*x*y*x",
-                                      "x*(-x)*3", "sin(x)*y", "y", "-(x*x)+x"};
+                                      "x*(-x)*3",          "sin(x)*y",          "y",
+                                      "-(x*x)+x"};
     for (int round = 0; round < 150; ++round)
         texts.push_back(generator.Next(4));
     for (const std::string& text : texts) {

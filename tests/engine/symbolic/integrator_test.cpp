@@ -64,7 +64,8 @@ class IntegratorTest : public SymbolicTest {};
 TEST_F(IntegratorTest, RulesTextForText) {
     for (const IntegrateCase& c : IntegrateCases) {
         Integration in(Parsed(c.Formula));
-        ASSERT_TRUE(in.Integrator->ErrorText.empty()) << c.Formula << ": " << in.Integrator->ErrorText;
+        ASSERT_TRUE(in.Integrator->ErrorText.empty())
+            << c.Formula << ": " << in.Integrator->ErrorText;
         ASSERT_NE(in.Result->Tree(), nullptr) << c.Formula;
         EXPECT_EQ(Printed(*in.Result), c.Raw) << c.Formula << ": " << c.Why;
         Simplify(*in.Result);
@@ -173,21 +174,22 @@ TEST_F(IntegratorTest, DifferentiatedBackGivesTheFormula) {
         Extended High;
     };
     constexpr Case Cases[] = {
-        {"arcsin(x/2)", -1.5L, 1.5L},      {"arccos(0.5*x-0.25)", -1.2L, 1.5L},
-        {"arctan(3*x+1)", -2.0L, 2.0L},    {"arccot(x+0.5)", 0.1L, 2.0L},
-        {"tanh(2*x)", -2.0L, 2.0L},        {"coth(x/3)", 0.2L, 3.0L},
-        {"coth(x)", -3.0L, -0.2L},         {"arcsinh(x-1)", -2.0L, 2.0L},
-        {"arccosh(2*x)", 0.6L, 3.0L},      {"arctanh(x/3)", -2.5L, 2.5L},
-        {"arccoth(x+2)", -0.8L, 2.0L},     {"x^(-1)", -2.0L, -0.3L},
-        {"(3-2*x)^(0-1)", -1.0L, 1.2L},    {"5*(x+1)^3-x/4", -2.0L, 2.0L},
+        {"arcsin(x/2)", -1.5L, 1.5L},       {"arccos(0.5*x-0.25)", -1.2L, 1.5L},
+        {"arctan(3*x+1)", -2.0L, 2.0L},     {"arccot(x+0.5)", 0.1L, 2.0L},
+        {"tanh(2*x)", -2.0L, 2.0L},         {"coth(x/3)", 0.2L, 3.0L},
+        {"coth(x)", -3.0L, -0.2L},          {"arcsinh(x-1)", -2.0L, 2.0L},
+        {"arccosh(2*x)", 0.6L, 3.0L},       {"arctanh(x/3)", -2.5L, 2.5L},
+        {"arccoth(x+2)", -0.8L, 2.0L},      {"x^(-1)", -2.0L, -0.3L},
+        {"(3-2*x)^(0-1)", -1.0L, 1.2L},     {"5*(x+1)^3-x/4", -2.0L, 2.0L},
         {"sinh(x)-cosh(2*x)", -1.0L, 1.0L}, {"sqr(x)+sqrt(x)+log(x)+ld(x)", 0.2L, 3.0L},
-        {"x^2^(-1)", 0.4L, 2.1L},          {"x^2^(1+2)", -1.0L, 1.0L},
-        {"x^2^(1/1)", -1.0L, 1.0L},        {"x^(-1)^(2-1)", 0.3L, 2.0L},
+        {"x^2^(-1)", 0.4L, 2.1L},           {"x^2^(1+2)", -1.0L, 1.0L},
+        {"x^2^(1/1)", -1.0L, 1.0L},         {"x^(-1)^(2-1)", 0.3L, 2.0L},
         {"(2*x+1)^3^(1+1)", -1.0L, 1.0L},
     };
     for (const Case& c : Cases) {
         Integration in(Parsed(c.Formula));
-        ASSERT_TRUE(in.Integrator->ErrorText.empty()) << c.Formula << ": " << in.Integrator->ErrorText;
+        ASSERT_TRUE(in.Integrator->ErrorText.empty())
+            << c.Formula << ": " << in.Integrator->ErrorText;
         Simplify(*in.Result);
         std::unique_ptr<TKaMathTreeFunction> formula = Parsed(c.Formula);
         for (int i = 0; i <= 4; ++i) {
@@ -230,8 +232,10 @@ TEST_F(IntegratorTest, LaterExponentsMergeByTheirValue) {
         const char* Simplified;
     };
     constexpr Case Cases[] = {
-        {"x^2^(-1)", "1/(-1)*x^(-1)"},   {"x^2^(1+2)", "1/7*x^7"},
-        {"x^2^(1/1)", "1/3*x^3"},        {"x^(-1)^(2-1)", "ln(abs(x))"},
+        {"x^2^(-1)", "1/(-1)*x^(-1)"},
+        {"x^2^(1+2)", "1/7*x^7"},
+        {"x^2^(1/1)", "1/3*x^3"},
+        {"x^(-1)^(2-1)", "ln(abs(x))"},
         {"(2*x+1)^3^(1+1)", "1/7*(2*x+1)^7/2"},
     };
     for (const Case& c : Cases) {
@@ -281,8 +285,10 @@ TEST_F(IntegratorTest, RandomAntiderivativesHaveTheFormulaAsSlope) {
             if (!ValueAt(*formula, x, expected) || std::fabs(expected) > 1e6L ||
                 !ValueAt(*formula, x + h, above) || !ValueAt(*formula, x - h, below))
                 continue;
-            ASSERT_TRUE(AntiderivativeAt(in, x + h, above)) << text << " -> " << Printed(*in.Result);
-            ASSERT_TRUE(AntiderivativeAt(in, x - h, below)) << text << " -> " << Printed(*in.Result);
+            ASSERT_TRUE(AntiderivativeAt(in, x + h, above))
+                << text << " -> " << Printed(*in.Result);
+            ASSERT_TRUE(AntiderivativeAt(in, x - h, below))
+                << text << " -> " << Printed(*in.Result);
             EXPECT_NEAR(static_cast<double>((above - below) / (2.0L * h)),
                         static_cast<double>(expected),
                         1e-5 * (1.0 + std::fabs(static_cast<double>(expected))))

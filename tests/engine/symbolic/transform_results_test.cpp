@@ -26,13 +26,42 @@ namespace {
 
 // Hand-picked formulas beside the benchmark set: rule corners of the simplifier and the
 // differencer (nested powers, variable exponents, letter case, several variables, zeros).
-constexpr const char* ExtraFormulas[] = {
-    "x^3", "x*sin(x)", "sin(2*x)*exp(x^2)", "(x^2+1)/(x-1)", "arctan(x)/sqrt(1+x^2)",
-    "x^2*sin(x)*exp(x)", "x^2^0.5", "(x^2)^0.5", "2^x", "x^x", "1/x", "3/x", "0/x", "x/0",
-    "arccos(2*x)", "tan(x)*cot(x)", "ln(x)*log(x)*ld(x)", "x+x+x-x", "-(-x)", "x-x", "X*x+x",
-    "y*x+y^2*x^3", "sqr(x)/sqrt(x)", "sinh(x)*cosh(x)/tanh(x)", "coth(x)+arcsinh(x)",
-    "arccosh(x)*arctanh(x)-arccot(x)", "arcsin(x)^2", "exp(-x)*0*x", "1*x*1", "(x*x)^2*x",
-    "x/y/2/x", "-1*(-x)", "(-2)^x", "2*x^2-2*x^2", "5", "y"};
+constexpr const char* ExtraFormulas[] = {"x^3",
+                                         "x*sin(x)",
+                                         "sin(2*x)*exp(x^2)",
+                                         "(x^2+1)/(x-1)",
+                                         "arctan(x)/sqrt(1+x^2)",
+                                         "x^2*sin(x)*exp(x)",
+                                         "x^2^0.5",
+                                         "(x^2)^0.5",
+                                         "2^x",
+                                         "x^x",
+                                         "1/x",
+                                         "3/x",
+                                         "0/x",
+                                         "x/0",
+                                         "arccos(2*x)",
+                                         "tan(x)*cot(x)",
+                                         "ln(x)*log(x)*ld(x)",
+                                         "x+x+x-x",
+                                         "-(-x)",
+                                         "x-x",
+                                         "X*x+x",
+                                         "y*x+y^2*x^3",
+                                         "sqr(x)/sqrt(x)",
+                                         "sinh(x)*cosh(x)/tanh(x)",
+                                         "coth(x)+arcsinh(x)",
+                                         "arccosh(x)*arctanh(x)-arccot(x)",
+                                         "arcsin(x)^2",
+                                         "exp(-x)*0*x",
+                                         "1*x*1",
+                                         "(x*x)^2*x",
+                                         "x/y/2/x",
+                                         "-1*(-x)",
+                                         "(-2)^x",
+                                         "2*x^2-2*x^2",
+                                         "5",
+                                         "y"};
 
 // Random formulas of the property tests' generator.
 constexpr int RandomCount = 200;

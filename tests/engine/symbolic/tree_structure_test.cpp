@@ -20,9 +20,9 @@ class TreeStructureTest : public SymbolicTest {};
 TEST_F(TreeStructureTest, TextAndSignatureReadFromTheKey) {
     // Brackets, negative numbers at the front and inside, names differing in letter case,
     // functions of several kinds, and the unsimplified derivatives of random formulas.
-    std::vector<std::string> texts = {"-2*x",      "x*(-2)",        "(-2)^x",      "x-(-3)",
-                                      "-(x+1)*y",  "(x*y)/(x/y)",   "x^(y^2)",     "(-x)!",
-                                      "X+x-xX",    "sin(x)*ln(-x)", "1E300*x",     "0.1+0.2"};
+    std::vector<std::string> texts = {"-2*x",     "x*(-2)",        "(-2)^x",  "x-(-3)",
+                                      "-(x+1)*y", "(x*y)/(x/y)",   "x^(y^2)", "(-x)!",
+                                      "X+x-xX",   "sin(x)*ln(-x)", "1E300*x", "0.1+0.2"};
     RandomFormula generator(8080);
     for (int i = 0; i < 120; ++i)
         texts.push_back(generator.Next(4));

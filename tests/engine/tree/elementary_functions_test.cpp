@@ -110,8 +110,9 @@ TEST_F(ElementaryFunctions, AgreeWithReferenceToFullPrecision) {
         const Extended expected = std::strtold(c.Reference, nullptr);
         const Extended got = c.Function(c.Argument);
         EXPECT_LE(std::fabs(got - expected), Tolerance * std::fabs(expected))
-            << c.Name << "(" << static_cast<double>(c.Argument) << ") = " << static_cast<double>(got)
-            << ", relative error " << static_cast<double>(std::fabs(got / expected - 1.0L));
+            << c.Name << "(" << static_cast<double>(c.Argument)
+            << ") = " << static_cast<double>(got) << ", relative error "
+            << static_cast<double>(std::fabs(got / expected - 1.0L));
     }
 }
 
@@ -175,8 +176,9 @@ TEST_F(ElementaryFunctions, IntPower) {
         Extended Expected;
     };
     const Case cases[] = {
-        {2.0L, 3, 8.0L}, {2.0L, 0, 1.0L}, {2.0L, -2, 0.25L}, {-3.0L, 3, -27.0L},
-        {0.0L, 0, 1.0L}, {10.0L, -3, 1.0L / 1000.0L}, {2.0L, 16000, 0x1p16000L},
+        {2.0L, 3, 8.0L},           {2.0L, 0, 1.0L}, {2.0L, -2, 0.25L},
+        {-3.0L, 3, -27.0L},        {0.0L, 0, 1.0L}, {10.0L, -3, 1.0L / 1000.0L},
+        {2.0L, 16000, 0x1p16000L},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IntPower(c.X, c.N), c.Expected) << static_cast<double>(c.X) << "^" << c.N;

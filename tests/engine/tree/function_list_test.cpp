@@ -36,11 +36,20 @@ TEST_F(FunctionNames, FindsNamesWithoutRegardToCase) {
         int Code; // -1: not a function name
     };
     const Case cases[] = {
-        {"arcsinh", fnArcSinh}, {"ARCSINH", fnArcSinh}, {"ArcSinh", fnArcSinh},
-        {"Int", fnTrunc},       {"TRUNC", fnTrunc},     {"heav", fnHeav},
-        {"ld", fnLd},           {"Pi", -1},             {"e", -1},
-        {"sinus", -1},          {"", -1},               {"Si", -1},
-        {"arcsinhx", -1},       {"Ä", -1},
+        {"arcsinh", fnArcSinh},
+        {"ARCSINH", fnArcSinh},
+        {"ArcSinh", fnArcSinh},
+        {"Int", fnTrunc},
+        {"TRUNC", fnTrunc},
+        {"heav", fnHeav},
+        {"ld", fnLd},
+        {"Pi", -1},
+        {"e", -1},
+        {"sinus", -1},
+        {"", -1},
+        {"Si", -1},
+        {"arcsinhx", -1},
+        {"Ä", -1},
     };
     for (const Case& c : cases) {
         const int position = list.FindFunction(c.Name);

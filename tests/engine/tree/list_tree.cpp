@@ -57,11 +57,21 @@ class ListReader {
     void WriteValue(const std::string& word, Extended value, std::byte* dest) const {
         const long long whole = std::strtoll(word.c_str(), nullptr, 10);
         switch (Type_) {
-        case dtWord: Save(dest, static_cast<std::uint16_t>(whole)); return;
-        case dtInteger: Save(dest, static_cast<std::int16_t>(whole)); return;
-        case dtLongInt: Save(dest, static_cast<std::int32_t>(whole)); return;
-        case dtComp: Save(dest, static_cast<std::int64_t>(whole)); return;
-        default: StoreExtended(dest, Type_, value); return;
+        case dtWord:
+            Save(dest, static_cast<std::uint16_t>(whole));
+            return;
+        case dtInteger:
+            Save(dest, static_cast<std::int16_t>(whole));
+            return;
+        case dtLongInt:
+            Save(dest, static_cast<std::int32_t>(whole));
+            return;
+        case dtComp:
+            Save(dest, static_cast<std::int64_t>(whole));
+            return;
+        default:
+            StoreExtended(dest, Type_, value);
+            return;
         }
     }
     template <typename T> static void Save(std::byte* dest, T value) {

@@ -1,6 +1,7 @@
 // Trees written as nested lists for tests: "(+ 2 (* 3 x))", "(sin x)", "(neg 1)", "(! 5)".
 // Numbers are extended constants, "null" an empty child slot, "#N" the node code N, other
-// words variables of the given depot; whole numbers of the integer types are taken exactly; every node is of dtExtended unless a type is given.
+// words variables of the given depot; whole numbers of the integer types are taken exactly; every
+// node is of dtExtended unless a type is given.
 #pragma once
 
 #include <cstdint>

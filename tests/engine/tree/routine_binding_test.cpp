@@ -31,9 +31,8 @@ TEST_F(RoutineBinding, TypesWithoutArithmeticAreRefusedAtCreation) {
 }
 
 TEST_F(RoutineBinding, LeavesOfEveryTypeCopyTheirBytes) {
-    const std::array<std::byte, 8> value = {std::byte{1}, std::byte{2}, std::byte{3},
-                                            std::byte{4}, std::byte{5}, std::byte{6},
-                                            std::byte{7}, std::byte{8}};
+    const std::array<std::byte, 8> value = {std::byte{1}, std::byte{2}, std::byte{3}, std::byte{4},
+                                            std::byte{5}, std::byte{6}, std::byte{7}, std::byte{8}};
     for (const std::uint8_t type : {dtByte, dtShortInt, dtInt64, dtWord, dtDouble}) {
         NodePtr leaf = TKaOperatorNode::CreateConstant(type, value.data());
         std::array<std::byte, 16> dest{};

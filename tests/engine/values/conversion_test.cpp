@@ -126,8 +126,8 @@ TEST(TypeConversion, ReadsStoredBytesExactly) {
 }
 
 TEST(TypeConversion, TypesWithoutConversion) {
-    for (const std::uint8_t type : {std::uint8_t{dtByte}, std::uint8_t{dtShortInt},
-                                    std::uint8_t{11}, std::uint8_t{255}}) {
+    for (const std::uint8_t type :
+         {std::uint8_t{dtByte}, std::uint8_t{dtShortInt}, std::uint8_t{11}, std::uint8_t{255}}) {
         SCOPED_TRACE(int(type));
         std::byte block[16] = {};
         EXPECT_THROW(ValueAsExtended(block, type), EWrongDataType);

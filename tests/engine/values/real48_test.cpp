@@ -57,7 +57,9 @@ TEST(Real48, Encoding) {
         {"below the smallest value gives 0", 0x1p-129L, {0, 0, 0, 0, 0, 0}},
         {"far below gives 0", -1e-300L, {0, 0, 0, 0, 0, 0}},
         {"largest value", Largest, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
-        {"rounds down to the largest value", Largest + 0x1p85L, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
+        {"rounds down to the largest value",
+         Largest + 0x1p85L,
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Note);
@@ -74,9 +76,7 @@ TEST(Real48, Overflow) {
     }
 }
 
-TEST(Real48, ZeroExponentByteIsZero) {
-    EXPECT_EQ(Decode({0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), 0.0L);
-}
+TEST(Real48, ZeroExponentByteIsZero) { EXPECT_EQ(Decode({0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), 0.0L); }
 
 TEST(Real48, RandomValuesRoundTrip) {
     // Every six-byte value with a non-zero exponent byte decodes exactly and encodes back.

@@ -155,8 +155,8 @@ TEST(VarDepot, SetAsExtendedThroughTheDepot) {
         Extended Stored;
     };
     const Case cases[] = {
-        {"integer 2.5", dtInteger, 2.5L, 3},  {"integer -2.5", dtInteger, -2.5L, -2},
-        {"word 70000", dtWord, 70000, 4464},  {"word -3", dtWord, -3, 65534},
+        {"integer 2.5", dtInteger, 2.5L, 3},          {"integer -2.5", dtInteger, -2.5L, -2},
+        {"word 70000", dtWord, 70000, 4464},          {"word -3", dtWord, -3, 65534},
         {"comp 1e10", dtComp, 1e10L, -2147483648.0L},
     };
     for (const auto& c : cases) {
