@@ -124,14 +124,18 @@ void NativeNewton(benchmark::State& state, NativeCode f) {
     state.counters["steps"] = steps;
 }
 
-void DiffNum(benchmark::State& state, const Formula& formula) {
+// The calculator's own step at a high order: with the quotients kept per point, order 50 costs
+// a few thousand evaluations instead of 2^50.
+constexpr std::int32_t HighDiffLevel = 50;
+
+void DiffNum(benchmark::State& state, const Formula& formula, std::int32_t level, Extended step) {
     ParsedFormula parsed(formula.Text);
     TKaMathTreeFunction& function = parsed.Function;
     TKaMathDiffNumFunction diff(&function);
     diff.SharedOther = true;
     diff.VarName = "x";
-    diff.SetLevel(DiffLevel);
-    diff.DiffStep = DiffStep;
+    diff.SetLevel(level);
+    diff.DiffStep = step;
     for (auto _ : state) {
         diff.SetVariable("x", DiffPoint);
         diff.Evaluate();
@@ -140,6 +144,7 @@ void DiffNum(benchmark::State& state, const Formula& formula) {
     if (!function.ErrorText.empty())
         state.SkipWithError(function.ErrorText.c_str());
     state.counters["value"] = static_cast<double>(diff.Value);
+    state.counters["evaluations"] = static_cast<double>(diff.Receipt.Evaluations);
 }
 
 template <class F> Extended NativeQuotient(const F& f, Extended x, int level) {
@@ -177,7 +182,12 @@ void RegisterAll() {
         if (native)
             benchmark::RegisterBenchmark(("NewtonNative/" + f.Name).c_str(), NativeNewton, native)
                 ->Unit(us);
-        benchmark::RegisterBenchmark(("DiffNum10/" + f.Name).c_str(), DiffNum, f)->Unit(us);
+        benchmark::RegisterBenchmark(("DiffNum10/" + f.Name).c_str(), DiffNum, f, DiffLevel,
+                                     DiffStep)
+            ->Unit(us);
+        benchmark::RegisterBenchmark(("DiffNum50/" + f.Name).c_str(), DiffNum, f, HighDiffLevel,
+                                     1e-10L)
+            ->Unit(us);
         if (native)
             benchmark::RegisterBenchmark(("DiffNum10Native/" + f.Name).c_str(), NativeDiffNum,
                                          native)

@@ -142,7 +142,9 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(in.Name, Answer, in)->Unit(benchmark::kMillisecond);
     static const std::vector<HardInput> endless = {
         {"stop/newton_no_root", CalcMode::Iteration, "x^2+1", 1, "0.1", 32767},
-        {"stop/numerical_derivative_order63", CalcMode::DiffNum, "sin(x)*exp(x)", 63},
+        // Random numbers keep the plain recursion of 2^63 evaluations (kept quotients would
+        // finish in milliseconds).
+        {"stop/numerical_derivative_order63", CalcMode::DiffNum, "sin(x)*exp(x)+rnd(1)*0", 63},
         {"stop/simpson_width_1e-12", CalcMode::IntgNum, "sin(x)*exp(0-x)", 1, "1e-12"},
         {"stop/derivative_order1000_power", CalcMode::Diff, "H*x^y", 1000},
     };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "engine/functions/numeric_errors.h"
 #include "engine/platform/math_error.h"
@@ -34,16 +35,136 @@ inline Extended SimpsonPiece(Extended a, Extended b, Extended fa, Extended fm, E
 
 } // namespace
 
+// The difference between the pieces and Simpson's rule with twice the width, which takes
+// every other end as its midpoint: fed each whole piece's end in turn, it costs one coarse
+// piece per two pieces and no evaluation.
+class TKaMathIntgNumFunction::THalving {
+  public:
+    void Start(Extended a, Extended fa) {
+        Pair_.Even = a;
+        Pair_.FEven = fa;
+    }
+    // The next whole piece, ending at b with the value fb there.
+    void End(Extended b, Extended fb, Extended piece) {
+        if (!HaveOdd_) {
+            Fine_ = piece;
+            FOdd_ = fb;
+            HaveOdd_ = true;
+            return;
+        }
+        Pair pair = Load();
+        pair.Add(Fine_ + piece, FOdd_, b, fb);
+        Store(pair);
+        HaveOdd_ = false;
+    }
+    // count whole pieces of width w at once: piece j from ends[j] to ends[j + 1], its
+    // midpoint's value values[2·j] and its end's values[2·j + 1]; fa the value at ends[0].
+    void Ends(const Extended* ends, const Extended* values, Extended fa, std::int64_t count,
+              Extended w) {
+        const auto piece = [&](std::int64_t j) {
+            return SimpsonPiece(ends[j], ends[j + 1], j == 0 ? fa : values[2 * j - 1],
+                                values[2 * j], values[2 * j + 1]);
+        };
+        std::int64_t j = 0;
+        if (HaveOdd_ && count > 0) {
+            End(ends[1], values[1], piece(0));
+            j = 1;
+        }
+        Pair pair = Load();
+        const Extended sixth = w * (1.0L / 6.0L);
+        for (; j + 1 < count; j += 2)
+            pair.AddEqual(sixth, values[2 * j], values[2 * j + 1], values[2 * j + 2],
+                          values[2 * j + 3]);
+        pair.Even = ends[j];
+        Store(pair);
+        if (j < count)
+            End(ends[j + 1], values[2 * j + 1], piece(j));
+    }
+    // covered: the width the pairs cover; total: the whole interval's.
+    void Fill(TKaSimpsonReceipt& receipt, Extended value, Extended covered, Extended total) const {
+        const Pair& p = Pair_;
+        receipt.TooFewIntervals = p.Count == 0;
+        if (p.Count == 0 || !std::isfinite(p.Diff))
+            return;
+        // An unpaired last piece and the rest are taken to err as the pairs do per width.
+        const Extended richardson = p.Diff / 15.0L * (total / covered);
+        const Extended rounding = static_cast<Extended>(2 * p.Count) * Epsilon * p.AbsFine +
+                                  std::numeric_limits<double>::epsilon() * std::fabs(p.Diff);
+        receipt.HasEstimate = true;
+        receipt.Estimate = 2.0L * std::fabs(richardson) + rounding;
+        receipt.Improved = value + richardson;
+        receipt.EstimateTooLarge = receipt.Estimate > std::fabs(value);
+        // Smooth integrands spread the difference over many places; a jump or a pole puts
+        // most of it into one or a few spikes. Differences at the rounding level say nothing.
+        const double noise = 64.0 * static_cast<double>(Epsilon) * p.AbsFine;
+        receipt.Jump = p.Count >= 8 && p.AbsDiff > noise &&
+                       (p.MaxAbsDiff > 0.5L * p.AbsDiff || p.Spikes > 0.5L * p.AbsDiff);
+    }
+
+  private:
+    static constexpr Extended Epsilon = std::numeric_limits<Extended>::epsilon();
+
+    // The running sums over the pairs. The difference of each pair is taken in extended
+    // precision; what is summed of it goes in double, which keeps the x87 stack free (this
+    // is an estimate, not the value).
+    struct Pair {
+        Extended Even, FEven;
+        double Diff, AbsDiff, MaxAbsDiff, AbsFine;
+        double Last, BeforeLast, Spikes;
+        std::int64_t Count;
+
+        // Two pieces with the sum fine from Even to b, the middle end's value fOdd: against
+        // one piece of twice the width.
+        void Add(Extended fine, Extended fOdd, Extended b, Extended fb) {
+            const Extended coarse = (b - Even) * (1.0L / 6.0L) * (FEven + 4.0L * fOdd + fb);
+            Note(ReceiptDouble(fine - coarse), ReceiptDouble(fine));
+            Even = b;
+            FEven = fb;
+        }
+        // The same for two pieces of equal width w, sixth = w/6, from their values alone:
+        // fine - coarse = w/6·(4·m1 + 4·m2 - f0 - 6·f1 - f2), the cancellation in extended.
+        void AddEqual(Extended sixth, Extended m1, Extended f1, Extended m2, Extended f2) {
+            const Extended inner = 4.0L * (m1 + m2) - FEven - 6.0L * f1 - f2;
+            // The pair's size as twice its width times the middle value.
+            Note(ReceiptDouble(sixth * inner), ReceiptDouble(12.0L * sixth * f1));
+            FEven = f2;
+        }
+        // A pair's difference and a measure of its size.
+        void Note(double signedD, double size) {
+            const double d = std::fabs(signedD);
+            Diff += signedD;
+            AbsDiff += d;
+            MaxAbsDiff = std::max(MaxAbsDiff, d);
+            AbsFine += std::fabs(size);
+            // A pair far above both neighbours is a spike no smooth integrand makes.
+            if (Last > 8.0 * std::max(BeforeLast, d)) [[unlikely]]
+                Spikes += Last;
+            BeforeLast = Last;
+            Last = d;
+            ++Count;
+        }
+    };
+    Pair Load() const { return Pair_; }
+    void Store(const Pair& pair) { Pair_ = pair; }
+
+    Pair Pair_{};
+    Extended Fine_ = 0.0L, FOdd_ = 0.0L;
+    bool HaveOdd_ = false;
+};
+
 Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaProgressMeter& meter,
-                                       const Extended* knownFa, Extended& fb) {
+                                       const Extended* knownFa, Extended& fb, Extended* faOut) {
     const Extended m = CheckFinite(Midpoint(a, b));
     Extended fa;
     if (knownFa) {
         fa = *knownFa;
         SkipValueAt(meter);
+        ++Skipped_;
     } else {
         fa = ValueAt(index, a, meter);
     }
+    if (faOut)
+        *faOut = fa;
     const Extended fm = ValueAt(index, m, meter);
     fb = ValueAt(index, b, meter);
     return CheckFinite(SimpsonPiece(a, b, fa, fm, fb));
@@ -52,7 +173,7 @@ Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaPro
 std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended w,
                                             std::int64_t first, std::int64_t count, Extended& a,
                                             Extended& fb, Extended& sum,
-                                            TKaProgressMeter& meter) {
+                                            TKaProgressMeter& meter, THalving& halving) {
     Extended ends[ChunkPieces + 1];
     Extended points[2 * ChunkPieces];
     Extended values[2 * ChunkPieces];
@@ -70,6 +191,7 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
     if (ready == 0)
         return 0;
     ValuesAt(index, points, values, static_cast<std::size_t>(2 * ready), meter);
+    const Extended startValue = fb;
     for (std::int64_t j = 0; j < ready; ++j) {
         SkipValueAt(meter);
         const Extended fa = fb;
@@ -82,6 +204,8 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
         }
         sum += piece;
     }
+    Skipped_ += static_cast<std::uint64_t>(ready);
+    halving.Ends(ends, values, startValue, ready, w);
     a = ends[ready];
     return ready;
 }
@@ -92,6 +216,8 @@ void TKaMathIntgNumFunction::Evaluate() {
     Extended start = 0.0L;
     bool started = false;
     Value = 0.0L;
+    Receipt = TKaSimpsonReceipt{};
+    Skipped_ = 0;
     try {
         index = Other->VariableIndex(VarName);
         const Extended lower = LowerBound;
@@ -116,6 +242,8 @@ void TKaMathIntgNumFunction::Evaluate() {
         Extended sum = 0.0L;
         Extended a = lower; // lower + 0·w
         Extended fb = 0.0L;
+        THalving halving;
+        Receipt.Intervals = n;
         // Whether the value at a piece's end serves as the next one's start; known once the
         // first piece has bound the evaluation.
         bool repeat = false;
@@ -124,21 +252,30 @@ void TKaMathIntgNumFunction::Evaluate() {
                 repeat = ValuesRepeat();
             if (repeat) {
                 const std::int64_t done =
-                    Pieces(index, lower, w, i, std::min(n - i + 1, ChunkPieces), a, fb, sum, meter);
+                    Pieces(index, lower, w, i, std::min(n - i + 1, ChunkPieces), a, fb, sum, meter,
+                           halving);
                 if (done > 0) {
                     i += done;
                     continue;
                 }
             }
             const Extended b = PieceEnd(lower, i, w);
-            sum += Piece(index, a, b, meter, repeat ? &fb : nullptr, fb);
+            Extended fa = 0.0L;
+            const Extended piece = Piece(index, a, b, meter, repeat ? &fb : nullptr, fb, &fa);
+            if (i == 1)
+                halving.Start(a, fa);
+            halving.End(b, fb, piece);
+            sum += piece;
             a = b; // the same expression as lower + (i - 1)·w of the next piece
             ++i;
         }
         if (hasRest)
             sum += Piece(index, restStart, upper, meter, nullptr, fb);
+        Receipt.Evaluations = meter.Done() - Skipped_;
         CheckFinite(sum);
         Value = sum;
+        halving.Fill(Receipt, sum, CheckedMul(static_cast<Extended>(2 * (n / 2)), w),
+                     CheckedSub(upper, lower));
     } catch (const EKaCancelled& e) {
         // A stop changes nothing but the status text.
         Value = saved;

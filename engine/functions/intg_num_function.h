@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/functions/numeric_receipt.h"
 #include "engine/functions/use_other_function.h"
 
 namespace kalmor {
@@ -24,12 +25,16 @@ class TKaMathIntgNumFunction : public TKaMathUseOtherFunction {
     Extended LowerBound = 0.0L;
     Extended UpperBound = 0.0L;
     std::string VarName;
+    // How the last Evaluate went; its estimate only after a result.
+    TKaSimpsonReceipt Receipt;
 
   private:
+    class THalving;
+
     // Simpson's rule on [a, b]; fb receives the value at b. With knownFa the value at a is
     // taken from there instead of computed again (ValuesRepeat).
     Extended Piece(int index, Extended a, Extended b, TKaProgressMeter& meter,
-                   const Extended* knownFa, Extended& fb);
+                   const Extended* knownFa, Extended& fb, Extended* faOut = nullptr);
 
     // Pieces first .. first + count - 1 after the first, each starting where the last ended
     // (a, with its value fb): their points evaluated at once, then the same arithmetic in
@@ -37,11 +42,12 @@ class TKaMathIntgNumFunction : public TKaMathUseOtherFunction {
     // 0 when the first one's midpoint is not finite, which Piece then reports.
     std::int64_t Pieces(int index, Extended lower, Extended w, std::int64_t first,
                         std::int64_t count, Extended& a, Extended& fb, Extended& sum,
-                        TKaProgressMeter& meter);
+                        TKaProgressMeter& meter, THalving& halving);
 
     static constexpr std::int64_t ChunkPieces = 64;
 
     Extended IntervalWidth_ = 0.1L;
+    std::uint64_t Skipped_ = 0; // values taken over instead of evaluated
 };
 
 } // namespace kalmor

@@ -21,6 +21,29 @@ Extended UlpBelow(Extended x) {
     return ax - std::nextafter(ax, 0.0L);
 }
 
+// The steps kept for the receipt: the last few, enough to tell a pattern.
+constexpr int RecentSteps = 8;
+// A pattern counts when it holds for this many ratios of successive steps in a row.
+constexpr int RunForPattern = 5;
+
+// The ratios of the last RunForPattern steps up to recent[last % RecentSteps] to the step
+// before each, all at least low and below high (or up to high where closed; no bound where
+// high is 0); false with fewer steps. The steps are kept as double: an extended store in
+// the loop would cost more than the step itself.
+bool LastRatiosWithin(const double* recent, std::int64_t last, double low, double high,
+                      bool closed) {
+    if (last < RunForPattern)
+        return false;
+    for (std::int64_t k = last; k > last - RunForPattern; --k) {
+        const double step = recent[k % RecentSteps];
+        const double before = recent[(k - 1) % RecentSteps];
+        const bool below = high == 0.0 || (closed ? step <= high * before : step < high * before);
+        if (!(before > 0.0 && step >= low * before && below))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void TKaMathNewtonFunction::Evaluate() {
@@ -29,6 +52,20 @@ void TKaMathNewtonFunction::Evaluate() {
     Extended start = 0.0L;
     const std::int64_t n = MaxIterations == 0 ? DefaultIterations : MaxIterations;
     TKaProgressMeter meter(Progress, n < 0 ? 0 : 2 * static_cast<std::uint64_t>(n + 1));
+    Receipt = TKaNewtonReceipt{};
+    // The receipt's figures are gathered as cheaply as the loop allows and read at the end.
+    // Extended figures are written only where the loop ends, so that the loop itself stores
+    // nothing more than a double and a count per step.
+    double recent[RecentSteps] = {};
+    double halfwayStep = 0.0;
+    std::int64_t steps = 0;
+    bool smallLastStep = false; // within 1e-6 of the result's size
+    const auto finish = [this, &smallLastStep](Extended fx, Extended step, Extended x) {
+        Receipt.Residual = fx;
+        Receipt.HasResidual = true;
+        Receipt.LastStep = step;
+        smallLastStep = step <= 1e-6L * std::max(1.0L, std::fabs(x));
+    };
     try {
         RequireVariable(index);
         start = Other->VariableValue(index);
@@ -38,32 +75,75 @@ void TKaMathNewtonFunction::Evaluate() {
             const Extended fx = ValueAt(index, x, meter);
             const Extended fStep = ValueAt(index, CheckedAdd(x, DiffStep), meter);
             const Extended d = CheckedDiv(CheckedSub(fStep, fx), DiffStep);
-            if (d == 0.0L)
+            if (d == 0.0L) {
+                const double lastStep = steps > 0 ? recent[(steps - 1) % RecentSteps] : 0.0;
+                finish(fx, static_cast<Extended>(lastStep), x);
                 throw EKaDiffNull();
+            }
             const Extended old = x;
             x = CheckedSub(x, CheckedDiv(fx, d));
+            const Extended step = std::fabs(old - x);
+            recent[k % RecentSteps] = ReceiptDouble(step);
+            steps = k + 1;
+            if (k == n / 2)
+                halfwayStep = recent[k % RecentSteps];
             // A Delta finer than the spacing of the numbers near x could never be met: steps
             // within a few units in the last place count as converged too.
-            if (std::fabs(old - x) <= std::max(Delta, 4.0L * UlpBelow(x))) {
+            if (step <= std::max(Delta, 4.0L * UlpBelow(x))) {
                 converged = true;
+                finish(fx, step, x);
                 break;
             }
+            if (k == n)
+                finish(fx, step, x);
         }
         if (!converged)
             throw EKaNoResult();
         Value = x;
+        Receipt.Reason = TKaNewtonStop::Converged;
     } catch (const EKaCancelled& e) {
         // A stop leaves the running variable as it was found.
         Other->SetVariableValue(index, start);
         SetErrorText(e.Message());
+        Receipt.Reason = TKaNewtonStop::Stopped;
     } catch (const EKaDiffNull& e) {
         SetErrorText(e.Message());
+        // A derivative lost far out after growing steps: the iteration ran away.
+        Receipt.Reason = LastRatiosWithin(recent, steps - 1, 1.0, 0.0, false)
+                             ? TKaNewtonStop::Diverging
+                             : TKaNewtonStop::ZeroDerivative;
     } catch (const EKaNoResult& e) {
         SetErrorText(e.Message());
+        // Steps that end no smaller than halfway through went astray rather than slowly.
+        Receipt.Reason = steps > 0 && recent[(steps - 1) % RecentSteps] >= halfwayStep
+                             ? TKaNewtonStop::Diverging
+                             : TKaNewtonStop::IterationLimit;
+    } catch (const EMathError&) {
+        // The method's own arithmetic overflowed: the steps ran away.
+        if (GetErrorText().empty())
+            SetErrorText(MsgNewtonFailed);
+        Receipt.Reason = TKaNewtonStop::Diverging;
     } catch (const std::exception&) {
         if (GetErrorText().empty())
             SetErrorText(MsgNewtonFailed);
+        Receipt.Reason = TKaNewtonStop::EvaluationError;
+        Receipt.ErrorText = GetErrorText();
     }
+    Receipt.Steps = steps;
+    if (!Receipt.HasResidual && steps > 0)
+        Receipt.LastStep = recent[(steps - 1) % RecentSteps];
+    // Converged, or stopped at the limit, with the last steps each a steady fraction of the
+    // one before (m - 1)/m for a root of multiplicity m, and small: a multiple root. At the
+    // limit the fraction may come near 1 (the difference quotient's own step slows it).
+    const double upper = Receipt.Reason == TKaNewtonStop::Converged ? 0.9 : 1.0;
+    Receipt.MultipleRoot =
+        (Receipt.Reason == TKaNewtonStop::Converged ||
+         Receipt.Reason == TKaNewtonStop::IterationLimit) &&
+        LastRatiosWithin(recent, steps - 1, 0.3, upper,
+                         Receipt.Reason == TKaNewtonStop::Converged) &&
+        smallLastStep;
+    // The meter counts the evaluations that gave a value; a failing one was made too.
+    Receipt.Evaluations = meter.Done() + (Receipt.Reason == TKaNewtonStop::EvaluationError);
 }
 
 } // namespace kalmor

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/functions/iterated_function.h"
+#include "engine/functions/numeric_receipt.h"
 
 namespace kalmor {
 
@@ -15,6 +16,8 @@ class TKaMathNewtonFunction : public TKaMathIteratedFunction {
     void Evaluate() override;
 
     Extended DiffStep = 1e-10L;
+    // How the last Evaluate went.
+    TKaNewtonReceipt Receipt;
 };
 
 } // namespace kalmor

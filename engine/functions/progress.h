@@ -33,6 +33,8 @@ class TKaProgressMeter {
     }
     std::uint64_t Done() const { return Done_; }
     std::uint64_t Total() const { return Total_; }
+    // When the work turns out other than first thought.
+    void SetTotal(std::uint64_t total) { Total_ = total; }
 
   private:
     void Check();

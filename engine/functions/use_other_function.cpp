@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "engine/functions/random_numbers.h"
 #include "engine/functions/tree_function.h"
 #include "engine/platform/exception.h"
 #include "engine/tree/node_codes.h"
@@ -79,19 +80,6 @@ void TKaMathUseOtherFunction::BindDirect(int index) {
     if (variable->DataType() == dtExtended)
         DirectSlot_ = variable->Value();
 }
-
-namespace {
-
-bool HasRandomNumbers(const TKaOperatorNode& node) {
-    if (node.Code == fnRnd)
-        return true;
-    for (const TKaOperatorNode* child : node.Children)
-        if (child && HasRandomNumbers(*child))
-            return true;
-    return false;
-}
-
-} // namespace
 
 bool TKaMathUseOtherFunction::ValuesRepeat() const {
     return DirectSlot_ != nullptr && TreeOther_->Tree() != nullptr &&

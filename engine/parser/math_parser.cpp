@@ -1,6 +1,8 @@
 // The parser facade: the function creator that makes a tree function's tree from formula text.
 #include "engine/parser/math_parser.h"
 
+#include <exception>
+
 #include "engine/functions/tree_function.h"
 #include "engine/platform/engine_messages.h"
 #include "engine/parser/tokenizer.h"
@@ -18,17 +20,38 @@ void TKaMathParser::SetText(std::string_view text) {
 
 void TKaMathParser::Execute() {
     ErrorPos = 0;
+    ErrorFirst = ErrorLast = 0;
+    ErrorReason.clear();
     try {
         TKaMathRealTokenizer tokenizer(MathFunction->VarDepot());
         std::unique_ptr<TKaTokenList> tokens;
         try {
             tokens = tokenizer.Tokenize(Text_);
+        } catch (const std::exception& e) {
+            ErrorPos = tokenizer.ErrorPos;
+            ErrorFirst = tokenizer.ErrorFirst;
+            ErrorLast = tokenizer.ErrorLast;
+            ErrorReason = e.what();
+            throw;
         } catch (...) {
             ErrorPos = tokenizer.ErrorPos;
             throw;
         }
         TKaRealMathTreeBuilder builder;
-        MathFunction->SetTree(builder.Build(*tokens));
+        try {
+            MathFunction->SetTree(builder.Build(*tokens));
+        } catch (const std::exception& e) {
+            ErrorReason = e.what();
+            if (builder.ErrorFirstToken >= 0 && builder.ErrorFirstToken < tokens->Count()) {
+                const TKaToken& first = (*tokens)[builder.ErrorFirstToken];
+                const TKaToken& last = (*tokens)[builder.ErrorLastToken];
+                ErrorFirst = tokenizer.CharacterPosition(first.First);
+                ErrorLast = builder.ErrorLastToken < builder.ErrorFirstToken
+                                ? ErrorFirst - 1
+                                : tokenizer.CharacterPosition(last.Last);
+            }
+            throw;
+        }
         ErrorText.clear();
     } catch (...) {
         // The one boundary of the parse: whatever failed, the user sees "Syntaxfehler".

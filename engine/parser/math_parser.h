@@ -24,6 +24,12 @@ class TKaMathParser : public TKaFunctionCreator {
 
     // 1-based character position in the normalized text, 0 = none.
     int ErrorPos = 0;
+    // Every refusal: the characters it concerns, 1-based and inclusive in the normalized
+    // text (ErrorLast = ErrorFirst - 1: the place before ErrorFirst; 0 and 0: no place), and
+    // the reason the tokenizer or the tree builder gave.
+    int ErrorFirst = 0;
+    int ErrorLast = 0;
+    std::string ErrorReason;
 
   private:
     std::string Text_;

@@ -12,9 +12,12 @@ TKaTokenList::~TKaTokenList() {
         delete token.Node;
 }
 
-void TKaTokenList::Add(std::string_view text, NodePtr node) {
+void TKaTokenList::Add(std::string_view text, NodePtr node, std::uint32_t first,
+                       std::uint32_t last) {
     Items_.emplace_back();
     TKaToken& token = Items_.back();
+    token.First = first;
+    token.Last = last;
     token.Text.assign(text.data(), text.size());
     token.Node = node.release();
 }

@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,10 @@ class EKaTokenListError : public Exception {
 struct TKaToken {
     std::string Text;
     TKaOperatorNode* Node = nullptr; // owned by the list until a builder takes the nodes
+    // Where the token stands in the tokenizer's text: first and last byte, 1-based; 0 when
+    // unknown.
+    std::uint32_t First = 0;
+    std::uint32_t Last = 0;
 };
 
 class TKaTokenList {
@@ -33,7 +38,7 @@ class TKaTokenList {
 
     void Reserve(std::size_t count) { Items_.reserve(count); }
     // Appends a token; the list takes the node over (null for tokens without node).
-    void Add(std::string_view text, NodePtr node);
+    void Add(std::string_view text, NodePtr node, std::uint32_t first = 0, std::uint32_t last = 0);
 
     int Count() const { return static_cast<int>(Items_.size()); }
     // EKaTokenListError for an index outside 0 .. Count - 1.

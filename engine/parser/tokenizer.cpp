@@ -124,13 +124,25 @@ TKaMathAbstractTokenizer::TokenizeTemplate(std::string_view text, TKaPlaceholder
             continue;
         }
         NodePtr node;
-        ReadToken(position, tokenText, node);
+        const std::size_t first = position;
+        try {
+            ReadToken(position, tokenText, node);
+        } catch (...) {
+            // A refusal that did not say where (the node limit): the token being read.
+            if (ErrorFirst == 0) {
+                ErrorFirst = CharacterPosition(first);
+                ErrorLast = ErrorFirst;
+            }
+            throw;
+        }
         if (tokenText != SkipMark) {
+            const auto from = static_cast<std::uint32_t>(first);
+            const auto to = static_cast<std::uint32_t>(position - 1);
             const int index = tokenText[0] == '{' ? PlaceholderIndex(tokenText) : -1;
             if (index >= 0 && index < PlaceholderCount && placeholders[index])
-                tokens->Add("v", placeholders[index]->Clone(nullptr));
+                tokens->Add("v", placeholders[index]->Clone(nullptr), from, to);
             else
-                tokens->Add(tokenText, std::move(node));
+                tokens->Add(tokenText, std::move(node), from, to);
         }
         LastToken = tokenText;
     }
@@ -174,6 +186,7 @@ void TKaMathRealTokenizer::ReadToken(std::size_t& position, std::string& tokenTe
         if (afterStart) {
             if (position == SourceLength()) {
                 ErrorPos = CharacterPosition(position);
+                MarkError(position, position);
                 throw ESyntaxError(MsgPlusAtEnd);
             }
             SetTokenText(tokenText, SkipMark[0]);
@@ -240,6 +253,7 @@ void TKaMathRealTokenizer::ReadNumber(std::size_t& position, std::string& tokenT
         message += '"';
         message.append(Source, 0, SourceLength());
         message += '"';
+        MarkError(start + 1, start + length);
         throw EBadValue(message);
     }
     node = TKaOperatorNode::CreateExtendedConstant(*value);
@@ -267,8 +281,14 @@ void TKaMathRealTokenizer::ReadIdentifier(std::size_t& position, std::string& to
     position += length;
 }
 
+void TKaMathRealTokenizer::MarkError(std::size_t firstByte, std::size_t lastByte) {
+    ErrorFirst = CharacterPosition(firstByte);
+    ErrorLast = CharacterPosition(lastByte);
+}
+
 void TKaMathRealTokenizer::IllegalCharacter(std::size_t position) {
     ErrorPos = CharacterPosition(position);
+    MarkError(position, position);
     const std::size_t available = SourceLength() - position + 1;
     const std::size_t length = std::min(Utf8Length(Source[position - 1]), available);
     std::string message(MsgBadTokenPrefix);

@@ -60,12 +60,18 @@ class TKaMathAbstractTokenizer {
     std::string LastToken;
     // 1-based character position, within Source, of the last positional error; 0 until then.
     int ErrorPos = 0;
+    // The characters a refusal concerns, 1-based and inclusive within Source (ErrorLast below
+    // ErrorFirst: the place before ErrorFirst); 0 and 0 until then.
+    int ErrorFirst = 0;
+    int ErrorLast = 0;
+
+    // Character count of Source up to byte position (1-based): the character a byte
+    // position is in.
+    int CharacterPosition(std::size_t position) const;
 
   protected:
     // Length of Source without the sentinel.
     std::size_t SourceLength() const { return Source.size() - 1; }
-    // Character count of Source up to byte position (1-based), for ErrorPos.
-    int CharacterPosition(std::size_t position) const;
 };
 
 // Reads the tokens of real (Extended) formulas.
@@ -79,6 +85,7 @@ class TKaMathRealTokenizer : public TKaMathAbstractTokenizer {
     void ReadNumber(std::size_t& position, std::string& tokenText, NodePtr& node);
     void ReadIdentifier(std::size_t& position, std::string& tokenText, NodePtr& node);
     [[noreturn]] void IllegalCharacter(std::size_t position);
+    void MarkError(std::size_t firstByte, std::size_t lastByte);
 };
 
 } // namespace kalmor

@@ -1,6 +1,7 @@
 // The tree builder: a table-driven precedence parser from token list to operator-node tree.
 #include "engine/parser/tree_builder.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 #include <utility>
@@ -72,6 +73,21 @@ class NestingLevel {
 
 } // namespace
 
+void TKaAbstractMathTreeBuilder::MarkError(int first, int last) {
+    if (ErrorFirstToken >= 0)
+        return;
+    ErrorFirstToken = first;
+    ErrorLastToken = last;
+}
+
+void TKaAbstractMathTreeBuilder::MarkNode(const TKaOperatorNode* node) {
+    for (int i = 0; i < TokenCount_; ++i)
+        if ((*Tokens_)[i].Node == node) {
+            MarkError(i, i);
+            return;
+        }
+}
+
 void TKaAbstractMathTreeBuilder::AddOperator(int level, std::uint16_t code, int kind) {
     assert(level >= 0 && level < MaxLevels && "AddOperator: level out of range");
     for (; LevelCount_ <= level; ++LevelCount_)
@@ -94,14 +110,21 @@ NodePtr TKaAbstractMathTreeBuilder::Build(TKaTokenList& tokens) {
     TokenIndex_ = 0;
     TokenCount_ = tokens.Count();
     Nesting_ = 0;
+    ErrorFirstToken = ErrorLastToken = -1;
     TKaOperatorNode* root = nullptr;
     try {
         root = ParseLevel(0);
-        if (TokenIndex_ < TokenCount_)
+        if (TokenIndex_ < TokenCount_) {
+            MarkError(TokenIndex_, TokenIndex_);
             throw ESyntaxError(MsgMissingOperator);
-        if (root && FinishedTreeTooDeep(*root, 1))
+        }
+        if (root && FinishedTreeTooDeep(*root, 1)) {
+            MarkError(0, TokenCount_ - 1);
             throw ESyntaxError(MsgNestingTooDeep);
+        }
     } catch (...) {
+        // Anything else happened at the token being read; past the end, at the last one.
+        MarkError(std::min(TokenIndex_, TokenCount_ - 1), std::min(TokenIndex_, TokenCount_ - 1));
         // Whatever is linked already: every operator and function node lets go of its
         // children, and each token node is destroyed on its own. Operand nodes ("v": leaves
         // and placeholder copies) never receive children from the builder and keep their own.
@@ -152,8 +175,10 @@ bool TKaAbstractMathTreeBuilder::LevelHas(int level, int code) const {
 TKaOperatorNode* TKaAbstractMathTreeBuilder::AppendOperand(int level, TKaOperatorNode* result,
                                                            int& op) {
     TKaOperatorNode* right = ParseLevel(level + 1);
-    if (!right)
+    if (!right) {
+        MarkNode(result);
         ThrowMissingNode(*result, MsgArgumentMissing);
+    }
     Append(*result, right);
     const int next = CurrentCode();
     if (LevelHas(level, next) && next != op) {
@@ -182,6 +207,8 @@ TKaOperatorNode* TKaAbstractMathTreeBuilder::ParseInfix(int level) {
     }
     if (!result)
         return left;
+    if (result->Children.empty())
+        MarkNode(result);
     RequireArguments(*result);
     return result;
 }
@@ -199,6 +226,8 @@ TKaOperatorNode* TKaAbstractMathTreeBuilder::ParsePrefix(int level) {
     }
     if (!result)
         return ParseLevel(level + 1);
+    if (result->Children.empty())
+        MarkNode(result);
     RequireArguments(*result);
     return result;
 }
@@ -215,6 +244,8 @@ TKaOperatorNode* TKaAbstractMathTreeBuilder::ParsePostfix(int level) {
     }
     if (!result)
         return left;
+    if (result->Children.empty())
+        MarkNode(result);
     RequireArguments(*result);
     return result;
 }
@@ -224,6 +255,7 @@ TKaOperatorNode* TKaAbstractMathTreeBuilder::ParseBase() {
     const char kind = Tokens_->Text(TokenIndex_)[0];
     switch (kind) {
     case '(': {
+        const int open = TokenIndex_;
         NestingLevel nesting(Nesting_);
         Consume();
         TKaOperatorNode* result = ParseLevel(0);
@@ -231,6 +263,7 @@ TKaOperatorNode* TKaAbstractMathTreeBuilder::ParseBase() {
             Consume();
             return result;
         }
+        MarkError(open, open); // the bracket left open
         throw EMissMatchingBracket(MsgMissingBracket);
     }
     case ')':

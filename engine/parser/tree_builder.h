@@ -38,6 +38,11 @@ class TKaAbstractMathTreeBuilder {
     void AddOperator(int level, std::uint16_t code, int kind);
     int LevelCount() const { return LevelCount_; }
 
+    // After a failed Build: the tokens the refusal concerns (indices, inclusive); a last
+    // below the first marks the place before the first.
+    int ErrorFirstToken = -1;
+    int ErrorLastToken = -1;
+
   protected:
     using LevelParser = TKaOperatorNode* (TKaAbstractMathTreeBuilder::*)(int level);
 
@@ -65,6 +70,10 @@ class TKaAbstractMathTreeBuilder {
     bool LevelHas(int level, int code) const;
     TKaOperatorNode* CurrentNode() const { return Tokens_->Node(TokenIndex_); }
     void Consume() { ++TokenIndex_; }
+    // Marks the tokens from first to last as the refusal's place, unless one is marked.
+    void MarkError(int first, int last);
+    // The token of node as the place.
+    void MarkNode(const TKaOperatorNode* node);
 
     std::array<Level, MaxLevels> Levels_;
     int LevelCount_ = 0;

@@ -4,12 +4,14 @@
 #include "engine/tree/extended_evaluation.h"
 
 #include <cassert>
+#include <cmath>
 #include <exception>
 
 #include "engine/platform/math_error.h"
 #include "engine/tree/evaluation.h"
 #include "engine/tree/extended_bytes.h"
 #include "engine/tree/extended_routines.h"
+#include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
 
 namespace kalmor {
@@ -71,25 +73,41 @@ inline Extended Fold(TKaOperatorNode& node, Step step) {
     return acc;
 }
 
-inline StepResult Overflowed(TKaOperatorNode& node) {
-    node.ErrorText = MsgOverflow;
+// A result that is not finite: NaN is an invalid operation, infinity an overflow, as the
+// checked arithmetic of the routine evaluation raises them.
+inline StepResult NotFinite(TKaOperatorNode& node, Extended r) {
+    node.ErrorText = std::isnan(r) ? MsgInvalidOp : MsgOverflow;
     return StepResult::Failed;
 }
-} // namespace
 
-template <Extended (*Routine)(TKaOperatorNode&)>
+// Evaluate entry of a node whose ExtendedRoutine is Routine: writes Routine's value to dest
+// (one call less at the root than going through ExtendedRoutine).
+template <TKaExtendedRoutine Routine>
 void EvaluateExtendedBy(TKaOperatorNode& node, std::byte* dest) {
     WriteExtended(dest, Routine(node));
 }
 
-template void EvaluateExtendedBy<ExtendedLeafValue>(TKaOperatorNode&, std::byte*);
-template void EvaluateExtendedBy<ExtendedSumValue>(TKaOperatorNode&, std::byte*);
-template void EvaluateExtendedBy<ExtendedProductValue>(TKaOperatorNode&, std::byte*);
-template void EvaluateExtendedBy<ExtendedQuotientValue>(TKaOperatorNode&, std::byte*);
-template void EvaluateExtendedBy<ExtendedPowerValue>(TKaOperatorNode&, std::byte*);
-template void EvaluateExtendedBy<ExtendedNegationValue>(TKaOperatorNode&, std::byte*);
-template void EvaluateExtendedBy<ExtendedFunctionNodeValue>(TKaOperatorNode&, std::byte*);
-template void EvaluateExtendedBy<ExtendedValueByRoutines>(TKaOperatorNode&, std::byte*);
+template <TKaExtendedRoutine Routine> void BindExtended(TKaOperatorNode& node) {
+    node.ExtendedRoutine = Routine;
+    node.EvaluateRoutine = EvaluateExtendedBy<Routine>;
+}
+} // namespace
+
+void BindExtendedEvaluation(TKaOperatorNode& node, NodeKind kind) {
+    switch (kind) {
+    case NodeKind::Leaf: BindExtended<ExtendedLeafValue>(node); return;
+    case NodeKind::Function: BindExtended<ExtendedFunctionNodeValue>(node); return;
+    case NodeKind::Negation: BindExtended<ExtendedNegationValue>(node); return;
+    case NodeKind::Operator: break;
+    }
+    switch (node.Code) {
+    case opAdd: BindExtended<ExtendedSumValue>(node); return;
+    case opMul: BindExtended<ExtendedProductValue>(node); return;
+    case opDiv: BindExtended<ExtendedQuotientValue>(node); return;
+    case opPow: BindExtended<ExtendedPowerValue>(node); return;
+    default: BindExtended<ExtendedValueByRoutines>(node); return;
+    }
+}
 
 Extended ExtendedLeafValue(TKaOperatorNode& node) {
     return node.Data != nullptr ? ReadBlockExtended(node.Data) : 0.0L;
@@ -99,7 +117,7 @@ Extended ExtendedSumValue(TKaOperatorNode& node) {
     return Fold(node, [](TKaOperatorNode& n, Extended& acc, Extended b) {
         const Extended r = acc + b;
         if (!IsFiniteValue(r)) [[unlikely]]
-            return Overflowed(n);
+            return NotFinite(n, r);
         acc = r;
         return StepResult::Ok;
     });
@@ -109,7 +127,7 @@ Extended ExtendedProductValue(TKaOperatorNode& node) {
     return Fold(node, [](TKaOperatorNode& n, Extended& acc, Extended b) {
         const Extended r = acc * b;
         if (!IsFiniteValue(r)) [[unlikely]]
-            return Overflowed(n);
+            return NotFinite(n, r);
         acc = r;
         return StepResult::Ok;
     });
@@ -123,7 +141,7 @@ Extended ExtendedQuotientValue(TKaOperatorNode& node) {
         }
         const Extended r = acc / b;
         if (!IsFiniteValue(r)) [[unlikely]]
-            return Overflowed(n);
+            return NotFinite(n, r);
         acc = r;
         return StepResult::Ok;
     });

@@ -1,19 +1,20 @@
 // The evaluation of dtExtended nodes: the same results and messages as the routine-table
-// evaluation, with values passed in registers from node to node.
+// evaluation (engine/tree/evaluation.h), with values passed in registers from node to node.
+// A speed form only, kept for the first evaluation of every tree and the flattened program's
+// Node steps: through the byte blocks, routine pointers and scratch operands of the routine
+// evaluation an arithmetic formula takes two to four times as long.
 #pragma once
 
-#include <cstddef>
-
 #include "engine/platform/extended.h"
+#include "engine/tree/evaluation.h"
 
 namespace kalmor {
 
 class TKaOperatorNode;
 
-// Evaluate entry of a dtExtended node whose ExtendedRoutine is Routine: writes Routine's
-// value to dest (one call less at the root than going through ExtendedRoutine).
-template <Extended (*Routine)(TKaOperatorNode&)>
-void EvaluateExtendedBy(TKaOperatorNode& node, std::byte* dest);
+// Binds ExtendedRoutine and, with that routine built in, EvaluateRoutine of a dtExtended node
+// of that kind.
+void BindExtendedEvaluation(TKaOperatorNode& node, NodeKind kind);
 
 // ExtendedRoutine values, by node kind.
 Extended ExtendedLeafValue(TKaOperatorNode& node);

@@ -23,22 +23,6 @@ TKaInfixRoutine InfixRoutineOf(const TKaTypeRoutines& routines, std::uint16_t co
     default: return RefuseOperation; // an operator code without an operation
     }
 }
-
-// A dtExtended node's value routine and the byte entry with it built in.
-template <TKaExtendedRoutine Routine> void BindExtended(TKaOperatorNode& node) {
-    node.ExtendedRoutine = Routine;
-    node.EvaluateRoutine = EvaluateExtendedBy<Routine>;
-}
-
-void BindExtendedOperator(TKaOperatorNode& node) {
-    switch (node.Code) {
-    case opAdd: BindExtended<ExtendedSumValue>(node); return;
-    case opMul: BindExtended<ExtendedProductValue>(node); return;
-    case opDiv: BindExtended<ExtendedQuotientValue>(node); return;
-    case opPow: BindExtended<ExtendedPowerValue>(node); return;
-    default: BindExtended<ExtendedValueByRoutines>(node); return;
-    }
-}
 } // namespace
 
 const TKaTypeRoutines* RoutinesOfType(std::uint8_t dataType) {
@@ -60,34 +44,31 @@ void BindRoutines(TKaOperatorNode& node) {
     node.InfixRoutine = nullptr;
     node.FunctionRoutine = nullptr;
     node.ExtendedRoutine = nullptr;
-    const bool extended = node.DataType == dtExtended;
-    if (IsLeafCode(node.Code)) {
-        // A leaf only copies bytes: every storage type can be read.
-        if (extended)
-            BindExtended<ExtendedLeafValue>(node);
-        else
-            node.EvaluateRoutine = EvaluateLeaf;
-        return;
+    const NodeKind kind = NodeKindOf(node.Code);
+    // A leaf only copies bytes: every storage type can be read.
+    if (kind != NodeKind::Leaf) {
+        const TKaTypeRoutines* routines = RoutinesOfType(node.DataType);
+        if (routines == nullptr)
+            throw EWrongDataType(); // no arithmetic for this type: refused at creation
+        switch (kind) {
+        case NodeKind::Function: node.FunctionRoutine = routines->Function; break;
+        case NodeKind::Negation: node.NegateRoutine = routines->Negate; break;
+        case NodeKind::Operator: node.InfixRoutine = InfixRoutineOf(*routines, node.Code); break;
+        case NodeKind::Leaf: break;
+        }
     }
-    const TKaTypeRoutines* routines = RoutinesOfType(node.DataType);
-    if (routines == nullptr)
-        throw EWrongDataType(); // no arithmetic for this type: refused at creation
-    if (IsFunctionFamilyCode(node.Code)) {
-        node.FunctionRoutine = routines->Function;
-        node.EvaluateRoutine = EvaluateFunction;
-        if (extended)
-            BindExtended<ExtendedFunctionNodeValue>(node);
-    } else if (node.Code == opNeg) {
-        node.NegateRoutine = routines->Negate;
-        node.EvaluateRoutine = EvaluateNegation;
-        if (extended)
-            BindExtended<ExtendedNegationValue>(node);
-    } else {
-        node.InfixRoutine = InfixRoutineOf(*routines, node.Code);
-        node.EvaluateRoutine = EvaluateOperator;
-        if (extended)
-            BindExtendedOperator(node);
-    }
+    if (node.DataType == dtExtended)
+        BindExtendedEvaluation(node, kind);
+    else
+        node.EvaluateRoutine = EvaluationOf(kind);
+}
+
+void BindRoutineEvaluation(TKaOperatorNode& tree) {
+    tree.ExtendedRoutine = nullptr;
+    tree.EvaluateRoutine = EvaluationOf(NodeKindOf(tree.Code));
+    for (TKaOperatorNode* child : tree.Children)
+        if (child != nullptr)
+            BindRoutineEvaluation(*child);
 }
 
 } // namespace kalmor

@@ -17,6 +17,7 @@
 #include "ui/cli/interrupt.h"
 #include "ui/cli/line_history.h"
 #include "ui/cli/plot_command.h"
+#include "ui/cli/receipt_output.h"
 #include "ui/core/calculator.h"
 #include "ui/core/command_line.h"
 #include "ui/core/command_text.h"
@@ -26,6 +27,14 @@ namespace {
 
 constexpr const char* Prompt = "kalmor> ";
 constexpr std::string_view CommandOption = "--command";
+constexpr std::string_view DetailsOption = "--details";
+
+// Where the receipts go: set once per run.
+struct ReceiptSink {
+    std::FILE* Err = nullptr;
+    bool Details = false;
+};
+ReceiptSink Receipts;
 
 bool IsLongOption(std::string_view word) {
     return word.size() > 2 && word.starts_with("--") &&
@@ -42,6 +51,12 @@ void WriteLine(std::FILE* out, std::string_view text) {
 bool Calculate(Calculator& calculator, std::FILE* out) {
     const std::optional<std::string> message = calculator.CalcButtonClick();
     WriteLine(out, message ? *message : calculator.ResultText);
+    if (!message) {
+        if (Receipts.Details)
+            WriteReceiptLines(out, calculator);
+        if (Receipts.Err != nullptr)
+            WriteDiagnostics(Receipts.Err, calculator);
+    }
     return !message && !calculator.ResultIsError;
 }
 
@@ -114,9 +129,17 @@ int RunInteractive(Calculator& calculator, std::FILE* out, std::FILE* err) {
 
 int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in, std::FILE* out,
                          std::FILE* err) {
+    Receipts = ReceiptSink{err, false};
+    std::vector<std::string> plainWords;
+    for (const std::string& word : allWords) {
+        if (word == DetailsOption)
+            Receipts.Details = true;
+        else
+            plainWords.push_back(word);
+    }
     std::vector<std::string> words;
     std::optional<PlotRequest> plot;
-    if (const std::optional<int> status = TakePlotOptions(allWords, words, plot, err))
+    if (const std::optional<int> status = TakePlotOptions(plainWords, words, plot, err))
         return *status;
     for (const std::string& word : words) {
         if (word == "--help" || word == "-h") {

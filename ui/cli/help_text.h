@@ -84,6 +84,10 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
   --table A:B:SCHRITT
                Wertetabelle: je Zeile x und f(x), durch Tabulator getrennt, im
                Zahlenformat der Systemsprache; Fehlertext, wo die Formel keinen Wert hat
+  --details    nach jeder Ergebniszeile der Rechenweg als Zeilen "  Name: Wert";
+               Namen: Verfahren, Grund, Schritte, Auswertungen, Letzter Schritt,
+               Residuum, Hinweis, Intervalle, Fehlerschätzung, Verbesserter Wert,
+               Rundungsschranke, Warnung, Stelle, Fehlerort, Neue Variable
   -h, --help   diese Hilfe
   --version    Programmversion
 
@@ -92,6 +96,10 @@ gelesen und ausgegeben; in Formeln und Schalterwerten gilt auch ".".
 Eingefügte typografische Zeichen gelten als das, was sie meinen: − – als -, × · als *,
 ÷ ∕ als /, π als Pi, √ als Wurzel des Folgenden, ² ³ als ^2 ^3, geschützte und schmale
 Leerzeichen als Leerzeichen, breite Ziffern als Ziffern.
+
+Auf der Standardfehlerausgabe stehen nach einem Syntaxfehler die Formel, darunter die
+Fehlerstelle (^~~~) und der Grund, nach jeder Berechnung die neu angelegten Variablen
+("Neue Variable: name").
 
 Rückgabewert: 0 wenn jede Berechnung eine Zahl oder Formel ergab, 1 wenn eine einen
 Fehler ergab oder die Eingabe nicht gelesen werden konnte, 2 bei falschem Aufruf (auch

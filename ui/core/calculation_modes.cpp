@@ -69,7 +69,9 @@ ModeResult Newton(TKaMathTreeFunction& main, TKaMathParser& parser, const ModeEd
     main.DeclareVariable(edits.IterVarEdit);
     newton.SetRunningVariable(edits.IterVarEdit, ReadNumberEdit(edits.StartEdit));
     newton.Evaluate();
-    return ValueOf(newton);
+    ModeResult result = ValueOf(newton);
+    result.Receipt = NewtonReceipt(newton.Receipt);
+    return result;
 }
 
 ModeResult SymbolicDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
@@ -115,7 +117,9 @@ ModeResult NumericalDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
     main.SetVariable(edits.DiffNumVarEdit, ReadNumberEdit(edits.DiffNumXValueEdit));
     derivative.VarName = edits.DiffNumVarEdit;
     derivative.Evaluate();
-    return ValueOf(derivative);
+    ModeResult result = ValueOf(derivative);
+    result.Receipt = DiffNumReceipt(derivative.Receipt, result.IsError, result.Text);
+    return result;
 }
 
 ModeResult NumericalIntegral(TKaMathTreeFunction& main, TKaMathParser& parser,
@@ -131,7 +135,9 @@ ModeResult NumericalIntegral(TKaMathTreeFunction& main, TKaMathParser& parser,
     integral.SetIntervalWidth(ReadNumberEdit(edits.IntgNumIntvEdit));
     integral.VarName = edits.IntgNumVarEdit;
     integral.Evaluate();
-    return ValueOf(integral);
+    ModeResult result = ValueOf(integral);
+    result.Receipt = SimpsonReceipt(integral.Receipt, result.IsError, result.Text);
+    return result;
 }
 
 } // namespace

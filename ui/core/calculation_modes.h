@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/functions/progress.h"
+#include "ui/core/receipt.h"
 
 namespace kalmor {
 
@@ -46,6 +47,8 @@ struct ModeEdits {
 struct ModeResult {
     std::string Text;
     bool IsError = false;
+    // How the numerical methods came to it; empty for the others.
+    CalcReceipt Receipt{};
 };
 
 // Runs the routine of mode on mainFunction, whose parser already holds the formula text.

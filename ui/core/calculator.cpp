@@ -1,15 +1,18 @@
 // The calculator: everything the main window holds and does, without any widget.
 #include "ui/core/calculator.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <set>
 
+#include "engine/functions/error_origin.h"
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/number_text.h"
 #include "engine/parser/math_parser.h"
 #include "engine/platform/utf8.h"
 #include "engine/tree/function_list.h"
+#include "engine/tree/operator_node.h"
 #include "ui/core/command_line.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/pasted_text.h"
@@ -101,6 +104,62 @@ std::string Calculator::Formula() const {
 
 void Calculator::AddToHistory(std::string_view text) { Hist.Add(text); }
 
+int Calculator::InputPosition(int position) const {
+    const std::size_t index = static_cast<std::size_t>(position - 1);
+    if (index < FormulaOffsets_.size())
+        return FormulaOffsets_[index];
+    return FormulaOffsets_.empty() ? 0 : FormulaOffsets_.back() + 1;
+}
+
+struct Calculator::Outcome {
+    ModeResult Result;
+    std::optional<std::pair<int, int>> Selection;
+    std::vector<std::string> Created;
+    std::string Origin;
+};
+
+Calculator::Outcome Calculator::Receipted(ModeResult result, const std::vector<std::string>& before) {
+    Outcome outcome;
+    CalcReceipt& receipt = result.Receipt;
+    const int first = Parser_->ErrorFirst;
+    if (result.IsError && first >= 1 && !Parser_->ErrorReason.empty()) {
+        const int last = Parser_->ErrorLast;
+        const int start = InputPosition(first);
+        const int end = last < first ? start : InputPosition(last) + 1;
+        outcome.Selection = {start, end};
+        receipt = CalcReceipt{};
+        receipt.Add(RcMethod, std::string(RcParser));
+        receipt.Add(RcReason, Parser_->ErrorReason);
+        std::string place(RcCharacter);
+        place += std::to_string(start + 1);
+        if (end > start + 1) {
+            place += RcCharacterTo;
+            place += std::to_string(end);
+        }
+        receipt.Add(RcPlace, place);
+        receipt.Summarise(Parser_->ErrorReason);
+    }
+    // An evaluation error of the formula itself: where it arose.
+    if (result.IsError && !outcome.Selection && MainFunction_->Tree() != nullptr &&
+        MainFunction_->Tree()->ErrorText == result.Text) {
+        if (const std::optional<TKaErrorOrigin> origin = kalmor::ErrorOrigin(*MainFunction_->Tree())) {
+            const std::string where = OriginText(*origin);
+            receipt.Add(RcOrigin, where);
+            receipt.Summarise(std::string(RcOrigin) + " " + where);
+            outcome.Origin = where;
+        }
+    }
+    for (std::string& name : VariableNames()) {
+        if (std::find(before.begin(), before.end(), name) != before.end())
+            continue;
+        receipt.Add(RcNewVariable, name);
+        receipt.Summarise(std::string(RcNewVariable) + " " + name);
+        outcome.Created.push_back(std::move(name));
+    }
+    outcome.Result = std::move(result);
+    return outcome;
+}
+
 std::string Calculator::HistoryResult(std::string_view entry) const {
     const auto found = HistoryResults_.find(entry);
     return found == HistoryResults_.end() ? std::string() : found->second;
@@ -108,26 +167,29 @@ std::string Calculator::HistoryResult(std::string_view entry) const {
 
 std::optional<std::string> Calculator::CalcButtonClick() {
     CaretPosition.reset();
-    ModeResult result;
+    Outcome outcome;
     try {
+        const std::vector<std::string> variables = VariableNames();
         ReadInput();
-        result = RunMode(Mode, *MainFunction_, *Parser_, Edits, Progress);
+        outcome = Receipted(RunMode(Mode, *MainFunction_, *Parser_, Edits, Progress), variables);
     } catch (const std::exception& error) {
         return std::string(error.what());
     }
-    ResultText = std::move(result.Text);
-    ResultIsError = result.IsError;
+    ResultText = std::move(outcome.Result.Text);
+    ResultIsError = outcome.Result.IsError;
+    Receipt = std::move(outcome.Result.Receipt);
+    ErrorSelection = outcome.Selection;
+    CreatedVariables = std::move(outcome.Created);
+    ErrorOrigin = std::move(outcome.Origin);
     const int errorPos = Parser_->ErrorPos;
     if (errorPos >= 1) {
         // ErrorPos counts characters of the joined formula; the caret goes before that
         // character where it stands in the box.
-        const std::size_t index = static_cast<std::size_t>(errorPos - 1);
-        if (index < FormulaOffsets_.size())
-            CaretPosition = FormulaOffsets_[index];
-        else
-            CaretPosition = FormulaOffsets_.empty() ? 0 : FormulaOffsets_.back() + 1;
+        CaretPosition = InputPosition(errorPos);
         return std::nullopt;
     }
+    if (ErrorSelection)
+        return std::nullopt; // a refusal with a known place stays out of the history
     std::string entry;
     try {
         entry = JoinLines(InputLines, "\r\n");

@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/functions/progress.h"
 #include "ui/core/calculation_modes.h"
 #include "ui/core/history.h"
 #include "ui/core/number_edit.h"
+#include "ui/core/receipt.h"
 #include "ui/core/window_placement.h"
 
 namespace kalmor {
@@ -90,6 +92,17 @@ class Calculator {
     // InputText(), before the character the error is at; nothing when the last calculation
     // set no caret.
     std::optional<int> CaretPosition;
+    // The receipt of the last calculation: its method's items, the parser's reason and place
+    // after a refusal, and the variables the calculation created.
+    CalcReceipt Receipt;
+    // After a refusal of the parser with a known place: the characters it concerns, from
+    // first to one past the last in characters over InputText() (equal: the place before).
+    std::optional<std::pair<int, int>> ErrorSelection;
+    // The variables the last calculation created, in store order.
+    std::vector<std::string> CreatedVariables;
+    // Where the last calculation's evaluation error arose ("1/(x-1) bei x = 1"), where the
+    // engine can tell; empty otherwise.
+    std::string ErrorOrigin;
     History Hist;
     bool ScientificPanelVisible = false;
     WindowPlacement Placement;
@@ -103,6 +116,12 @@ class Calculator {
     std::string SettingsFileName_;
     // For each character of the last formula, its position in InputText().
     std::vector<int> FormulaOffsets_;
+    // The position in InputText() of the formula's character at 1-based position.
+    int InputPosition(int position) const;
+    struct Outcome;
+    // Receipt, ErrorSelection and CreatedVariables of a calculation that found the variables
+    // before, its mode's result in hand.
+    Outcome Receipted(ModeResult result, const std::vector<std::string>& before);
     std::map<std::string, std::string, std::less<>> HistoryResults_;
 };
 

@@ -50,4 +50,55 @@ inline constexpr int MaxMessageChars = 255;
 // Longest variable hint, in characters.
 inline constexpr int MaxHintChars = 255;
 
+// The receipt of a calculation: the names of its items ("Name: Wert"), fixed and listed in
+// the console's help, and their values.
+inline constexpr std::string_view RcMethod = "Verfahren";
+inline constexpr std::string_view RcSteps = "Schritte";
+inline constexpr std::string_view RcEvaluations = "Auswertungen";
+inline constexpr std::string_view RcLastStep = "Letzter Schritt";
+inline constexpr std::string_view RcResidual = "Residuum";
+inline constexpr std::string_view RcReason = "Grund";
+inline constexpr std::string_view RcNote = "Hinweis";
+inline constexpr std::string_view RcIntervals = "Intervalle";
+inline constexpr std::string_view RcEstimate = "Fehlerschätzung";
+inline constexpr std::string_view RcImproved = "Verbesserter Wert";
+inline constexpr std::string_view RcRounding = "Rundungsschranke";
+inline constexpr std::string_view RcWarning = "Warnung";
+inline constexpr std::string_view RcNewVariable = "Neue Variable";
+inline constexpr std::string_view RcPlace = "Stelle";
+inline constexpr std::string_view RcOrigin = "Fehlerort";
+
+inline constexpr std::string_view RcNewton = "Newton";
+inline constexpr std::string_view RcSimpson = "Simpson";
+inline constexpr std::string_view RcDiffNum = "numerische Ableitung";
+inline constexpr std::string_view RcParser = "Formel lesen";
+inline constexpr std::string_view RcConverged = "konvergiert";
+inline constexpr std::string_view RcIterationLimit = "Iterationsgrenze erreicht";
+inline constexpr std::string_view RcZeroDerivative = "Ableitung ist null";
+inline constexpr std::string_view RcDiverging = "divergiert oder pendelt";
+inline constexpr std::string_view RcEvaluationError = "Auswertungsfehler: ";
+inline constexpr std::string_view RcStopped = "vom Benutzer abgebrochen";
+inline constexpr std::string_view RcMultipleRoot =
+    "langsame, lineare Konvergenz: wahrscheinlich eine mehrfache Nullstelle";
+inline constexpr std::string_view RcNone = "keine";
+inline constexpr std::string_view RcNoEstimate =
+    "keine (die Formel zieht Zufallszahlen oder scheitert nahe der Stelle)";
+inline constexpr std::string_view RcTooFewIntervals =
+    "zu wenige Intervalle für eine Fehlerschätzung durch Halbieren";
+inline constexpr std::string_view RcJump =
+    "der Integrand springt oder hat eine Polstelle im Intervall: die Fehlerschätzung ist "
+    "unzuverlässig";
+inline constexpr std::string_view RcEstimateTooLarge = "die Fehlerschätzung ist größer als der Wert";
+inline constexpr std::string_view RcDiffNumUntrusted =
+    "die Fehlerschätzung ist größer als der Wert: das Ergebnis ist nicht vertrauenswürdig; die "
+    "symbolische Ableitung ist exakt";
+inline constexpr std::string_view RcUntrustedShort = "nicht vertrauenswürdig";
+inline constexpr std::string_view RcCharacter = "Zeichen ";
+inline constexpr std::string_view RcCharacterTo = " bis ";
+inline constexpr std::string_view RcAfterStep = " nach ";
+inline constexpr std::string_view RcSummarySteps = " Schritten";
+inline constexpr std::string_view RcWithArgument = " mit Argument ";
+inline constexpr std::string_view RcAt = " bei ";
+inline constexpr std::string_view RcNoReceipt = "Für die letzte Berechnung gibt es keinen Rechenweg.";
+
 } // namespace kalmor

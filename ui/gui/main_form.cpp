@@ -46,6 +46,7 @@
 #include "ui/gui/panel_fit.h"
 #include "ui/gui/pixel_font.h"
 #include "ui/gui/program_icon.h"
+#include "ui/gui/receipt_window.h"
 #include "ui/gui/var_values_dlg.h"
 
 namespace kalmor {
@@ -436,6 +437,11 @@ void TMainForm::CreateMenus() {
                                             &TMainForm::OneLineItemClick);
     OneLineItem_->setObjectName(QStringLiteral("OneLineItem"));
     OneLineItem_->setCheckable(true);
+    QAction* receipt = AllPopupMenu_->addAction(QStringLiteral("&Rechenweg..."), this,
+                                                &TMainForm::ReceiptItemClick);
+    receipt->setObjectName(QStringLiteral("ReceiptItem"));
+    receipt->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    addAction(receipt); // the key works with the menu closed
     QAction* copyCommand = AllPopupMenu_->addAction(QStringLiteral("Als &Befehlszeile kopieren"),
                                                     this, &TMainForm::CopyCommandLine);
     copyCommand->setObjectName(QStringLiteral("CopyCommandItem"));
@@ -826,6 +832,7 @@ void TMainForm::ReadOutputs(const std::string& old_result) {
                                       InputMemo_->document()->characterCount() - 1));
         InputMemo_->setTextCursor(cursor);
     }
+    ShowReceipt();
     if (Core_->ResultText != old_result || Core_->ResultIsError) {
         QAccessibleTextUpdateEvent update(ResultEdit_, 0, Q(old_result), ResultEdit_->text());
         QAccessible::updateAccessibility(&update);
@@ -834,6 +841,18 @@ void TMainForm::ReadOutputs(const std::string& old_result) {
         ResultEdit_->setAccessibleDescription(ResultEdit_->text());
         QAccessible::updateAccessibility(&announce);
     }
+}
+
+void TMainForm::ShowReceipt() {
+    ResultEdit_->setToolTip(Q(Core_->Receipt.Summary));
+    if (!Core_->ErrorSelection)
+        return;
+    // The refusal's place selected, the caret at its start.
+    const int last = InputMemo_->document()->characterCount() - 1;
+    QTextCursor cursor = InputMemo_->textCursor();
+    cursor.setPosition(std::clamp(Core_->ErrorSelection->second, 0, last));
+    cursor.setPosition(std::clamp(Core_->ErrorSelection->first, 0, last), QTextCursor::KeepAnchor);
+    InputMemo_->setTextCursor(cursor);
 }
 
 void TMainForm::UpdateVariableHint() {
@@ -1007,6 +1026,13 @@ void TMainForm::VarValuesBtnClick() {
     UpdateVariableHint();
     if (!InputMemo_->toPlainText().isEmpty())
         CalcButtonClick();
+}
+
+void TMainForm::ReceiptItemClick() {
+    TReceiptWindow window(Core_->Receipt, this);
+    window.setWindowModality(Qt::WindowModal);
+    window.exec();
+    InputMemo_->setFocus();
 }
 
 void TMainForm::CurveAnalysisClick() {

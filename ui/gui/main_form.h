@@ -61,6 +61,8 @@ class TMainForm : public QWidget {
     void VarValuesBtnClick();
     void CurveAnalysisClick();
     void Info1Click();
+    // "Rechenweg...": the receipt of the last calculation.
+    void ReceiptItemClick();
     void ShowHelp(int context);
     // "Graph..." and Ctrl+G: opens the graph window on the input's formula.
     void GraphItemClick();
@@ -120,6 +122,8 @@ class TMainForm : public QWidget {
     void ReadOutputs(const std::string& old_result);
     void ReadModeAndEdits();
     void UpdateVariableHint();
+    // The receipt's summary as the result's tooltip; a refusal's place selected in the input.
+    void ShowReceipt();
     void ShowError(const std::optional<std::string>& message);
     bool Progress(std::uint64_t done, std::uint64_t total);
     QPoint LowerLeftCorner() const;

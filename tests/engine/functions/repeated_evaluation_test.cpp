@@ -14,6 +14,9 @@
 
 #include "engine/parser/math_parser.h"
 #include "engine/platform/random.h"
+#include "engine/tree/extended_bytes.h"
+#include "engine/tree/operator_node.h"
+#include "engine/tree/routine_binding.h"
 #include "engine/values/data_type.h"
 #include "engine/values/single_variable.h"
 #include "tests/engine/node_count_test.h"
@@ -52,6 +55,17 @@ Outcome NodeByNode(Parsed& reference, Extended x, Extended y) {
     reference.Function.SetTree(reference.Function.Tree()->Clone(&reference.Function.VarDepot()));
     reference.Function.Evaluate();
     return {reference.Function.Value, reference.Function.ErrorText};
+}
+
+// The routine evaluation of a clone, without the value entries of dtExtended nodes: the
+// reference of the node-by-node evaluation.
+Outcome ByRoutines(Parsed& reference, Extended x, Extended y) {
+    reference.Set(x, y);
+    NodePtr tree = reference.Function.Tree()->Clone(&reference.Function.VarDepot());
+    BindRoutineEvaluation(*tree);
+    alignas(16) std::byte result[16] = {};
+    tree->Evaluate(result);
+    return {ReadExtended(result), tree->ErrorText};
 }
 
 bool SameBits(Extended a, Extended b) {
@@ -211,6 +225,28 @@ TEST_F(RepeatedEvaluationTest, RandomFormulasAsNodeByNode) {
     FormulaGenerator generator(20261222u);
     for (int i = 0; i < 400; ++i)
         ExpectSameAsNodeByNode(generator.Next(4), Points());
+}
+
+TEST_F(RepeatedEvaluationTest, NodeByNodeAsTheRoutineEvaluation) {
+    // The value entries of dtExtended nodes pass values in registers; the byte blocks of the
+    // routine evaluation must give the same value and text.
+    FormulaGenerator generator(20261226u);
+    for (int i = 0; i < 400; ++i) {
+        const std::string text = generator.Next(4);
+        Parsed reference(text);
+        Parsed byRoutines(text);
+        if (!reference.Function.Tree())
+            continue; // a syntax error: nothing to evaluate
+        for (const auto& [x, y] : Points()) {
+            const Outcome expected = ByRoutines(byRoutines, x, y);
+            const Outcome actual = NodeByNode(reference, x, y);
+            EXPECT_TRUE(SameBits(actual.Value, expected.Value))
+                << text << " at x = " << static_cast<double>(x) << ", y = "
+                << static_cast<double>(y) << ": " << static_cast<double>(actual.Value)
+                << " instead of " << static_cast<double>(expected.Value);
+            EXPECT_EQ(actual.Text, expected.Text) << text << " at x = " << static_cast<double>(x);
+        }
+    }
 }
 
 TEST_F(RepeatedEvaluationTest, ANewTreeIsEvaluatedAfresh) {

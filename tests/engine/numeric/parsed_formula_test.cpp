@@ -15,32 +15,10 @@
 #include "engine/parser/math_parser.h"
 #include "engine/platform/random.h"
 #include "tests/engine/numeric/lambda_function.h"
+#include "tests/engine/numeric/parsed_formula_fixture.h"
 
 namespace kalmor::numeric_test {
 namespace {
-
-class ParsedFormulaTest : public NumericTest {
-  protected:
-    void TearDown() override {
-        Main.SetTree(nullptr);
-        NumericTest::TearDown();
-    }
-    // The main function with the formula as its parser's text and x declared.
-    void SetFormula(const std::string& text) {
-        auto* parser = new TKaMathParser(&Main);
-        Main.SetCreator(parser);
-        parser->SetText(text);
-        Main.DeclareVariable("x");
-    }
-    // The formula's own value and error text at x.
-    std::string ErrorAt(Extended x) {
-        Main.SetVariable("x", x);
-        Main.Evaluate();
-        return Main.ErrorText;
-    }
-
-    TKaMathTreeFunction Main;
-};
 
 TEST_F(ParsedFormulaTest, NewtonFindsRootsWithTheDefaultDelta) {
     struct Case {
@@ -248,6 +226,126 @@ TEST_F(ParsedFormulaTest, SimpsonOverATreeAsPointByPoint) {
         EXPECT_EQ(outcomes[0].Text, outcomes[1].Text);
         EXPECT_EQ(outcomes[0].X, outcomes[1].X);
     }
+}
+
+} // namespace
+} // namespace kalmor::numeric_test
+
+namespace kalmor::numeric_test {
+namespace {
+
+TEST_F(ParsedFormulaTest, KeptQuotientsGiveThePlainRecursionsBits) {
+    // The derivative with each level's quotients kept per point must equal the plain
+    // recursion's in value bits, error text and the variable left behind, while its
+    // evaluations fall from 2^n to the distinct points.
+    struct Case {
+        const char* Note;
+        const char* Text;
+        Extended X0;
+        Extended Step;
+        std::int32_t Level;
+    };
+    const Case cases[] = {
+        {"a cubic with the default step", "x^3", 1.5L, 1e-10L, 2},
+        {"the default step at a high order", "sin(x)*exp(x)", 0.3L, 1e-10L, 16},
+        {"steps that round differently on each path", "x^5-2*x", 0.7L, 0.001L, 14},
+        {"binary steps meet exactly", "1/(1+x^2)", 0.5L, 0.125L, 15},
+        {"a failure on the way back: the same text", "sqrt(x)", 1e-9L, 1e-10L, 12},
+        {"an overflow of the quotients", "x*1e4900", 1.0L, 1e-10L, 9},
+        {"a pole met from a later path", "1/(x-0.25)", 0.5L, 0.125L, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Note);
+        struct Outcome {
+            Extended Value;
+            std::string Text;
+            Extended X;
+            std::uint64_t Evaluations;
+        };
+        Outcome outcomes[2];
+        for (int keep = 0; keep < 2; ++keep) {
+            SetFormula(c.Text);
+            TKaMathDiffNumFunction diff(&Main);
+            diff.SharedOther = true;
+            diff.KeepQuotients = keep == 1;
+            diff.VarName = "x";
+            diff.SetVariable("x", c.X0);
+            diff.SetLevel(c.Level);
+            diff.DiffStep = c.Step;
+            diff.Value = 42.0L;
+            diff.Evaluate();
+            outcomes[keep] = {diff.Value, diff.GetErrorText(), Main.GetVariable("x"),
+                              diff.Evaluations()};
+        }
+        EXPECT_EQ(std::memcmp(&outcomes[0].Value, &outcomes[1].Value, ExtendedBytes), 0)
+            << static_cast<double>(outcomes[0].Value) << " against "
+            << static_cast<double>(outcomes[1].Value);
+        EXPECT_EQ(outcomes[0].Text, outcomes[1].Text);
+        EXPECT_EQ(outcomes[0].X, outcomes[1].X);
+        if (outcomes[0].Text.empty()) {
+            EXPECT_EQ(outcomes[0].Evaluations, std::uint64_t{1} << c.Level);
+        }
+        EXPECT_LE(outcomes[1].Evaluations, outcomes[0].Evaluations);
+    }
+}
+
+TEST_F(ParsedFormulaTest, HighOrdersCostAFewTimesNSquaredEvaluations) {
+    struct Case {
+        const char* Text;
+        std::int32_t Level;
+        bool Kept; // false: random numbers keep the plain recursion
+    };
+    const Case cases[] = {{"sin(x)", 50, true}, {"x^3", 63, true}, {"x+rnd(1)", 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        SetFormula(c.Text);
+        TKaMathDiffNumFunction diff(&Main);
+        diff.SharedOther = true;
+        diff.VarName = "x";
+        diff.SetVariable("x", 1.5L);
+        diff.SetLevel(c.Level);
+        std::uint64_t lastDone = 0, lastTotal = 0;
+        diff.Progress = [&](std::uint64_t done, std::uint64_t total) {
+            lastDone = done;
+            lastTotal = total;
+            return false;
+        };
+        diff.Evaluate();
+        EXPECT_EQ(diff.GetErrorText(), "");
+        const auto n = static_cast<std::uint64_t>(c.Level);
+        if (c.Kept) {
+            EXPECT_LE(diff.Evaluations(), 4 * n * n);
+        } else {
+            EXPECT_EQ(diff.Evaluations(), std::uint64_t{1} << n);
+        }
+        EXPECT_EQ(Main.GetVariable("x"), 1.5L);
+        if (lastTotal != 0) { // the meter calls only after a while
+            EXPECT_LE(lastDone, lastTotal);
+        }
+    }
+}
+
+TEST_F(ParsedFormulaTest, StopEndsAKeptQuotientDerivative) {
+    // Slow enough to be stopped: the progress counts the distinct points.
+    SetFormula("sin(x)");
+    TKaMathDiffNumFunction diff(&Main);
+    diff.SharedOther = true;
+    diff.VarName = "x";
+    diff.SetVariable("x", 1.5L);
+    diff.SetLevel(63);
+    diff.Value = 42.0L;
+    std::uint64_t seenTotal = 0;
+    diff.Progress = [&](std::uint64_t, std::uint64_t total) {
+        seenTotal = total;
+        return true;
+    };
+    diff.Evaluate();
+    if (seenTotal != 0) {
+        EXPECT_EQ(diff.GetErrorText(), MsgCancelled);
+        EXPECT_EQ(diff.Value, 42.0L);
+        EXPECT_LT(seenTotal, 4u * 63 * 63);
+    }
+    EXPECT_EQ(Main.GetVariable("x"), 1.5L);
 }
 
 } // namespace

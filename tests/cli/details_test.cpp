@@ -1,0 +1,122 @@
+// Tests of kalmor-cli --details and of what it writes on standard error: a refusal's place, new
+// variables and where an evaluation error arose.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Output {
+    std::string Out;
+    std::string Err;
+};
+
+std::string Quoted(const std::string &word) {
+    std::string quoted = "'";
+    for (const char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string ReadFile(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// kalmor-cli with the words, standard input from input, in the C locale.
+Output RunCli(const std::vector<std::string> &words, const std::string &input = "") {
+    const fs::path base = fs::temp_directory_path() / ("details_test_" + std::to_string(getpid()));
+    { std::ofstream(base.string() + ".in", std::ios::binary) << input; }
+    std::string command = "LC_ALL=C " + Quoted(KALMOR_CLI);
+    for (const std::string &word : words)
+        command += " " + Quoted(word);
+    command += " <" + base.string() + ".in >" + base.string() + ".out 2>" + base.string() + ".err";
+    EXPECT_NE(std::system(command.c_str()), -1);
+    Output output{ReadFile(base.string() + ".out"), ReadFile(base.string() + ".err")};
+    for (const char *ending : {".in", ".out", ".err"})
+        fs::remove(base.string() + ending);
+    return output;
+}
+
+TEST(DetailsTest, DetailsAddTheReceiptAfterEachResultLine) {
+    struct Case {
+        const char *Note;
+        std::vector<std::string> Words;
+        std::string Input;
+        std::string Out;
+    };
+    const std::vector<Case> cases = {
+        {"Newton",
+         {"--details", "\\N", "\\Vx=2", "x^2-1"},
+         "",
+         "1\n  Verfahren: Newton\n  Grund: konvergiert\n  Schritte: 7\n  Auswertungen: 14\n"
+         "  Letzter Schritt: 0\n  Residuum: 0\n"},
+        {"a plain value has nothing to add", {"--details", "2+3"}, "", "5\n"},
+        {"a refusal",
+         {"--details", "1+(2"},
+         "",
+         "Syntaxfehler\n  Verfahren: Formel lesen\n  Grund: Klammer zu fehlt!\n"
+         "  Stelle: Zeichen 4\n"},
+        {"each line of a batch",
+         {"--details"},
+         "Pii\n1/0\n",
+         "0\n  Neue Variable: Pii\nDivision durch 0\n  Fehlerort: 1/0\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Note);
+        const Output output = RunCli(c.Words, c.Input);
+        EXPECT_EQ(output.Out, c.Out);
+        for (std::size_t start = 0; start < output.Out.size();) {
+            const std::size_t end = output.Out.find('\n', start);
+            const std::string line = output.Out.substr(start, end - start);
+            if (line.starts_with("  ")) {
+                EXPECT_NE(line.find(": "), std::string::npos) << "\"Name: Wert\": " << line;
+            }
+            start = end + 1;
+        }
+    }
+}
+
+TEST(DetailsTest, WithoutDetailsStandardOutputKeepsOneLinePerResult) {
+    EXPECT_EQ(RunCli({"\\N", "\\Vx=1", "x^2-1"}).Out, "1\n");
+    EXPECT_EQ(RunCli({}, "Pii\n1+(2\n2*3\n").Out, "0\nSyntaxfehler\n6\n");
+}
+
+TEST(DetailsTest, StandardErrorShowsTheRefusalsPlaceNewVariablesAndTheErrorsOrigin) {
+    struct Case {
+        const char *Note;
+        std::string Input;
+        std::string Err;
+    };
+    const std::vector<Case> cases = {
+        {"a caret under the open bracket", "1+(2*3\n", "1+(2*3\n  ^\nKlammer zu fehlt!\n"},
+        {"the whole bad number", "2*1.2.3\n",
+         "2*1.2.3\n  ^~~~~\nNumerischer Wert wurde erwartet: \"2*1.2.3\"\n"},
+        {"a character beyond ASCII is one column", "1+ä-#\n", "1+ä-#\n  ^\nIllegales Zeichen: ä\n"},
+        {"a typo creates a variable", "2*Pii\n", "Neue Variable: Pii\n"},
+        {"ln at -2", "ln(0-2)\n", "Fehlerort: ln(0-2) mit Argument -2\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Note);
+        EXPECT_EQ(RunCli({}, c.Input).Err, c.Err);
+    }
+    EXPECT_EQ(RunCli({"\\Vx=1", "1/(x-1)"}).Err, "Fehlerort: 1/(x-1) bei x = 1\n");
+}
+
+TEST(DetailsTest, HelpListsTheReceiptNames) {
+    const std::string help = RunCli({"--help"}).Out;
+    for (const char *name : {"--details", "Schritte", "Residuum", "Fehlerschätzung", "Grund",
+                             "Neue Variable", "Fehlerort", "Stelle"})
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// Tests of the place and reason every refusal of the parser carries.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/functions/tree_function.h"
+#include "engine/parser/math_parser.h"
+#include "engine/platform/engine_messages.h"
+#include "engine/platform/utf8.h"
+#include "engine/tree/node_count.h"
+#include "tests/engine/node_count_test.h"
+
+namespace kalmor {
+namespace {
+
+class ErrorSpanTest : public testing::NodeCountTest {
+  protected:
+    void TearDown() override {
+        Main.SetTree(nullptr);
+        NodeCountTest::TearDown();
+    }
+    TKaMathParser &Parse(const std::string &text) {
+        auto *parser = new TKaMathParser(&Main);
+        Main.SetCreator(parser);
+        parser->SetText(text);
+        parser->Execute();
+        return *parser;
+    }
+    TKaMathTreeFunction Main;
+};
+
+int Characters(const std::string &text) {
+    int count = 0;
+    for (const char c : text)
+        count += IsUtf8Continuation(c) ? 0 : 1;
+    return count;
+}
+
+TEST_F(ErrorSpanTest, EveryKindOfRefusalSaysWhereAndWhy) {
+    struct Case {
+        const char *Note;
+        std::string Text;
+        int First, Last; // 1-based characters, inclusive
+        std::string Reason;
+    };
+    const std::string nested = std::string(300, '(') + "1" + std::string(300, ')');
+    const std::vector<Case> cases = {
+        {"the bracket left open", "1+(2*3", 3, 3, "Klammer zu fehlt!"},
+        {"the innermost bracket left open", "(1+(2", 4, 4, "Klammer zu fehlt!"},
+        {"two operands without an operator", "2 3", 3, 3,
+         "Syntaxfehler! Wahrscheinlich fehlt ein Operator!"},
+        {"a closing bracket too many", "(1))", 4, 4,
+         "Syntaxfehler! Wahrscheinlich fehlt ein Operator!"},
+        {"an unknown character", "1+#", 3, 3, "Illegales Zeichen: #"},
+        {"an umlaut counts one character", "äb", 1, 1, "Illegales Zeichen: ä"},
+        {"after pi and a middle dot", "2*π·3", 3, 3, "Illegales Zeichen: π"},
+        {"a multiplication dot between digits", "12·3", 3, 3, "Illegales Zeichen: ·"},
+        {"a bad number, all of it", "1+1.2.3*4", 3, 7,
+         "Numerischer Wert wurde erwartet: \"1+1.2.3*4\""},
+        {"a bad exponent", "2e+", 1, 3, "Numerischer Wert wurde erwartet: \"2e+\""},
+        {"a plus alone", "+", 1, 1, std::string(MsgPlusAtEnd)},
+        {"an operator without its second operand", "2*", 2, 2,
+         "Listenindex außerhalb des zulässigen Bereichs"},
+        {"an operator in front", "*2", 1, 1, std::string(MsgUnknownBaseToken)},
+        {"a closing bracket read as the missing operand", "3*)", 2, 2,
+         "Operator \"*\" Error: Argument fehlt!"},
+        {"inside brackets the bracket goes as the operand", "(3-)*2", 1, 1, "Klammer zu fehlt!"},
+        {"a function name without argument", "sin", 1, 3,
+         "Listenindex außerhalb des zulässigen Bereichs"},
+        {"the nesting limit", nested, 0, 0, std::string(MsgNestingTooDeep)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Note);
+        TKaMathParser &parser = Parse(c.Text);
+        EXPECT_EQ(parser.ErrorText, MsgSyntaxError);
+        EXPECT_EQ(parser.ErrorReason, c.Reason);
+        if (c.First > 0) {
+            EXPECT_EQ(parser.ErrorFirst, c.First);
+            EXPECT_EQ(parser.ErrorLast, c.Last);
+        } else {
+            EXPECT_GE(parser.ErrorFirst, 1);
+            EXPECT_LE(parser.ErrorLast, Characters(c.Text));
+        }
+    }
+}
+
+TEST_F(ErrorSpanTest, TheNodeLimitOfALongFormula) {
+    std::string text = "1";
+    for (int i = 0; i < 40; ++i)
+        text += "+x";
+    MaxNodeCountGuard limit(NodeCount() + 20);
+    TKaMathParser &parser = Parse(text);
+    EXPECT_EQ(parser.ErrorText, MsgSyntaxError);
+    EXPECT_FALSE(parser.ErrorReason.empty());
+    EXPECT_GE(parser.ErrorFirst, 2);
+    EXPECT_LE(parser.ErrorLast, Characters(text));
+}
+
+TEST_F(ErrorSpanTest, AcceptedFormulasCarryNoPlace) {
+    for (const std::string text : {"1+2", "sin(x)^2", "(1)", "-x!"}) {
+        SCOPED_TRACE(text);
+        TKaMathParser &parser = Parse(text);
+        EXPECT_EQ(parser.ErrorText, "");
+        EXPECT_EQ(parser.ErrorFirst, 0);
+        EXPECT_EQ(parser.ErrorReason, "");
+    }
+}
+
+TEST_F(ErrorSpanTest, EverySpanOfAGeneratedRefusalLiesInsideTheFormula) {
+    const std::vector<std::string> pieces = {"1",  "x",  "2.5", "+", "-",  "*",  "/", "^",  "!",
+                                             "(",  ")",  "sin", " ", "ä",  "π",  "#", "1e", ".",
+                                             "e+", "ln", "{0}", "·", "E5", "x2", "(("};
+    std::mt19937 random(20261226);
+    int refused = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        const int length = 1 + static_cast<int>(random() % 9);
+        for (int k = 0; k < length; ++k)
+            text += pieces[random() % pieces.size()];
+        TKaMathParser &parser = Parse(text);
+        if (parser.ErrorText.empty())
+            continue;
+        ++refused;
+        SCOPED_TRACE(text);
+        // The parser's text is trimmed: the span counts from its first character.
+        const int characters = Characters(text);
+        EXPECT_FALSE(parser.ErrorReason.empty());
+        EXPECT_GE(parser.ErrorFirst, 1);
+        EXPECT_LE(parser.ErrorFirst, characters);
+        EXPECT_GE(parser.ErrorLast, parser.ErrorFirst - 1);
+        EXPECT_LE(parser.ErrorLast, characters);
+    }
+    EXPECT_GT(refused, 1000);
+}
+
+} // namespace
+} // namespace kalmor

@@ -1,0 +1,22 @@
+// The console's receipt output: the receipt lines after a result, and on standard error the
+// place of a refusal and the variables a calculation created.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace kalmor {
+
+class Calculator;
+
+// "  Name: Wert" per item of the last calculation's receipt.
+void WriteReceiptLines(std::FILE *out, const Calculator &calculator);
+// After a refusal with a known place: the formula, a caret line (^~~~) under the place, the
+// reason; then "Neue Variable: name" per variable the calculation created.
+void WriteDiagnostics(std::FILE *err, const Calculator &calculator);
+// The line of carets under the characters first .. end - 1 of a text (one "^" where they are
+// none), counted in characters.
+std::string CaretLine(int first, int end);
+
+} // namespace kalmor

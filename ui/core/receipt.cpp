@@ -1,0 +1,167 @@
+// The receipt of a calculation: how its result came about, as "Name: Wert" items and a summary.
+#include "ui/core/receipt.h"
+
+#include <cmath>
+
+#include "engine/functions/error_origin.h"
+#include "engine/functions/progress.h"
+#include "ui/core/core_messages.h"
+#include "ui/core/number_edit.h"
+
+namespace kalmor {
+
+void CalcReceipt::Add(std::string_view name, std::string value) {
+    Items.push_back({std::string(name), std::move(value)});
+}
+
+void CalcReceipt::Summarise(std::string_view text) {
+    if (!Summary.empty())
+        Summary += ", ";
+    Summary += text;
+}
+
+std::string CalcReceipt::Lines(std::string_view prefix) const {
+    std::string lines;
+    for (const ReceiptItem &item : Items) {
+        lines += prefix;
+        lines += item.Name;
+        lines += ": ";
+        lines += item.Value;
+        lines += '\n';
+    }
+    return lines;
+}
+
+namespace {
+
+std::string Count(std::uint64_t n) { return std::to_string(n); }
+
+std::string Named(std::string_view name, std::string_view value) {
+    std::string text(name);
+    text += ' ';
+    text += value;
+    return text;
+}
+
+std::string NewtonReason(const TKaNewtonReceipt &receipt) {
+    switch (receipt.Reason) {
+    case TKaNewtonStop::Converged:
+        return std::string(RcConverged);
+    case TKaNewtonStop::IterationLimit:
+        return std::string(RcIterationLimit);
+    case TKaNewtonStop::ZeroDerivative:
+        return std::string(RcZeroDerivative);
+    case TKaNewtonStop::Diverging:
+        return std::string(RcDiverging);
+    case TKaNewtonStop::EvaluationError:
+        return std::string(RcEvaluationError) + receipt.ErrorText;
+    case TKaNewtonStop::Stopped:
+        return std::string(RcStopped);
+    }
+    return {};
+}
+
+// The reason of a failed numerical method: a stop or the evaluation error's text.
+std::string FailureReason(std::string_view error) {
+    if (error == MsgCancelled)
+        return std::string(RcStopped);
+    return std::string(RcEvaluationError) + std::string(error);
+}
+
+} // namespace
+
+std::string OriginText(const TKaErrorOrigin &origin) {
+    std::string text = origin.Text;
+    if (origin.Argument) {
+        text += RcWithArgument;
+        text += DisplayForm(*origin.Argument);
+    }
+    for (std::size_t i = 0; i < origin.Variables.size(); ++i) {
+        text += i == 0 ? RcAt : std::string_view(", ");
+        text += origin.Variables[i].first;
+        text += " = ";
+        text += DisplayForm(origin.Variables[i].second);
+    }
+    return text;
+}
+
+CalcReceipt NewtonReceipt(const TKaNewtonReceipt &receipt) {
+    CalcReceipt r;
+    r.Add(RcMethod, std::string(RcNewton));
+    r.Add(RcReason, NewtonReason(receipt));
+    r.Add(RcSteps, Count(static_cast<std::uint64_t>(receipt.Steps)));
+    r.Add(RcEvaluations, Count(receipt.Evaluations));
+    if (receipt.Steps > 0)
+        r.Add(RcLastStep, DisplayForm(receipt.LastStep));
+    if (receipt.HasResidual)
+        r.Add(RcResidual, DisplayForm(receipt.Residual));
+    if (receipt.MultipleRoot)
+        r.Add(RcNote, std::string(RcMultipleRoot));
+    std::string head = std::string(RcNewton) + ": " + NewtonReason(receipt);
+    head += RcAfterStep;
+    head += Count(static_cast<std::uint64_t>(receipt.Steps));
+    head += RcSummarySteps;
+    r.Summarise(head);
+    if (receipt.HasResidual)
+        r.Summarise(Named(RcResidual, DisplayForm(receipt.Residual)));
+    if (receipt.MultipleRoot)
+        r.Summarise(RcMultipleRoot);
+    return r;
+}
+
+CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt &receipt, bool failed, std::string_view error) {
+    CalcReceipt r;
+    r.Add(RcMethod, std::string(RcSimpson));
+    r.Summarise(RcSimpson);
+    if (failed) {
+        r.Add(RcReason, FailureReason(error));
+        r.Summarise(FailureReason(error));
+        return r;
+    }
+    r.Add(RcIntervals, Count(static_cast<std::uint64_t>(receipt.Intervals)));
+    r.Add(RcEvaluations, Count(receipt.Evaluations));
+    if (receipt.HasEstimate) {
+        r.Add(RcEstimate, DisplayForm(std::fabs(receipt.Estimate)));
+        r.Add(RcImproved, DisplayForm(receipt.Improved));
+        r.Summarise(Named(RcEstimate, DisplayForm(std::fabs(receipt.Estimate))));
+    } else {
+        r.Add(RcEstimate, std::string(RcNone));
+    }
+    const auto warn = [&r](std::string_view text) {
+        r.Add(RcWarning, std::string(text));
+        r.Summarise(Named(std::string(RcWarning) + ":", text));
+    };
+    if (receipt.TooFewIntervals)
+        warn(RcTooFewIntervals);
+    if (receipt.Jump)
+        warn(RcJump);
+    if (receipt.EstimateTooLarge)
+        warn(RcEstimateTooLarge);
+    return r;
+}
+
+CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt &receipt, bool failed, std::string_view error) {
+    CalcReceipt r;
+    r.Add(RcMethod, std::string(RcDiffNum));
+    r.Summarise(RcDiffNum);
+    if (failed) {
+        r.Add(RcReason, FailureReason(error));
+        r.Summarise(FailureReason(error));
+        return r;
+    }
+    r.Add(RcEvaluations, Count(receipt.Evaluations));
+    if (receipt.HasEstimate) {
+        r.Add(RcEstimate, DisplayForm(receipt.Estimate));
+        r.Add(RcRounding, DisplayForm(receipt.RoundingBound));
+        r.Summarise(Named(RcEstimate, DisplayForm(receipt.Estimate)));
+    } else {
+        r.Add(RcEstimate, std::string(RcNoEstimate));
+    }
+    if (receipt.Untrustworthy) {
+        r.Add(RcWarning, std::string(RcDiffNumUntrusted));
+        r.Summarise(RcUntrustedShort);
+    }
+    return r;
+}
+
+} // namespace kalmor

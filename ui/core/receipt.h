@@ -1,0 +1,39 @@
+// The receipt of a calculation: how its result came about, as "Name: Wert" items and a summary.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/functions/numeric_receipt.h"
+
+namespace kalmor {
+
+struct ReceiptItem {
+    std::string Name;
+    std::string Value;
+};
+
+struct CalcReceipt {
+    std::vector<ReceiptItem> Items;
+    // One line for the result box's tooltip; empty when there is nothing to say.
+    std::string Summary;
+
+    bool Empty() const { return Items.empty(); }
+    void Add(std::string_view name, std::string value);
+    // Adds the value to the summary, separated by ", ".
+    void Summarise(std::string_view text);
+    // "Name: Wert" lines, each with the prefix in front.
+    std::string Lines(std::string_view prefix) const;
+};
+
+struct TKaErrorOrigin;
+
+// "1/(x-1) bei x = 1", "ln(x) mit Argument -2 bei x = -2".
+std::string OriginText(const TKaErrorOrigin &origin);
+
+CalcReceipt NewtonReceipt(const TKaNewtonReceipt &receipt);
+CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt &receipt, bool failed, std::string_view error);
+CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt &receipt, bool failed, std::string_view error);
+
+} // namespace kalmor
