@@ -17,7 +17,7 @@
 #include <QTimer>
 
 #include "tests/gui/gui_test_support.h"
-#include "ui/gui/curve_graph_view.h"
+#include "ui/gui/graph_view.h"
 #include "ui/gui/main_form.h"
 
 namespace kalmor {
@@ -61,7 +61,7 @@ TEST(CurveAnalysisWindowTest, KeyOpensTheReportWithTableAndSketch) {
         window->findChild<QPushButton*>(QStringLiteral("AnalyseBtn"))->click();
         EXPECT_EQ(RowStartingWith(report, QStringLiteral("Nullstelle:")) + 1,
                   RowStartingWith(report, QStringLiteral("Nullstelle: x ≈ 1,4142135623731")));
-        auto* graph = window->findChild<TCurveGraphView*>(QStringLiteral("GraphView"));
+        auto* graph = window->findChild<GraphView*>(QStringLiteral("GraphView"));
         const int minimum = RowStartingWith(report, QStringLiteral("Minimum: x = 0, y = -2"));
         ASSERT_GE(minimum, 0);
         report->setCurrentRow(minimum);

@@ -5,6 +5,7 @@
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
 #include "ui/core/calculator.h"
+#include "ui/core/graph_function.h"
 
 namespace kalmor {
 
@@ -43,6 +44,12 @@ std::vector<TableRow> CurveSession::Table(Extended step) {
     if (Formula_ == nullptr)
         return {};
     return ValueTable(*Formula_, Analysis.Variable, Analysis.From, Analysis.To, step);
+}
+
+std::unique_ptr<GraphFunction> CurveSession::Graph() {
+    if (Formula_ == nullptr)
+        return nullptr;
+    return std::make_unique<GraphFunction>(*Formula_, Analysis.Variable);
 }
 
 std::vector<ReportLine> CurveSession::Report(Extended step) {

@@ -15,6 +15,7 @@
 namespace kalmor {
 
 class Calculator;
+class GraphFunction;
 class TKaMathTreeFunction;
 
 inline constexpr std::string_view MsgNowhereDefined =
@@ -35,6 +36,8 @@ class CurveSession {
 
     // The value table of the analysed formula over its interval.
     std::vector<TableRow> Table(Extended step);
+    // The analysed formula for a graph (nullptr before a successful Run).
+    std::unique_ptr<GraphFunction> Graph();
     // The report with the table of step.
     std::vector<ReportLine> Report(Extended step);
 

@@ -773,6 +773,8 @@ std::string_view GraphMarkName(GraphMarkKind kind) {
         return "Tiefpunkt";
     case GraphMarkKind::Inflection:
         return "Wendepunkt";
+    case GraphMarkKind::Hole:
+        return "hebbare Lücke";
     }
     return {};
 }

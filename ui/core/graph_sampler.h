@@ -86,7 +86,8 @@ struct GraphGap {
     Extended XMax;
 };
 
-enum class GraphMarkKind : std::uint8_t { Root, DoubleRoot, Maximum, Minimum, Inflection };
+// Hole: a removable gap at its limit, only among the marks of a curve analysis.
+enum class GraphMarkKind : std::uint8_t { Root, DoubleRoot, Maximum, Minimum, Inflection, Hole };
 struct GraphMark {
     GraphMarkKind Kind;
     Extended X;

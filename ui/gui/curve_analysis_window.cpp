@@ -1,5 +1,5 @@
 // The "Kurvendiskussion" window: the report of the analysis, the value table and the
-// sketch with the report's points.
+// graph with the report's points.
 #include "ui/gui/curve_analysis_window.h"
 
 #include <QApplication>
@@ -18,17 +18,31 @@
 #include "ui/core/atomic_file.h"
 #include "ui/core/calculator.h"
 #include "ui/core/curve_session.h"
+#include "ui/core/graph_source.h"
 #include "ui/core/number_edit.h"
-#include "ui/gui/curve_graph_view.h"
+#include "ui/gui/graph_view.h"
 
 namespace kalmor {
 
 namespace {
 
-// Points of the sketch's curve.
-constexpr int SketchIntervals = 800;
-
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The graph's mark of a report line of section heading, or nothing for a line without a point
+// on the curve (a pole, a jump: the graph draws those as breaks).
+std::optional<GraphMarkKind> MarkKind(const ReportLine& line, const std::string& heading) {
+    if (!line.X || !line.Y)
+        return std::nullopt;
+    if (heading == "Nullstellen")
+        return GraphMarkKind::Root;
+    if (heading == "Extrempunkte")
+        return line.Text.starts_with("Maximum") ? GraphMarkKind::Maximum : GraphMarkKind::Minimum;
+    if (heading == "Wendepunkte")
+        return GraphMarkKind::Inflection;
+    if (heading == "Polstellen")
+        return GraphMarkKind::Hole;
+    return std::nullopt;
+}
 
 // The widget with its object name and, for screen readers, its accessible name.
 template <class W> W* Named(W* widget, const char* name, const QString& accessible = {}) {
@@ -73,7 +87,7 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
     leftLayout->addWidget(ReportList_, 3);
     leftLayout->addLayout(stepRow);
     leftLayout->addWidget(ValueTable_, 2);
-    GraphView_ = Named(new TCurveGraphView(this), "GraphView", QStringLiteral("Skizze"));
+    GraphView_ = Named(new GraphView(this), "GraphView", QStringLiteral("Graph"));
     auto* splitter = new QSplitter(this);
     splitter->addWidget(left);
     splitter->addWidget(GraphView_);
@@ -138,15 +152,16 @@ bool TCurveAnalysisWindow::Analyse() {
     LinePoints_.clear();
     if (!ran) {
         ReportList_->addItem(Q(Session_->Error));
-        GraphView_->SetCurve({});
-        GraphView_->SetPoints({});
+        GraphView_->SetPlots({}, {}, range.From, range.To);
+        GraphView_->SetExtraMarks({});
         ValueTable_->setRowCount(0);
         return false;
     }
     const CurveAnalysis& a = Session_->Analysis;
     setWindowTitle(QStringLiteral("Kurvendiskussion: f(%1) = %2").arg(Q(a.Variable), Q(a.Formula)));
     Lines_ = CurveReport(a, {});
-    std::vector<TCurveGraphView::Point> points;
+    std::vector<GraphMark> marks;
+    std::string heading;
     QFont bold = ReportList_->font();
     bold.setBold(true);
     for (const ReportLine& line : Lines_) {
@@ -154,23 +169,20 @@ bool TCurveAnalysisWindow::Analyse() {
         if (line.Heading) {
             item->setFont(bold);
             item->setFlags(Qt::ItemIsEnabled);
+            heading = line.Text;
         }
-        if (line.X) {
-            LinePoints_.push_back(static_cast<int>(points.size()));
-            points.push_back(
-                {static_cast<double>(*line.X),
-                 line.Y ? std::optional<double>(static_cast<double>(*line.Y)) : std::nullopt});
+        if (const std::optional<GraphMarkKind> kind = MarkKind(line, heading)) {
+            LinePoints_.push_back(static_cast<int>(marks.size()));
+            marks.push_back({*kind, *line.X, *line.Y});
         } else {
             LinePoints_.push_back(-1);
         }
     }
-    GraphView_->SetPoints(std::move(points));
-    std::vector<TCurveGraphView::Sample> curve;
-    for (const TableRow& row : Session_->Table((a.To - a.From) / SketchIntervals))
-        curve.push_back(
-            {static_cast<double>(row.X),
-             row.Defined ? std::optional<double>(static_cast<double>(row.Y)) : std::nullopt});
-    GraphView_->SetCurve(std::move(curve));
+    std::vector<std::unique_ptr<GraphFunction>> functions;
+    functions.push_back(Session_->Graph());
+    GraphView_->SetPlots(std::move(functions), {std::string(GraphFormulaLabel) + ": " + a.Formula},
+                         a.From, a.To);
+    GraphView_->SetExtraMarks(std::move(marks));
     StepEdit_->setText(Q(DisplayForm(DefaultTableStep(a.From, a.To))));
     FillTable();
     return true;
@@ -213,7 +225,7 @@ std::string TCurveAnalysisWindow::TableCsv() const {
 void TCurveAnalysisWindow::SelectLine(int row) {
     if (row < 0 || row >= static_cast<int>(LinePoints_.size()))
         return;
-    GraphView_->SetHighlight(LinePoints_[static_cast<std::size_t>(row)]);
+    GraphView_->HighlightMark(LinePoints_[static_cast<std::size_t>(row)]);
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // The "Kurvendiskussion" window: the report of the analysis, the value table and the
-// sketch with the report's points.
+// graph with the report's points.
 #pragma once
 
 #include <memory>
@@ -18,7 +18,7 @@ namespace kalmor {
 
 class Calculator;
 class CurveSession;
-class TCurveGraphView;
+class GraphView;
 
 class TCurveAnalysisWindow : public QDialog {
     Q_OBJECT
@@ -30,7 +30,7 @@ class TCurveAnalysisWindow : public QDialog {
     // Runs the analysis over the interval of the edits; false (with a message box) when the
     // edits hold no interval or the formula cannot be analysed.
     bool Analyse();
-    // Fills the value table and the sketch for the step of the step edit.
+    // Fills the value table for the step of the step edit.
     void FillTable();
     // The report with the value table, as the export writes it.
     std::string ReportText() const;
@@ -57,7 +57,7 @@ class TCurveAnalysisWindow : public QDialog {
     QLineEdit* StepEdit_;
     QListWidget* ReportList_;
     QTableWidget* ValueTable_;
-    TCurveGraphView* GraphView_;
+    GraphView* GraphView_;
 };
 
 } // namespace kalmor

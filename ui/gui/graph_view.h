@@ -34,6 +34,7 @@ class GraphView : public QWidget {
     // the index of the one drawn larger, -1 for none.
     void SetExtraMarks(std::vector<GraphMark> marks);
     void HighlightMark(int index);
+    int Highlight() const { return Highlight_; }
 
     // The view in data units (its size is the widget's).
     GraphViewport View() const;
