@@ -16,29 +16,14 @@
 #include <utility>
 
 #include "tests/gui/gui_test_support.h"
+#include "tests/gui/main_form_fixture.h"
 #include "ui/gui/main_form.h"
 
 namespace kalmor {
 namespace {
 
-class ComfortsTest : public testing::Test {
+class ComfortsTest : public MainFormFixture {
   protected:
-    void SetUp() override {
-        Form = std::make_unique<TMainForm>(std::vector<std::string>{});
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        Form.reset();
-        EXPECT_TRUE(Watchdog.Unexpected().isEmpty())
-            << Watchdog.Unexpected().join(", ").toStdString();
-        EXPECT_TRUE(Watchdog.TakeMessages().isEmpty());
-    }
-    QPlainTextEdit* Input() {
-        return Form->findChild<QPlainTextEdit*>(QStringLiteral("InputMemo"));
-    }
-    QString Result() { return Form->findChild<QLineEdit*>(QStringLiteral("ResultEdit"))->text(); }
     void Calculate(const QString& formula) {
         Input()->clear();
         Input()->setFocus();
@@ -58,9 +43,6 @@ class ComfortsTest : public testing::Test {
         QTest::keyClick(Input(), Qt::Key_R, Qt::ControlModifier);
         EXPECT_TRUE(handled);
     }
-
-    TModalWatchdog Watchdog;
-    std::unique_ptr<TMainForm> Form;
 };
 
 QStringList Rows(QListView* list) {

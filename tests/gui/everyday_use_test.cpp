@@ -26,6 +26,7 @@
 
 #include "engine/functions/tree_function.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/gui/main_form_fixture.h"
 #include "ui/core/calculator.h"
 #include "ui/core/variable_edit.h"
 #include "ui/gui/about_box.h"
@@ -37,34 +38,8 @@
 namespace kalmor {
 namespace {
 
-class EverydayUseTest : public testing::Test {
+class EverydayUseTest : public MainFormFixture {
   protected:
-    void SetUp() override {
-        // An empty settings file in the working directory: each test starts from the
-        // defaults, and the window keeps using that file.
-        QFile::remove(QStringLiteral("kalmor.ini"));
-        QFile(QStringLiteral("kalmor.ini")).open(QIODevice::WriteOnly);
-        Form = std::make_unique<TMainForm>(std::vector<std::string>{});
-        Form->show();
-        Activate();
-    }
-    void TearDown() override {
-        Form.reset();
-        EXPECT_TRUE(Watchdog.Unexpected().isEmpty())
-            << Watchdog.Unexpected().join(", ").toStdString();
-        EXPECT_TRUE(Watchdog.TakeMessages().isEmpty());
-    }
-    void Activate() {
-        QApplication::setActiveWindow(Form.get());
-        QApplication::processEvents();
-    }
-    template <typename W> W* Find(const char* name) {
-        W* widget = Form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    QPlainTextEdit* Input() { return Find<QPlainTextEdit>("InputMemo"); }
-    QString Result() { return Find<QLineEdit>("ResultEdit")->text(); }
     void Calculate(const QString& formula) {
         Input()->setFocus();
         Input()->clear();
@@ -91,9 +66,6 @@ class EverydayUseTest : public testing::Test {
             QTest::keyClick(focus, Qt::Key_Return);
         });
     }
-
-    TModalWatchdog Watchdog;
-    std::unique_ptr<TMainForm> Form;
 };
 
 TEST_F(EverydayUseTest, PictureButtonsLeaveTheFocusInTheInput) {

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "tests/gui/gui_test_support.h"
+#include "tests/gui/main_form_fixture.h"
 #include "ui/core/calculator.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/graph_window.h"
@@ -26,23 +27,11 @@
 namespace kalmor {
 namespace {
 
-class GraphWindowTest : public testing::Test {
+class GraphWindowTest : public MainFormFixture {
   protected:
-    void SetUp() override {
-        // An empty settings file in the working directory: the window keeps using that file.
-        QFile::remove(QStringLiteral("kalmor.ini"));
-        QFile(QStringLiteral("kalmor.ini")).open(QIODevice::WriteOnly);
-        Form = std::make_unique<TMainForm>(std::vector<std::string>{});
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        QApplication::processEvents();
-    }
     void TearDown() override {
         Form.reset();
         EXPECT_TRUE(Watchdog.Unexpected().isEmpty());
-    }
-    QPlainTextEdit* Input() {
-        return Form->findChild<QPlainTextEdit*>(QStringLiteral("InputMemo"));
     }
     void Calculate(const QString& formula) {
         Input()->setPlainText(formula);
@@ -67,9 +56,6 @@ class GraphWindowTest : public testing::Test {
     static QString Temp(const char* name) {
         return ScratchDirectory() + QStringLiteral("/") + QLatin1String(name);
     }
-
-    TModalWatchdog Watchdog;
-    std::unique_ptr<TMainForm> Form;
 };
 
 TEST_F(GraphWindowTest, OpensFromTheMenuAndWithCtrlGAndFollowsTheInput) {

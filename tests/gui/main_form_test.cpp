@@ -21,6 +21,7 @@
 #include <string>
 
 #include "tests/gui/gui_test_support.h"
+#include "tests/gui/main_form_fixture.h"
 #include "ui/core/calculator.h"
 #include "ui/gui/column_menu.h"
 #include "ui/gui/help_window.h"
@@ -29,34 +30,8 @@
 namespace kalmor {
 namespace {
 
-class MainFormTest : public testing::Test {
+class MainFormTest : public MainFormFixture {
   protected:
-    void SetUp() override {
-        // An empty settings file in the working directory: each test starts from the
-        // defaults, and the window keeps using that file.
-        QFile::remove(QStringLiteral("kalmor.ini"));
-        QFile(QStringLiteral("kalmor.ini")).open(QIODevice::WriteOnly);
-        Open({});
-    }
-    void TearDown() override {
-        Form.reset();
-        EXPECT_TRUE(Watchdog.Unexpected().isEmpty())
-            << Watchdog.Unexpected().join(", ").toStdString();
-        EXPECT_TRUE(Watchdog.TakeMessages().isEmpty());
-    }
-    void Open(const std::vector<std::string>& words) {
-        Form = std::make_unique<TMainForm>(words);
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        QApplication::processEvents();
-    }
-    template <typename W> W* Find(const char* name) {
-        W* widget = Form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    QPlainTextEdit* Input() { return Find<QPlainTextEdit>("InputMemo"); }
-    QString Result() { return Find<QLineEdit>("ResultEdit")->text(); }
     void Type(const QString& text) {
         Input()->setFocus();
         QTest::keyClicks(Input(), text);
@@ -70,9 +45,6 @@ class MainFormTest : public testing::Test {
         Form->resize(Form->width(), height);
         QApplication::processEvents();
     }
-
-    TModalWatchdog Watchdog;
-    std::unique_ptr<TMainForm> Form;
 };
 
 TEST_F(MainFormTest, StartsInOneLineHeightWithThePanelHidden) {

@@ -16,31 +16,15 @@
 #include <memory>
 
 #include "tests/gui/gui_test_support.h"
+#include "tests/gui/main_form_fixture.h"
 #include "ui/core/calculator.h"
 #include "ui/gui/main_form.h"
 
 namespace kalmor {
 namespace {
 
-class ReceiptWindowTest : public testing::Test {
+class ReceiptWindowTest : public MainFormFixture {
   protected:
-    void SetUp() override {
-        QFile::remove(QStringLiteral("kalmor.ini"));
-        Form = std::make_unique<TMainForm>(std::vector<std::string>{});
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        Form.reset();
-        EXPECT_TRUE(Watchdog.Unexpected().isEmpty())
-            << Watchdog.Unexpected().join(", ").toStdString();
-        EXPECT_TRUE(Watchdog.TakeMessages().isEmpty());
-    }
-    QPlainTextEdit* Input() {
-        return Form->findChild<QPlainTextEdit*>(QStringLiteral("InputMemo"));
-    }
-    QLineEdit* Result() { return Form->findChild<QLineEdit*>(QStringLiteral("ResultEdit")); }
     void Calculate(const QString& text) {
         Input()->setPlainText(text);
         Form->findChild<QPushButton*>(QStringLiteral("CalcButton"))->click();
@@ -57,9 +41,6 @@ class ReceiptWindowTest : public testing::Test {
         QTest::keyClick(Input(), Qt::Key_I, Qt::ControlModifier);
         return text;
     }
-
-    TModalWatchdog Watchdog;
-    std::unique_ptr<TMainForm> Form;
 };
 
 TEST_F(ReceiptWindowTest, TheRightClickMenuOffersTheReceiptWithCtrlI) {
@@ -78,11 +59,11 @@ TEST_F(ReceiptWindowTest, TheRightClickMenuOffersTheReceiptWithCtrlI) {
 TEST_F(ReceiptWindowTest, ARefusalIsSelectedExplainedAndNotRecorded) {
     const int history = Form->Core().Hist.Count();
     Calculate(QStringLiteral("1+(2*3"));
-    EXPECT_EQ(Result()->text(), QStringLiteral("Syntaxfehler"));
+    EXPECT_EQ(ResultEdit()->text(), QStringLiteral("Syntaxfehler"));
     const QTextCursor cursor = Input()->textCursor();
     EXPECT_EQ(cursor.selectedText(), QStringLiteral("("));
     EXPECT_EQ(cursor.position(), 2) << "the caret at the place's start";
-    EXPECT_EQ(Result()->toolTip(), QStringLiteral("Klammer zu fehlt!"));
+    EXPECT_EQ(ResultEdit()->toolTip(), QStringLiteral("Klammer zu fehlt!"));
     EXPECT_EQ(Form->Core().Hist.Count(), history);
     EXPECT_EQ(
         ReceiptByKey(),
@@ -96,9 +77,9 @@ TEST_F(ReceiptWindowTest, ANumericalResultCarriesItsSummaryAndReceipt) {
     Form->findChild<QRadioButton*>(QStringLiteral("UseIterationBtn"))->click();
     Form->findChild<QLineEdit*>(QStringLiteral("StartEdit"))->setText(QStringLiteral("1"));
     Calculate(QStringLiteral("x^2-3"));
-    EXPECT_EQ(Result()->text(), QStringLiteral("1,73205080756888"));
-    EXPECT_TRUE(Result()->toolTip().startsWith(QStringLiteral("Newton: konvergiert nach ")))
-        << Result()->toolTip().toStdString();
+    EXPECT_EQ(ResultEdit()->text(), QStringLiteral("1,73205080756888"));
+    EXPECT_TRUE(ResultEdit()->toolTip().startsWith(QStringLiteral("Newton: konvergiert nach ")))
+        << ResultEdit()->toolTip().toStdString();
     const QString receipt = ReceiptByKey();
     EXPECT_TRUE(receipt.contains(QStringLiteral("Grund: konvergiert"))) << receipt.toStdString();
     EXPECT_TRUE(receipt.contains(QStringLiteral("Residuum: "))) << receipt.toStdString();
