@@ -75,12 +75,8 @@ int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std
     }
 
     const TKaMathCommandLine line(rest);
-    if (!line.Problems.empty()) {
-        for (const std::string& problem : line.Problems)
-            std::fprintf(err, "%s: %s\n", CliProgramName.data(), problem.c_str());
-        std::fprintf(err, CliHelpHintFormat, CliProgramName.data());
+    if (ReportSwitchProblems(line, err))
         return CliUsageError;
-    }
 
     InstallInterruptHandler();
     ClearInterrupt();

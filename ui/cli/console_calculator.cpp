@@ -127,6 +127,15 @@ int RunInteractive(Calculator& calculator, std::FILE* out, std::FILE* err) {
 
 } // namespace
 
+bool ReportSwitchProblems(const TKaMathCommandLine& line, std::FILE* err) {
+    if (line.Problems.empty())
+        return false;
+    for (const std::string& problem : line.Problems)
+        std::fprintf(err, "%s: %s\n", CliProgramName.data(), problem.c_str());
+    std::fprintf(err, CliHelpHintFormat, CliProgramName.data());
+    return true;
+}
+
 int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in, std::FILE* out,
                          std::FILE* err) {
     Receipts = ReceiptSink{err, false};
@@ -173,12 +182,8 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
         }
     }
     const TKaMathCommandLine line(switchWords);
-    if (!line.Problems.empty()) {
-        for (const std::string& problem : line.Problems)
-            std::fprintf(err, "%s: %s\n", CliProgramName.data(), problem.c_str());
-        std::fprintf(err, CliHelpHintFormat, CliProgramName.data());
+    if (ReportSwitchProblems(line, err))
         return CliUsageError;
-    }
     if (printCommand) {
         WriteLine(out, ShellCommandLine(CanonicalWords(line)));
         return CliAllResults;

@@ -8,6 +8,8 @@
 
 namespace kalmor {
 
+class TKaMathCommandLine;
+
 // Exit status of the console calculator.
 enum CliStatus : int {
     CliAllResults = 0, // every calculation showed a number or a formula
@@ -20,5 +22,9 @@ enum CliStatus : int {
 // are no formula words, writes results to out and messages to err.
 int RunConsoleCalculator(const std::vector<std::string>& words, std::FILE* in, std::FILE* out,
                          std::FILE* err);
+
+// Names each switch problem of the command line on err with the hint to --help; true when
+// there was one (the run then ends with CliUsageError).
+bool ReportSwitchProblems(const TKaMathCommandLine& line, std::FILE* err);
 
 } // namespace kalmor

@@ -18,6 +18,7 @@
 #include "ui/core/calculator.h"
 #include "ui/core/graph_source.h"
 #include "ui/gui/graph_view.h"
+#include "ui/gui/placement.h"
 
 namespace kalmor {
 
@@ -139,22 +140,9 @@ void GraphWindow::SaveDialog(bool svg) {
 
 void GraphWindow::CopyImage() { QApplication::clipboard()->setImage(View_->Image()); }
 
-void GraphWindow::RestorePlacement() {
-    const WindowPlacement& placement = Calculator_.GraphPlacement;
-    const QRect stored(placement.Left, placement.Top, placement.Width, placement.Height);
-    if (placement.Valid && stored.isValid() &&
-        QGuiApplication::screenAt(stored.center()) != nullptr) {
-        setGeometry(stored);
-        if (placement.Maximized)
-            setWindowState(windowState() | Qt::WindowMaximized);
-    }
-}
+void GraphWindow::RestorePlacement() { ApplyPlacement(*this, Calculator_.GraphPlacement); }
 
-void GraphWindow::KeepPlacement() {
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    Calculator_.GraphPlacement = {true,           normal.x(),      normal.y(),
-                                  normal.width(), normal.height(), isMaximized()};
-}
+void GraphWindow::KeepPlacement() { Calculator_.GraphPlacement = PlacementOf(*this); }
 
 void GraphWindow::closeEvent(QCloseEvent* event) {
     KeepPlacement();

@@ -45,6 +45,7 @@
 #include "ui/gui/message_box.h"
 #include "ui/gui/panel_fit.h"
 #include "ui/gui/pixel_font.h"
+#include "ui/gui/placement.h"
 #include "ui/gui/program_icon.h"
 #include "ui/gui/receipt_window.h"
 #include "ui/gui/var_values_dlg.h"
@@ -491,15 +492,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (!Shown_) {
         Shown_ = true;
         ShowError(Core_->LoadSettings());
-        const WindowPlacement& placement = Core_->Placement;
-        const QRect stored(placement.Left, placement.Top, placement.Width, placement.Height);
-        // A placement on a screen that is gone would hide the window: it then stays centred.
-        if (placement.Valid && stored.isValid() &&
-            QGuiApplication::screenAt(stored.center()) != nullptr) {
-            setGeometry(stored);
-            if (placement.Maximized)
-                setWindowState(windowState() | Qt::WindowMaximized);
-        }
+        ApplyPlacement(*this, Core_->Placement);
         FormShow();
     }
     QWidget::showEvent(event);
@@ -518,9 +511,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         Saved_ = true;
         if (GraphWindow_ != nullptr && GraphWindow_->isVisible())
             GraphWindow_->close(); // its placement goes into the settings too
-        const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-        Core_->Placement = {true,           normal.x(),      normal.y(),
-                            normal.width(), normal.height(), isMaximized()};
+        Core_->Placement = PlacementOf(*this);
         Core_->ScientificPanelVisible = ScientificPanel_->isVisibleTo(this);
         ShowError(Core_->SaveSettings());
     }
