@@ -15,7 +15,8 @@
 namespace kalmor {
 
 class Calculator;
-class GraphFunction;
+class CurveFunction;
+using GraphFunction = CurveFunction;
 class TKaMathTreeFunction;
 
 inline constexpr std::string_view MsgNowhereDefined =

@@ -12,7 +12,8 @@
 
 namespace kalmor {
 
-class GraphFunction;
+class CurveFunction;
+using GraphFunction = CurveFunction;
 
 inline constexpr std::string_view MsgGraphRangeTooSmall =
     "Der Bereich ist zu klein: die Rechengenauigkeit reicht für diese Vergrößerung nicht aus.";

@@ -65,7 +65,8 @@ std::string GraphNumberText(Extended value);
 
 namespace kalmor {
 
-class GraphFunction;
+class CurveFunction;
+using GraphFunction = CurveFunction;
 
 // One curve to draw: its function and its legend text.
 struct GraphPlot {
