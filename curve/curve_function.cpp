@@ -176,8 +176,8 @@ void CurveFunction::BuildDerivatives(std::int64_t maxNodes) {
         bool within = lower.Tree_ != nullptr && lower.Tree_->Tree() != nullptr;
         if (within && maxNodes > 0) {
             try {
-                within = DerivativeSize(*lower.Tree_->Tree(), Variable_,
-                                        lower.Tree_->VarDepot()) <= maxNodes;
+                within = DerivativeSize(*lower.Tree_->Tree(), Variable_, lower.Tree_->VarDepot()) <=
+                         maxNodes;
             } catch (const std::exception&) {
                 within = false;
             }

@@ -48,10 +48,10 @@ class CurveOrder {
     std::optional<Extended> Quotient(Extended x);
 
     std::unique_ptr<TKaMathTreeFunction> Tree_;
-    std::byte* Slot_ = nullptr;    // the variable's value in Tree_'s store, when extended
-    int Index_ = -1;               // the variable's index in Tree_'s store
-    CurveOrder* Lower_ = nullptr;  // numerical: the order this is the derivative of
-    Extended Noise_ = 0.0L;        // the rounding noise of the last value
+    std::byte* Slot_ = nullptr;   // the variable's value in Tree_'s store, when extended
+    int Index_ = -1;              // the variable's index in Tree_'s store
+    CurveOrder* Lower_ = nullptr; // numerical: the order this is the derivative of
+    Extended Noise_ = 0.0L;       // the rounding noise of the last value
     TKaProgressMeter* Meter_ = nullptr;
 };
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "curve/curve_numerics.h"
 #include "engine/functions/tree_function.h"
 #include "engine/symbolic/rule_nodes.h"
-#include "curve/curve_numerics.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
 #include "engine/values/data_type.h"
@@ -32,8 +32,8 @@ bool PlacesOf(const TKaOperatorNode& node, int& child, TKaSpecialPlaces& places)
     if (node.Code == opPow) {
         // A natural power is smooth; any other has its pole or domain edge at the base's 0.
         child = 0;
-        const bool natural = node.ChildCount() == 2 && node.Child(1) != nullptr &&
-                             IsNaturalConstant(*node.Child(1));
+        const bool natural =
+            node.ChildCount() == 2 && node.Child(1) != nullptr && IsNaturalConstant(*node.Child(1));
         places = natural ? S::AtSign(S::Smooth) : S::AtSign(S::Pole, 0.0L, pattern::U);
         return true;
     }

@@ -101,7 +101,8 @@ bool RootScan::Zero(std::size_t i) {
         return true;
     const bool end = i == 0 || i + 1 == N_;
     if (*s.Y == 0.0L || (end && NumericalZero(G_, s.X, *s.Y))) {
-        Found_.emplace_back(MakeRoot(G_, s.X, 1), end ? std::nullopt : SignChangeAt(G_, s.X, Spacing_));
+        Found_.emplace_back(MakeRoot(G_, s.X, 1),
+                            end ? std::nullopt : SignChangeAt(G_, s.X, Spacing_));
         return true;
     }
     return false;

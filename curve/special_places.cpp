@@ -139,13 +139,23 @@ ResolvedPlace ResolvePlace(CurveOrder& f, Extended p, Extended dx, Extended dy) 
                std::fabs(side[levels - 1]) > std::fabs(side[0]);
     };
     const bool pole = diverges(left) || diverges(right);
+    // Values of one sign growing at every step towards p, by more than a few pixels.
+    const auto runsOff = [&](const Extended* side) {
+        for (int k = 1; k < levels; ++k)
+            if (Sign(side[k]) != Sign(side[0]) || !(std::fabs(side[k]) > std::fabs(side[k - 1])))
+                return false;
+        return levels > 1 && diverges(side);
+    };
+    // Running off on both sides is a pole even where p itself has a value (tan(x)^2 at the
+    // nearest number to pi/2): with or without a change of sign.
+    const bool twoSided = runsOff(left) && runsOff(right);
     const std::optional<Extended> here = f.At(p);
     const int near = levels > 1 ? 1 : 0;
     const int end = pole ? levels - 1 : near;
     found.X = p;
     found.Left = {p - used[end], left[end]};
     found.Right = {p + used[end], right[end]};
-    if (jumpEverywhere || (pole && !here)) {
+    if (jumpEverywhere || (pole && !here) || twoSided) {
         found.What = ResolvedPlace::Break;
         found.Pole = pole;
     } else if (!here) {

@@ -52,8 +52,8 @@ struct ResolvedPlace {
     enum Kind { None, Break, Hole, Undefined } What = None;
     bool Pole = false; // a break running off to infinity
     Extended X = 0.0L;
-    Extended Y = 0.0L;     // a hole's value
-    CurvePointXY Left{};  // where the curve ends on either side
+    Extended Y = 0.0L;   // a hole's value
+    CurvePointXY Left{}; // where the curve ends on either side
     CurvePointXY Right{};
 };
 ResolvedPlace ResolvePlace(CurveOrder& f, Extended p, Extended dx, Extended dy);
