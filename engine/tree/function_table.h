@@ -60,28 +60,23 @@ class TKaAntiderivativeRule {
         Substitute,        // outer(u) / u' for a u linear in the variable
         NegatedSubstitute, // -(outer(u) / u')
         Via,               // the antiderivative of the intermediate tree
-        SubstituteText,    // as Substitute, outer written as a template text over {0}
         NoRule,            // no antiderivative is found
     };
     static constexpr TKaAntiderivativeRule SubstituteOf(TKaRulePattern outer) {
-        return {Substitute, outer, {}};
+        return {Substitute, outer};
     }
     static constexpr TKaAntiderivativeRule NegatedSubstituteOf(TKaRulePattern outer) {
-        return {NegatedSubstitute, outer, {}};
+        return {NegatedSubstitute, outer};
     }
-    static constexpr TKaAntiderivativeRule ViaTree(TKaRulePattern tree) { return {Via, tree, {}}; }
-    static constexpr TKaAntiderivativeRule SubstituteTemplate(std::string_view text) {
-        return {SubstituteText, {}, text};
-    }
-    static constexpr TKaAntiderivativeRule None() { return {NoRule, {}, {}}; }
+    static constexpr TKaAntiderivativeRule ViaTree(TKaRulePattern tree) { return {Via, tree}; }
+    static constexpr TKaAntiderivativeRule None() { return {NoRule, {}}; }
 
     Kind What;
     TKaRulePattern Pattern;
-    std::string_view Text;
 
   private:
-    constexpr TKaAntiderivativeRule(Kind what, TKaRulePattern pattern, std::string_view text)
-        : What(what), Pattern(pattern), Text(text) {}
+    constexpr TKaAntiderivativeRule(Kind what, TKaRulePattern pattern)
+        : What(what), Pattern(pattern) {}
 };
 
 // Whether f(-u) = f(u) (Even) or f(-u) = -f(u) (Odd); None where neither holds for every u.
@@ -191,13 +186,18 @@ constexpr auto Whole = V::WholeValued();
 constexpr Extended Pi = std::numbers::pi_v<Extended>;
 // 1 - sqr(u)
 inline constexpr TKaRulePattern OneMinusSquare = Minus(K(1.0L), F(fnSqr, U));
+// u * f(u)
+constexpr TKaRulePattern UTimes(std::uint16_t f) { return B(opMul, U, F(f, U)); }
+// ln(a) / 2
+constexpr TKaRulePattern HalfLn(const TKaRulePattern& a) { return B(opDiv, F(fnLn, a), K(2.0L)); }
 
 // In the function list's (menu) order: Heav follows Ceil and Floor; the factorial last.
 inline constexpr TKaFunctionRow Rows[] = {
     {fnExp, "Exp", "", "exp", CheckedExp, Continuous, D::ChainOf(F(fnExp, U)),
      A::SubstituteOf(F(fnExp, U)), NoParity, S::None(), Real},
     {fnLn, "Ln", "", "ln", CheckedLn, Continuous, D::ChainOf(Ext(B(opDiv, K(1.0L), U))),
-     A::SubstituteTemplate("{0}*ln({0})-{0}"), NoParity, S::AtSign(S::OneSidedPole), Real},
+     A::SubstituteOf(Minus(B(opMul, U, F(fnLn, U)), U)), NoParity, S::AtSign(S::OneSidedPole),
+     Real},
     {fnLog, "Log", "", "log", Log10, Continuous, D::ViaTree(LogarithmByLn(U, 10.0L)),
      A::ViaTree(LogarithmByLn(U, 10.0L)), NoParity, S::AtSign(S::OneSidedPole), Real},
     {fnLd, "Ld", "", "ld", Log2, Continuous, D::ViaTree(LogarithmByLn(U, 2.0L)),
@@ -219,41 +219,44 @@ inline constexpr TKaFunctionRow Rows[] = {
      A::None(), Odd, S::OnLattice(S::Pole, 0.0L, Pi, F(fnSin, U)), Real},
     {fnArcSin, "ArcSin", "", "arcsin", ArcSin, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), F(fnSqrt, OneMinusSquare))),
-     A::SubstituteTemplate("{0}*arcsin({0})+sqrt(1-sqr({0}))"), Odd,
+     A::SubstituteOf(B(opAdd, UTimes(fnArcSin), F(fnSqrt, OneMinusSquare))), Odd,
      S::AtMagnitude(S::DomainEdge, 1.0L), Real},
     {fnArcCos, "ArcCos", "", "arccos", ArcCos, Continuous,
      D::ChainOf(B(opDiv, K(-1.0L), F(fnSqrt, OneMinusSquare))),
-     A::SubstituteTemplate("{0}*arccos({0})-sqrt(1-sqr({0}))"), NoParity,
+     A::SubstituteOf(Minus(UTimes(fnArcCos), F(fnSqrt, OneMinusSquare))), NoParity,
      S::AtMagnitude(S::DomainEdge, 1.0L), Real},
     {fnArcTan, "ArcTan", "", "arctan", [](Extended x) { return std::atan(x); }, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), B(opAdd, K(1.0L), F(fnSqr, U)))),
-     A::SubstituteTemplate("{0}*arctan({0})-ln(1+sqr({0}))/2"), Odd, S::None(), Real},
+     A::SubstituteOf(Minus(UTimes(fnArcTan), HalfLn(B(opAdd, K(1.0L), F(fnSqr, U))))), Odd,
+     S::None(), Real},
     {fnArcCot, "ArcCot", "", "arccot", ArcCot, Continuous, D::NegatedViaTree(F(fnArcTan, U)),
-     A::SubstituteTemplate("{0}*arccot({0})+ln(1+sqr({0}))/2"), NoParity, S::None(), Real},
+     A::SubstituteOf(B(opAdd, UTimes(fnArcCot), HalfLn(B(opAdd, K(1.0L), F(fnSqr, U))))), NoParity,
+     S::None(), Real},
     {fnSinh, "Sinh", "", "sinh", Sinh, Continuous, D::ChainOf(F(fnCosh, U)),
      A::SubstituteOf(F(fnCosh, U)), Odd, S::None(), Real},
     {fnCosh, "Cosh", "", "cosh", Cosh, Continuous, D::ChainOf(F(fnSinh, U)),
      A::SubstituteOf(F(fnSinh, U)), Even, S::None(), Real},
     {fnTanh, "Tanh", "", "tanh", Tanh, Continuous,
-     D::ChainOf(B(opDiv, K(1.0L), F(fnSqr, F(fnCosh, U)))), A::SubstituteTemplate("ln(cosh({0}))"),
+     D::ChainOf(B(opDiv, K(1.0L), F(fnSqr, F(fnCosh, U)))), A::SubstituteOf(F(fnLn, F(fnCosh, U))),
      Odd, S::None(), Real},
     {fnCoth, "Coth", "", "coth", Coth, Continuous,
      D::ChainOf(B(opDiv, K(-1.0L), F(fnSqr, F(fnSinh, U)))),
-     A::SubstituteTemplate("ln(abs(sinh({0})))"), Odd, S::AtSign(S::Pole, 0.0L, U), Real},
+     A::SubstituteOf(F(fnLn, F(fnAbs, F(fnSinh, U)))), Odd, S::AtSign(S::Pole, 0.0L, U), Real},
     {fnArcSinh, "ArcSinh", "", "arcsinh", ArcSinh, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), F(fnSqrt, B(opAdd, F(fnSqr, U), K(1.0L))))),
-     A::SubstituteTemplate("{0}*arcsinh({0})-sqrt(sqr({0})+1)"), Odd, S::None(), Real},
+     A::SubstituteOf(Minus(UTimes(fnArcSinh), F(fnSqrt, B(opAdd, F(fnSqr, U), K(1.0L))))), Odd,
+     S::None(), Real},
     {fnArcCosh, "ArcCosh", "", "arccosh", ArcCosh, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), F(fnSqrt, Minus(F(fnSqr, U), K(1.0L))))),
-     A::SubstituteTemplate("{0}*arccosh({0})-sqrt(sqr({0})-1)"), NoParity,
+     A::SubstituteOf(Minus(UTimes(fnArcCosh), F(fnSqrt, Minus(F(fnSqr, U), K(1.0L))))), NoParity,
      S::AtSign(S::DomainEdge, 1.0L), Real},
     {fnArcTanh, "ArcTanh", "", "arctanh", ArcTanh, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), OneMinusSquare)),
-     A::SubstituteTemplate("{0}*arctanh({0})+ln(1-sqr({0}))/2"), Odd,
+     A::SubstituteOf(B(opAdd, UTimes(fnArcTanh), HalfLn(OneMinusSquare))), Odd,
      S::AtMagnitude(S::DomainEdge, 1.0L), Real},
     {fnArcCoth, "ArcCoth", "", "arccoth", ArcCoth, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), OneMinusSquare)),
-     A::SubstituteTemplate("{0}*arccoth({0})+ln(sqr({0})-1)/2"), NoParity,
+     A::SubstituteOf(B(opAdd, UTimes(fnArcCoth), HalfLn(Minus(F(fnSqr, U), K(1.0L))))), NoParity,
      S::AtMagnitude(S::DomainEdge, 1.0L), Real},
     {fnTrunc, "Trunc", "Int", "trunc", [](Extended x) { return std::trunc(x) + 0.0L; }, Piecewise,
      D::None(), A::None(), Odd, S::OnLattice(S::Jump, 0.0L, 1.0L), Whole},
@@ -331,8 +334,7 @@ constexpr bool FunctionTableIsSound() {
         const bool patterned = anti == TKaAntiderivativeRule::Substitute ||
                                anti == TKaAntiderivativeRule::NegatedSubstitute ||
                                anti == TKaAntiderivativeRule::Via;
-        if (patterned != IsWellFormed(row.Antiderivative.Pattern) ||
-            (anti == TKaAntiderivativeRule::SubstituteText) == row.Antiderivative.Text.empty())
+        if (patterned != IsWellFormed(row.Antiderivative.Pattern))
             return false;
         if (row.Continuity == TKaContinuity::Piecewise &&
             (derivable || anti != TKaAntiderivativeRule::NoRule))

@@ -32,7 +32,8 @@ const CurvePoint* ReportPoint(const CurveAnalysis& a, const GraphMark& mark) {
     const auto find = [&](const std::vector<CurvePoint>& points, auto matches) {
         const CurvePoint* best = nullptr;
         for (const CurvePoint& p : points)
-            if (matches(p) && (best == nullptr || std::fabs(p.X - mark.X) < std::fabs(best->X - mark.X)))
+            if (matches(p) &&
+                (best == nullptr || std::fabs(p.X - mark.X) < std::fabs(best->X - mark.X)))
                 best = &p;
         return best;
     };
@@ -60,16 +61,11 @@ TEST(CurveAgreement, TheGraphsMarksAreTheReportsPoints) {
         std::size_t Marks; // marks the graph shows
     };
     const Case cases[] = {
-        {"x^3-x", -2, 2, 6},
-        {"sin(x)+cos(x)", -10, 10, 18},
-        {"x^4-5*x^2+4", -3, 3, 9},
-        {"(x^2-2)^2", -3, 3, 5},
-        {"x^2+3*x-7", -3, 3, 2},
-        {"(x+1)*(x+2)*(x+3)*(x+4)*(x+5)", -6, 0, 12},
-        {"exp(0-x^2)", -3, 3, 3},
-        {"1/(1+exp(0-x))", -10, 10, 1},
-        {"x/(x^2+1)", -5, 5, 6},
-        {"tan(x)-x", -4, 4, 4},
+        {"x^3-x", -2, 2, 6},       {"sin(x)+cos(x)", -10, 10, 18},
+        {"x^4-5*x^2+4", -3, 3, 9}, {"(x^2-2)^2", -3, 3, 5},
+        {"x^2+3*x-7", -3, 3, 2},   {"(x+1)*(x+2)*(x+3)*(x+4)*(x+5)", -6, 0, 12},
+        {"exp(0-x^2)", -3, 3, 3},  {"1/(1+exp(0-x))", -10, 10, 1},
+        {"x/(x^2+1)", -5, 5, 6},   {"tan(x)-x", -4, 4, 4},
         {"ln(x^2+1)", -3, 3, 3},
     };
     for (const Case& c : cases) {
@@ -86,7 +82,8 @@ TEST(CurveAgreement, TheGraphsMarksAreTheReportsPoints) {
                                       << static_cast<double>(mark.X);
             // Bit for bit; where the report's grid met the point exactly, the graph's search
             // stops within the rounding noise beside it.
-            const Extended tolerance = point->Exact ? 1e-18L * std::max(1.0L, std::fabs(point->X)) : 0;
+            const Extended tolerance =
+                point->Exact ? 1e-18L * std::max(1.0L, std::fabs(point->X)) : 0;
             EXPECT_LE(std::fabs(mark.X - point->X), tolerance)
                 << c.Formula << ": " << GraphMarkName(mark.Kind) << " at "
                 << static_cast<double>(mark.X);
@@ -104,8 +101,8 @@ TEST(CurveAgreement, TheGraphsPolesAreTheReportsPoles) {
         std::size_t Poles;
     };
     const Case cases[] = {
-        {"tan(x)", 6},       {"tan(x)^2", 6},      {"abs(tan(x))", 6},       {"1/(x-1)^2", 1},
-        {"1/x+1/(x-2)", 2}, {"1/sin(x)", 7},      {"(x^2-4)/(x^2-1)", 2},
+        {"tan(x)", 6},      {"tan(x)^2", 6}, {"abs(tan(x))", 6},     {"1/(x-1)^2", 1},
+        {"1/x+1/(x-2)", 2}, {"1/sin(x)", 7}, {"(x^2-4)/(x^2-1)", 2},
     };
     for (const Case& c : cases) {
         Parsed parsed(c.Formula);
@@ -124,7 +121,8 @@ TEST(CurveAgreement, TheGraphsPolesAreTheReportsPoles) {
         ASSERT_EQ(poles.size(), c.Poles) << c.Formula;
         ASSERT_EQ(reported.size(), c.Poles) << c.Formula;
         for (std::size_t i = 0; i < poles.size(); ++i)
-            EXPECT_LE(std::fabs(poles[i] - reported[i]), 1e-14L * std::max(1.0L, std::fabs(poles[i])))
+            EXPECT_LE(std::fabs(poles[i] - reported[i]),
+                      1e-14L * std::max(1.0L, std::fabs(poles[i])))
                 << c.Formula << " at " << static_cast<double>(poles[i]);
         // The automatic range leaves out the samples leading into the poles.
         EXPECT_LT(yMax - yMin, 1e3L) << c.Formula;
