@@ -31,9 +31,10 @@ bool IsClassWatch(const TKaSpecialPlaces& places);
 // |u| - Offset, or which lattice cell u lies in.
 Extended ClassOf(const TKaSpecialPlaces& places, Extended u);
 
-// Whether the poles of the watch are the simple zeros of a function of the part (StatedZeros).
-inline bool HasStatedZeros(const CurveWatch& watch) {
-    return watch.Places.What == TKaSpecialPlaces::Pole && watch.Places.Zeros.Count > 0;
+// Whether the watch's places are of kind and the simple zeros of a function of the part
+// (StatedZeros).
+inline bool HasStatedZeros(const CurveWatch& watch, TKaSpecialPlaces::Kind kind) {
+    return watch.Places.What == kind && watch.Places.Zeros.Count > 0;
 }
 
 // A tree function in variable of the stated zeros' pattern over the watch's part.

@@ -90,6 +90,29 @@ std::optional<CurveGap> ClassifyPlace(CurveOrder& f, Extended x, Extended spacin
     return std::nullopt; // a bound of the domain: the domain tells of it
 }
 
+std::optional<CurveKink> ClassifyKink(CurveOrder& f, Extended x, Extended spacing) {
+    const std::optional<Extended> at = f.At(x);
+    if (!at)
+        return std::nullopt;
+    const auto slopes = [&](Extended h) -> std::optional<CurveKink> {
+        const std::optional<Extended> left = f.At(x - h);
+        const std::optional<Extended> right = f.At(x + h);
+        if (!left || !right)
+            return std::nullopt;
+        return CurveKink{(*at - *left) / h, (*right - *at) / h};
+    };
+    const std::optional<CurveKink> far = slopes(spacing / 4096.0L);
+    const std::optional<CurveKink> near = slopes(spacing / 16777216.0L);
+    if (!far || !near)
+        return std::nullopt;
+    const Extended farStep = std::fabs(far->RightSlope - far->LeftSlope);
+    const Extended nearStep = std::fabs(near->RightSlope - near->LeftSlope);
+    const Extended size = std::fabs(near->LeftSlope) + std::fabs(near->RightSlope);
+    if (!(nearStep >= 0.5L * farStep && nearStep > 1e-6L * Scale(size)))
+        return std::nullopt;
+    return near;
+}
+
 DomainEdgePoint FindDomainEdge(CurveOrder& f, Extended defined, Extended undefined, int steps,
                                Extended width) {
     Extended value = f.At(defined).value_or(0.0L);

@@ -28,6 +28,16 @@ struct CurveGap {
 // spacing away; nothing where f is continuous or x only bounds the domain.
 std::optional<CurveGap> ClassifyPlace(CurveOrder& f, Extended x, Extended spacing);
 
+// The slopes of f on both sides of a kink (or a cusp, where they grow without bound).
+struct CurveKink {
+    Extended LeftSlope;
+    Extended RightSlope;
+};
+
+// Whether f has a kink at x: one-sided slopes that stay apart as the points close in on x
+// (from spacing / 4096 to spacing / 2^24); nothing where f is smooth or undefined beside x.
+std::optional<CurveKink> ClassifyKink(CurveOrder& f, Extended x, Extended spacing);
+
 // The last point where f is defined between defined and undefined, bisected in at most steps
 // halvings down to width (0: neighbouring numbers), with its value and the first undefined
 // point beside it.

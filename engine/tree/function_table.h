@@ -94,7 +94,7 @@ class TKaParity {
     constexpr explicit TKaParity(Kind what) : What(what) {}
 };
 
-// Where f(u) is special, as a rule on its argument u, and what it does there. There is no
+// Where f(u) may be special, as a rule on its argument u, and what it does there. There is no
 // default: every row states its places.
 class TKaSpecialPlaces {
   public:
@@ -113,7 +113,7 @@ class TKaSpecialPlaces {
         Kink,         // the slope steps
     };
     static constexpr TKaSpecialPlaces None() { return {Nowhere, Smooth, 0.0L, 0.0L, {}}; }
-    // zeros: a pattern over u whose simple zeros are the poles (empty: none stated).
+    // zeros: a pattern over u whose simple zeros are the places (empty: none stated).
     static constexpr TKaSpecialPlaces AtSign(Kind what, Extended offset = 0.0L,
                                              TKaRulePattern zeros = {}) {
         return {Sign, what, offset, 0.0L, zeros};
@@ -268,7 +268,7 @@ inline constexpr TKaFunctionRow Rows[] = {
      [](Extended x) { return x > 0.0L ? 1.0L : (x < 0.0L ? -1.0L : 0.0L); }, Piecewise, D::None(),
      A::None(), Odd, S::AtSign(S::Jump), Whole},
     {fnAbs, "Abs", "", "abs", [](Extended x) { return std::fabs(x); }, Piecewise, D::None(),
-     A::None(), Even, S::AtSign(S::Kink), Real},
+     A::None(), Even, S::AtSign(S::Kink, 0.0L, U), Real},
     {fnZero, "Zero", "", "zero", [](Extended x) { return x == 0.0L ? 0.0L : 1.0L; }, Piecewise,
      D::None(), A::None(), NoParity, S::AtSign(S::Jump), Whole},
     {fnCeil, "Ceil", "", "ceil", Ceil, Piecewise, D::None(), A::None(), NoParity,

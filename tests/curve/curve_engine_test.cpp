@@ -1,5 +1,5 @@
 // Tests of the curve engine: the watch list from the function table, the parity of formulas,
-// the numerics and the classifier of special places at both resolutions.
+// the numerics and the classifier of special places (limits, a drawing's resolution, kinks).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,7 +60,7 @@ TEST(CurveWatches, ComeFromTheFunctionTableAndTheOperators) {
         std::size_t zeros = 0;
         for (const CurveWatch& watch : f.Function->Watches()) {
             kinds.push_back(watch.Places.What);
-            zeros += HasStatedZeros(watch) ? 1 : 0;
+            zeros += HasStatedZeros(watch, S::Pole) ? 1 : 0;
         }
         EXPECT_EQ(kinds, c.Kinds) << c.Formula;
         EXPECT_EQ(f.Function->WatchCount(), c.ClassWatches) << c.Formula;
@@ -186,6 +186,33 @@ TEST(CurveClassifier, TellsBreaksAtADrawingsResolution) {
         if (place.What == ResolvedPlace::Break) {
             EXPECT_EQ(place.Pole, c.Pole) << c.Formula;
         }
+    }
+}
+
+TEST(CurveClassifier, TellsAKinkByItsOneSidedSlopes) {
+    struct Case {
+        const char* Formula;
+        Extended X;
+        std::optional<Extended> Left, Right; // nothing: no kink
+    };
+    const Case cases[] = {
+        {"abs(x^2-4)", 2, -4, 4},
+        {"x^2-4*abs(x)+3", 0, 4, -4},
+        {"abs(x)+2*x", 0, 1, 3},
+        {"x*abs(x)", 0, std::nullopt, std::nullopt},
+        {"x^3", 1, std::nullopt, std::nullopt},
+        {"sqrt(x)", 0, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Formula f(c.Formula, CurveFunctionOptions{});
+        const std::optional<CurveKink> kink = ClassifyKink(f.F(), c.X, 20.0L / 2048);
+        ASSERT_EQ(kink.has_value(), c.Left.has_value()) << c.Formula;
+        if (!kink)
+            continue;
+        EXPECT_NEAR(static_cast<double>(kink->LeftSlope), static_cast<double>(*c.Left), 1e-6)
+            << c.Formula;
+        EXPECT_NEAR(static_cast<double>(kink->RightSlope), static_cast<double>(*c.Right), 1e-6)
+            << c.Formula;
     }
 }
 

@@ -141,7 +141,9 @@ class CurveAnalyser {
 
   private:
     void Domain();
+    std::vector<CurveRoot> StatedZeros(TKaSpecialPlaces::Kind kind);
     void Candidates();
+    void AtKinks();
     void Roots();
     void Gaps();
     void Extrema();
@@ -159,6 +161,7 @@ class CurveAnalyser {
     std::vector<Extended> Suspects_;   // single undefined samples
     std::vector<Extended> Boundaries_; // of the domain inside the interval
     std::vector<Extended> Critical_;   // candidates of poles, jumps and holes
+    std::vector<CurveRoot> Kinks_;     // candidates of kinks
     RootSearch Roots_;
     RootSearch Flat_;  // roots of f'
     RootSearch Bends_; // roots of f''
@@ -203,6 +206,7 @@ CurveAnalysis CurveAnalyser::Run() {
     }
     Extrema();
     Inflections();
+    AtKinks();
     R_.Symmetry = FindSymmetry(Fs_, From_, To_);
     Edges();
     return std::move(R_);
@@ -241,22 +245,31 @@ void CurveAnalyser::Domain() {
     }
 }
 
-// Zeros of the watched parts whose zeros are poles (denominators, bases of powers that are not
-// natural numbers, the arguments of tan, cot and coth), single undefined samples and steps.
-void CurveAnalyser::Candidates() {
+// The zeros of the watched parts whose zeros are the places of kind.
+std::vector<CurveRoot> CurveAnalyser::StatedZeros(TKaSpecialPlaces::Kind kind) {
+    std::vector<CurveRoot> places;
     std::size_t parts = 0;
     for (const CurveWatch& watch : Fs_.Watches()) {
-        if (!HasStatedZeros(watch) || parts >= MaxCriticalParts)
+        if (!HasStatedZeros(watch, kind) || parts >= MaxCriticalParts)
             continue;
         ++parts;
-        CurveFunction zeros(*StatedZeros(watch, Fs_.Variable()), Fs_.Variable(),
+        CurveFunction zeros(*kalmor::StatedZeros(watch, Fs_.Variable()), Fs_.Variable(),
                             CurveFunctionOptions::Analysis(Meter_));
         CurveOrder& p = zeros.Order(0);
         const RootSearch found =
             FindRoots(p, &zeros.Order(1), nullptr, SampleCurve(p, From_, To_, GridIntervals));
-        for (const CurveRoot& zero : found.Roots)
-            AddSuspect(Critical_, zero.X);
+        places.insert(places.end(), found.Roots.begin(), found.Roots.end());
     }
+    return places;
+}
+
+// Zeros of the watched parts whose zeros are poles (denominators, bases of powers that are not
+// natural numbers, the arguments of tan, cot and coth), single undefined samples and steps;
+// the zeros of the arguments of abs, where the formula may have a kink.
+void CurveAnalyser::Candidates() {
+    for (const CurveRoot& zero : StatedZeros(TKaSpecialPlaces::Pole))
+        AddSuspect(Critical_, zero.X);
+    Kinks_ = StatedZeros(TKaSpecialPlaces::Kink);
     for (const Extended x : Suspects_)
         AddSuspect(Critical_, x);
     for (const Extended x : FindSteps(F_, FSamples_))
@@ -331,6 +344,39 @@ void CurveAnalyser::Inflections() {
     }
     std::sort(R_.Inflections.begin(), R_.Inflections.end(),
               [](const CurvePoint& a, const CurvePoint& b) { return a.X < b.X; });
+}
+
+// A root or an extremum at a kink lies exactly at it, and f'' has no sign there: the points
+// the searches found beside it are replaced by the kink's.
+void CurveAnalyser::AtKinks() {
+    for (const CurveRoot& zero : Kinks_) {
+        const Extended k = zero.X;
+        const std::optional<Extended> y = F_.At(k);
+        const std::optional<CurveKink> kink = ClassifyKink(F_, k, Spacing_);
+        if (!y || !kink || NearAny(R_.Gaps, k))
+            continue;
+        const auto beside = [&](const CurvePoint& p) { return std::fabs(p.X - k) <= Spacing_; };
+        CurvePoint point;
+        point.X = k;
+        point.Y = *y;
+        point.Kink = true;
+        if (NumericalZero(F_, k, *y)) {
+            std::erase_if(R_.Roots, beside);
+            point.Kind = PointKind::Root;
+            point.Exact = *y == 0.0L;
+            R_.Roots.push_back(point);
+        }
+        point.Exact = zero.Exact; // the kink lies where abs's argument is exactly 0
+        std::erase_if(R_.Extrema, beside);
+        if (Sign(kink->LeftSlope) * Sign(kink->RightSlope) < 0) {
+            point.Kind = kink->LeftSlope > 0 ? PointKind::Maximum : PointKind::Minimum;
+            R_.Extrema.push_back(point);
+        }
+        std::erase_if(R_.Inflections, beside);
+    }
+    const auto byX = [](const CurvePoint& a, const CurvePoint& b) { return a.X < b.X; };
+    std::sort(R_.Roots.begin(), R_.Roots.end(), byX);
+    std::sort(R_.Extrema.begin(), R_.Extrema.end(), byX);
 }
 
 // The edges and beyond.
