@@ -65,9 +65,6 @@ std::string GraphNumberText(Extended value);
 
 namespace kalmor {
 
-class CurveFunction;
-using GraphFunction = CurveFunction;
-
 // One curve to draw: its function and its legend text.
 struct GraphPlot {
     GraphFunction* Function;
