@@ -492,7 +492,10 @@ TEST_F(MainFormTest, MenuKeysOpenTheirMenus) {
         QApplication::processEvents();
         QMenu* menu = c.menu(*Form);
         EXPECT_TRUE(menu->isVisible()) << c.why;
-        EXPECT_EQ(menu->pos().x(), Form->frameGeometry().left()) << c.why;
+        const QRect caret = Input()->cursorRect();
+        EXPECT_EQ(menu->pos(),
+                  Input()->viewport()->mapToGlobal(QPoint(caret.left(), caret.bottom() + 2)))
+            << c.why << ": below the caret";
         menu->close();
         EXPECT_EQ(Input()->toPlainText(), QStringLiteral("1+2")) << c.why;
     }

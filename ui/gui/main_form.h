@@ -87,6 +87,10 @@ class TMainForm : public QWidget {
     // The scientific panel's controls, in the order they are made (their focus order).
     static const std::vector<PanelItem>& PanelItems();
     void CreateMenus();
+    // Rückgängig, Ausschneiden, Kopieren, Einfügen, Alles auswählen of the input.
+    void AddEditEntries();
+    // Ctrl+C and "Kopieren": the selection of the input, or the result without one.
+    void CopyInputOrResult();
     void FormShow();
     void FormResize();
     void InputPanelResize();
@@ -127,7 +131,15 @@ class TMainForm : public QWidget {
     // The progress dialog of the calculation or curve analysis that starts or ends.
     void BeginProgress();
     void EndProgress();
-    QPoint LowerLeftCorner() const;
+    // Below the input's caret, on the screen: where the popups open from the keyboard.
+    QPoint CaretPoint() const;
+    // A key typed while one of the window's menus is open: type-ahead, the menu's own keys,
+    // or the input takes it. True when it was handled.
+    bool PopupKeyPress(QMenu* menu, QKeyEvent* event);
+    // Whether the plain menu takes letter: an entry's mnemonic, or the first entry starting
+    // with it made the active one.
+    static bool MenuTakesLetter(QMenu& menu, QChar letter);
+    bool IsOwnMenu(const QMenu* menu) const;
 
     std::unique_ptr<Calculator> Core_;
 
