@@ -88,7 +88,8 @@ TEST(CurveAnalysisWindowTest, KeyOpensTheReportWithTableAndSketch) {
             }
         });
         EXPECT_FALSE(window->Analyse());
-        EXPECT_EQ(warning, QStringLiteral("Hier muß eine reelle Zahl eingegeben werden!"));
+        EXPECT_EQ(warning, QStringLiteral("'1v' ist kein gültiger Gleitkommawert\n"
+                                          "Hier muß eine reelle Zahl eingegeben werden!"));
         EXPECT_GE(RowStartingWith(report, QStringLiteral("Minimum: x = 0, y = -2")), 0)
             << "the last report stays";
         window->findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();

@@ -118,7 +118,8 @@ TEST_F(EverydayUseTest, OneEnterClosesTheBoxOfABadPanelValue) {
         const char* message;
     };
     const Case cases[] = {
-        {"UseIterationBtn", "StartEdit", "abc", "'abc' ist kein gültiger Gleitkommawert"},
+        {"UseIterationBtn", "StartEdit", "abc",
+         "'abc' ist kein gültiger Gleitkommawert\nHier muß eine reelle Zahl eingegeben werden!"},
         {"UseIntgNumBtn", "IntgNumIntvEdit", "0",
          "Intervall bei der numerischen Integration ist \"0\"!"},
         {"UseDiffNumBtn", "DiffNumVarEdit", "9", "'9' ist kein legaler Variablenname!"},

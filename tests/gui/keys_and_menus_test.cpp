@@ -1,8 +1,8 @@
 // Tests of the popups opened from the keyboard and the right-click menu's entries.
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>

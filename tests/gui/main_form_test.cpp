@@ -236,8 +236,11 @@ TEST_F(MainFormTest, RaisingModeShowsAnErrorBoxAndKeepsTheResult) {
     Find<QLineEdit>("DeltaEdit")->setText(QStringLiteral("abc"));
     const int history = Form->Core().Hist.Count();
     Find<QPushButton>("CalcButton")->click();
+    // The conversion's message, with the hint the edit gives on leaving it: one message.
     EXPECT_EQ(Watchdog.TakeMessages(),
-              QStringList{QStringLiteral("'abc' ist kein gültiger Gleitkommawert")});
+              QStringList{QStringLiteral("'abc' ist kein gültiger Gleitkommawert\n"
+                                         "Hier muß eine reelle Zahl eingegeben werden!")});
+    EXPECT_EQ(Form->focusWidget(), Find<QLineEdit>("DeltaEdit")) << "the focus is in the edit";
     EXPECT_EQ(Result(), QStringLiteral("2"));
     EXPECT_EQ(Form->Core().Hist.Count(), history);
     // The window stays usable.
@@ -255,7 +258,9 @@ TEST_F(MainFormTest, NumberEditsAreCheckedOnLeaving) {
         const char* why;
     };
     const Case cases[] = {
-        {"StartEdit", "abc", "Hier muß eine reelle Zahl eingegeben werden!", "not a number"},
+        {"StartEdit", "abc",
+         "'abc' ist kein gültiger Gleitkommawert\nHier muß eine reelle Zahl eingegeben werden!",
+         "not a number: the same message as at the calculation"},
         {"IntgNumIntvEdit", "0", "Der Wert muß größer 0 sein!", "width must be above 0"},
         {"DeltaEdit", "-1", "Der Wert muß größer 0 sein!", "delta must be above 0"},
         {"StartEdit", "-1", nullptr, "a start value may be negative"},

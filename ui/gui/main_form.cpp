@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -15,12 +16,14 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTextBlock>
 #include <QToolButton>
 
 #include <exception>
 
 #include "ui/core/calculator.h"
+#include "ui/core/core_messages.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/bracket_highlighter.h"
@@ -45,6 +48,8 @@ constexpr int DesignOuterWidth = 334;
 constexpr int DesignOuterHeight = 496;
 constexpr int ResultPanelHeight = 32;
 constexpr int ScientificPanelHeight = 218;
+// The line below the result that says why it failed or what it warns of, while there is one.
+constexpr int NoteLineHeight = 18;
 const QString DownArrow = QStringLiteral("\u21e9");
 const QString UpArrow = QStringLiteral("\u21e7");
 
@@ -164,10 +169,18 @@ void TMainForm::CreateControls() {
     ScientificBtn_->setGeometry(221, 4, 24, 24);
     ScientificBtn_->setFont(PixelFont(19));
     connect(ScientificBtn_, &QPushButton::clicked, this, &TMainForm::ScientificBtnClick);
+    ResultNote_ =
+        Named(new QLabel(DownPanel_), "ResultNote", QStringLiteral("Hinweis zum Ergebnis"));
+    ResultNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ResultNote_->hide();
+    WarningSign_ = ResultEdit_->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                                          QLineEdit::TrailingPosition);
+    WarningSign_->setObjectName(QStringLiteral("WarningSign"));
+    WarningSign_->setVisible(false);
 }
 
 int TMainForm::OneLineHeight() const {
-    return 2 * ResultPanelHeight +
+    return 2 * ResultPanelHeight + NoteHeight() +
            (ScientificPanel_->isVisibleTo(this) ? ScientificPanelHeight : 0);
 }
 
@@ -218,8 +231,10 @@ void TMainForm::FormResize() {
     const int w = width();
     const int down = DownPanel_->height();
     DownPanel_->setGeometry(0, height() - down, w, down);
-    ResultPanel_->setGeometry(0, down - ResultPanelHeight, w, ResultPanelHeight);
-    ScientificPanel_->setGeometry(0, 0, w, down - ResultPanelHeight);
+    const int note = NoteHeight();
+    ResultPanel_->setGeometry(0, down - ResultPanelHeight - note, w, ResultPanelHeight);
+    ResultNote_->setGeometry(ResultEdit_->x(), down - note, w - 2 * ResultEdit_->x(), note);
+    ScientificPanel_->setGeometry(0, 0, w, down - ResultPanelHeight - note);
     InputPanel_->setGeometry(0, 0, w, height() - down);
     InputPanelResize();
     ResultPanelResize();
@@ -272,14 +287,15 @@ void TMainForm::SetScientificPanel(bool visible) {
     setMinimumWidth(visible ? PanelWidth_ : DesignWidth / 2);
     if (visible) {
         ScientificBtn_->setText(UpArrow);
-        DownPanel_->resize(DownPanel_->width(), ResultPanelHeight + ScientificPanelHeight);
+        DownPanel_->resize(DownPanel_->width(),
+                           ResultPanelHeight + NoteHeight() + ScientificPanelHeight);
     } else {
         if (was_one_line) {
             setMinimumHeight(OneLineHeight());
             resize(width(), OneLineHeight());
         }
         ScientificBtn_->setText(DownArrow);
-        DownPanel_->resize(DownPanel_->width(), ResultPanelHeight);
+        DownPanel_->resize(DownPanel_->width(), ResultPanelHeight + NoteHeight());
         ResultPanel_->move(0, 0);
     }
     FormResize();
@@ -317,8 +333,43 @@ void TMainForm::ReadOutputs(const std::string& old_result) {
     }
 }
 
+int TMainForm::NoteHeight() const { return ResultNote_->isVisibleTo(this) ? NoteLineHeight : 0; }
+
+void TMainForm::ShowNote(const QString& text, bool warning) {
+    const bool was_one_line = InOneLineHeight();
+    const int old_height = NoteHeight();
+    ResultNote_->setText(ResultNote_->fontMetrics().elidedText(
+        text, Qt::ElideRight, std::max(ResultNote_->width(), DesignWidth)));
+    ResultNote_->setToolTip(text);
+    ResultNote_->setStyleSheet(warning ? QStringLiteral("color: #8a5a00")
+                                       : QStringLiteral("color: #b00000"));
+    ResultNote_->setVisible(!text.isEmpty());
+    WarningSign_->setVisible(warning && !text.isEmpty());
+    const int change = NoteHeight() - old_height;
+    if (change == 0)
+        return;
+    DownPanel_->resize(DownPanel_->width(), DownPanel_->height() + change);
+    setMinimumHeight(OneLineHeight());
+    // A window of one line stays one line high; a taller one keeps its height.
+    resize(width(), was_one_line ? OneLineHeight() : std::max(height(), OneLineHeight()));
+    FormResize();
+}
+
 void TMainForm::ShowReceipt() {
     ResultEdit_->setToolTip(Q(Core_->Receipt.Summary));
+    // Below the result: the reason of an error, or the warnings of a result.
+    if (Core_->ResultIsError) {
+        ShowNote(Q(Core_->Receipt.Summary), false);
+    } else {
+        QStringList warnings;
+        for (const ReceiptItem& item : Core_->Receipt.Items)
+            if (item.Name == RcWarning || item.Name == RcNote)
+                warnings.append(Q(item.Value));
+        ShowNote(warnings.isEmpty()
+                     ? QString()
+                     : QStringLiteral("\u26a0 ") + warnings.join(QStringLiteral("; ")),
+                 true);
+    }
     if (!Core_->ErrorSelection)
         return;
     // The refusal's place selected, the caret at its start.
@@ -355,6 +406,8 @@ void TMainForm::EndProgress() {
 void TMainForm::CalcButtonClick() {
     const std::string old_result = Core_->ResultText;
     WriteInputs();
+    if (!ModeNumbersValid())
+        return;
     std::optional<std::string> message;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BeginProgress();

@@ -102,6 +102,14 @@ class TMainForm : public QWidget {
     bool InputMemoKeyPress(QKeyEvent* event);
     bool FormKeyPress(QObject* receiver, QKeyEvent* event);
     void StartEditExit(QLineEdit* edit);
+    // The check of a number or variable edit, the same on leaving it, while typing and
+    // before a calculation.
+    std::optional<std::string> EditWarning(QLineEdit* edit) const;
+    void MarkEdit(QLineEdit* edit);
+    void ShowEditWarning(QLineEdit* edit, const std::string& warning);
+    // Whether the number edits the mode reads hold numbers; the first that does not gets
+    // its warning.
+    bool ModeNumbersValid();
     void FunctionEntryClick(const QString& name, Qt::KeyboardModifiers modifiers);
     void VariableEntryClick(const QString& name);
     void HistoryEntryClick(int index);
@@ -128,6 +136,10 @@ class TMainForm : public QWidget {
     // The receipt's summary as the result's tooltip; a refusal's place selected in the input.
     void ShowReceipt();
     void ShowError(const std::optional<std::string>& message);
+    // The line below the result: text in red, or as a warning with the sign in the result
+    // box; empty hides it. The window keeps one line's height when it had it.
+    void ShowNote(const QString& text, bool warning);
+    int NoteHeight() const;
     // The progress dialog of the calculation or curve analysis that starts or ends.
     void BeginProgress();
     void EndProgress();
@@ -153,6 +165,8 @@ class TMainForm : public QWidget {
     QFrame* ResultPanel_;
     QLineEdit* ResultEdit_;
     QPushButton* ScientificBtn_;
+    QLabel* ResultNote_;
+    QAction* WarningSign_;
 
     QRadioButton* SimpleCalcBtn_;
     QRadioButton* SimplifyBtn_;
