@@ -56,8 +56,9 @@ TEST_F(MainFormTest, StartsInOneLineHeightWithThePanelHidden) {
     EXPECT_TRUE(Find<QRadioButton>("SimpleCalcBtn")->isChecked());
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kalmor Calculator"));
     // Pi and e come from the missing settings file and show in the input box's hint.
-    EXPECT_TRUE(Input()->toolTip().startsWith(QStringLiteral("e=2.71828")));
-    EXPECT_TRUE(Input()->toolTip().contains(QStringLiteral("\nPi=3.14159")));
+    EXPECT_TRUE(Input()->toolTip().startsWith(QStringLiteral("e=2,71828")))
+        << "the locale's decimal separator";
+    EXPECT_TRUE(Input()->toolTip().contains(QStringLiteral("\nPi=3,14159")));
 }
 
 TEST_F(MainFormTest, LayoutFollowsTheHeight) {

@@ -22,8 +22,10 @@
 
 #include <exception>
 
+#include "engine/functions/tree_function.h"
 #include "ui/core/calculator.h"
 #include "ui/core/core_messages.h"
+#include "ui/core/number_edit.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/bracket_highlighter.h"
@@ -381,9 +383,15 @@ void TMainForm::ShowReceipt() {
 }
 
 void TMainForm::UpdateVariableHint() {
-    QString hint = Q(Core_->VariableListHint());
-    hint.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    InputMemo_->setToolTip(hint);
+    // "name=value" per variable in store order, the value in the display form (the system's
+    // decimal separator), cut as the core cuts its hint.
+    constexpr qsizetype MaxHintChars = 255;
+    TKaMathTreeFunction& main = Core_->MainFunction();
+    QStringList lines;
+    for (int i = 0; i < main.VariableCount(); ++i)
+        lines.append(Q(main.VariableName(i)) + QLatin1Char('=') +
+                     Q(DisplayForm(main.VariableValue(i))));
+    InputMemo_->setToolTip(lines.join(QLatin1Char('\n')).left(MaxHintChars));
 }
 
 void TMainForm::ShowError(const std::optional<std::string>& message) {
