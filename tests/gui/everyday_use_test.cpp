@@ -229,8 +229,7 @@ TEST_F(EverydayUseTest, WindowTitlesAreTheirOwnAndEscClosesTheHelp) {
     EXPECT_EQ(TAboutBox(Form.get()).windowTitle(), QStringLiteral("Infos"));
     Form->ShowHelp(TMainForm::HelpMainWindow);
     THelpWindow* help = Form->HelpWindow();
-    EXPECT_EQ(help->windowTitle(), help->Browser()->documentTitle()) << "the help page's title";
-    EXPECT_EQ(help->windowTitle(), QStringLiteral("Kalmor Calculator – Hilfe"));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Hilfe")) << "plain, as the other windows";
     QApplication::setActiveWindow(help);
     QTest::keyClick(help->Browser(), Qt::Key_Escape);
     EXPECT_FALSE(help->isVisible());

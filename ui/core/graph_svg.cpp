@@ -132,7 +132,7 @@ std::string GraphSvgText(const GraphScene& scene) {
         Mark(svg, v, scene.ExtraMarks[i],
              static_cast<int>(i) == scene.Highlight ? GraphHighlightColor : GraphAxisColor,
              static_cast<int>(i) == scene.Highlight ? 6.0 : 4.0);
-    if (scene.Series.size() > 1) {
+    if (!scene.Series.empty()) {
         svg += "<g class=\"legend\">\n";
         for (std::size_t s = 0; s < scene.Series.size(); ++s) {
             const std::string y = Num(18.0 + 18.0 * s);

@@ -399,8 +399,8 @@ void TMainForm::ShowError(const std::optional<std::string>& message) {
         ShowMessageBox(this, QMessageBox::Critical, Q(*message));
 }
 
-void TMainForm::BeginProgress() {
-    Progress_.Start(ModeButtons_.at(static_cast<std::size_t>(Core_->Mode))->accessibleName());
+void TMainForm::BeginProgress(const QString& title) {
+    Progress_.Start(title);
     Core_->Progress = [this](std::uint64_t done, std::uint64_t total) {
         return Progress_.Report(done, total);
     };
@@ -418,7 +418,7 @@ void TMainForm::CalcButtonClick() {
         return;
     std::optional<std::string> message;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    BeginProgress();
+    BeginProgress(ModeButtons_.at(static_cast<std::size_t>(Core_->Mode))->accessibleName());
     try {
         message = Core_->CalcButtonClick();
     } catch (const std::exception& error) {
@@ -472,7 +472,8 @@ void TMainForm::CurveAnalysisClick() {
     WriteInputs();
     TCurveAnalysisWindow window(*Core_, this);
     window.setWindowModality(Qt::WindowModal);
-    connect(&window, &TCurveAnalysisWindow::AnalysisStarted, this, &TMainForm::BeginProgress);
+    connect(&window, &TCurveAnalysisWindow::AnalysisStarted, this,
+            [this, &window] { BeginProgress(window.windowTitle()); });
     connect(&window, &TCurveAnalysisWindow::AnalysisFinished, this, &TMainForm::EndProgress);
     window.Analyse();
     window.exec();

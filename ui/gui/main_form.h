@@ -140,8 +140,9 @@ class TMainForm : public QWidget {
     // box; empty hides it. The window keeps one line's height when it had it.
     void ShowNote(const QString& text, bool warning);
     int NoteHeight() const;
-    // The progress dialog of the calculation or curve analysis that starts or ends.
-    void BeginProgress();
+    // The progress dialog of the calculation or curve analysis that starts (title: what runs)
+    // or ends.
+    void BeginProgress(const QString& title);
     void EndProgress();
     // Below the input's caret, on the screen: where the popups open from the keyboard.
     QPoint CaretPoint() const;
