@@ -178,9 +178,14 @@ void TAboutBox::BuildSystemPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("System"));
     page->setFont(PixelFont(11));
-    MakeLabel(page, QStringLiteral("SystemCaption"), QStringLiteral("Systeminformationen"),
-              QRect(6, 3, 128, 14))
-        ->setFont(PixelFont(11, true));
+    QLabel* caption = MakeLabel(page, QStringLiteral("SystemCaption"),
+                                QStringLiteral("Systeminformationen"), QRect(6, 3, 131, 14));
+    // Bold and whole: a wider stand-in font is made smaller.
+    for (int size = 11; size >= 9; --size) {
+        caption->setFont(PixelFont(size, true));
+        if (caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->width())
+            break;
+    }
     // What Linux offers, a line each: the label at left, the reading beside it.
     constexpr int Left = 6, Value = 58, Width = 137 - Value, Line = 14;
     const auto row = [&](const char* name, const char* text, int top) {
@@ -202,7 +207,8 @@ void TAboutBox::BuildSystemPage() {
     FreeMemLabel_ = reading("FreeMemLabel", 38);
     row("TotalLabel", "Gesamt:", 52);
     TotalMemLabel_ = reading("TotalMemLabel", 52);
-    row("CpuLabel", "Prozessor:", 68);
+    MakeLabel(page, QStringLiteral("CpuLabel"), QStringLiteral("Prozessor:"),
+              QRect(Left, 68, 137 - Left, Line));
     CpuModelLabel_ = MakeLabel(page, QStringLiteral("CpuModelLabel"), QString(),
                                QRect(Left, 82, 137 - Left, Line));
     MhzLbLabel_ = MakeLabel(page, QStringLiteral("MhzLbLabel"), QStringLiteral("Takt:"),
