@@ -103,7 +103,7 @@ void Run(const QString& directory) {
         Calculate(form, QString::fromLatin1(mode.formula));
         shooter.Save(&form, mode.file);
     }
-    Calculate(form, QStringLiteral("1+(2*"));
+    Calculate(form, QStringLiteral("2*(3+4"));
     shooter.Save(&form, "11-syntax-error");
     {
         // A result with a warning, and a bad number marked in its edit.

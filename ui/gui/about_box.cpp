@@ -87,39 +87,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), SystemCheck_(std::make_
     panel->setLineWidth(2);
     panel->setGeometry(8, 8, 321, 225);
 
-    ProductName_ = MakeLabel(panel, QStringLiteral("ProductName"),
-                             QString::fromLatin1(TAppInfo::Title), QRect(152, 8, 161, 65));
-    ProductName_->setFont(PixelFont(27, true, true, TFontFace::Serif));
-    ProductName_->setAlignment(Qt::AlignCenter);
-    ProductName_->setWordWrap(true);
-
-    Version_ = MakeLabel(panel, QStringLiteral("Version"),
-                         QStringLiteral("Version ") + ProductVersion() + QStringLiteral(" (1) ") +
-                             QString::number(sizeof(void*) * 8) + QStringLiteral("-Bit"),
-                         QRect(152, 80, 161, 16));
-    Version_->setAlignment(Qt::AlignCenter);
-
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QLocale locale;
-    const QDateTime stamp = program.lastModified();
-    TimeStamp_ = MakeLabel(panel, QStringLiteral("TimeStamp"),
-                           locale.toString(stamp.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                               locale.toString(stamp.time(), QLocale::LongFormat),
-                           QRect(162, 98, 151, 12));
-    TimeStamp_->setFont(PixelFont(9));
-    TimeStamp_->setAlignment(Qt::AlignCenter);
-    TimeStamp_->hide();
-
-    Copyright_ = MakeLabel(panel, QStringLiteral("Copyright"),
-                           QString::fromUtf8(TAppInfo::Copyright), QRect(160, 112, 152, 33));
-    Copyright_->setFont(PixelFont(11));
-    Copyright_->setAlignment(Qt::AlignCenter);
-    Copyright_->setWordWrap(true);
-    CommentLabel_ = MakeLabel(panel, QStringLiteral("CommentLabel"),
-                              QString::fromUtf8(TAppInfo::Comment), QRect(160, 144, 152, 33));
-    CommentLabel_->setFont(PixelFont(11));
-    CommentLabel_->setAlignment(Qt::AlignCenter);
-    CommentLabel_->setWordWrap(true);
+    BuildProductLabels(panel);
 
     MakeLabel(panel, QStringLiteral("Label7"), QStringLiteral("URL : "), QRect(8, 176, 40, 16));
     LinkLabel_ = MakeLabel(panel, QStringLiteral("LinkLabel"),
@@ -173,6 +141,42 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), SystemCheck_(std::make_
 }
 
 TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::BuildProductLabels(QWidget* panel) {
+    ProductName_ = MakeLabel(panel, QStringLiteral("ProductName"),
+                             QString::fromLatin1(TAppInfo::Title), QRect(152, 8, 161, 65));
+    ProductName_->setFont(PixelFont(27, true, true, TFontFace::Serif));
+    ProductName_->setAlignment(Qt::AlignCenter);
+    ProductName_->setWordWrap(true);
+
+    Version_ = MakeLabel(panel, QStringLiteral("Version"),
+                         QStringLiteral("Version ") + ProductVersion() + QStringLiteral(" (1) ") +
+                             QString::number(sizeof(void*) * 8) + QStringLiteral("-Bit"),
+                         QRect(152, 80, 161, 16));
+    Version_->setAlignment(Qt::AlignCenter);
+
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QLocale locale;
+    const QDateTime stamp = program.lastModified();
+    TimeStamp_ = MakeLabel(panel, QStringLiteral("TimeStamp"),
+                           locale.toString(stamp.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                               locale.toString(stamp.time(), QLocale::LongFormat),
+                           QRect(162, 98, 151, 12));
+    TimeStamp_->setFont(PixelFont(9));
+    TimeStamp_->setAlignment(Qt::AlignCenter);
+    TimeStamp_->hide();
+
+    Copyright_ = MakeLabel(panel, QStringLiteral("Copyright"),
+                           QString::fromUtf8(TAppInfo::Copyright), QRect(160, 112, 152, 33));
+    Copyright_->setFont(PixelFont(11));
+    Copyright_->setAlignment(Qt::AlignCenter);
+    Copyright_->setWordWrap(true);
+    CommentLabel_ = MakeLabel(panel, QStringLiteral("CommentLabel"),
+                              QString::fromUtf8(TAppInfo::Comment), QRect(160, 144, 152, 33));
+    CommentLabel_->setFont(PixelFont(11));
+    CommentLabel_->setAlignment(Qt::AlignCenter);
+    CommentLabel_->setWordWrap(true);
+}
 
 void TAboutBox::BuildSystemPage() {
     auto* page = new QWidget;

@@ -45,6 +45,8 @@ class TAboutBox : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Product name, version, time stamp, copyright and comment.
+    void BuildProductLabels(QWidget* panel);
     void BuildSystemPage();
     void ShowPage(int index);
     void AboutTimerTimer();

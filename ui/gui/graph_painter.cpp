@@ -115,6 +115,28 @@ void DrawLabel(QPainter& painter, const QPointF& at, const QString& text, QColor
     painter.drawText(at, text);
 }
 
+// The legend at the upper right: each curve's colour and its label, the formula also of a
+// single curve.
+void DrawSeriesLegend(QPainter& painter, const GraphScene& scene) {
+    if (scene.Series.empty())
+        return;
+    const QFontMetrics metrics(painter.font());
+    int widest = 0;
+    for (const GraphSeries& series : scene.Series)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(series.Label)));
+    const double left = scene.View.Width - widest - 48;
+    painter.fillRect(QRectF(left - 6, 6, widest + 48, 18.0 * scene.Series.size() + 8),
+                     QColor(255, 255, 255, 170));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (std::size_t s = 0; s < scene.Series.size(); ++s) {
+        const double y = 18 + 18.0 * s;
+        painter.setPen(QPen(Rgb(scene.Series[s].Color), 3));
+        painter.drawLine(QPointF(left, y), QPointF(left + 24, y));
+        painter.setPen(Rgb(GraphAxisColor));
+        painter.drawText(QPointF(left + 30, y + 4), QString::fromStdString(scene.Series[s].Label));
+    }
+}
+
 } // namespace
 
 void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
@@ -185,25 +207,7 @@ void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
         if (GraphYLabelShown(t, v))
             DrawLabel(painter, QPointF(4, t.Pixel - 3), QString::fromStdString(t.Label),
                       Rgb(GraphAxisColor));
-    // The legend names the formula, also of a single curve.
-    if (!scene.Series.empty()) {
-        int widest = 0;
-        for (const GraphSeries& series : scene.Series)
-            widest =
-                std::max(widest, metrics.horizontalAdvance(QString::fromStdString(series.Label)));
-        const double left = w - widest - 48;
-        painter.fillRect(QRectF(left - 6, 6, widest + 48, 18.0 * scene.Series.size() + 8),
-                         QColor(255, 255, 255, 170));
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        for (std::size_t s = 0; s < scene.Series.size(); ++s) {
-            const double y = 18 + 18.0 * s;
-            painter.setPen(QPen(Rgb(scene.Series[s].Color), 3));
-            painter.drawLine(QPointF(left, y), QPointF(left + 24, y));
-            painter.setPen(Rgb(GraphAxisColor));
-            painter.drawText(QPointF(left + 30, y + 4),
-                             QString::fromStdString(scene.Series[s].Label));
-        }
-    }
+    DrawSeriesLegend(painter, scene);
     if (!scene.Message.empty())
         DrawLabel(painter, QPointF(10, 24), QString::fromStdString(scene.Message),
                   QColor(176, 0, 0));
