@@ -44,64 +44,14 @@ QColor KindColor(GraphMarkKind kind) {
     return Qt::black;
 }
 
-void DrawKindMark(QPainter& painter, QPointF at, GraphMarkKind kind, double radius, bool lit) {
-    const QColor color = lit ? Rgb(GraphHighlightColor) : KindColor(kind);
-    painter.setPen(QPen(kind == GraphMarkKind::Hole ? color : QColor(Qt::white), 1.5));
-    painter.setBrush(kind == GraphMarkKind::Hole ? QBrush(Qt::white) : QBrush(color));
-    const double r = radius;
-    switch (kind) {
-    case GraphMarkKind::Maximum:
-        painter.drawPolygon(QPolygonF(
-            {at + QPointF(0, -r * 1.2), at + QPointF(r, r * 0.8), at + QPointF(-r, r * 0.8)}));
-        break;
-    case GraphMarkKind::Minimum:
-        painter.drawPolygon(QPolygonF(
-            {at + QPointF(0, r * 1.2), at + QPointF(r, -r * 0.8), at + QPointF(-r, -r * 0.8)}));
-        break;
-    case GraphMarkKind::Inflection:
-        painter.drawPolygon(QPolygonF(
-            {at + QPointF(0, -r), at + QPointF(r, 0), at + QPointF(0, r), at + QPointF(-r, 0)}));
-        break;
-    case GraphMarkKind::Root:
-    case GraphMarkKind::DoubleRoot:
-    case GraphMarkKind::Hole:
-        painter.drawEllipse(at, r, r);
-        break;
-    }
-}
-
-// The marks given from outside, each by its kind, with a legend of the kinds at the lower left.
+// The marks given from outside, each by its kind; the highlighted one larger.
 void DrawExtraMarks(QPainter& painter, const GraphScene& scene) {
     const GraphViewport& v = scene.View;
-    std::vector<GraphMarkKind> kinds;
     for (std::size_t i = 0; i < scene.ExtraMarks.size(); ++i) {
         const GraphMark& mark = scene.ExtraMarks[i];
         const bool lit = static_cast<int>(i) == scene.Highlight;
-        DrawKindMark(painter, QPointF(v.PixelX(mark.X), v.PixelY(mark.Y)), mark.Kind,
-                     lit ? 7.0 : 5.0, lit);
-        if (std::find(kinds.begin(), kinds.end(), mark.Kind) == kinds.end())
-            kinds.push_back(mark.Kind);
-    }
-    if (kinds.empty())
-        return;
-    std::sort(kinds.begin(), kinds.end());
-    const QFontMetrics metrics(painter.font());
-    int widest = 0;
-    for (const GraphMarkKind kind : kinds)
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(
-                                      GraphMarkName(kind).data(),
-                                      static_cast<qsizetype>(GraphMarkName(kind).size()))));
-    const double line = metrics.height() + 4;
-    const double top = v.Height - 24 - line * static_cast<double>(kinds.size());
-    painter.fillRect(QRectF(46, top - 4, widest + 34, line * static_cast<double>(kinds.size()) + 8),
-                     QColor(255, 255, 255, 210));
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-        const double y = top + line * (static_cast<double>(k) + 0.5);
-        DrawKindMark(painter, QPointF(58, y), kinds[k], 5.0, false);
-        painter.setPen(Rgb(GraphAxisColor));
-        const std::string_view name = GraphMarkName(kinds[k]);
-        painter.drawText(QPointF(70, y + metrics.ascent() / 2.0 - 1),
-                         QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        DrawGraphMarkShape(painter, QPointF(v.PixelX(mark.X), v.PixelY(mark.Y)), mark.Kind,
+                           lit ? 7.0 : 5.0, lit);
     }
 }
 
@@ -138,6 +88,33 @@ void DrawSeriesLegend(QPainter& painter, const GraphScene& scene) {
 }
 
 } // namespace
+
+void DrawGraphMarkShape(QPainter& painter, QPointF at, GraphMarkKind kind, double radius,
+                        bool lit) {
+    const QColor color = lit ? Rgb(GraphHighlightColor) : KindColor(kind);
+    painter.setPen(QPen(kind == GraphMarkKind::Hole ? color : QColor(Qt::white), 1.5));
+    painter.setBrush(kind == GraphMarkKind::Hole ? QBrush(Qt::white) : QBrush(color));
+    const double r = radius;
+    switch (kind) {
+    case GraphMarkKind::Maximum:
+        painter.drawPolygon(QPolygonF(
+            {at + QPointF(0, -r * 1.2), at + QPointF(r, r * 0.8), at + QPointF(-r, r * 0.8)}));
+        break;
+    case GraphMarkKind::Minimum:
+        painter.drawPolygon(QPolygonF(
+            {at + QPointF(0, r * 1.2), at + QPointF(r, -r * 0.8), at + QPointF(-r, -r * 0.8)}));
+        break;
+    case GraphMarkKind::Inflection:
+        painter.drawPolygon(QPolygonF(
+            {at + QPointF(0, -r), at + QPointF(r, 0), at + QPointF(0, r), at + QPointF(-r, 0)}));
+        break;
+    case GraphMarkKind::Root:
+    case GraphMarkKind::DoubleRoot:
+    case GraphMarkKind::Hole:
+        painter.drawEllipse(at, r, r);
+        break;
+    }
+}
 
 void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
     const GraphViewport& v = scene.View;
@@ -214,51 +191,10 @@ void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
     painter.restore();
 }
 
-void PaintGraphOverlay(QPainter& painter, const GraphScene& scene, const GraphOverlay& overlay) {
-    const GraphViewport& v = scene.View;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    if (overlay.Shade && !scene.Series.empty()) {
-        // The area between the first curve and the x axis from "von" to "bis".
-        const double left = v.PixelX(std::min(overlay.Shade->first, overlay.Shade->second));
-        const double right = v.PixelX(std::max(overlay.Shade->first, overlay.Shade->second));
-        const double axis = std::clamp(v.PixelY(0.0L), -1.0, v.Height + 1.0);
-        QColor fill = Rgb(scene.Series.front().Color);
-        fill.setAlpha(60);
-        for (const GraphPiece& piece : scene.Series.front().Curve.Pieces) {
-            QPolygonF area;
-            for (const GraphPoint& p : piece.Points)
-                if (p.X >= left && p.X <= right)
-                    area << QPointF(p.X, std::clamp(p.Y, -1.0, v.Height + 1.0));
-            if (area.size() < 2)
-                continue;
-            area.prepend(QPointF(area.front().x(), axis));
-            area.append(QPointF(area.back().x(), axis));
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(fill);
-            painter.drawPolygon(area);
-        }
-    }
-    QPen guide(QColor(0xb0, 0x30, 0x30), 1.2, Qt::DashLine);
-    painter.setPen(guide);
-    for (const GraphGuide& g : overlay.Guides) {
-        if (g.Vertical) {
-            const double x = v.PixelX(g.X);
-            painter.drawLine(QPointF(x, 0), QPointF(x, v.Height));
-        } else {
-            painter.drawLine(QPointF(0, v.PixelY(g.Slope * v.XMin + g.Offset)),
-                             QPointF(v.Width, v.PixelY(g.Slope * v.XMax + g.Offset)));
-        }
-    }
-    painter.restore();
-}
-
-QImage GraphSceneImage(const GraphScene& scene, const GraphOverlay* overlay) {
+QImage GraphSceneImage(const GraphScene& scene) {
     QImage image(scene.View.Width, scene.View.Height, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     PaintGraphScene(painter, scene);
-    if (overlay != nullptr)
-        PaintGraphOverlay(painter, scene, *overlay);
     painter.end();
     return image;
 }

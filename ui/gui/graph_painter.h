@@ -2,12 +2,11 @@
 // console's PNG files draw a scene alike.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
+#include <QPointF>
 
-#include "engine/platform/extended.h"
+#include <string>
+
+#include "ui/core/graph_sampler.h"
 
 class QPainter;
 class QImage;
@@ -15,30 +14,15 @@ class QImage;
 namespace kalmor {
 
 struct GraphScene;
-struct GraphViewport;
-
-// A line drawn over a graph: a pole's vertical line at X, or the asymptote y = Slope x + Offset.
-struct GraphGuide {
-    bool Vertical = false;
-    Extended X = 0.0L;
-    Extended Slope = 0.0L;
-    Extended Offset = 0.0L;
-};
-
-// What the window draws over the scene of its curves: the asymptotes and poles of a curve
-// analysis, and in integration mode the area of the integral under the first curve.
-struct GraphOverlay {
-    std::vector<GraphGuide> Guides;
-    std::optional<std::pair<Extended, Extended>> Shade;
-};
 
 // Draws scene into the rectangle (0, 0, View.Width, View.Height) of painter.
 void PaintGraphScene(QPainter& painter, const GraphScene& scene);
 
-// Draws overlay over scene (already drawn).
-void PaintGraphOverlay(QPainter& painter, const GraphScene& scene, const GraphOverlay& overlay);
+// The scene as an image of its view's size.
+QImage GraphSceneImage(const GraphScene& scene);
 
-// The scene as an image of its view's size, with the overlay when one is given.
-QImage GraphSceneImage(const GraphScene& scene, const GraphOverlay* overlay = nullptr);
+// The shape of a marked point of a curve analysis by its kind (triangles for extrema, a
+// diamond for an inflection, circles else), centred at at; lit draws it highlighted.
+void DrawGraphMarkShape(QPainter& painter, QPointF at, GraphMarkKind kind, double radius, bool lit);
 
 } // namespace kalmor

@@ -135,7 +135,7 @@ const GraphScene& GraphView::Scene() {
     return Scene_;
 }
 
-QImage GraphView::Image() { return GraphSceneImage(Scene(), &Overlay_); }
+QImage GraphView::Image() { return GraphOverlayImage(Scene(), Overlay_); }
 
 std::string GraphView::SvgText() { return GraphSvgText(Scene()); }
 

@@ -12,7 +12,7 @@
 
 #include "ui/core/graph_function.h"
 #include "ui/core/graph_scene.h"
-#include "ui/gui/graph_painter.h"
+#include "ui/gui/graph_overlay.h"
 
 namespace kalmor {
 

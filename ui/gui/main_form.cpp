@@ -237,6 +237,7 @@ void TMainForm::FormResize() {
     ResultPanel_->setGeometry(0, down - ResultPanelHeight - note, w, ResultPanelHeight);
     ResultNote_->setGeometry(ResultEdit_->x(), down - note, w - 2 * ResultEdit_->x(), note);
     ScientificPanel_->setGeometry(0, 0, w, down - ResultPanelHeight - note);
+    FitNote();
     InputPanel_->setGeometry(0, 0, w, height() - down);
     InputPanelResize();
     ResultPanelResize();
@@ -335,21 +336,26 @@ void TMainForm::ReadOutputs(const std::string& old_result) {
     }
 }
 
+void TMainForm::FitNote() {
+    ResultNote_->setText(ResultNote_->fontMetrics().elidedText(
+        ResultNote_->toolTip(), Qt::ElideRight, ResultNote_->width()));
+}
+
 int TMainForm::NoteHeight() const { return ResultNote_->isVisibleTo(this) ? NoteLineHeight : 0; }
 
 void TMainForm::ShowNote(const QString& text, bool warning) {
     const bool was_one_line = InOneLineHeight();
     const int old_height = NoteHeight();
-    ResultNote_->setText(ResultNote_->fontMetrics().elidedText(
-        text, Qt::ElideRight, std::max(ResultNote_->width(), DesignWidth)));
-    ResultNote_->setToolTip(text);
+    ResultNote_->setToolTip(text); // the whole text; the line shows what fits
     ResultNote_->setStyleSheet(warning ? QStringLiteral("color: #8a5a00")
                                        : QStringLiteral("color: #b00000"));
     ResultNote_->setVisible(!text.isEmpty());
     WarningSign_->setVisible(warning && !text.isEmpty());
     const int change = NoteHeight() - old_height;
-    if (change == 0)
+    if (change == 0) {
+        FitNote();
         return;
+    }
     DownPanel_->resize(DownPanel_->width(), DownPanel_->height() + change);
     setMinimumHeight(OneLineHeight());
     // A window of one line stays one line high; a taller one keeps its height.

@@ -140,6 +140,8 @@ class TMainForm : public QWidget {
     // box; empty hides it. The window keeps one line's height when it had it.
     void ShowNote(const QString& text, bool warning);
     int NoteHeight() const;
+    // The note's line shows as much of its text as its width holds.
+    void FitNote();
     // The progress dialog of the calculation or curve analysis that starts (title: what runs)
     // or ends.
     void BeginProgress(const QString& title);
@@ -200,6 +202,8 @@ class TMainForm : public QWidget {
     QMenu* AllHistoryItem_;
     QAction* VarValuesItem_;
     QAction* OneLineItem_;
+    QAction* UndoItem_ = nullptr;
+    QAction* CutItem_ = nullptr;
     TColumnMenu* FuncPopupMenu_;
     TColumnMenu* VarPopupMenu_;
     QMenu* HistoryPopupMenu_;

@@ -24,12 +24,6 @@ namespace kalmor {
 namespace {
 // History entries longer than this many average characters are shortened in the menus.
 constexpr int HistoryMenuChars = 60;
-} // namespace
-
-namespace {
-template <typename T> T* Find(QObject* parent, const char* name) {
-    return parent->findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-}
 
 // The letter after the single "&" of a menu text, or nothing.
 QString Mnemonic(const QString& text) {
@@ -56,22 +50,27 @@ void TMainForm::AddEditEntries() {
         const char* Text;
         QKeySequence::StandardKey Key;
         std::function<void()> Run;
+        QAction* TMainForm::*Kept; // the entries whose state follows the input
     };
     // Ctrl+A belongs to the variable menu, so "Alles auswählen" shows no key; "Kopieren"
     // without a selection copies the result, as Ctrl+C does.
     const Entry entries[] = {
-        {"UndoItem", "Rü&ckgängig", QKeySequence::Undo, [this] { InputMemo_->undo(); }},
-        {"CutItem", "Aus&schneiden", QKeySequence::Cut, [this] { InputMemo_->cut(); }},
-        {"CopyItem", "K&opieren", QKeySequence::Copy, [this] { CopyInputOrResult(); }},
-        {"PasteItem", "Ei&nfügen", QKeySequence::Paste, [this] { InputMemo_->paste(); }},
+        {"UndoItem", "Rü&ckgängig", QKeySequence::Undo, [this] { InputMemo_->undo(); },
+         &TMainForm::UndoItem_},
+        {"CutItem", "Aus&schneiden", QKeySequence::Cut, [this] { InputMemo_->cut(); },
+         &TMainForm::CutItem_},
+        {"CopyItem", "K&opieren", QKeySequence::Copy, [this] { CopyInputOrResult(); }, nullptr},
+        {"PasteItem", "Ei&nfügen", QKeySequence::Paste, [this] { InputMemo_->paste(); }, nullptr},
         {"SelectAllItem", "&Alles auswählen", QKeySequence::UnknownKey,
-         [this] { InputMemo_->selectAll(); }},
+         [this] { InputMemo_->selectAll(); }, nullptr},
     };
     for (const Entry& entry : entries) {
         QAction* action = AllPopupMenu_->addAction(QString::fromUtf8(entry.Text), this, entry.Run);
         action->setObjectName(QString::fromLatin1(entry.Name));
         if (entry.Key != QKeySequence::UnknownKey)
             ShowKey(action, QKeySequence(entry.Key));
+        if (entry.Kept != nullptr)
+            this->*entry.Kept = action;
     }
 }
 
@@ -455,9 +454,8 @@ void TMainForm::AllPopupMenuPopup() {
                                  ? QStringLiteral("Das Fenster ist schon einzeilig; ziehen Sie "
                                                   "es höher, um mehrere Zeilen einzugeben.")
                                  : QStringLiteral("Das Fenster auf eine Eingabezeile verkleinern"));
-    const bool selection = InputMemo_->textCursor().hasSelection();
-    Find<QAction>(AllPopupMenu_, "UndoItem")->setEnabled(InputMemo_->document()->isUndoAvailable());
-    Find<QAction>(AllPopupMenu_, "CutItem")->setEnabled(selection);
+    UndoItem_->setEnabled(InputMemo_->document()->isUndoAvailable());
+    CutItem_->setEnabled(InputMemo_->textCursor().hasSelection());
 }
 
 } // namespace kalmor
