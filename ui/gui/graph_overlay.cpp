@@ -48,7 +48,6 @@ void DrawMarkLegend(QPainter& painter, const GraphScene& scene) {
     }
 }
 
-
 } // namespace
 
 void PaintGraphOverlay(QPainter& painter, const GraphScene& scene, const GraphOverlay& overlay) {
@@ -93,7 +92,6 @@ void PaintGraphOverlay(QPainter& painter, const GraphScene& scene, const GraphOv
     DrawMarkLegend(painter, scene);
     painter.restore();
 }
-
 
 QImage GraphOverlayImage(const GraphScene& scene, const GraphOverlay& overlay) {
     QImage image = GraphSceneImage(scene);

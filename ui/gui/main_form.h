@@ -87,6 +87,8 @@ class TMainForm : public QWidget {
     // The scientific panel's controls, in the order they are made (their focus order).
     static const std::vector<PanelItem>& PanelItems();
     void CreateMenus();
+    // The function, variable and history lists opened by their keys and the history button.
+    void CreateListMenus();
     // Rückgängig, Ausschneiden, Kopieren, Einfügen, Alles auswählen of the input.
     void AddEditEntries();
     // Ctrl+C and "Kopieren": the selection of the input, or the result without one.

@@ -135,7 +135,10 @@ void TMainForm::CreateMenus() {
         AllPopupMenu_->addAction(QStringLiteral("&Info..."), this, &TMainForm::Info1Click);
     info->setObjectName(QStringLiteral("Info1"));
     connect(AllPopupMenu_, &QMenu::aboutToShow, this, &TMainForm::AllPopupMenuPopup);
+    CreateListMenus();
+}
 
+void TMainForm::CreateListMenus() {
     FuncPopupMenu_ =
         Named(new TColumnMenu(QString(), this), "FuncPopupMenu", QStringLiteral("Funktionen"));
     VarPopupMenu_ =
