@@ -158,7 +158,7 @@ std::string GraphSvgText(const GraphScene& scene) {
         Mark(svg, v, scene.ExtraMarks[i],
              static_cast<int>(i) == scene.Highlight ? GraphHighlightColor : GraphAxisColor,
              static_cast<int>(i) == scene.Highlight ? 6.0 : 4.0);
-    if (scene.Series.size() > 1)
+    if (!scene.Series.empty())
         Legend(svg, scene);
     if (!scene.Message.empty())
         svg += "<text class=\"message\" x=\"10\" y=\"24\" fill=\"#b00000\">" +
