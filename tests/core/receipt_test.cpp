@@ -62,7 +62,8 @@ TEST_F(ReceiptTest, NumericalModesTellHowTheyCameToTheResult) {
         {"the derivative at 0 is 0",
          CalcMode::Iteration,
          "x^2-1",
-         {{"Grund", "Ableitung ist null"}, {"Schritte", "0"}, {"Auswertungen", "2"}},
+         // Two for the quotient, five to see that x^2-1 is flat at 0 with a larger step.
+         {{"Grund", "Ableitung ist null"}, {"Schritte", "0"}, {"Auswertungen", "7"}},
          "Ableitung im Newtonverfahren ist Null!",
          "0"},
         {"Simpson from 1 to 10",

@@ -7,6 +7,7 @@
 #include "engine/functions/progress.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/number_edit.h"
+#include "ui/core/receipt_messages.h"
 
 namespace kalmor {
 
@@ -30,6 +31,14 @@ std::string CalcReceipt::Lines(std::string_view prefix) const {
         lines += '\n';
     }
     return lines;
+}
+
+std::vector<std::string> CalcReceipt::Warnings() const {
+    std::vector<std::string> warnings;
+    for (const ReceiptItem& item : Items)
+        if (item.Name == RcWarning)
+            warnings.push_back(item.Value);
+    return warnings;
 }
 
 namespace {
@@ -61,6 +70,35 @@ std::string NewtonReason(const TKaNewtonReceipt& receipt) {
     return {};
 }
 
+void Warn(CalcReceipt& r, std::string_view text) {
+    r.Add(RcWarning, std::string(text));
+    r.Summarise(Named(std::string(RcWarning) + ":", text));
+}
+
+std::string_view FeatureName(TKaFeature kind) {
+    switch (kind) {
+    case TKaFeature::Jump:
+        return RcFeatureJump;
+    case TKaFeature::Pole:
+        return RcFeaturePole;
+    case TKaFeature::Kink:
+        return RcFeatureKink;
+    case TKaFeature::EdgeSingularity:
+        return RcFeatureEdge;
+    }
+    return {};
+}
+
+// "Sprung bei x = 0.2537".
+std::string FeatureText(const TKaFeaturePlace& place, std::string_view variable) {
+    std::string text(FeatureName(place.Kind));
+    text += RcAt;
+    text += variable;
+    text += " = ";
+    text += DisplayForm(place.Where);
+    return text;
+}
+
 // The reason of a failed numerical method: a stop or the evaluation error's text.
 std::string FailureReason(std::string_view error) {
     if (error == MsgCancelled)
@@ -87,7 +125,13 @@ std::string OriginText(const TKaErrorOrigin& origin) {
 
 CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
     CalcReceipt r;
-    r.Add(RcMethod, std::string(RcNewton));
+    if (receipt.Precise) {
+        std::string method = std::string(RcPrecise) + ": ";
+        method += receipt.SymbolicDerivative ? RcNewtonSymbolic : RcNewtonCentral;
+        r.Add(RcMethod, method);
+    } else {
+        r.Add(RcMethod, std::string(RcNewton));
+    }
     r.Add(RcReason, NewtonReason(receipt));
     r.Add(RcSteps, Count(static_cast<std::uint64_t>(receipt.Steps)));
     r.Add(RcEvaluations, Count(receipt.Evaluations));
@@ -95,8 +139,16 @@ CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
         r.Add(RcLastStep, DisplayForm(receipt.LastStep));
     if (receipt.HasResidual)
         r.Add(RcResidual, DisplayForm(receipt.Residual));
+    if (receipt.HasEstimate && receipt.Reason == TKaNewtonStop::Converged)
+        r.Add(RcEstimate, DisplayForm(receipt.Estimate));
     if (receipt.MultipleRoot)
         r.Add(RcNote, std::string(RcMultipleRoot));
+    if (receipt.Bracketed)
+        r.Add(RcNote, std::string(RcBracketed));
+    if (receipt.ScaledStep)
+        r.Add(RcNote, std::string(RcScaledStep));
+    if (receipt.RanAway)
+        r.Add(RcNote, std::string(RcRanAway));
     std::string head = std::string(RcNewton) + ": " + NewtonReason(receipt);
     head += RcAfterStep;
     head += Count(static_cast<std::uint64_t>(receipt.Steps));
@@ -106,10 +158,13 @@ CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
         r.Summarise(Named(RcResidual, DisplayForm(receipt.Residual)));
     if (receipt.MultipleRoot)
         r.Summarise(RcMultipleRoot);
+    if (receipt.StepAsLargeAsRoot)
+        Warn(r, RcStepAsLargeAsRoot);
     return r;
 }
 
-CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::string_view error) {
+CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::string_view error,
+                           std::string_view variable) {
     CalcReceipt r;
     r.Add(RcMethod, std::string(RcSimpson));
     r.Summarise(RcSimpson);
@@ -124,19 +179,29 @@ CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::s
         r.Add(RcEstimate, DisplayForm(std::fabs(receipt.Estimate)));
         r.Add(RcImproved, DisplayForm(receipt.Improved));
         r.Summarise(Named(RcEstimate, DisplayForm(std::fabs(receipt.Estimate))));
+    } else if (receipt.TooFewIntervals) {
+        r.Add(RcEstimate, std::string(RcNoneTooFew));
     } else {
-        r.Add(RcEstimate, std::string(RcNone));
+        r.Add(RcEstimate,
+              std::string(receipt.NoEstimate == TKaSimpsonReceipt::TNoEstimate::NotFinite
+                              ? RcNoneNotFinite
+                              : RcNone));
     }
-    const auto warn = [&r](std::string_view text) {
-        r.Add(RcWarning, std::string(text));
-        r.Summarise(Named(std::string(RcWarning) + ":", text));
-    };
+    if (receipt.Surveyed && receipt.HasEstimate && receipt.Noise > 0.0L)
+        r.Add(RcNoise, DisplayForm(receipt.Noise));
     if (receipt.TooFewIntervals)
-        warn(RcTooFewIntervals);
-    if (receipt.Jump)
-        warn(RcJump);
+        Warn(r, RcTooFewIntervals);
+    // A survey names what it found; without one the halving's own signs speak.
+    if (receipt.Surveyed) {
+        for (const TKaFeaturePlace& place : receipt.Features)
+            Warn(r, FeatureText(place, variable) + std::string(RcFeatureUnreliable));
+        if (receipt.Features.empty() && receipt.Concentrated)
+            Warn(r, RcConcentrated);
+    } else if (receipt.Jump) {
+        Warn(r, RcJump);
+    }
     if (receipt.EstimateTooLarge)
-        warn(RcEstimateTooLarge);
+        Warn(r, RcEstimateTooLarge);
     return r;
 }
 
@@ -161,6 +226,65 @@ CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, bool failed, std::s
         r.Add(RcWarning, std::string(RcDiffNumUntrusted));
         r.Summarise(RcUntrustedShort);
     }
+    return r;
+}
+
+CalcReceipt PreciseIntegralReceipt(const TKaPreciseIntegralReceipt& receipt, bool failed,
+                                   std::string_view error, std::string_view variable) {
+    CalcReceipt r;
+    std::string method = std::string(RcPrecise) + ": ";
+    if (receipt.GaussKronrod || !receipt.TanhSinh)
+        method += RcKronrod;
+    if (receipt.GaussKronrod && receipt.TanhSinh)
+        method += RcAnd;
+    if (receipt.TanhSinh)
+        method += RcTanhSinh;
+    r.Add(RcMethod, method);
+    r.Summarise(method);
+    if (failed) {
+        r.Add(RcReason, FailureReason(error));
+        r.Summarise(FailureReason(error));
+        return r;
+    }
+    r.Add(RcPieces, Count(static_cast<std::uint64_t>(receipt.Pieces)));
+    r.Add(RcEvaluations, Count(receipt.Evaluations));
+    if (receipt.HasEstimate) {
+        r.Add(RcEstimate, DisplayForm(receipt.Estimate));
+        r.Summarise(Named(RcEstimate, DisplayForm(receipt.Estimate)));
+    } else {
+        r.Add(RcEstimate, std::string(RcNone));
+    }
+    if (receipt.Noise > 0.0L)
+        r.Add(RcNoise, DisplayForm(receipt.Noise));
+    for (const TKaFeaturePlace& place : receipt.Features)
+        r.Add(RcBreakPoints, FeatureText(place, variable));
+    return r;
+}
+
+CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, bool failed,
+                               std::string_view error) {
+    CalcReceipt r;
+    std::string method = std::string(RcPrecise) + ": ";
+    if (receipt.Symbolic)
+        method += RcSymbolicEvaluated;
+    else
+        method += receipt.HasSymbolic ? RcRiddersMoreAccurate : RcRidders;
+    r.Add(RcMethod, method);
+    r.Summarise(method);
+    if (failed) {
+        r.Add(RcReason, FailureReason(error));
+        r.Summarise(FailureReason(error));
+        return r;
+    }
+    r.Add(RcEvaluations, Count(receipt.Evaluations));
+    if (receipt.HasEstimate) {
+        r.Add(RcEstimate, DisplayForm(receipt.Estimate));
+        r.Summarise(Named(RcEstimate, DisplayForm(receipt.Estimate)));
+    } else {
+        r.Add(RcEstimate, std::string(RcNone));
+    }
+    if (receipt.Symbolic && receipt.HasRidders)
+        r.Add(RcRiddersEstimate, DisplayForm(receipt.RiddersEstimate));
     return r;
 }
 
