@@ -246,6 +246,15 @@ void TKaMathIntgNumFunction::Survey(int index, Extended lower, Extended upper) {
         });
     if (Receipt.HasEstimate) {
         Receipt.Estimate += 2.0L * survey.Noise * (upper - lower);
+        // Where the grid is finer than the rule, its integral checks the halving, which
+        // takes the rule to err as in the limit of small widths.
+        if (survey.HasGridIntegral && Receipt.Intervals < SurveyCells) {
+            const Extended seen = std::fabs(Value - survey.GridIntegral);
+            if (seen > Receipt.Estimate + survey.GridError) {
+                Receipt.Estimate = seen + survey.GridError;
+                Receipt.Underestimated = true;
+            }
+        }
         Receipt.EstimateTooLarge = Receipt.Estimate > std::fabs(Value);
     }
 }

@@ -78,6 +78,9 @@ struct TKaSimpsonReceipt {
     std::vector<TKaFeaturePlace> Features;
     // One place holds most of the halving's difference (what Jump says without a survey).
     bool Concentrated = false;
+    // The halving's estimate fell short of the difference to the survey's finer grid, which
+    // then became the estimate.
+    bool Underestimated = false;
     Extended Noise = 0.0L;
     // Why there is no estimate although there were intervals enough.
     enum class TNoEstimate : std::uint8_t { None, NotFinite, Underflow } NoEstimate{};

@@ -201,9 +201,22 @@ TKaSurvey SurveyIntegrand(const TKaSampler& f, Extended a, Extended b) {
         v[i] = f(x[i]);
     }
     const Extended floor = 8.0L * survey.Noise;
-    const auto add = [&found](TKaFeature kind, Extended where) {
-        found.push_back({kind, where});
-    };
+    if (std::all_of(v.begin(), v.end(), [](const auto& value) { return value.has_value(); })) {
+        Extended fine = 0.0L, coarse = 0.0L;
+        for (int i = 0; i + 2 <= m; i += 2)
+            fine += *v[i] + 4.0L * *v[i + 1] + *v[i + 2];
+        for (int i = 0; i + 4 <= m; i += 4)
+            coarse += *v[i] + 4.0L * *v[i + 2] + *v[i + 4];
+        fine *= eta / 3.0L;
+        coarse *= 2.0L * eta / 3.0L;
+        if (std::isfinite(fine) && std::isfinite(coarse)) {
+            survey.HasGridIntegral = true;
+            survey.GridIntegral = fine;
+            survey.GridError =
+                2.0L * std::fabs(fine - coarse) / 15.0L + 16.0L * Eps * std::fabs(fine);
+        }
+    }
+    const auto add = [&found](TKaFeature kind, Extended where) { found.push_back({kind, where}); };
     // The ends.
     for (const bool lower : {true, false}) {
         const Extended end = lower ? a : b;
@@ -255,9 +268,8 @@ TKaSurvey SurveyIntegrand(const TKaSampler& f, Extended a, Extended b) {
             continue; // the ends have been looked at
         add(*kind, trace.Where);
     }
-    std::sort(found.begin(), found.end(), [](const TKaFeaturePlace& p, const TKaFeaturePlace& q) {
-        return p.Where < q.Where;
-    });
+    std::sort(found.begin(), found.end(),
+              [](const TKaFeaturePlace& p, const TKaFeaturePlace& q) { return p.Where < q.Where; });
     // One feature per place.
     std::vector<TKaFeaturePlace>& places = survey.Features;
     for (const TKaFeaturePlace& place : found)

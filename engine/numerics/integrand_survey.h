@@ -32,6 +32,11 @@ struct TKaSurvey {
     // differences of the grid's values (robustly, by their median).
     Extended Noise = 0.0L;
     bool HasNoise = false;
+    // Simpson's rule over the grid (Cells pieces), and twice the Richardson difference to
+    // the rule with half as many: a check of coarser rules. Only where the grid has values.
+    bool HasGridIntegral = false;
+    Extended GridIntegral = 0.0L;
+    Extended GridError = 0.0L;
 };
 
 // Looks at f on [a, b] (a < b): a grid of 2·Cells + 1 points, then a zoom into each place

@@ -84,8 +84,8 @@ template <class F> TKaRiddersResult Ridders(const F& f, Extended x, int n, Exten
         for (int j = 1; j <= i; ++j) {
             a[j][i] = (a[j - 1][i] * factor - a[j - 1][i - 1]) / (factor - 1.0L);
             factor *= Shrink * Shrink;
-            const Extended e = std::max(std::fabs(a[j][i] - a[j - 1][i]),
-                                        std::fabs(a[j][i] - a[j - 1][i - 1]));
+            const Extended e =
+                std::max(std::fabs(a[j][i] - a[j - 1][i]), std::fabs(a[j][i] - a[j - 1][i - 1]));
             if (e <= bestDifference) {
                 bestDifference = e;
                 bestRounding = d->Rounding;

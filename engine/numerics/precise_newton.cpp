@@ -41,8 +41,8 @@ void TKaMathNewtonPreciseFunction::Evaluate() {
     try {
         RequireVariable(index);
         start = Other->VariableValue(index);
-        const int di = Derivative != nullptr ? Derivative->VariableIndex(Other->VariableName(index))
-                                             : -1;
+        const int di =
+            Derivative != nullptr ? Derivative->VariableIndex(Other->VariableName(index)) : -1;
         // The derivative at x, or nothing where it fails.
         const auto derivative = [&](Extended x) -> std::optional<Extended> {
             if (di >= 0) {
@@ -57,8 +57,8 @@ void TKaMathNewtonPreciseFunction::Evaluate() {
             const Extended h = std::cbrt(Eps) * std::max(std::fabs(x), 1.0L);
             const Extended up = x + h, down = x - h;
             try {
-                const Extended d = (ValueAt(index, up, meter) - ValueAt(index, down, meter)) /
-                                   (up - down);
+                const Extended d =
+                    (ValueAt(index, up, meter) - ValueAt(index, down, meter)) / (up - down);
                 if (std::isfinite(d))
                     return d;
             } catch (const EKaCancelled&) {

@@ -197,6 +197,8 @@ CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::s
             Warn(r, FeatureText(place, variable) + std::string(RcFeatureUnreliable));
         if (receipt.Features.empty() && receipt.Concentrated)
             Warn(r, RcConcentrated);
+        if (receipt.Features.empty() && receipt.Underestimated)
+            Warn(r, RcUnderestimated);
     } else if (receipt.Jump) {
         Warn(r, RcJump);
     }

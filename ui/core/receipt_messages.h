@@ -39,6 +39,10 @@ inline constexpr std::string_view RcConcentrated =
     "der Integrand ist an einer Stelle sehr steil (ohne Sprung oder Polstelle im Intervall): "
     "die Fehlerschätzung ist unzuverlässig";
 
+inline constexpr std::string_view RcUnderestimated =
+    "die Intervalle sind für eine Schätzung durch Halbieren zu grob: die Fehlerschätzung ist "
+    "der Abstand zu einem feineren Gitter";
+
 // Why there is no estimate.
 inline constexpr std::string_view RcNoneNotFinite =
     "keine (die Differenzen der Halbierung sind nicht endlich)";
