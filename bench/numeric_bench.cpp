@@ -201,7 +201,9 @@ void BatteryIntegral(benchmark::State& state, const battery::IntegralCase& c, bo
         static_cast<double>(precise ? accurate.Receipt.Evaluations : simpson.Receipt.Evaluations);
 }
 
-void BatteryDerivative(benchmark::State& state, const battery::DerivativeCase& c, bool precise) {
+// precise without symbolic: Ridders' extrapolation alone.
+void BatteryDerivative(benchmark::State& state, const battery::DerivativeCase& c, bool precise,
+                       bool symbolic) {
     ParsedFormula parsed(c.Text);
     TKaMathTreeFunction& function = parsed.Function;
     function.SetVariable("x", c.X);
@@ -212,13 +214,14 @@ void BatteryDerivative(benchmark::State& state, const battery::DerivativeCase& c
     accurate.VarName = specified.VarName = "x";
     accurate.SetLevel(c.Order);
     specified.SetLevel(c.Order);
-    std::unique_ptr<TKaMathTreeFunction> symbolic;
+    std::unique_ptr<TKaMathTreeFunction> tree;
     for (auto _ : state) {
         function.SetVariable("x", c.X);
         if (precise) {
             // Building the symbolic derivative is part of the cost.
-            symbolic = SymbolicDerivative(function, "x", c.Order, {});
-            accurate.Symbolic = symbolic.get();
+            if (symbolic)
+                tree = SymbolicDerivative(function, "x", c.Order, {});
+            accurate.Symbolic = tree.get();
             accurate.Evaluate();
         } else {
             specified.Evaluate();
@@ -271,12 +274,11 @@ void RegisterBattery() {
     integrals(battery::SmoothIntegrals, std::size(battery::SmoothIntegrals), "Smooth");
     integrals(battery::SingularIntegrals, std::size(battery::SingularIntegrals), "Singular");
     for (const battery::DerivativeCase& c : battery::Derivatives)
-        for (const bool precise : {true, false})
-            benchmark::RegisterBenchmark((std::string("BatteryDerivative") +
-                                          (precise ? "Precise" : "Specified") +
-                                          std::to_string(c.Order) + "/" + c.Text)
-                                             .c_str(),
-                                         BatteryDerivative, c, precise)
+        for (const char* way : {"Precise", "Ridders", "Specified"})
+            benchmark::RegisterBenchmark(
+                (std::string("BatteryDerivative") + way + std::to_string(c.Order) + "/" + c.Text)
+                    .c_str(),
+                BatteryDerivative, c, way[0] != 'S', way[0] == 'P')
                 ->Unit(us);
     for (const battery::RootCase& c : battery::Roots)
         for (const bool precise : {true, false})

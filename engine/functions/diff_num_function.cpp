@@ -14,15 +14,13 @@
 
 #include "engine/functions/numeric_errors.h"
 #include "engine/numerics/integrand_survey.h"
+#include "engine/numerics/tolerant_value.h"
 #include "engine/platform/math_error.h"
 
 namespace kalmor {
 
 void TKaMathDiffNumFunction::SetLevel(std::int32_t level) {
-    if (level <= 0)
-        throw EKaIllegalDiffNumLevel::NoSuchLevel(level);
-    if (level > MaxDiffNumLevel)
-        throw EKaIllegalDiffNumLevel::LevelTooHigh(level);
+    EKaIllegalDiffNumLevel::Check(level);
     Level_ = level;
 }
 
@@ -166,16 +164,9 @@ void TKaMathDiffNumFunction::EstimateError(int index, const Extended& start) {
     Extended noise = 0.0L;
     {
         TKaProgressMeter meter(none, 0);
-        const auto sample = [&](Extended t) -> std::optional<Extended> {
-            try {
-                ++Evaluations_;
-                return ValueAt(index, t, meter);
-            } catch (const EKaCancelled&) {
-                throw;
-            } catch (const std::exception&) {
-                SetErrorText("");
-                return std::nullopt;
-            }
+        const auto sample = [&](Extended t) {
+            ++Evaluations_;
+            return TolerantValue(*this, [&] { return ValueAt(index, t, meter); });
         };
         if (const std::optional<Extended> sigma = ClusterNoise(sample, start, step))
             noise = std::ldexp(4.0L * *sigma, Level_) / hn;

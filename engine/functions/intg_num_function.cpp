@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/functions/numeric_errors.h"
+#include "engine/numerics/tolerant_value.h"
 #include "engine/platform/math_error.h"
 
 namespace kalmor {
@@ -222,17 +223,8 @@ void TKaMathIntgNumFunction::Survey(int index, Extended lower, Extended upper) {
         return;
     const Extended last = Other->VariableValue(index);
     TKaProgressMeter meter(Progress, 0);
-    const auto sample = [&](Extended x) -> std::optional<Extended> {
-        try {
-            const Extended v = ValueAt(index, x, meter);
-            if (std::isfinite(v))
-                return v;
-        } catch (const EKaCancelled&) {
-            throw;
-        } catch (const std::exception&) {
-            SetErrorText("");
-        }
-        return std::nullopt;
+    const auto sample = [&](Extended x) {
+        return TolerantValue(*this, [&] { return ValueAt(index, x, meter); });
     };
     const TKaSurvey survey = SurveyIntegrand(sample, lower, upper);
     Other->SetVariableValue(index, last);

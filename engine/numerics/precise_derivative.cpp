@@ -11,15 +11,13 @@
 
 #include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
+#include "engine/numerics/tolerant_value.h"
 #include "engine/platform/math_error.h"
 
 namespace kalmor {
 
 void TKaMathDiffPreciseFunction::SetLevel(std::int32_t level) {
-    if (level <= 0)
-        throw EKaIllegalDiffNumLevel::NoSuchLevel(level);
-    if (level > MaxDiffNumLevel)
-        throw EKaIllegalDiffNumLevel::LevelTooHigh(level);
+    EKaIllegalDiffNumLevel::Check(level);
     Level_ = level;
 }
 
@@ -113,17 +111,8 @@ void TKaMathDiffPreciseFunction::Evaluate() {
         x = Other->VariableValue(index);
         started = true;
         TKaProgressMeter meter(Progress, 0);
-        const auto f = [&](Extended t) -> std::optional<Extended> {
-            try {
-                const Extended v = ValueAt(index, t, meter);
-                if (std::isfinite(v))
-                    return v;
-            } catch (const EKaCancelled&) {
-                throw;
-            } catch (const std::exception&) {
-                SetErrorText("");
-            }
-            return std::nullopt;
+        const auto f = [&](Extended t) {
+            return TolerantValue(*this, [&] { return ValueAt(index, t, meter); });
         };
         // Several first steps fitted to the scale of x and of the order; the tableau with the
         // smallest estimate wins.

@@ -12,6 +12,7 @@
 #include <boost/math/quadrature/tanh_sinh.hpp>
 
 #include "engine/functions/numeric_errors.h"
+#include "engine/numerics/tolerant_value.h"
 #include "engine/platform/math_error.h"
 
 namespace kalmor {
@@ -95,19 +96,12 @@ void TKaMathIntgPreciseFunction::Evaluate() {
         // A point where the formula fails is no value; the first such keeps its text for
         // the case that the result cannot do without it.
         std::optional<Extended> firstFailure;
-        const auto sample = [&](Extended x) -> std::optional<Extended> {
-            try {
-                const Extended v = ValueAt(index, x, meter);
-                if (std::isfinite(v))
-                    return v;
-            } catch (const EKaCancelled&) {
-                throw;
-            } catch (const std::exception&) {
-                SetErrorText("");
-            }
-            if (!firstFailure)
+        const auto sample = [&](Extended x) {
+            const std::optional<Extended> v =
+                TolerantValue(*this, [&] { return ValueAt(index, x, meter); });
+            if (!v && !firstFailure)
                 firstFailure = x;
-            return std::nullopt;
+            return v;
         };
         const auto f = [&sample](Extended x) { return sample(x).value_or(NaN); };
         // Without a value the formula's own failure is the answer where there is one.

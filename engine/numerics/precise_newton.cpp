@@ -13,6 +13,7 @@
 
 #include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
+#include "engine/numerics/tolerant_value.h"
 #include "engine/platform/math_error.h"
 
 namespace kalmor {
@@ -56,17 +57,9 @@ void TKaMathNewtonPreciseFunction::Evaluate() {
             // A central difference with the step that balances truncation and rounding.
             const Extended h = std::cbrt(Eps) * std::max(std::fabs(x), 1.0L);
             const Extended up = x + h, down = x - h;
-            try {
-                const Extended d =
-                    (ValueAt(index, up, meter) - ValueAt(index, down, meter)) / (up - down);
-                if (std::isfinite(d))
-                    return d;
-            } catch (const EKaCancelled&) {
-                throw;
-            } catch (const std::exception&) {
-                SetErrorText("");
-            }
-            return std::nullopt;
+            return TolerantValue(*this, [&] {
+                return (ValueAt(index, up, meter) - ValueAt(index, down, meter)) / (up - down);
+            });
         };
         Extended x = start;
         bool converged = false;

@@ -106,6 +106,27 @@ std::string FailureReason(std::string_view error) {
     return std::string(RcEvaluationError) + std::string(error);
 }
 
+// The method's item and summary, and where it failed, the reason: true then.
+bool Headed(CalcReceipt& r, std::string_view method, bool failed, std::string_view error) {
+    r.Add(RcMethod, std::string(method));
+    r.Summarise(method);
+    if (failed) {
+        r.Add(RcReason, FailureReason(error));
+        r.Summarise(FailureReason(error));
+    }
+    return failed;
+}
+
+// The estimate as an item and in the summary, or "keine".
+void EstimateItem(CalcReceipt& r, bool has, Extended estimate) {
+    if (!has) {
+        r.Add(RcEstimate, std::string(RcNone));
+        return;
+    }
+    r.Add(RcEstimate, DisplayForm(estimate));
+    r.Summarise(Named(RcEstimate, DisplayForm(estimate)));
+}
+
 } // namespace
 
 std::string OriginText(const TKaErrorOrigin& origin) {
@@ -166,13 +187,8 @@ CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
 CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::string_view error,
                            std::string_view variable) {
     CalcReceipt r;
-    r.Add(RcMethod, std::string(RcSimpson));
-    r.Summarise(RcSimpson);
-    if (failed) {
-        r.Add(RcReason, FailureReason(error));
-        r.Summarise(FailureReason(error));
+    if (Headed(r, RcSimpson, failed, error))
         return r;
-    }
     r.Add(RcIntervals, Count(static_cast<std::uint64_t>(receipt.Intervals)));
     r.Add(RcEvaluations, Count(receipt.Evaluations));
     if (receipt.HasEstimate) {
@@ -209,13 +225,8 @@ CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::s
 
 CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, bool failed, std::string_view error) {
     CalcReceipt r;
-    r.Add(RcMethod, std::string(RcDiffNum));
-    r.Summarise(RcDiffNum);
-    if (failed) {
-        r.Add(RcReason, FailureReason(error));
-        r.Summarise(FailureReason(error));
+    if (Headed(r, RcDiffNum, failed, error))
         return r;
-    }
     r.Add(RcEvaluations, Count(receipt.Evaluations));
     if (receipt.HasEstimate) {
         r.Add(RcEstimate, DisplayForm(receipt.Estimate));
@@ -241,21 +252,11 @@ CalcReceipt PreciseIntegralReceipt(const TKaPreciseIntegralReceipt& receipt, boo
         method += RcAnd;
     if (receipt.TanhSinh)
         method += RcTanhSinh;
-    r.Add(RcMethod, method);
-    r.Summarise(method);
-    if (failed) {
-        r.Add(RcReason, FailureReason(error));
-        r.Summarise(FailureReason(error));
+    if (Headed(r, method, failed, error))
         return r;
-    }
     r.Add(RcPieces, Count(static_cast<std::uint64_t>(receipt.Pieces)));
     r.Add(RcEvaluations, Count(receipt.Evaluations));
-    if (receipt.HasEstimate) {
-        r.Add(RcEstimate, DisplayForm(receipt.Estimate));
-        r.Summarise(Named(RcEstimate, DisplayForm(receipt.Estimate)));
-    } else {
-        r.Add(RcEstimate, std::string(RcNone));
-    }
+    EstimateItem(r, receipt.HasEstimate, receipt.Estimate);
     if (receipt.Noise > 0.0L)
         r.Add(RcNoise, DisplayForm(receipt.Noise));
     for (const TKaFeaturePlace& place : receipt.Features)
@@ -271,20 +272,10 @@ CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, bool failed
         method += RcSymbolicEvaluated;
     else
         method += receipt.HasSymbolic ? RcRiddersMoreAccurate : RcRidders;
-    r.Add(RcMethod, method);
-    r.Summarise(method);
-    if (failed) {
-        r.Add(RcReason, FailureReason(error));
-        r.Summarise(FailureReason(error));
+    if (Headed(r, method, failed, error))
         return r;
-    }
     r.Add(RcEvaluations, Count(receipt.Evaluations));
-    if (receipt.HasEstimate) {
-        r.Add(RcEstimate, DisplayForm(receipt.Estimate));
-        r.Summarise(Named(RcEstimate, DisplayForm(receipt.Estimate)));
-    } else {
-        r.Add(RcEstimate, std::string(RcNone));
-    }
+    EstimateItem(r, receipt.HasEstimate, receipt.Estimate);
     if (receipt.Symbolic && receipt.HasRidders)
         r.Add(RcRiddersEstimate, DisplayForm(receipt.RiddersEstimate));
     return r;

@@ -29,17 +29,22 @@ class PreciseTest : public ParsedFormulaTest {
         ++Cases;
         Held += error <= estimate;
     }
+    // The accurate integral of text from lower to upper by x.
+    void Integrate(TKaMathIntgPreciseFunction& intg, const char* text, Extended lower,
+                   Extended upper) {
+        SetFormula(text);
+        intg.SharedOther = true;
+        intg.VarName = "x";
+        intg.LowerBound = lower;
+        intg.UpperBound = upper;
+        intg.Evaluate();
+    }
     void CheckIntegrals(const IntegralCase* cases, std::size_t count, double digits) {
         for (std::size_t k = 0; k < count; ++k) {
             const IntegralCase& c = cases[k];
             SCOPED_TRACE(c.Text);
-            SetFormula(c.Text);
             TKaMathIntgPreciseFunction intg(&Main);
-            intg.SharedOther = true;
-            intg.VarName = "x";
-            intg.LowerBound = c.Lower;
-            intg.UpperBound = c.Upper;
-            intg.Evaluate();
+            Integrate(intg, c.Text, c.Lower, c.Upper);
             ASSERT_EQ(intg.GetErrorText(), "");
             const Extended exact = Reference(c.Exact);
             EXPECT_GE(Digits(intg.Value, exact), digits)
@@ -72,13 +77,8 @@ TEST_F(PreciseTest, IntegralsSplitAtJumpsAndKinks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
-        SetFormula(c.Text);
         TKaMathIntgPreciseFunction intg(&Main);
-        intg.SharedOther = true;
-        intg.VarName = "x";
-        intg.LowerBound = c.Lower;
-        intg.UpperBound = c.Upper;
-        intg.Evaluate();
+        Integrate(intg, c.Text, c.Lower, c.Upper);
         ASSERT_EQ(intg.GetErrorText(), "");
         EXPECT_GE(Digits(intg.Value, c.Exact), 15.0) << static_cast<double>(intg.Value);
         EXPECT_LE(std::fabs(intg.Value - c.Exact), intg.Receipt.Estimate);
