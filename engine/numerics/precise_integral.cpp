@@ -85,11 +85,15 @@ void TKaMathIntgPreciseFunction::Evaluate() {
     bool started = false;
     try {
         index = Other->VariableIndex(VarName);
-        const Extended lower = LowerBound;
-        const Extended upper = UpperBound;
-        if (!(CheckedSub(upper, lower) > 0.0L))
-            throw EKaIllegalIntIntervall::IllegalBounds(lower, upper, 0.0L);
+        // Reversed bounds give the negative integral, equal ones 0.
+        const bool reversed = UpperBound < LowerBound;
+        const Extended lower = reversed ? UpperBound : LowerBound;
+        const Extended upper = reversed ? LowerBound : UpperBound;
         RequireVariable(index);
+        if (!(CheckedSub(upper, lower) > 0.0L)) {
+            Receipt.HasEstimate = true;
+            return;
+        }
         start = Other->VariableValue(index);
         started = true;
         TKaProgressMeter meter(Progress, 0);
@@ -147,7 +151,7 @@ void TKaMathIntgPreciseFunction::Evaluate() {
         Receipt.Evaluations = meter.Done();
         if (!std::isfinite(sum))
             fail();
-        Value = sum;
+        Value = reversed ? -sum : sum;
         Receipt.HasEstimate = std::isfinite(estimate);
         Receipt.Estimate = estimate;
         Other->SetVariableValue(index, start);
@@ -155,8 +159,6 @@ void TKaMathIntgPreciseFunction::Evaluate() {
         Value = saved;
         if (started)
             Other->SetVariableValue(index, start);
-        SetErrorText(e.Message());
-    } catch (const EKaIllegalIntIntervall& e) {
         SetErrorText(e.Message());
     } catch (const std::exception&) {
         Value = 0.0L;

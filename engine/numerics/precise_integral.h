@@ -14,9 +14,10 @@ class TKaMathIntgPreciseFunction : public TKaMathUseOtherFunction {
     explicit TKaMathIntgPreciseFunction(TKaMathFunction* other) : TKaMathUseOtherFunction(other) {}
 
     // The integral of the wrapped function by VarName from LowerBound to UpperBound, in
-    // Value, with a bound of its error in the receipt. Jumps, kinks and poles inside become
-    // break points; a piece with a singular end goes to the double-exponential rule. Failures
-    // become the wrapped function's error text and leave Value 0.
+    // Value, with a bound of its error in the receipt (reversed bounds give the negative, equal
+    // ones 0). Jumps, kinks and poles inside become break points; a piece with a singular end
+    // goes to the double-exponential rule. Failures become the wrapped function's error text
+    // and leave Value 0.
     void Evaluate() override;
 
     Extended LowerBound = 0.0L;

@@ -72,6 +72,7 @@ void TKaMathNewtonPreciseFunction::Evaluate() {
         std::string failure; // the formula's error text where the iteration left its domain
         std::int64_t steps = 0;
         TKaNewtonStop stop = TKaNewtonStop::IterationLimit;
+        std::uint64_t failedEvaluations = 0;
         for (std::int64_t k = 0; k <= n; ++k) {
             Extended fx;
             try {
@@ -82,13 +83,14 @@ void TKaMathNewtonPreciseFunction::Evaluate() {
                 failure = GetErrorText();
                 SetErrorText("");
                 stop = TKaNewtonStop::EvaluationError;
+                failedEvaluations = 1; // made, though it gave no value
                 break;
             }
             Receipt.Residual = fx;
             Receipt.HasResidual = true;
             if (fx == 0.0L) {
                 converged = true;
-                Receipt.Estimate = 0.0L;
+                Receipt.Estimate = Ulp(x); // the root lies within the numbers around x
                 break;
             }
             if (previous && std::signbit(fx) != std::signbit(fPrevious) &&
@@ -151,7 +153,7 @@ void TKaMathNewtonPreciseFunction::Evaluate() {
             } else {
                 SetErrorText(stop == TKaNewtonStop::ZeroDerivative ? MsgDiffNull : MsgNoResult);
             }
-            Receipt.Evaluations = meter.Done();
+            Receipt.Evaluations = meter.Done() + failedEvaluations;
             return;
         }
         Value = x;

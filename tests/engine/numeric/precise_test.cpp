@@ -101,9 +101,17 @@ TEST_F(PreciseTest, FailuresBecomeTheFormulasErrorText) {
     intg.Evaluate();
     EXPECT_NE(intg.GetErrorText(), "");
     EXPECT_EQ(intg.Value, 0.0L);
-    intg.LowerBound = 1.0L;
+    // Reversed bounds give the negative, equal ones 0.
+    intg.LowerBound = 4.0L;
+    intg.UpperBound = 1.0L;
+    Main.SetErrorText("");
     intg.Evaluate();
-    EXPECT_NE(intg.GetErrorText().find("Intervall"), std::string::npos) << intg.GetErrorText();
+    EXPECT_EQ(intg.GetErrorText(), "");
+    EXPECT_NEAR(static_cast<double>(intg.Value), -14.0 / 3.0, 1e-15);
+    intg.UpperBound = 4.0L;
+    intg.Evaluate();
+    EXPECT_EQ(intg.Value, 0.0L);
+    EXPECT_TRUE(intg.Receipt.HasEstimate);
 }
 
 double DerivativeGoal(std::int32_t order) { return order == 1 ? 13.0 : order == 2 ? 10.0 : 6.0; }
