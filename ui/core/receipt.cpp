@@ -7,7 +7,6 @@
 #include "engine/functions/progress.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/number_edit.h"
-#include "ui/core/receipt_messages.h"
 
 namespace kalmor {
 
