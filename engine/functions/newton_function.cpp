@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/functions/numeric_errors.h"
+#include "engine/numerics/tolerant_value.h"
 #include "engine/platform/math_error.h"
 
 namespace kalmor {
@@ -51,17 +52,25 @@ bool LastRatiosWithin(const double* recent, std::int64_t last, double low, doubl
 // sqrt(eps)·max(|x|, 1) up by 16 until f moves by a million units in its last place. The
 // function is flat there (a true zero derivative) when the quotients on both sides differ
 // in sign or by more than half; then nothing.
+// f gives nothing where the formula fails there.
 std::optional<Extended> ScaledQuotient(Extended x, Extended fx,
-                                       const std::function<Extended(Extended)>& f) {
+                                       const std::function<std::optional<Extended>(Extended)>& f) {
     const Extended scale = std::max(std::fabs(x), 1.0L);
     const Extended resolved = 1e6L * std::max(UlpBelow(fx), std::numeric_limits<Extended>::min());
     for (Extended h = 0x1p-32L * scale; h <= 1e6L * scale; h *= 16.0L) {
         const Extended up = x + h, down = x - h;
-        const Extended fUp = f(up);
-        if (std::fabs(fUp - fx) < resolved)
+        if (!std::isfinite(up) || !std::isfinite(down))
+            return std::nullopt;
+        const std::optional<Extended> fUp = f(up);
+        if (!fUp)
+            return std::nullopt;
+        if (std::fabs(*fUp - fx) < resolved)
             continue;
-        const Extended right = (fUp - fx) / (up - x);
-        const Extended left = (fx - f(down)) / (x - down);
+        const std::optional<Extended> fDown = f(down);
+        if (!fDown)
+            return std::nullopt;
+        const Extended right = (*fUp - fx) / (up - x);
+        const Extended left = (fx - *fDown) / (x - down);
         if (!std::isfinite(right) || !std::isfinite(left) || right == 0.0L ||
             std::signbit(right) != std::signbit(left) ||
             std::fabs(right - left) > 0.5L * std::fabs(right))
@@ -111,9 +120,12 @@ void TKaMathNewtonFunction::Evaluate() {
             if (d == 0.0L) [[unlikely]] {
                 // The step may have vanished against x or f: a function that is not flat
                 // there gets a step scaled to |x| (what failed before now goes on).
-                const std::optional<Extended> scaled =
-                    ScaledQuotient(x, fx, [&](Extended t) { return ValueAt(index, t, meter); });
+                const std::optional<Extended> scaled = ScaledQuotient(x, fx, [&](Extended t) {
+                    return TolerantValue(*this, [&] { return ValueAt(index, t, meter); });
+                });
                 if (!scaled) {
+                    // As without the probes: the variable at the last point of the quotient.
+                    Other->SetVariableValue(index, CheckedAdd(x, DiffStep));
                     const double lastStep = steps > 0 ? recent[(steps - 1) % RecentSteps] : 0.0;
                     finish(fx, static_cast<Extended>(lastStep), x);
                     throw EKaDiffNull();

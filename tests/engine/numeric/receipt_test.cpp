@@ -392,6 +392,10 @@ TEST_F(ReceiptTest, NewtonMendsAVanishedStepAndReadsTheTrend) {
         if (c.Reason == TKaNewtonStop::IterationLimit || c.Reason == TKaNewtonStop::Diverging) {
             EXPECT_EQ(r.Steps, newton.MaxIterations + 1) << "the iterations done";
         }
+        if (c.Reason == TKaNewtonStop::ZeroDerivative) {
+            EXPECT_EQ(Main.GetVariable("x"), c.Start + newton.DiffStep)
+                << "the probes of the scaled step leave the variable as the quotient did";
+        }
     }
 }
 
