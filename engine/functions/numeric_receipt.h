@@ -105,7 +105,6 @@ struct TKaPreciseDiffReceipt {
     bool HasSymbolic = false; // the differencer built one
     bool HasRidders = false;
     Extended RiddersEstimate = 0.0L;
-    Extended RiddersStep = 0.0L; // the first step of the tableau that won
     bool HasEstimate = false;
     Extended Estimate = 0.0L;
 };

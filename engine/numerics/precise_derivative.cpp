@@ -56,6 +56,15 @@ std::optional<TDifference> CentralDifference(const F& f, Extended x, int n, Exte
     return TDifference{d, Eps * weighted / hn};
 }
 
+// Ridders' scheme for the derivative of order n of f at x: central differences with steps
+// h0, h0/1.4, …, extrapolated; the best entry of the tableau and its error estimate.
+// Evaluations of f that fail end the tableau where it is.
+struct TKaRiddersResult {
+    Extended Value = 0.0L;
+    Extended Error = 0.0L;
+    bool Ok = false;
+};
+
 template <class F> TKaRiddersResult Ridders(const F& f, Extended x, int n, Extended h0) {
     TKaRiddersResult best;
     best.Error = std::numeric_limits<Extended>::infinity();
@@ -126,10 +135,8 @@ void TKaMathDiffPreciseFunction::Evaluate() {
         TKaRiddersResult ridders;
         for (const Extended h0 : starts) {
             const TKaRiddersResult r = Ridders(f, x, Level_, h0);
-            if (r.Ok && (!ridders.Ok || r.Error < ridders.Error)) {
+            if (r.Ok && (!ridders.Ok || r.Error < ridders.Error))
                 ridders = r;
-                Receipt.RiddersStep = h0;
-            }
         }
         if (ridders.Ok) {
             Receipt.HasRidders = true;

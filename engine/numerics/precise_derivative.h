@@ -35,13 +35,4 @@ class TKaMathDiffPreciseFunction : public TKaMathUseOtherFunction {
     std::int32_t Level_ = 1;
 };
 
-// Ridders' scheme for the derivative of order n of f at x: central differences with steps
-// h0, h0/1.4, …, extrapolated; the best entry of the tableau and its error estimate.
-// Evaluations of f that fail end the tableau where it is.
-struct TKaRiddersResult {
-    Extended Value = 0.0L;
-    Extended Error = 0.0L;
-    bool Ok = false;
-};
-
 } // namespace kalmor
