@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,11 @@
 #include "engine/functions/intg_num_function.h"
 #include "engine/functions/newton_function.h"
 #include "engine/functions/tree_function.h"
+#include "engine/numerics/precise_derivative.h"
+#include "engine/numerics/precise_integral.h"
+#include "engine/numerics/precise_newton.h"
+#include "engine/numerics/symbolic_derivative.h"
+#include "tests/engine/numeric/precise_battery.h"
 
 namespace kalmor {
 namespace {
@@ -163,9 +170,129 @@ void NativeDiffNum(benchmark::State& state, NativeCode f) {
     state.counters["value"] = static_cast<double>(value);
 }
 
+// The accurate methods' battery beside the specified methods with their defaults (width
+// 0.1, step 1e-10, Delta 1e-20 from the same start): time, correct digits, and whether the
+// stated estimate bounds the error.
+void BatteryIntegral(benchmark::State& state, const battery::IntegralCase& c, bool precise) {
+    ParsedFormula parsed(c.Text);
+    TKaMathTreeFunction& function = parsed.Function;
+    TKaMathIntgPreciseFunction accurate(&function);
+    TKaMathIntgNumFunction simpson(&function);
+    accurate.SharedOther = simpson.SharedOther = true;
+    accurate.VarName = simpson.VarName = "x";
+    accurate.LowerBound = simpson.LowerBound = c.Lower;
+    accurate.UpperBound = simpson.UpperBound = c.Upper;
+    simpson.SetIntervalWidth(0.1L);
+    TKaMathFunction& method = precise ? static_cast<TKaMathFunction&>(accurate) : simpson;
+    for (auto _ : state) {
+        method.Evaluate();
+        benchmark::DoNotOptimize(method.Value);
+    }
+    if (!function.ErrorText.empty()) {
+        state.SkipWithError(function.ErrorText.c_str());
+        return;
+    }
+    const Extended exact = battery::Reference(c.Exact);
+    const Extended estimate = precise ? accurate.Receipt.Estimate : simpson.Receipt.Estimate;
+    const bool hasEstimate = precise ? accurate.Receipt.HasEstimate : simpson.Receipt.HasEstimate;
+    state.counters["digits"] = battery::Digits(method.Value, exact);
+    state.counters["holds"] = hasEstimate && std::fabs(method.Value - exact) <= estimate;
+    state.counters["evaluations"] =
+        static_cast<double>(precise ? accurate.Receipt.Evaluations : simpson.Receipt.Evaluations);
+}
+
+// precise without symbolic: Ridders' extrapolation alone.
+void BatteryDerivative(benchmark::State& state, const battery::DerivativeCase& c, bool precise,
+                       bool symbolic) {
+    ParsedFormula parsed(c.Text);
+    TKaMathTreeFunction& function = parsed.Function;
+    function.SetVariable("x", c.X);
+    function.Evaluate();
+    TKaMathDiffPreciseFunction accurate(&function);
+    TKaMathDiffNumFunction specified(&function);
+    accurate.SharedOther = specified.SharedOther = true;
+    accurate.VarName = specified.VarName = "x";
+    accurate.SetLevel(c.Order);
+    specified.SetLevel(c.Order);
+    std::unique_ptr<TKaMathTreeFunction> tree;
+    for (auto _ : state) {
+        function.SetVariable("x", c.X);
+        if (precise) {
+            // Building the symbolic derivative is part of the cost.
+            if (symbolic)
+                tree = SymbolicDerivative(function, "x", c.Order, {});
+            accurate.Symbolic = tree.get();
+            accurate.Evaluate();
+        } else {
+            specified.Evaluate();
+        }
+    }
+    const Extended value = precise ? accurate.Value : specified.Value;
+    const Extended exact = battery::Reference(c.Exact);
+    const Extended estimate = precise ? accurate.Receipt.Estimate : specified.Receipt.Estimate;
+    state.counters["digits"] = battery::Digits(value, exact);
+    state.counters["holds"] = std::fabs(value - exact) <= estimate;
+    state.counters["symbolic"] = precise && accurate.Receipt.Symbolic;
+}
+
+void BatteryRoot(benchmark::State& state, const battery::RootCase& c, bool precise) {
+    ParsedFormula parsed(c.Text);
+    TKaMathTreeFunction& function = parsed.Function;
+    function.SetVariable("x", c.Start);
+    function.Evaluate();
+    TKaMathNewtonPreciseFunction accurate(&function);
+    TKaMathNewtonFunction specified(&function);
+    accurate.SharedOther = specified.SharedOther = true;
+    std::unique_ptr<TKaMathTreeFunction> derivative;
+    for (auto _ : state) {
+        if (precise) {
+            derivative = SymbolicDerivative(function, "x", 1, {});
+            accurate.Derivative = derivative.get();
+            accurate.SetRunningVariable("x", c.Start);
+            accurate.Evaluate();
+        } else {
+            specified.SetRunningVariable("x", c.Start);
+            specified.Evaluate();
+        }
+    }
+    const Extended value = precise ? accurate.Value : specified.Value;
+    state.counters["ulps"] = battery::UlpsApart(value, battery::Reference(c.Exact));
+}
+
+void RegisterBattery() {
+    const auto us = benchmark::kMicrosecond;
+    const auto integrals = [us](const battery::IntegralCase* cases, std::size_t count,
+                                const std::string& group) {
+        for (std::size_t k = 0; k < count; ++k)
+            for (const bool precise : {true, false})
+                benchmark::RegisterBenchmark(
+                    ("Battery" + group + (precise ? "Precise/" : "Simpson/") + cases[k].Text)
+                        .c_str(),
+                    BatteryIntegral, cases[k], precise)
+                    ->Unit(us);
+    };
+    integrals(battery::SmoothIntegrals, std::size(battery::SmoothIntegrals), "Smooth");
+    integrals(battery::SingularIntegrals, std::size(battery::SingularIntegrals), "Singular");
+    for (const battery::DerivativeCase& c : battery::Derivatives)
+        for (const char* way : {"Precise", "Ridders", "Specified"})
+            benchmark::RegisterBenchmark(
+                (std::string("BatteryDerivative") + way + std::to_string(c.Order) + "/" + c.Text)
+                    .c_str(),
+                BatteryDerivative, c, way[0] != 'S', way[0] == 'P')
+                ->Unit(us);
+    for (const battery::RootCase& c : battery::Roots)
+        for (const bool precise : {true, false})
+            benchmark::RegisterBenchmark(
+                (std::string("BatteryRoot") + (precise ? "Precise/" : "Specified/") + c.Text)
+                    .c_str(),
+                BatteryRoot, c, precise)
+                ->Unit(us);
+}
+
 } // namespace
 
 void RegisterAll() {
+    RegisterBattery();
     static const std::vector<Formula> formulas = ReadBenchFormulas();
     for (const Formula& f : formulas) {
         const NativeCode native = NativeFormula(f.Name);

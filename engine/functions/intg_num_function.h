@@ -44,6 +44,9 @@ class TKaMathIntgNumFunction : public TKaMathUseOtherFunction {
                         std::int64_t count, Extended& a, Extended& fb, Extended& sum,
                         TKaProgressMeter& meter, THalving& halving);
 
+    // The receipt's survey of the integrand, after the sum.
+    void Survey(int index, Extended lower, Extended upper);
+
     static constexpr std::int64_t ChunkPieces = 64;
 
     Extended IntervalWidth_ = 0.1L;

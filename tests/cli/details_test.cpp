@@ -112,6 +112,55 @@ TEST(DetailsTest, StandardErrorShowsTheRefusalsPlaceNewVariablesAndTheErrorsOrig
     EXPECT_EQ(RunCli({"\\Vx=1", "1/(x-1)"}).Err, "Fehlerort: 1/(x-1) bei x = 1\n");
 }
 
+TEST(DetailsTest, AWarningReachesStandardErrorWithoutDetails) {
+    const std::vector<std::string> jump = {"\\I",  "\\M",    "\\Vx=0",
+                                           "\\T1", "\\L0.1", "heav(x-0.2537)"};
+    const Output plain = RunCli(jump);
+    EXPECT_EQ(plain.Out, "0.716666666666667\n") << "standard output as before";
+    EXPECT_EQ(plain.Err, "Warnung: Sprung bei x = 0.2537: die Fehlerschätzung ist unzuverlässig\n");
+    std::vector<std::string> detailed = jump;
+    detailed.insert(detailed.begin(), "--details");
+    const Output details = RunCli(detailed);
+    EXPECT_EQ(details.Err, "") << "the receipt lines say it";
+    EXPECT_NE(details.Out.find("  Warnung: Sprung bei x = 0.2537"), std::string::npos);
+    EXPECT_EQ(RunCli({"\\N", "\\Vx=1", "x^2-1e-24"}).Err,
+              "Warnung: der Differenzenschritt ist so groß wie die Nullstelle: nur wenige "
+              "Stellen sind richtig\n");
+    EXPECT_EQ(RunCli({"\\N", "\\Vx=1", "x^2-2"}).Err, "") << "nothing to warn of";
+}
+
+TEST(DetailsTest, PreciseTakesTheAccurateMethodsWithTheModesSwitches) {
+    struct Case {
+        std::vector<std::string> Words;
+        std::string Out;
+        std::string Method;
+    };
+    const std::vector<Case> cases = {
+        {{"\\I", "\\M", "\\Vx=0", "\\T1", "\\L0.1", "heav(x-0.2537)"},
+         "0.7463\n",
+         "  Verfahren: genau: Gauß-Kronrod adaptiv (61 Punkte)\n"},
+        {{"\\I", "\\M", "\\Vx=0", "\\T1", "1/sqrt(x)"},
+         "2\n",
+         "  Verfahren: genau: doppelt-exponentielle Regel (tanh-sinh)\n"},
+        {{"\\D2", "\\M", "\\Vx=3", "x^3"},
+         "18\n",
+         "  Verfahren: genau: symbolische Ableitung, ausgewertet\n"},
+        {{"\\N", "\\Vx=1", "x^2-2"},
+         "1.4142135623731\n",
+         "  Verfahren: genau: Newton mit symbolischer Ableitung\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Out);
+        std::vector<std::string> words = c.Words;
+        words.insert(words.begin(), "--precise");
+        EXPECT_EQ(RunCli(words).Out, c.Out);
+        words.insert(words.begin(), "--details");
+        const std::string details = RunCli(words).Out;
+        EXPECT_EQ(details.substr(0, c.Out.size()), c.Out);
+        EXPECT_NE(details.find(c.Method), std::string::npos) << details;
+    }
+}
+
 TEST(DetailsTest, HelpListsTheReceiptNames) {
     const std::string help = RunCli({"--help"}).Out;
     for (const char* name : {"--details", "Schritte", "Residuum", "Fehlerschätzung", "Grund",

@@ -1,5 +1,6 @@
 // Tests of the main window, driven through its real widgets.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
@@ -228,6 +229,32 @@ TEST_F(MainFormTest, EveryModeShowsItsResult) {
         else
             EXPECT_EQ(Result(), QString::fromUtf8(c.result));
     }
+}
+
+TEST_F(MainFormTest, PreciseCheckTakesTheAccurateMethodsAndSurvivesTheCore) {
+    Find<QPushButton>("ScientificBtn")->click();
+    auto* precise = Find<QCheckBox>("PreciseCheck");
+    EXPECT_EQ(precise->text(), QStringLiteral("genau"));
+    EXPECT_FALSE(precise->isChecked());
+    EXPECT_TRUE(precise->isVisible());
+    EXPECT_LE(precise->geometry().right(), Find<QWidget>("SimpleCalcPanel")->width());
+    Find<QRadioButton>("UseDiffNumBtn")->click();
+    Find<QLineEdit>("DiffNumXValueEdit")->setText(QStringLiteral("3"));
+    Find<QSpinBox>("DiffCountNumEdit")->setValue(2);
+    Calculate(QStringLiteral("x^3"));
+    EXPECT_EQ(Result(), QStringLiteral("0")) << "the specified step";
+    precise->click();
+    Calculate(QStringLiteral("x^3"));
+    EXPECT_EQ(Result(), QStringLiteral("18"));
+    Find<QRadioButton>("UseIntgNumBtn")->click();
+    Find<QLineEdit>("IntgNumFromEdit")->setText(QStringLiteral("0"));
+    Find<QLineEdit>("IntgNumToEdit")->setText(QStringLiteral("1"));
+    Calculate(QStringLiteral("1/sqrt(x)"));
+    EXPECT_EQ(Result(), QStringLiteral("2")) << "a singular end";
+    // Closing and opening the panel goes through the core's edits.
+    Find<QPushButton>("ScientificBtn")->click();
+    Find<QPushButton>("ScientificBtn")->click();
+    EXPECT_TRUE(Find<QCheckBox>("PreciseCheck")->isChecked());
 }
 
 TEST_F(MainFormTest, RaisingModeShowsAnErrorBoxAndKeepsTheResult) {

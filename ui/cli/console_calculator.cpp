@@ -28,11 +28,13 @@ namespace {
 constexpr const char* Prompt = "kalmor> ";
 constexpr std::string_view CommandOption = "--command";
 constexpr std::string_view DetailsOption = "--details";
+constexpr std::string_view PreciseOption = "--precise";
 
 // Where the receipts go: set once per run.
 struct ReceiptSink {
     std::FILE* Err = nullptr;
     bool Details = false;
+    bool Precise = false;
 };
 ReceiptSink Receipts;
 
@@ -54,6 +56,8 @@ bool Calculate(Calculator& calculator, std::FILE* out) {
     if (!message) {
         if (Receipts.Details)
             WriteReceiptLines(out, calculator);
+        else if (Receipts.Err != nullptr)
+            WriteWarnings(Receipts.Err, calculator);
         if (Receipts.Err != nullptr)
             WriteDiagnostics(Receipts.Err, calculator);
     }
@@ -143,6 +147,8 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
     for (const std::string& word : allWords) {
         if (word == DetailsOption)
             Receipts.Details = true;
+        else if (word == PreciseOption)
+            Receipts.Precise = true;
         else
             plainWords.push_back(word);
     }
@@ -198,6 +204,7 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
         return stop;
     };
     const std::optional<std::string> message = calculator.ApplyCommandLine(words);
+    calculator.Edits.Precise = Receipts.Precise;
     if (plot) {
         if (message)
             WriteLine(err, *message);

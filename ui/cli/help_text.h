@@ -91,7 +91,14 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
   --details    nach jeder Ergebniszeile der Rechenweg als Zeilen "  Name: Wert";
                Namen: Verfahren, Grund, Schritte, Auswertungen, Letzter Schritt,
                Residuum, Hinweis, Intervalle, Fehlerschätzung, Verbesserter Wert,
-               Rundungsschranke, Warnung, Stelle, Fehlerort, Neue Variable
+               Rundungsschranke, Warnung, Stelle, Fehlerort, Neue Variable, Teilstücke,
+               Trennstellen, Auswertungsrauschen, Fehlerschätzung nach Ridders
+  --precise    "genau": für \N, \D und \I die genauen Verfahren statt der festgelegten,
+               mit denselben Schaltern (\L wird nicht verwendet): Gauß-Kronrod adaptiv
+               und die doppelt-exponentielle Regel für Singularitäten am Rand, geteilt
+               an Sprüngen und Knicken; Ridders-Extrapolation oder die symbolische
+               Ableitung, je nachdem, was genauer ist; Newton mit symbolischer Ableitung,
+               relativem Abbruch und Einschluss (TOMS 748) nach einem Vorzeichenwechsel
   -h, --help   diese Hilfe
   --version    Programmversion
 
@@ -103,7 +110,7 @@ Leerzeichen als Leerzeichen, breite Ziffern als Ziffern.
 
 Auf der Standardfehlerausgabe stehen nach einem Syntaxfehler die Formel, darunter die
 Fehlerstelle (^~~~) und der Grund, nach jeder Berechnung die neu angelegten Variablen
-("Neue Variable: name").
+("Neue Variable: name"), ohne --details jede Warnung des Rechenwegs ("Warnung: …").
 
 Rückgabewert: 0 wenn jede Berechnung eine Zahl oder Formel ergab, 1 wenn eine einen
 Fehler ergab oder die Eingabe nicht gelesen werden konnte, 2 bei falschem Aufruf (auch

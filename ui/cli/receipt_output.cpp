@@ -19,6 +19,11 @@ void WriteReceiptLines(std::FILE* out, const Calculator& calculator) {
     Write(out, calculator.Receipt.Lines("  "));
 }
 
+void WriteWarnings(std::FILE* err, const Calculator& calculator) {
+    for (const std::string& warning : calculator.Receipt.Warnings())
+        Write(err, std::string(RcWarning) + ": " + warning + "\n");
+}
+
 std::string CaretLine(int first, int end) {
     std::string line(static_cast<std::size_t>(first), ' ');
     line += '^';

@@ -12,6 +12,8 @@ class Calculator;
 
 // "  Name: Wert" per item of the last calculation's receipt.
 void WriteReceiptLines(std::FILE* out, const Calculator& calculator);
+// "Warnung: …" per warning of the last calculation's receipt, for a run without --details.
+void WriteWarnings(std::FILE* err, const Calculator& calculator);
 // After a refusal with a known place: the formula, a caret line (^~~~) under the place, the
 // reason; then "Neue Variable: name" per variable the calculation created.
 void WriteDiagnostics(std::FILE* err, const Calculator& calculator);

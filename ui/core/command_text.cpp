@@ -186,6 +186,11 @@ std::vector<std::string> CanonicalWords(const TKaMathCommandLine& line) {
 
 std::vector<std::string> CalculationWords(Calculator& calculator) {
     std::vector<std::string> words;
+    // "genau" changes the result of the three numerical modes.
+    if (calculator.Edits.Precise &&
+        (calculator.Mode == CalcMode::Iteration || calculator.Mode == CalcMode::DiffNum ||
+         calculator.Mode == CalcMode::IntgNum))
+        words.push_back("--precise");
     AddModeWords(words, calculator.Mode, calculator.Edits);
     const std::string formula = PortableFormula(calculator.Formula());
     TKaMathTreeFunction& function = calculator.MainFunction();

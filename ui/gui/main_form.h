@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QAction;
+class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -175,6 +176,8 @@ class TMainForm : public QWidget {
 
     QRadioButton* SimpleCalcBtn_;
     QRadioButton* SimplifyBtn_;
+    // "genau": the accurate methods for the three numerical modes.
+    QCheckBox* PreciseCheck_;
     QRadioButton* UseIterationBtn_;
     QRadioButton* UseDiffBtn_;
     QRadioButton* UseIntgBtn_;

@@ -3,6 +3,7 @@
 #include "ui/gui/main_form.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,9 +25,10 @@
 namespace kalmor {
 
 // One control of the scientific panel: a panel (a frame of the given height, with its title),
-// a mode button, a text or number edit with the field of the mode edits it feeds, or a label.
+// a mode button, a text or number edit or a check box with the field of the mode edits it
+// feeds, or a label.
 struct PanelItem {
-    enum Kind : std::uint8_t { Panel, Radio, Text, Number, Label };
+    enum Kind : std::uint8_t { Panel, Radio, Text, Number, Label, Check };
     Kind What;
     const char* Name;       // object name; labels have none
     const char* Caption;    // the title, caption, first text or label text
@@ -40,6 +42,8 @@ struct PanelItem {
     std::string ModeEdits::*TextField = nullptr;
     QSpinBox* TMainForm::*NumberEdit = nullptr;
     std::int32_t ModeEdits::*NumberField = nullptr;
+    QCheckBox* TMainForm::*CheckBox = nullptr;
+    bool ModeEdits::*CheckField = nullptr;
 };
 
 namespace {
@@ -67,6 +71,13 @@ PanelItem NumberRow(QSpinBox* TMainForm::*edit, std::int32_t ModeEdits::*field, 
     item.NumberField = field;
     return item;
 }
+PanelItem CheckRow(QCheckBox* TMainForm::*box, bool ModeEdits::*field, const char* name,
+                   const char* caption, const char* accessible, QRect geometry, const char* hint) {
+    PanelItem item{PanelItem::Check, name, caption, accessible, geometry, hint};
+    item.CheckBox = box;
+    item.CheckField = field;
+    return item;
+}
 PanelItem LabelRow(const char* text, int left, int top, int right, const char* hint = "") {
     return {PanelItem::Label, "", text, "", QRect(left, top, right - left, 0), hint};
 }
@@ -85,6 +96,12 @@ const std::vector<PanelItem>& TMainForm::PanelItems() {
                  QRect(4, 4, 165, 17)),
         RadioRow(&M::SimplifyBtn_, "SimplifyBtn", "Vereinfachung", "Vereinfachung",
                  QRect(168, 4, 113, 17)),
+        CheckRow(&M::PreciseCheck_, &E::Precise, "PreciseCheck", "genau", "Genaue Verfahren",
+                 QRect(282, 4, 44, 17),
+                 "Genaue Verfahren für Newton, numerische Ableitung und Integration:\n"
+                 "Newton mit symbolischer Ableitung und Einschluss, Ridders oder die\n"
+                 "symbolische Ableitung, Gauß-Kronrod und doppelt-exponentielle Regel\n"
+                 "(die Intervallbreite wird dann nicht verwendet)."),
 
         PanelRow("IterationPanel", 49, "Näherungsverfahren (Newton)"),
         RadioRow(&M::UseIterationBtn_, "UseIterationBtn", "", "Näherungsverfahren (Newton)",
@@ -218,6 +235,13 @@ void TMainForm::CreateScientificPanel() {
         case PanelItem::Label:
             AddPanelLabel(item, frame);
             break;
+        case PanelItem::Check: {
+            auto* b = Named(new QCheckBox(caption, frame), item.Name, accessible);
+            b->setGeometry(item.Geometry);
+            b->setToolTip(hint);
+            this->*item.CheckBox = b;
+            break;
+        }
         }
     }
 
@@ -321,6 +345,8 @@ void TMainForm::WriteInputs() {
             e.*item.TextField = S((this->*item.TextEdit)->text());
         else if (item.NumberField != nullptr)
             e.*item.NumberField = (this->*item.NumberEdit)->value();
+        else if (item.CheckField != nullptr)
+            e.*item.CheckField = (this->*item.CheckBox)->isChecked();
     }
 }
 
@@ -332,6 +358,8 @@ void TMainForm::ReadModeAndEdits() {
             (this->*item.TextEdit)->setText(Q(e.*item.TextField));
         else if (item.NumberField != nullptr)
             (this->*item.NumberEdit)->setValue(e.*item.NumberField);
+        else if (item.CheckField != nullptr)
+            (this->*item.CheckBox)->setChecked(e.*item.CheckField);
     }
 }
 
