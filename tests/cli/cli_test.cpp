@@ -316,7 +316,8 @@ TEST(CliTest, UsageErrorsAreReported) {
     const std::vector<UsageCase> cases = {
         {"an unknown switch", {"\\Q", "x", "1+1"}, "\"\\Q\""},
         {"an unknown switch with its value attached", {"\\Qabc", "1+1"}, "\"\\Qabc\""},
-        {"\\D followed by the formula word", {"\\D", "x^2"}, "\"x^2\""},
+        {"a lone backslash", {"\\", "1+1"}, "einzelner Rückstrich \"\\\" ohne Schalterbuchstaben"},
+        {"\\D followed by a whole number below 1", {"\\D", "0", "x"}, "\"0\""},
         {"\\D0", {"\\D0", "x"}, "\"0\""},
         {"\\D beyond 32 bits", {"\\D99999999999", "x"}, "\"99999999999\""},
         {"a negative width", {"\\I", "\\M", "\\T1", "\\L-1", "x"}, "\"-1\""},
@@ -343,6 +344,11 @@ TEST(CliTest, UsageErrorsAreReported) {
     // Switches that are fine stay quiet.
     Check({
         {"\\D with its order as the next word", {"\\D", "2", "x^3"}, "", "x*6\n", 0},
+        {"a bare \\D before a formula word is the first derivative",
+         {"\\D", "x^3"},
+         "",
+         "3*x^2\n",
+         0},
         {"\\D at the end", {"x^2", "\\D"}, "", "2*x\n", 0},
         {"\\V without a value declares", {"\\Va", "a+1"}, "", "1\n", 0},
         {"\\J and \\S", {"\\J", "\\S", "1"}, "", "1\n", 0},

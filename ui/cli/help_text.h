@@ -11,7 +11,6 @@ inline constexpr std::string_view CliProgramName = "kalmor-cli";
 inline constexpr const char* CliVersionFormat = "%s (Kalmor Calculator) %s\n";
 inline constexpr const char* CliUnknownOptionFormat =
     "%s: unbekannte Option \"%s\"\nHilfe: %s --help\n";
-inline constexpr const char* CliBadRangeFormat = "%s: ungültiges Intervall \"%s\" (erwartet A:B)\n";
 inline constexpr const char* CliAnalyseNoFormulaFormat =
     "%s: --analyse ohne Formel\nHilfe: %s --help\n";
 inline constexpr const char* CliWriteFailedFormat = "%s: Ausgabe fehlgeschlagen: %s\n";
@@ -19,6 +18,8 @@ inline constexpr const char* CliReadFailedFormat = "%s: Eingabe fehlgeschlagen: 
 // The interactive mode's history file; the path and the system's reason follow.
 inline constexpr const char* CliHistoryReadFailedFormat = "%s: Historie nicht gelesen: %s\n";
 inline constexpr const char* CliHistoryWriteFailedFormat = "%s: Historie nicht gespeichert: %s\n";
+inline constexpr const char* CliHistoryWriteProtectedFormat =
+    "%s: Historie schreibgeschützt, neue Zeilen werden nicht gespeichert: %s\n";
 // After the messages of a malformed command line.
 inline constexpr const char* CliHelpHintFormat = "Hilfe: %s --help\n";
 
@@ -28,12 +29,18 @@ inline constexpr std::string_view CliLineTooLong = "Eingabezeile länger als 1 M
 // The graph options: the program name, the option, the reason, the program name.
 inline constexpr const char* CliPlotUsageFormat = "%s: %s: %s\nHilfe: %s --help\n";
 inline constexpr const char* CliValueMissingReason = "der Wert fehlt";
-inline constexpr const char* CliRangeReason = "erwartet A:B mit A kleiner als B";
+inline constexpr const char* CliRangeReason =
+    "ungültiges Intervall, erwartet A:B mit A kleiner als B";
 inline constexpr const char* CliSizeReason = "erwartet BREITExHÖHE, je 16 bis 16384 Pixel";
 inline constexpr const char* CliTableRangeReason =
     "erwartet A:B:SCHRITT mit A nicht größer als B, SCHRITT größer 0 und höchstens eine Million "
     "Zeilen";
 inline constexpr const char* CliFormulaMissingReason = "die Formel fehlt";
+inline constexpr const char* CliTableModeReason =
+    "mit \\N oder \\M nicht möglich (deren Ergebnis ist eine Zahl, keine Funktion)";
+// Beside --analyse, --plot and --table: the formula's variable is named.
+inline constexpr const char* CliConstantFormulaFormat =
+    "Hinweis: Die Formel hängt nicht von %s ab\n";
 inline constexpr const char* CliPngMissing =
     "PNG-Ausgabe nicht verfügbar (kalmor-graph-png.so fehlt)";
 
