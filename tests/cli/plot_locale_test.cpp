@@ -61,7 +61,8 @@ TEST(PlotLocaleTest, AGermanSvgDrawsTheSamePictureAsTheCLocaleOne) {
     char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QGuiApplication application(argc, argv);
-    const fs::path dir = fs::temp_directory_path() / ("kalmor-svg-locale-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("kalmor-svg-locale-" + std::to_string(getpid()));
     fs::create_directories(dir);
     // Whole-number ticks, so the labels read alike in both locales.
     const std::string formula = "x*sin(x)";
