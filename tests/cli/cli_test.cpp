@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -376,6 +377,13 @@ TEST(CliTest, UsageHelpAndVersion) {
     EXPECT_NE(help.Out.find("Aufruf: kalmor-cli"), std::string::npos);
     EXPECT_NE(help.Out.find("Beispiele:"), std::string::npos);
     EXPECT_NE(help.Out.find("\\D[n]"), std::string::npos);
+    // Every description of a switch or option starts in column 16.
+    std::istringstream lines(help.Out);
+    for (std::string line; std::getline(lines, line);)
+        if ((line.starts_with("  -") || line.starts_with("  \\")) && line.size() > 16 &&
+            line[14] == ' ') {
+            EXPECT_NE(line[15], ' ') << line;
+        }
 
     const CliRun version = RunCli({"--version"});
     EXPECT_EQ(version.Status, 0);

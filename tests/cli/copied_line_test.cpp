@@ -15,9 +15,9 @@ namespace {
 
 std::string RunLine(const std::string& line) {
     // The line starts with the program's name; the built one runs it.
-    const std::string command =
-        std::string("LC_ALL=C ") + KALMOR_CLI + line.substr(std::string("kalmor-cli").size()) +
-        " 2>/dev/null </dev/null";
+    const std::string command = std::string("LC_ALL=C ") + KALMOR_CLI +
+                                line.substr(std::string("kalmor-cli").size()) +
+                                " 2>/dev/null </dev/null";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -59,8 +59,7 @@ TEST(CopiedLineTest, TheCopiedLineGivesTheCalculatorsResult) {
              e.IntgNumIntvEdit = "0.5";
          },
          "x^3"},
-        {"the second derivative", CalcMode::Diff, [](ModeEdits& e) { e.DiffCountEdit = 2; },
-         "x^4"},
+        {"the second derivative", CalcMode::Diff, [](ModeEdits& e) { e.DiffCountEdit = 2; }, "x^4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);

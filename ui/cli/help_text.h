@@ -65,12 +65,15 @@ Ableitung oder Stammfunktion, löst eine Gleichung nach Newton oder rechnet nume
                                Strg+D beendet, Strg+C bricht eine lange Berechnung ab,
                                Strg+R sucht in früheren Zeilen. Die Historie bleibt in
                                $XDG_STATE_HOME/kalmor/history (sonst
-                               ~/.local/state/kalmor/history).
+                               ~/.local/state/kalmor/history); neue Zeilen kommen zu
+                               denen anderer Sitzungen hinzu, eine schreibgeschützte
+                               Datei bleibt unverändert.
 
 Schalter (Groß-/Kleinschreibung egal; der Wert folgt direkt oder als nächstes Wort; in
 der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
   \C           Vereinfachung
-  \D[n]        n-te Ableitung (ohne n die erste)
+  \D[n]        n-te Ableitung (ohne n die erste; ein folgendes Wort, das keine ganze
+               Zahl ist, gehört zur Formel)
   \I           Stammfunktion
   \N           Näherungsverfahren (Newton); Startwert ist der Wert der Variablen
   \M           mit \D oder \I: numerisch (Differenzierung an der Stelle des Variablenwerts,
@@ -79,22 +82,28 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
   \V name=wert Variable setzen; \V name legt sie nur an (neu mit dem Wert 0)
   \T wert      obere Grenze der numerischen Integration (Standard 0)
   \L wert      Intervallbreite der numerischen Integration (Standard 0.01)
+  --delta WERT Genauigkeit des Newton-Verfahrens (Standard 1e-20)
+  --max-iterations N
+               höchste Schrittzahl des Newton-Verfahrens (Standard 1000)
   Vorrang bei mehreren Verfahren: \D vor \I vor \N vor \C.
 
   --analyse    Kurvendiskussion der Formel: Definitionsbereich, Symmetrie, Nullstellen,
                Polstellen, Extrem- und Wendepunkte, Verhalten am Rand, Wertetabelle;
                eine Angabe je Zeile, numerisch gefundene Werte mit "≈"
-  --range A:B  Intervall der Kurvendiskussion (Standard -10:10)
-  --command    die Befehlszeile der übrigen Wörter kanonisch ausgeben, nicht rechnen
-  --plot DATEI  schreibt den Graphen der Formel als SVG (als PNG, wenn DATEI auf .png
-               endet) und gibt bei Erfolg nichts aus; mit \D oder \I auch den Graphen
-               des Ergebnisses. Dazu:
+  --range A:B  Intervall der Kurvendiskussion (Standard -10:10; A kleiner als B)
+  --command    die Befehlszeile der übrigen Wörter (mit allen Optionen) kanonisch
+               ausgeben, nicht rechnen
+  --plot DATEI schreibt den Graphen der Formel als SVG (als PNG, wenn DATEI auf .png
+               endet; - ist die Standardausgabe) und gibt bei Erfolg nichts aus; mit \D
+               oder \I auch den Graphen des Ergebnisses. Nur eine Datei wird ersetzt,
+               in Pipes und Geräte wird hineingeschrieben. Dazu:
     --range A:B    x-Bereich (Standard -10:10)
     --yrange C:D   y-Bereich (Standard: passend zu den Werten)
     --size BxH     Bildgröße in Pixeln (Standard 800x600)
   --table A:B:SCHRITT
                Wertetabelle: je Zeile x und f(x), durch Tabulator getrennt, im
-               Zahlenformat der Systemsprache; Fehlertext, wo die Formel keinen Wert hat
+               Zahlenformat der Systemsprache; Fehlertext, wo die Formel keinen Wert hat;
+               mit \D oder \I die Tabelle des Ergebnisses
   --details    nach jeder Ergebniszeile der Rechenweg als Zeilen "  Name: Wert";
                Namen: Verfahren, Grund, Schritte, Auswertungen, Letzter Schritt,
                Residuum, Hinweis, Intervalle, Fehlerschätzung, Verbesserter Wert,
@@ -108,15 +117,16 @@ Eingefügte typografische Zeichen gelten als das, was sie meinen: − – als -,
 ÷ ∕ als /, π als Pi, √ als Wurzel des Folgenden, ² ³ als ^2 ^3, geschützte und schmale
 Leerzeichen als Leerzeichen, breite Ziffern als Ziffern.
 
-Auf der Standardfehlerausgabe stehen nach einem Syntaxfehler die Formel, darunter die
-Fehlerstelle (^~~~) und der Grund, nach jeder Berechnung die neu angelegten Variablen
-("Neue Variable: name").
+Auf der Standardfehlerausgabe stehen nach einem Syntaxfehler die Formel (bei einer langen
+ein Ausschnitt um die Fehlerstelle), darunter die Fehlerstelle (^~~~) und der Grund, nach
+jeder Berechnung die neu angelegten Variablen ("Neue Variable: name"); --analyse, --plot
+und --table melden ebenso.
 
 Rückgabewert: 0 wenn jede Berechnung eine Zahl oder Formel ergab, 1 wenn eine einen
 Fehler ergab oder die Eingabe nicht gelesen werden konnte, 2 bei falschem Aufruf (auch
-unbekannte Schalter und unpassende Schalterwerte), 130 nach Strg+C in der Eingabe. Mit
---analyse: 0 wenn die Kurvendiskussion lief, 1 wenn die Formel nicht lesbar oder im Intervall
-nirgends auswertbar ist.
+unbekannte Schalter und unpassende Schalterwerte), 130 nach Strg+C in der Eingabe oder in
+--table, --plot und --analyse (ohne eine Datei zu hinterlassen). Mit --analyse und --plot:
+1 auch, wenn die Formel im Intervall nirgends auswertbar ist.
 
 Beispiele:
   kalmor-cli '2*x+1' '\Vx=3'                  Wert von 2*x+1 mit x = 3
@@ -124,6 +134,7 @@ Beispiele:
   kalmor-cli '\D2' 'x^3'                       zweite Ableitung von x^3
   kalmor-cli '\I' 'sin(x)'                     Stammfunktion von sin(x)
   kalmor-cli '\N' '\Xt' '\Vt=2' 't^2-2'         Nullstelle von t^2-2, Start bei 2
+  kalmor-cli '\N' --max-iterations 50 'x^2-2'   Newton mit höchstens 50 Schritten
   kalmor-cli '\I' '\M' '\T5' '\L0.5' 'x^2'      Integral von x^2 von 0 bis 5
   printf '2+3\nPi*2\n' | kalmor-cli           eine Ergebniszeile je Eingabezeile
   kalmor-cli --plot tan.svg --range -5:5 'tan(x)'    Graph von tan(x) als SVG
