@@ -26,10 +26,29 @@ namespace {
 namespace fs = std::filesystem;
 
 // Words no German text has, and names only the code knows.
-const std::vector<std::string> EnglishWords = {
-    "Error", "error", "Exception", "exception", "Too", "much", "instances", "missing", "not",
-    "No", "set", "the", "of", "is", "failed", "invalid", "found", "index", "Index",
-    "Token", "Basisexpression", "Argument fehlt!", "Keine Argumente!"};
+const std::vector<std::string> EnglishWords = {"Error",
+                                               "error",
+                                               "Exception",
+                                               "exception",
+                                               "Too",
+                                               "much",
+                                               "instances",
+                                               "missing",
+                                               "not",
+                                               "No",
+                                               "set",
+                                               "the",
+                                               "of",
+                                               "is",
+                                               "failed",
+                                               "invalid",
+                                               "found",
+                                               "index",
+                                               "Index",
+                                               "Token",
+                                               "Basisexpression",
+                                               "Argument fehlt!",
+                                               "Keine Argumente!"};
 const std::vector<std::string> InternalPrefixes = {"TKa", "EKa", "Listenindex", "Node"};
 
 // Why text is no text for a user, or empty.
@@ -101,15 +120,16 @@ TEST(UserTextsTest, EveryReasonOfTheParserOverTheCorporaAndGeneratedFormulas) {
         std::istringstream lines(Slurp(fs::path(KALMOR_SOURCE_DIR) / corpus));
         for (std::string line; std::getline(lines, line);)
             if (!line.empty() && line[0] != '#')
-                formulas.push_back(line.substr(line.find('\t') + 1, line.find('\t', line.find('\t') + 1)));
+                formulas.push_back(
+                    line.substr(line.find('\t') + 1, line.find('\t', line.find('\t') + 1)));
     }
     for (const auto& entry :
          fs::directory_iterator(fs::path(KALMOR_SOURCE_DIR) / "fuzz/corpus/formula"))
         formulas.push_back(Slurp(entry.path()));
     // Every way of cutting and mixing the pieces of formulas.
-    const std::vector<std::string> pieces = {"1", "x", "2.5", "+", "-", "*", "/", "^", "!", "(",
-                                             ")", "sin", " ", "ä", "#", "1e", ".", "ln", "{0}",
-                                             "1.2.3", "()", "sqrt"};
+    const std::vector<std::string> pieces = {"1", "x",  "2.5", "+",     "-",  "*",   "/", "^",
+                                             "!", "(",  ")",   "sin",   " ",  "ä",   "#", "1e",
+                                             ".", "ln", "{0}", "1.2.3", "()", "sqrt"};
     std::mt19937 random(20261226);
     for (int i = 0; i < 4000; ++i) {
         std::string text;
@@ -140,12 +160,12 @@ TEST(UserTextsTest, EveryReasonOfTheParserOverTheCorporaAndGeneratedFormulas) {
 
 TEST(UserTextsTest, EveryModesResultsAndMessagesOfFailingCalculations) {
     const DecimalSeparatorGuard separator('.');
-    const std::vector<std::string> formulas = {"1/0", "ln(0-1)", "sqrt(0-1)", "2*(", ")", "x^x^x^x",
-                                               "1e4000*1e4000", "0^0", "x!", "(0-1)!",
-                                               "sin(1/x)", "abs(x)", "tan(x)", "x/x", ""};
-    for (const CalcMode mode : {CalcMode::Simple, CalcMode::Simplify, CalcMode::Iteration,
-                                CalcMode::Diff, CalcMode::Intg, CalcMode::DiffNum,
-                                CalcMode::IntgNum}) {
+    const std::vector<std::string> formulas = {
+        "1/0",    "ln(0-1)",  "sqrt(0-1)", "2*(",    ")",   "x^x^x^x", "1e4000*1e4000", "0^0", "x!",
+        "(0-1)!", "sin(1/x)", "abs(x)",    "tan(x)", "x/x", ""};
+    for (const CalcMode mode :
+         {CalcMode::Simple, CalcMode::Simplify, CalcMode::Iteration, CalcMode::Diff, CalcMode::Intg,
+          CalcMode::DiffNum, CalcMode::IntgNum}) {
         for (const std::string& formula : formulas) {
             Calculator calculator;
             calculator.Mode = mode;
@@ -153,7 +173,8 @@ TEST(UserTextsTest, EveryModesResultsAndMessagesOfFailingCalculations) {
             calculator.Edits.MaxIterEdit = 3;
             calculator.SetInputText(formula);
             const std::optional<std::string> message = calculator.CalcButtonClick();
-            const std::string where = formula + " in mode " + std::to_string(static_cast<int>(mode));
+            const std::string where =
+                formula + " in mode " + std::to_string(static_cast<int>(mode));
             ExpectUserText(message.value_or(calculator.ResultText), where);
             ExpectUserText(calculator.Receipt.Lines(""), where);
         }
@@ -169,13 +190,30 @@ TEST(UserTextsTest, EveryModesResultsAndMessagesOfFailingCalculations) {
 }
 
 TEST(UserTextsTest, WhatTheConsoleWritesForCallsThatGoWrong) {
-    const std::vector<std::string> calls = {
-        "'2*('",           "')'",           "'sin()'",        "'\\Q'",           "'\\'",
-        "--frobnicate",    "--plot",        "--plot /nonexistent/a.svg x",      "--plot / x",
-        "--range 5:1 --plot - x",          "--size 1x1 --plot - x",            "--table 1:0:1 x",
-        "--table 0:1:1 '\\N' x",           "--analyse ''",  "--analyse '2*+'", "--analyse 'y'",
-        "--analyse 'sqrt(0-1-x^2)'",       "--max-iterations 0 x",             "--delta",
-        "'\\D0' x",        "'\\Va=b' a",    "'\\X1' x",        "--details '1+(2'", "'1/0'"};
+    const std::vector<std::string> calls = {"'2*('",
+                                            "')'",
+                                            "'sin()'",
+                                            "'\\Q'",
+                                            "'\\'",
+                                            "--frobnicate",
+                                            "--plot",
+                                            "--plot /nonexistent/a.svg x",
+                                            "--plot / x",
+                                            "--range 5:1 --plot - x",
+                                            "--size 1x1 --plot - x",
+                                            "--table 1:0:1 x",
+                                            "--table 0:1:1 '\\N' x",
+                                            "--analyse ''",
+                                            "--analyse '2*+'",
+                                            "--analyse 'y'",
+                                            "--analyse 'sqrt(0-1-x^2)'",
+                                            "--max-iterations 0 x",
+                                            "--delta",
+                                            "'\\D0' x",
+                                            "'\\Va=b' a",
+                                            "'\\X1' x",
+                                            "--details '1+(2'",
+                                            "'1/0'"};
     for (const std::string& call : calls) {
         const std::string command =
             std::string("LC_ALL=C ") + KALMOR_CLI + " " + call + " 2>&1 </dev/null";

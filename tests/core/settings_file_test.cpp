@@ -514,6 +514,21 @@ TEST_F(SettingsFileTest, AWriteProtectedFileIsNotSavedAndTheMessageSaysWhy) {
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"kalmor.ini"});
 }
 
+TEST_F(SettingsFileTest, ASettingsFileThatIsAPipeIsNeverReplaced) {
+    const fs::path file = Dir_ / "kalmor.ini";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    auto c = Started();
+    EXPECT_FALSE(Load(*c, file.string())) << "read as empty, without waiting for a writer";
+    c->Hist.Append("new");
+    const std::optional<std::string> message = Save(*c, file.string());
+    ASSERT_TRUE(message) << "no reader: the save fails with a message";
+    EXPECT_NE(message->find("Die Einstellungsdatei kann nicht geschrieben werden: "),
+              std::string::npos)
+        << *message;
+    EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::fifo);
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"kalmor.ini"});
+}
+
 TEST_F(SettingsFileTest, WithoutRoomForATemporaryFileTheFileIsWrittenInPlace) {
     const fs::path file = Dir_ / "kalmor.ini";
     // The new text is shorter, so the rest of the old one must be cut off.
