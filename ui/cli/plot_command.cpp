@@ -10,8 +10,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/numtext/decimal_text.h"
-#include "engine/platform/decimal_separator.h"
 #include "ui/cli/console_calculator.h"
 #include "ui/cli/console_options.h"
 #include "ui/cli/help_text.h"
@@ -31,10 +29,6 @@ namespace kalmor {
 namespace {
 
 constexpr double MaxTableRows = 1e6;
-
-int Usage(std::FILE* err, const std::string& option, const char* reason) {
-    return OptionUsage(err, option, reason);
-}
 
 bool EndsWith(const std::string& text, std::string_view end) {
     if (text.size() < end.size())
@@ -73,7 +67,7 @@ int WriteTable(GraphFunction& function, const PlotRequest& request, std::FILE* o
     const Extended from = *request.TableFrom, to = *request.TableTo, step = *request.TableStep;
     const Extended rows = std::floor((to - from) / step * (1 + 1e-15L)) + 1;
     if (!(step > 0) || !(from <= to) || !(rows <= MaxTableRows))
-        return Usage(err, "--table", CliTableRangeReason);
+        return OptionUsage(err, "--table", CliTableRangeReason);
     const long count = static_cast<long>(rows);
     for (long k = 0; k < count; ++k) {
         if (InterruptRequested())
@@ -132,7 +126,7 @@ std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
             continue;
         }
         if (i + 1 >= words.size())
-            return Usage(err, word, CliValueMissingReason);
+            return OptionUsage(err, word, CliValueMissingReason);
         const std::string& value = words[++i];
         any = true;
         optionWords.push_back(word);
@@ -140,7 +134,7 @@ std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
         Extended v[3];
         if (word == "--plot") {
             if (value.empty())
-                return Usage(err, word, CliValueMissingReason);
+                return OptionUsage(err, word, CliValueMissingReason);
             // "-" is standard output.
             r.File = value == "-" ? "/dev/stdout" : value;
         } else if (word == "--range" || word == "--yrange") {
@@ -154,12 +148,12 @@ std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
             char rest = 0;
             if (std::sscanf(value.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 ||
                 w > 16384 || h > 16384)
-                return Usage(err, word, CliSizeReason);
+                return OptionUsage(err, word, CliSizeReason);
             r.Width = w;
             r.Height = h;
         } else {
             if (!ReadNumbers(value, 3, v))
-                return Usage(err, word, CliTableRangeReason);
+                return OptionUsage(err, word, CliTableRangeReason);
             r.TableFrom = v[0];
             r.TableTo = v[1];
             r.TableStep = v[2];
@@ -173,12 +167,12 @@ std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
 int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, std::FILE* err) {
     const char* option = request.File.empty() ? "--table" : "--plot";
     if (calculator.Formula().empty())
-        return Usage(err, option, CliFormulaMissingReason);
+        return OptionUsage(err, option, CliFormulaMissingReason);
     // A table of a numerical method's result is no function of x.
     const CalcMode mode = calculator.Mode;
     if (request.TableStep &&
         (mode == CalcMode::Iteration || mode == CalcMode::DiffNum || mode == CalcMode::IntgNum))
-        return Usage(err, "--table", CliTableModeReason);
+        return OptionUsage(err, "--table", CliTableModeReason);
     const std::string variable = calculator.Edits.DiffVarEdit;
     if (!ReadCommandFormula(calculator, variable, err))
         return CliSomeError;

@@ -40,6 +40,16 @@ std::optional<Extended> ReadSwitchNumber(std::string_view text) {
     return TextToExtended(copy, '.');
 }
 
+// A whole number above 0 that fits 32 bits, written as digits only.
+std::optional<std::int32_t> PositiveInteger(std::string_view text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
 // A word that reads as a whole number (of any sign and size): after a bare \D it is the order.
 bool IsWholeNumber(std::string_view word) {
     if (!word.empty() && (word.front() == '-' || word.front() == '+'))
@@ -164,16 +174,12 @@ bool TKaMathCommandLine::ApplyFlag(char letter) {
 
 void TKaMathCommandLine::HandleValue(char letter, std::string_view value) {
     switch (letter) {
-    case 'D': {
-        std::int32_t level = 0;
-        const char* end = value.data() + value.size();
-        const auto [ptr, ec] = std::from_chars(value.data(), end, level);
-        if (ec == std::errc() && ptr == end && level > 0)
-            DiffLevel = level;
+    case 'D':
+        if (const std::optional<std::int32_t> level = PositiveInteger(value))
+            DiffLevel = *level;
         else
             AddProblem(letter, value, MsgExpectedOrder);
         break;
-    }
     case 'V':
         AddVariable(value);
         break;
@@ -213,11 +219,8 @@ void TKaMathCommandLine::ReadDelta(std::string_view value) {
 }
 
 void TKaMathCommandLine::ReadMaxIterations(std::string_view value) {
-    std::int32_t count = 0;
-    const char* end = value.data() + value.size();
-    const auto [ptr, ec] = std::from_chars(value.data(), end, count);
-    if (ec == std::errc() && ptr == end && count > 0)
-        MaxIterations = count;
+    if (const std::optional<std::int32_t> count = PositiveInteger(value))
+        MaxIterations = *count;
     else
         AddOptionProblem(MaxIterationsOption, value, MsgExpectedOrder);
 }
