@@ -591,6 +591,8 @@ TEST(CliTest, InteractiveHistoryPersistsInTheStateDirectory) {
                                          env);
     EXPECT_EQ(second.Status, 0);
     EXPECT_EQ(second.Err, "");
+    EXPECT_NE(second.Out.find("(Suche: '2*') 2*21"), std::string::npos) << "a German prompt";
+    EXPECT_EQ(second.Out.find("bck:"), std::string::npos) << second.Out;
 
     // Without XDG_STATE_HOME the file lands in ~/.local/state.
     RunInteractive({{"1+2\r", "3"}}, {"HOME=" + home.string(), "XDG_STATE_HOME="});

@@ -14,6 +14,7 @@
 #include "ui/cli/analyse_command.h"
 #include "ui/cli/batch_input.h"
 #include "ui/cli/help_text.h"
+#include "ui/cli/history_search_key.h"
 #include "ui/cli/interrupt.h"
 #include "ui/cli/line_history.h"
 #include "ui/cli/plot_command.h"
@@ -101,8 +102,12 @@ int RunBatch(Calculator& calculator, std::FILE* in, std::FILE* out, std::FILE* e
 
 int RunInteractive(Calculator& calculator, std::FILE* out, std::FILE* err) {
     bool allResults = true;
+    // The editor first: starting it later would drop the lines and the key binding.
+    PrepareHistorySearch();
+    rl_initialize();
     LineHistory history(err);
     history.Load();
+    BindHistorySearch(history.Lines(), Prompt);
     for (;;) {
         ClearInterrupt();
         char* raw = readline(Prompt);

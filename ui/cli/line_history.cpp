@@ -105,11 +105,11 @@ void LineHistory::Add(const std::string& line) {
     if (!Lines_.empty() && Lines_.back() == line)
         return;
     add_history(line.c_str());
-    if (Path_.empty())
-        return;
     Lines_.push_back(line);
     if (Lines_.size() > MaxHistoryLines)
         Lines_.erase(Lines_.begin());
+    if (Path_.empty())
+        return;
     // A write-protected file is the user's wish to keep it as it is.
     if (IsWriteProtected(Path_)) {
         Report(WriteReported_, CliHistoryWriteProtectedFormat, Path_);

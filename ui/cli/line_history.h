@@ -28,6 +28,9 @@ class LineHistory {
     // MaxHistoryLines are kept. A write-protected file is left as it is.
     void Add(const std::string& line);
 
+    // The lines, oldest first: the file's, then this session's.
+    const std::vector<std::string>& Lines() const { return Lines_; }
+
   private:
     // Reads the file, adds line, writes it back; the failure's message.
     std::optional<std::string> Merge(const std::string& line);
