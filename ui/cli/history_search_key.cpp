@@ -15,16 +15,18 @@
 namespace kalmor {
 namespace {
 
+constexpr int CtrlC = 0x03;
+constexpr int CtrlE = 0x05;
 constexpr int CtrlG = 0x07;
+constexpr int CtrlU = 0x15;
 constexpr int CtrlR = 0x12;
 constexpr int Backspace = 0x08;
 constexpr int Delete = 0x7f;
-constexpr int Escape = 0x1b;
 
 struct SearchState {
     const std::vector<std::string>* Lines = nullptr;
     const char* Prompt = "";
-    bool NewlinePending = false; // Enter ended the search: the editor reads it next
+    std::string PendingKeys; // the editor reads these next, before the terminal
 };
 
 SearchState& State() {
@@ -38,11 +40,13 @@ int ReadByte(int fd) {
     return ::read(fd, &c, 1) == 1 ? c : EOF;
 }
 
-// The editor's reading of a key: the Enter that ended a search first.
+// The editor's reading of a key: the keys a search left for it first.
 int NextKey(std::FILE* stream) {
-    if (State().NewlinePending) {
-        State().NewlinePending = false;
-        return '\n';
+    std::string& pending = State().PendingKeys;
+    if (!pending.empty()) {
+        const auto c = static_cast<unsigned char>(pending.front());
+        pending.erase(0, 1);
+        return c;
     }
     return ReadByte(fileno(stream));
 }
@@ -86,6 +90,7 @@ int SearchHistory(int, int) {
     std::string query;
     std::optional<std::size_t> found;
     bool accept = false;
+    char ended = 0; // the key that ended the search, when it is for the editor
     for (;;) {
         const std::string prompt = "(Suche: '" + query + "') ";
         const std::string& shown = found ? lines[*found] : original;
@@ -100,7 +105,7 @@ int SearchHistory(int, int) {
             if (!query.empty())
                 query.pop_back();
             found = query.empty() ? std::nullopt : FindBefore(query, lines.size());
-        } else if (c == CtrlG || c == Escape || c == EOF) {
+        } else if (c == CtrlG || c == CtrlC || c == EOF) {
             found.reset(); // back to the line as it was
             break;
         } else if (c == '\r' || c == '\n') {
@@ -113,13 +118,24 @@ int SearchHistory(int, int) {
                     FindBefore(query, found ? *found + 1 : lines.size()))
                 found = match;
         } else {
-            break; // any other key ends the search on the line found
+            // Any other key ends the search on the line found; the editor gets the key.
+            ended = static_cast<char>(c);
+            break;
         }
     }
     const std::string& result = found ? lines[*found] : original;
     Show(State().Prompt, result, result.size());
-    // A key function of libedit cannot end the line itself: the editor reads the Enter next.
-    State().NewlinePending = accept;
+    // A key function of libedit can neither end the line nor place the cursor after
+    // replacing the line: the editor reads the keys for it next. An empty line is no
+    // replacement at all, so the line is cleared.
+    std::string& keys = State().PendingKeys;
+    keys = std::string(1, static_cast<char>(CtrlE));
+    if (result.empty())
+        keys += static_cast<char>(CtrlU);
+    if (accept)
+        keys += '\n';
+    else if (ended != 0)
+        keys += ended;
     return 0;
 }
 
@@ -128,7 +144,7 @@ int SearchHistory(int, int) {
 void PrepareHistorySearch() { rl_getc_function = NextKey; }
 
 void BindHistorySearch(const std::vector<std::string>& lines, const char* prompt) {
-    State() = SearchState{&lines, prompt, false};
+    State() = SearchState{&lines, prompt, {}};
     rl_add_defun("kalmor-history-search", SearchHistory, CtrlR);
 }
 
