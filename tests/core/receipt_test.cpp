@@ -192,18 +192,32 @@ TEST_F(ReceiptTest, ARefusalSelectsItsPlaceAndStaysOutOfTheHistory) {
         std::string Input;
         std::pair<int, int> Selection; // in characters of the input box
         std::string Reason;
+        std::string Place; // counted from the formula's first character
     };
     const std::vector<Case> cases = {
-        {"an open bracket", "1+(2*3", {2, 3}, "Klammer zu fehlt!"},
-        {"leading blanks count in the box", "   1+#", {5, 6}, "Illegales Zeichen: #"},
+        {"an open bracket",
+         "1+(2*3",
+         {2, 3},
+         "Klammer zu fehlt: diese ( wird nicht geschlossen",
+         "Zeichen 3"},
+        {"leading blanks count in the box, not in the place",
+         "   1+#",
+         {5, 6},
+         "Illegales Zeichen: #",
+         "Zeichen 3"},
         {"a second line after the inserted plus",
          "1\n  2 3",
          {7, 8},
-         "Syntaxfehler! Wahrscheinlich fehlt ein Operator!"},
-        {"a character beyond ASCII counts one", "1+ä", {2, 3}, "Illegales Zeichen: ä"},
-        {"and so does a euro sign", "2€x", {1, 2}, "Illegales Zeichen: €"},
-        {"a pasted pi reads as Pi but keeps its place", "π*(2", {2, 3}, "Klammer zu fehlt!"},
-        {"a bad number", "1+1,2,3", {2, 7}, "Numerischer Wert wurde erwartet: \"1+1.2.3\""},
+         "Zwischen 2 und 3 fehlt ein Operator",
+         "Zeichen 8"},
+        {"a character beyond ASCII counts one", "1+ä", {2, 3}, "Illegales Zeichen: ä", "Zeichen 3"},
+        {"and so does a euro sign", "2€x", {1, 2}, "Illegales Zeichen: €", "Zeichen 2"},
+        {"a pasted pi reads as Pi but keeps its place",
+         "π*(2",
+         {2, 3},
+         "Klammer zu fehlt: diese ( wird nicht geschlossen",
+         "Zeichen 3"},
+        {"a bad number", "1+1,2,3", {2, 7}, "Keine gültige Zahl: 1.2.3", "Zeichen 3 bis 7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
@@ -218,6 +232,10 @@ TEST_F(ReceiptTest, ARefusalSelectsItsPlaceAndStaysOutOfTheHistory) {
             hasReason = hasReason || (item.Name == "Grund" && item.Value == c.Reason);
         EXPECT_TRUE(hasReason);
         EXPECT_TRUE(calc.Receipt.Summary.starts_with(c.Reason)) << calc.Receipt.Summary;
+        for (const ReceiptItem& item : calc.Receipt.Items)
+            if (item.Name == "Stelle") {
+                EXPECT_EQ(item.Value, c.Place);
+            }
     }
 }
 

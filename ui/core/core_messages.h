@@ -30,9 +30,12 @@ inline constexpr std::string_view MsgBadVarValue =
 // Malformed command-line switches (the console names them; the window ignores them).
 inline constexpr std::string_view MsgUnknownSwitch = "unbekannter Schalter "; // + quoted word
 inline constexpr std::string_view MsgSwitch = "Schalter ";                    // + the switch
-inline constexpr std::string_view MsgSwitchWithoutValue = " ohne Wert";       // after it
-inline constexpr std::string_view MsgBadSwitchValue = "ungültiger Wert ";     // + quoted value
-inline constexpr std::string_view MsgForSwitch = " für ";                     // + the switch
+inline constexpr std::string_view MsgOption = "Option ";                      // + the option
+inline constexpr std::string_view MsgLoneBackslash =
+    "einzelner Rückstrich \"\\\" ohne Schalterbuchstaben";
+inline constexpr std::string_view MsgSwitchWithoutValue = " ohne Wert";   // after it
+inline constexpr std::string_view MsgBadSwitchValue = "ungültiger Wert "; // + quoted value
+inline constexpr std::string_view MsgForSwitch = " für ";                 // + the switch
 inline constexpr std::string_view MsgExpectedOrder = "erwartet wird eine ganze Zahl größer als 0";
 inline constexpr std::string_view MsgExpectedName = "erwartet wird ein Variablenname";
 inline constexpr std::string_view MsgExpectedNumber = "erwartet wird eine Zahl";
