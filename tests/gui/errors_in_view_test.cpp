@@ -34,7 +34,7 @@ TEST_F(ErrorsInViewTest, TheReasonStandsBelowTheResultWithThePlaceSelected) {
     Calculate(QStringLiteral("1+*2"));
     EXPECT_EQ(Result(), QStringLiteral("Syntaxfehler")) << "the result text stays";
     ASSERT_TRUE(Note()->isVisible());
-    EXPECT_EQ(Note()->text(), QStringLiteral("Fehler in Basisexpression: Unbekanntes Token!"));
+    EXPECT_EQ(Note()->text(), QStringLiteral("Nach + fehlt ein Operand"));
     EXPECT_GE(Note()->geometry().top(), ResultEdit()->geometry().bottom()) << "below the result";
     EXPECT_EQ(Input()->textCursor().selectedText(), QStringLiteral("*"));
     EXPECT_TRUE(Form->InOneLineHeight()) << "still one input line, the note below it";
