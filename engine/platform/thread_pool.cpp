@@ -1,0 +1,140 @@
+// The program's one pool of worker threads.
+#include "engine/platform/thread_pool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kalmor {
+
+namespace {
+thread_local bool InsideChunk = false;
+} // namespace
+
+struct ThreadPool::State {
+    std::mutex Mutex;
+    std::condition_variable Wake;
+    std::condition_variable Finished;
+    std::mutex LoopMutex; // one loop at a time
+    std::vector<std::thread> Workers;
+    unsigned Threads = 1;
+    bool Stopping = false;
+
+    // The loop running now.
+    std::uint64_t Generation = 0;
+    const std::function<void(std::size_t)>* Body = nullptr;
+    std::size_t Chunks = 0;
+    std::atomic<std::size_t> Next{0};
+    // Workers of the current loop that have not finished it: the loop ends when every one of
+    // them has taken its last chunk, so none comes late to the next one.
+    unsigned Pending = 0;
+    std::exception_ptr Failure;
+    std::atomic<bool> Failed{false};
+
+    // Takes chunks until none is left.
+    void RunChunks() {
+        InsideChunk = true;
+        for (;;) {
+            const std::size_t c = Next.fetch_add(1, std::memory_order_relaxed);
+            if (c >= Chunks || Failed.load(std::memory_order_relaxed))
+                break;
+            try {
+                (*Body)(c);
+            } catch (...) {
+                std::lock_guard lock(Mutex);
+                if (!Failure)
+                    Failure = std::current_exception();
+                Failed.store(true, std::memory_order_relaxed);
+            }
+        }
+        InsideChunk = false;
+    }
+
+    void Work(unsigned number) {
+        std::uint64_t seen = 0;
+        std::unique_lock lock(Mutex);
+        for (;;) {
+            Wake.wait(lock, [&] { return Stopping || Generation != seen; });
+            if (Stopping)
+                return;
+            seen = Generation;
+            if (number + 1 >= Threads)
+                continue; // not among the threads this loop may use
+            lock.unlock();
+            RunChunks();
+            lock.lock();
+            if (--Pending == 0)
+                Finished.notify_all();
+        }
+    }
+};
+
+ThreadPool& ThreadPool::Shared() {
+    static ThreadPool pool(std::max(1U, std::thread::hardware_concurrency()));
+    return pool;
+}
+
+ThreadPool::ThreadPool(unsigned threads) : State_(new State) {
+    State_->Threads = std::max(1U, threads);
+    // The workers are made once for the most threads a loop may ask for.
+    const unsigned workers = std::max(1U, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i + 1 < std::max(workers, State_->Threads); ++i)
+        State_->Workers.emplace_back([this, i] { State_->Work(i); });
+}
+
+ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard lock(State_->Mutex);
+        State_->Stopping = true;
+    }
+    State_->Wake.notify_all();
+    for (std::thread& t : State_->Workers)
+        t.join();
+    delete State_;
+}
+
+unsigned ThreadPool::Threads() const { return State_->Threads; }
+
+void ThreadPool::SetThreads(unsigned threads) {
+    std::lock_guard loop(State_->LoopMutex);
+    std::lock_guard lock(State_->Mutex);
+    State_->Threads =
+        std::clamp(threads, 1U, static_cast<unsigned>(State_->Workers.size()) + 1);
+}
+
+void ThreadPool::ParallelFor(std::size_t chunks, const std::function<void(std::size_t)>& body) {
+    State& s = *State_;
+    std::unique_lock loop(s.LoopMutex, std::defer_lock);
+    if (chunks <= 1 || InsideChunk || s.Threads <= 1 || !loop.try_lock()) {
+        for (std::size_t c = 0; c < chunks; ++c)
+            body(c);
+        return;
+    }
+    {
+        std::lock_guard lock(s.Mutex);
+        s.Body = &body;
+        s.Chunks = chunks;
+        s.Next.store(0, std::memory_order_relaxed);
+        s.Pending = s.Threads - 1;
+        s.Failed.store(false, std::memory_order_relaxed);
+        s.Failure = nullptr;
+        ++s.Generation;
+    }
+    s.Wake.notify_all();
+    s.RunChunks();
+    std::exception_ptr failure;
+    {
+        std::unique_lock lock(s.Mutex);
+        s.Finished.wait(lock, [&] { return s.Pending == 0; });
+        failure = s.Failure;
+        s.Failure = nullptr;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace kalmor
