@@ -104,6 +104,12 @@ Extended TKaMathUseOtherFunction::ValueAt(int index, const Extended& t, TKaProgr
     return Other->Value;
 }
 
+std::size_t TKaMathUseOtherFunction::ConcurrentValuesAt(const Extended* points, Extended* values,
+                                                        std::size_t count) {
+    return DirectSlot_ != nullptr ? TreeOther_->EvaluateAt(DirectSlot_, points, values, count, true)
+                                  : 0;
+}
+
 void TKaMathUseOtherFunction::ValuesAt(int index, const Extended* points, Extended* values,
                                        std::size_t count, TKaProgressMeter& meter) {
     std::size_t done = 0;

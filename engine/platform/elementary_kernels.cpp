@@ -132,9 +132,9 @@ constexpr Extended Ln2High = 0xb.17217f7d1cfp-4L;
 constexpr Extended Ln2Low = 0xf.35793c7673007e6p-53L;
 
 struct LnEntry {
-    Extended Inverse;  // about 1/c with 10 significant bits; exactly 1 next to 1
-    Extended LogHigh;  // -ln(Inverse), a multiple of 2^-48
-    Extended LogLow;   // the rest of -ln(Inverse)
+    Extended Inverse; // about 1/c with 10 significant bits; exactly 1 next to 1
+    Extended LogHigh; // -ln(Inverse), a multiple of 2^-48
+    Extended LogLow;  // the rest of -ln(Inverse)
 };
 
 // By the first eight fraction bits of the significand m in [1, 2); from 128 on for m / 2.
@@ -418,58 +418,110 @@ struct SinCosEntry {
 // sin and cos of i / 64.
 constexpr SinCosEntry SinCosTable[53] = {
     {0x0p+0L, 0x0p+0L, 0x8p-3L, 0x0p+0L},
-    {0xf.ffd55577776a76bp-10L, -0xb.639a9f077611acfp-75L, 0xf.ff8000aaaa4fa51p-4L, 0x8.a280e97bcd59c8ap-69L},
-    {0xf.ff5557777437465p-9L, 0xf.e41376d47919579p-74L, 0xf.fe000aaa93e9589p-4L, 0xa.edb49d92928df73p-69L},
-    {0xb.fee008197dd454dp-8L, -0xd.efa374cbccee2a3p-74L, 0xf.fb8035fefccf675p-4L, -0xe.d58192357af9f27p-70L},
-    {0xf.fd557776a76d5a6p-8L, -0xb.6993425b4ad4d41p-74L, 0xf.f800aaa4fa69a65p-4L, 0xe.1ee6509bc42b71fp-73L},
-    {0x9.fd658968baad4dcp-7L, -0xc.8a94ca345b0e6dfp-73L, 0xf.f381a094f7b771ap-4L, 0xb.cc83690697c0c57p-73L},
-    {0xb.fb808192a8720d8p-7L, -0xf.4b9ffebf97bfe07p-74L, 0xf.ee035fbf35cda63p-4L, 0x8.15a9afc6daca37fp-70L},
-    {0xd.f8dbc2b41c8ebd2p-7L, 0xc.20ef52663e52b02p-73L, 0xf.e78640074cd88f5p-4L, 0xf.5e1b461ab08d957p-71L},
-    {0xf.f5577743771ae5p-7L, 0xd.350ce43f13f0b4bp-73L, 0xf.e00aa93eade9b6dp-4L, 0xf.35094efb78c672bp-71L},
-    {0x8.f869ebd7e757522p-6L, 0xd.5ecd12cb6945e9p-74L, 0xf.d791131e25e97abp-4L, 0xa.98f662ec4ba5983p-69L},
-    {0x9.f598962eb365a9p-6L, -0xa.665264d1bc1535ep-71L, 0xf.ce1a053e621438bp-4L, 0xd.ac18edd188b7e15p-69L},
-    {0xa.f227e7d09379521p-6L, 0xe.f3e701d928a4a96p-71L, 0xf.c3a6170f767ac73p-4L, 0xb.ac7b3353a873c3bp-69L},
-    {0xb.ee0817dd795a8adp-6L, 0xb.50e23c97c2b12c4p-71L, 0xf.b835efcf670dd2dp-4L, -0xc.80c36dcb408af61p-71L},
-    {0xc.e9296867618919cp-6L, 0x8.7b016226fa7d28ap-71L, 0xf.abca467fb3cb8f2p-4L, -0xb.e583f89c5731487p-70L},
-    {0xd.e37c276e30ccb38p-6L, 0xd.2b53d865582e452p-72L, 0xf.9e63e1d9e8b6f6fp-4L, 0xb.8a5aeb96d7b6704p-70L},
-    {0xe.dcf0afdad2e7d9ap-6L, 0xe.f9499c81f0d9651p-72L, 0xf.90039843324f9b9p-4L, 0x8.082d833096d97dap-69L},
-    {0xf.d5776a798abb5d4p-6L, 0x9.debdc7351e8b1afp-71L, 0xf.80aa4fbef750ba8p-4L, -0xf.859868d40d60eb8p-69L},
-    {0x8.66806779b21acc1p-5L, -0xc.28324f8ad1eeeb9p-70L, 0xf.7058fde0788dfc8p-4L, 0xb.71fd10f13c9e84ap-73L},
-    {0x8.e1beb2635c3b28cp-5L, 0xe.dfc1b9fe8ffc637p-73L, 0xf.5f10a7bb77d3dfap-4L, 0xc.1da8b5784278328p-72L},
-    {0x9.5c6ee21f5a4f915p-5L, 0xa.7133e5b00d466e7p-70L, 0xf.4cd261d3e6c15bbp-4L, 0xd.a721d618c34abp-70L},
-    {0x9.d6894bb4e9ec004p-5L, 0xf.554121e0e69c511p-73L, 0xf.399f500c9e9fd38p-4L, -0xa.2cd51b384a8ef12p-69L},
-    {0xa.50064d879e90304p-5L, 0xe.e9aec23ab20b082p-70L, 0xf.2578a595224dd2ep-4L, 0xd.7f45d65f3398ceap-69L},
-    {0xa.c8de4fd17acb97cp-5L, 0xe.97587fc195c8a44p-70L, 0xf.105fa4d66b607a6p-4L, 0xf.a89c084e4a40887p-69L},
-    {0xb.4109c51c6bfb44fp-5L, -0x9.202444aace28b31p-72L, 0xe.fa559f5ec3aec3ap-4L, 0x9.d6066324f145a84p-69L},
-    {0xb.b8812abb2109e91p-5L, 0xa.519d68926379761p-70L, 0xe.e35bf5ccac89053p-4L, -0xc.9b889232cb16e07p-70L},
-    {0xc.2f3d094134a4b15p-5L, -0xf.c592814c7f06b68p-70L, 0xe.cb7417b8d4ee3ffp-4L, -0xf.21516fe3156dc38p-70L},
-    {0xc.a535f4faa36252cp-5L, 0xc.7b065f02a102847p-70L, 0xe.b29f839f201fd14p-4L, -0x8.d90d2fb0dd2b0e2p-69L},
-    {0xd.1a648e628664f2ep-5L, 0xe.f1c4af313337712p-70L, 0xe.98dfc6c6be031e6p-4L, 0xd.d3089cbdd18a75bp-72L},
-    {0xd.8ec182990b0b4a4p-5L, -0x9.0b2e67d464eb54ep-70L, 0xe.7e367d2956cfb17p-4L, -0x9.2abdc357cc65ff5p-69L},
-    {0xe.02458bd8a05191ap-5L, -0xc.c540b02cbf333c8p-76L, 0xe.62a551594b970a7p-4L, 0xe.162ba83a981c908p-69L},
-    {0xe.74e971ea528f6dp-5L, 0xd.d7b494759fd810cp-71L, 0xe.462dfc670d421abp-4L, 0xf.468564048a3c51bp-70L},
-    {0xe.e6a60a994e4d21bp-5L, -0xc.e47a38099865318p-70L, 0xe.28d245c58baef72p-4L, 0x8.9788caaf000f10ep-70L},
-    {0xf.57743a2582f7f44p-5L, -0x9.b43c9b027c8499ap-70L, 0xe.0a94032dbea7ceep-4L, -0x8.444c4ba0a0a4cf5p-69L},
-    {0xf.c74cf3b55e4b8cfp-5L, -0xd.5ea1a5feb97b4dfp-71L, 0xd.eb7518814a7a932p-4L, -0x8.866ee7dec657c76p-69L},
-    {0x8.1b149ce34caa5a5p-4L, -0xc.d78397b01594aacp-71L, 0xd.cb7777ac4207051p-4L, 0xd.1e63c7d6f019d39p-69L},
-    {0x8.52010f4f0800521p-4L, 0xd.e2f6375851d4f42p-70L, 0xd.aa9d20860827064p-4L, -0x8.6b8fd85ea859b34p-74L},
-    {0x8.8868625b4e1dbb2p-4L, 0xc.4cc404cc08949c8p-70L, 0xd.88e820b1526311ep-4L, -0xa.a78410fcf9596b2p-70L},
-    {0x8.be472f9776d809bp-4L, -0xd.477e8edbc29c299p-72L, 0xd.665a937b4ef2b1fp-4L, 0xd.aa375adb3114883p-69L},
-    {0x8.f39a191b2ba6123p-4L, -0xb.80b617c54b80058p-69L, 0xd.42f6a1b9f0168cep-4L, -0xf.ce3d09c3726cfb2p-72L},
-    {0x9.285dc9bc45dd9eap-4L, 0xf.40915ef33967106p-70L, 0xd.1ebe81a95ee752ep-4L, 0x9.144d79a65add246p-69L},
-    {0x9.5c8ef544210ec0cp-4L, -0xd.c76c85aabec2f5dp-69L, 0xc.f9b476c897c25c6p-4L, -0x8.0315e45819ee2a1p-69L},
-    {0x9.902a58a45e27bedp-4L, 0xd.0825684d6cebdaap-69L, 0xc.d3dad1b5328a2e4p-4L, 0xb.3f327e9ea211034p-69L},
-    {0x9.c32cba2b14156efp-4L, 0xa.4ad89f0af32394dp-73L, 0xc.ad33f00658fe5e8p-4L, 0x8.12ef03ce99a839bp-70L},
-    {0x9.f592e9b66a9cf9p-4L, 0xd.478f54782033309p-69L, 0xc.85c23c26ed7b6fp-4L, 0xa.77aa3623c94b411p-71L},
-    {0xa.2759c0e79c35582p-4L, 0xa.4f8656abea80b83p-69L, 0xc.5d882d2ee48030cp-4L, 0xf.80fa51d303c6901p-69L},
-    {0xa.587e23555bb0808p-4L, 0xd.a05738cc59ba526p-69L, 0xc.348846bbd363134p-4L, -0xe.003a802c45d8fccp-69L},
-    {0xa.88fcfebd9a8dd48p-4L, -0xe.861c48830ede337p-71L, 0xc.0ac518c8b6ae711p-4L, -0x8.b90b8228de69d4ap-69L},
-    {0xa.b8d34b36acd9872p-4L, 0x8.769a1f632ebf1d7p-71L, 0xb.e0413f84f2a771cp-4L, 0xc.2928d51197e9b44p-69L},
-    {0xa.e7fe0b5fc786b2ep-4L, -0xd.323c52a1d7eb6efp-69L, 0xb.b4ff632a908f73fp-4L, -0xf.ab9f18d1899b12cp-70L},
-    {0xb.167a4c90d63c424p-4L, 0x9.9ea9276f98477a8p-69L, 0xb.890237d3bb3c285p-4L, -0x9.3d6bf58dfd280bep-69L},
-    {0xb.44452709a597529p-4L, 0xb.226eca8694b3a22p-73L, 0xb.5c4c7d4f7dae916p-4L, -0xa.70f266169cb6ce6p-69L},
-    {0xb.715bbe205ef06f2p-4L, -0xe.530aff5aa62ddb6p-69L, 0xb.2ee0fef5c65cf9ap-4L, 0xf.92e3320e22d00ecp-72L},
-    {0xb.9dbb406f52bbedep-4L, -0x9.060db8254421c92p-69L, 0xb.00c2937ab1efa8ep-4L, -0xd.687c6f34c0d1734p-69L},
+    {0xf.ffd55577776a76bp-10L, -0xb.639a9f077611acfp-75L, 0xf.ff8000aaaa4fa51p-4L,
+     0x8.a280e97bcd59c8ap-69L},
+    {0xf.ff5557777437465p-9L, 0xf.e41376d47919579p-74L, 0xf.fe000aaa93e9589p-4L,
+     0xa.edb49d92928df73p-69L},
+    {0xb.fee008197dd454dp-8L, -0xd.efa374cbccee2a3p-74L, 0xf.fb8035fefccf675p-4L,
+     -0xe.d58192357af9f27p-70L},
+    {0xf.fd557776a76d5a6p-8L, -0xb.6993425b4ad4d41p-74L, 0xf.f800aaa4fa69a65p-4L,
+     0xe.1ee6509bc42b71fp-73L},
+    {0x9.fd658968baad4dcp-7L, -0xc.8a94ca345b0e6dfp-73L, 0xf.f381a094f7b771ap-4L,
+     0xb.cc83690697c0c57p-73L},
+    {0xb.fb808192a8720d8p-7L, -0xf.4b9ffebf97bfe07p-74L, 0xf.ee035fbf35cda63p-4L,
+     0x8.15a9afc6daca37fp-70L},
+    {0xd.f8dbc2b41c8ebd2p-7L, 0xc.20ef52663e52b02p-73L, 0xf.e78640074cd88f5p-4L,
+     0xf.5e1b461ab08d957p-71L},
+    {0xf.f5577743771ae5p-7L, 0xd.350ce43f13f0b4bp-73L, 0xf.e00aa93eade9b6dp-4L,
+     0xf.35094efb78c672bp-71L},
+    {0x8.f869ebd7e757522p-6L, 0xd.5ecd12cb6945e9p-74L, 0xf.d791131e25e97abp-4L,
+     0xa.98f662ec4ba5983p-69L},
+    {0x9.f598962eb365a9p-6L, -0xa.665264d1bc1535ep-71L, 0xf.ce1a053e621438bp-4L,
+     0xd.ac18edd188b7e15p-69L},
+    {0xa.f227e7d09379521p-6L, 0xe.f3e701d928a4a96p-71L, 0xf.c3a6170f767ac73p-4L,
+     0xb.ac7b3353a873c3bp-69L},
+    {0xb.ee0817dd795a8adp-6L, 0xb.50e23c97c2b12c4p-71L, 0xf.b835efcf670dd2dp-4L,
+     -0xc.80c36dcb408af61p-71L},
+    {0xc.e9296867618919cp-6L, 0x8.7b016226fa7d28ap-71L, 0xf.abca467fb3cb8f2p-4L,
+     -0xb.e583f89c5731487p-70L},
+    {0xd.e37c276e30ccb38p-6L, 0xd.2b53d865582e452p-72L, 0xf.9e63e1d9e8b6f6fp-4L,
+     0xb.8a5aeb96d7b6704p-70L},
+    {0xe.dcf0afdad2e7d9ap-6L, 0xe.f9499c81f0d9651p-72L, 0xf.90039843324f9b9p-4L,
+     0x8.082d833096d97dap-69L},
+    {0xf.d5776a798abb5d4p-6L, 0x9.debdc7351e8b1afp-71L, 0xf.80aa4fbef750ba8p-4L,
+     -0xf.859868d40d60eb8p-69L},
+    {0x8.66806779b21acc1p-5L, -0xc.28324f8ad1eeeb9p-70L, 0xf.7058fde0788dfc8p-4L,
+     0xb.71fd10f13c9e84ap-73L},
+    {0x8.e1beb2635c3b28cp-5L, 0xe.dfc1b9fe8ffc637p-73L, 0xf.5f10a7bb77d3dfap-4L,
+     0xc.1da8b5784278328p-72L},
+    {0x9.5c6ee21f5a4f915p-5L, 0xa.7133e5b00d466e7p-70L, 0xf.4cd261d3e6c15bbp-4L,
+     0xd.a721d618c34abp-70L},
+    {0x9.d6894bb4e9ec004p-5L, 0xf.554121e0e69c511p-73L, 0xf.399f500c9e9fd38p-4L,
+     -0xa.2cd51b384a8ef12p-69L},
+    {0xa.50064d879e90304p-5L, 0xe.e9aec23ab20b082p-70L, 0xf.2578a595224dd2ep-4L,
+     0xd.7f45d65f3398ceap-69L},
+    {0xa.c8de4fd17acb97cp-5L, 0xe.97587fc195c8a44p-70L, 0xf.105fa4d66b607a6p-4L,
+     0xf.a89c084e4a40887p-69L},
+    {0xb.4109c51c6bfb44fp-5L, -0x9.202444aace28b31p-72L, 0xe.fa559f5ec3aec3ap-4L,
+     0x9.d6066324f145a84p-69L},
+    {0xb.b8812abb2109e91p-5L, 0xa.519d68926379761p-70L, 0xe.e35bf5ccac89053p-4L,
+     -0xc.9b889232cb16e07p-70L},
+    {0xc.2f3d094134a4b15p-5L, -0xf.c592814c7f06b68p-70L, 0xe.cb7417b8d4ee3ffp-4L,
+     -0xf.21516fe3156dc38p-70L},
+    {0xc.a535f4faa36252cp-5L, 0xc.7b065f02a102847p-70L, 0xe.b29f839f201fd14p-4L,
+     -0x8.d90d2fb0dd2b0e2p-69L},
+    {0xd.1a648e628664f2ep-5L, 0xe.f1c4af313337712p-70L, 0xe.98dfc6c6be031e6p-4L,
+     0xd.d3089cbdd18a75bp-72L},
+    {0xd.8ec182990b0b4a4p-5L, -0x9.0b2e67d464eb54ep-70L, 0xe.7e367d2956cfb17p-4L,
+     -0x9.2abdc357cc65ff5p-69L},
+    {0xe.02458bd8a05191ap-5L, -0xc.c540b02cbf333c8p-76L, 0xe.62a551594b970a7p-4L,
+     0xe.162ba83a981c908p-69L},
+    {0xe.74e971ea528f6dp-5L, 0xd.d7b494759fd810cp-71L, 0xe.462dfc670d421abp-4L,
+     0xf.468564048a3c51bp-70L},
+    {0xe.e6a60a994e4d21bp-5L, -0xc.e47a38099865318p-70L, 0xe.28d245c58baef72p-4L,
+     0x8.9788caaf000f10ep-70L},
+    {0xf.57743a2582f7f44p-5L, -0x9.b43c9b027c8499ap-70L, 0xe.0a94032dbea7ceep-4L,
+     -0x8.444c4ba0a0a4cf5p-69L},
+    {0xf.c74cf3b55e4b8cfp-5L, -0xd.5ea1a5feb97b4dfp-71L, 0xd.eb7518814a7a932p-4L,
+     -0x8.866ee7dec657c76p-69L},
+    {0x8.1b149ce34caa5a5p-4L, -0xc.d78397b01594aacp-71L, 0xd.cb7777ac4207051p-4L,
+     0xd.1e63c7d6f019d39p-69L},
+    {0x8.52010f4f0800521p-4L, 0xd.e2f6375851d4f42p-70L, 0xd.aa9d20860827064p-4L,
+     -0x8.6b8fd85ea859b34p-74L},
+    {0x8.8868625b4e1dbb2p-4L, 0xc.4cc404cc08949c8p-70L, 0xd.88e820b1526311ep-4L,
+     -0xa.a78410fcf9596b2p-70L},
+    {0x8.be472f9776d809bp-4L, -0xd.477e8edbc29c299p-72L, 0xd.665a937b4ef2b1fp-4L,
+     0xd.aa375adb3114883p-69L},
+    {0x8.f39a191b2ba6123p-4L, -0xb.80b617c54b80058p-69L, 0xd.42f6a1b9f0168cep-4L,
+     -0xf.ce3d09c3726cfb2p-72L},
+    {0x9.285dc9bc45dd9eap-4L, 0xf.40915ef33967106p-70L, 0xd.1ebe81a95ee752ep-4L,
+     0x9.144d79a65add246p-69L},
+    {0x9.5c8ef544210ec0cp-4L, -0xd.c76c85aabec2f5dp-69L, 0xc.f9b476c897c25c6p-4L,
+     -0x8.0315e45819ee2a1p-69L},
+    {0x9.902a58a45e27bedp-4L, 0xd.0825684d6cebdaap-69L, 0xc.d3dad1b5328a2e4p-4L,
+     0xb.3f327e9ea211034p-69L},
+    {0x9.c32cba2b14156efp-4L, 0xa.4ad89f0af32394dp-73L, 0xc.ad33f00658fe5e8p-4L,
+     0x8.12ef03ce99a839bp-70L},
+    {0x9.f592e9b66a9cf9p-4L, 0xd.478f54782033309p-69L, 0xc.85c23c26ed7b6fp-4L,
+     0xa.77aa3623c94b411p-71L},
+    {0xa.2759c0e79c35582p-4L, 0xa.4f8656abea80b83p-69L, 0xc.5d882d2ee48030cp-4L,
+     0xf.80fa51d303c6901p-69L},
+    {0xa.587e23555bb0808p-4L, 0xd.a05738cc59ba526p-69L, 0xc.348846bbd363134p-4L,
+     -0xe.003a802c45d8fccp-69L},
+    {0xa.88fcfebd9a8dd48p-4L, -0xe.861c48830ede337p-71L, 0xc.0ac518c8b6ae711p-4L,
+     -0x8.b90b8228de69d4ap-69L},
+    {0xa.b8d34b36acd9872p-4L, 0x8.769a1f632ebf1d7p-71L, 0xb.e0413f84f2a771cp-4L,
+     0xc.2928d51197e9b44p-69L},
+    {0xa.e7fe0b5fc786b2ep-4L, -0xd.323c52a1d7eb6efp-69L, 0xb.b4ff632a908f73fp-4L,
+     -0xf.ab9f18d1899b12cp-70L},
+    {0xb.167a4c90d63c424p-4L, 0x9.9ea9276f98477a8p-69L, 0xb.890237d3bb3c285p-4L,
+     -0x9.3d6bf58dfd280bep-69L},
+    {0xb.44452709a597529p-4L, 0xb.226eca8694b3a22p-73L, 0xb.5c4c7d4f7dae916p-4L,
+     -0xa.70f266169cb6ce6p-69L},
+    {0xb.715bbe205ef06f2p-4L, -0xe.530aff5aa62ddb6p-69L, 0xb.2ee0fef5c65cf9ap-4L,
+     0xf.92e3320e22d00ecp-72L},
+    {0xb.9dbb406f52bbedep-4L, -0x9.060db8254421c92p-69L, 0xb.00c2937ab1efa8ep-4L,
+     -0xd.687c6f34c0d1734p-69L},
 };
 
 // x = k pi/2 + (high + low), |high + low| <= pi/4 (about), and k.
@@ -515,10 +567,9 @@ template <bool WantSin, bool WantCos> inline SinCos KernelSinCos(Extended high, 
         }
         if constexpr (WantCos) {
             const Extended z2 = z * z;
-            const Extended q =
-                (0x1.5555555555555556p-5L + z * -0x1.6c16c16c16c16c16p-10L) +
-                z2 * ((0x1.a01a01a01a01a01ap-16L + z * -0x1.27e4fb7789f5c72ep-22L) +
-                      z2 * 0x1.1eed8eff8d897b54p-29L);
+            const Extended q = (0x1.5555555555555556p-5L + z * -0x1.6c16c16c16c16c16p-10L) +
+                               z2 * ((0x1.a01a01a01a01a01ap-16L + z * -0x1.27e4fb7789f5c72ep-22L) +
+                                     z2 * 0x1.1eed8eff8d897b54p-29L);
             out.Cos = 1.0L + (-0.5L * z + (z2 * q - high * low));
         }
         return out;
@@ -530,10 +581,9 @@ template <bool WantSin, bool WantCos> inline SinCos KernelSinCos(Extended high, 
     const Extended d = (a - static_cast<Extended>(i) * 0.015625L) + (negative ? -low : low);
     const Extended z = d * d;
     // sin d and cos d - 1.
-    const Extended sd =
-        d + d * z *
-                (-0x1.5555555555555556p-3L +
-                 z * (0x1.1111111111111112p-7L + z * -0x1.a01a01a01a01a01ap-13L));
+    const Extended sd = d + d * z *
+                                (-0x1.5555555555555556p-3L +
+                                 z * (0x1.1111111111111112p-7L + z * -0x1.a01a01a01a01a01ap-13L));
     const Extended cm =
         z * (-0.5L + z * (0x1.5555555555555556p-5L +
                           z * (-0x1.6c16c16c16c16c16p-10L + z * 0x1.a01a01a01a01a01ap-16L)));
@@ -581,7 +631,8 @@ Extended ElementaryLn(Extended x) {
     const unsigned j = static_cast<unsigned>(bits.Significand >> 55) & 0xffU;
     // m in [1, 2) as two parts: 54 significant bits and the last ten.
     // (converted from signed integers: the x87 unit has no unsigned load)
-    const auto highBits = static_cast<std::int64_t>((bits.Significand & ~std::uint64_t{0x3ff}) >> 1);
+    const auto highBits =
+        static_cast<std::int64_t>((bits.Significand & ~std::uint64_t{0x3ff}) >> 1);
     Extended mHigh = static_cast<Extended>(highBits) * 0x1p-62L;
     Extended mLow = static_cast<Extended>(static_cast<int>(bits.Significand & 0x3ffU)) * 0x1p-63L;
     if (j >= 128) {

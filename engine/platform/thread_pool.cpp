@@ -102,8 +102,7 @@ unsigned ThreadPool::Threads() const { return State_->Threads; }
 void ThreadPool::SetThreads(unsigned threads) {
     std::lock_guard loop(State_->LoopMutex);
     std::lock_guard lock(State_->Mutex);
-    State_->Threads =
-        std::clamp(threads, 1U, static_cast<unsigned>(State_->Workers.size()) + 1);
+    State_->Threads = std::clamp(threads, 1U, static_cast<unsigned>(State_->Workers.size()) + 1);
 }
 
 void ThreadPool::ParallelFor(std::size_t chunks, const std::function<void(std::size_t)>& body) {

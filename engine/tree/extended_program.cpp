@@ -96,6 +96,13 @@ const std::byte* ExtendedProgram::LeafBlock(const TKaOperatorNode& leaf, bool ne
     return reinterpret_cast<const std::byte*>(&Constants_->back());
 }
 
+bool ExtendedProgram::HasNodeSteps() const {
+    for (const Step& step : Steps_)
+        if (step.Kind == StepKind::Node)
+            return true;
+    return false;
+}
+
 void ExtendedProgram::Clear() {
     Constants_.reset();
     Steps_.clear();

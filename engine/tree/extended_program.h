@@ -35,6 +35,12 @@ class ExtendedProgram {
     // point that fails; the answer is the number of points done.
     std::size_t RunAt(std::byte* slot, const Extended* points, Extended* values,
                       std::size_t count) const;
+    // RunAt with the points split into fixed chunks that run on the thread pool, each on a copy
+    // of the program that reads the variable from a slot of its own: the same values and the
+    // same answer, slot left as RunAt leaves it. A program with a step evaluated node by node
+    // (which reads the variables where they are kept) runs as RunAt.
+    std::size_t RunAtConcurrently(std::byte* slot, const Extended* points, Extended* values,
+                                  std::size_t count) const;
 
   private:
     enum class StepKind : std::uint8_t;
@@ -48,6 +54,8 @@ class ExtendedProgram {
     };
 
     static Extended LeafValue(const Step& step);
+    // Whether a step evaluates a subtree node by node.
+    bool HasNodeSteps() const;
     bool RunSteps(Extended& value) const;
     // Where a step reads the leaf's value; a constant may be stored negated.
     const std::byte* LeafBlock(const TKaOperatorNode& leaf, bool negated);
