@@ -113,9 +113,9 @@ void Measure(const Function& f, std::uint64_t points, unsigned threads) {
             l.Merge(library[t]);
         }
         const double n = static_cast<double>(share * threads);
-        std::printf("| %s | %s | %.0f | %.4f | %.4f%% | %.4f | %.4f%% | %La |\n", f.Name,
-                    rangeName, n, o.MaxUlp, 100.0 * static_cast<double>(o.Misrounded) / n,
-                    l.MaxUlp, 100.0 * static_cast<double>(l.Misrounded) / n, o.WorstX);
+        std::printf("| %s | %s | %.0f | %.4f | %.4f%% | %.4f | %.4f%% | %La |\n", f.Name, rangeName,
+                    n, o.MaxUlp, 100.0 * static_cast<double>(o.Misrounded) / n, l.MaxUlp,
+                    100.0 * static_cast<double>(l.Misrounded) / n, o.WorstX);
         std::fflush(stdout);
     }
 }

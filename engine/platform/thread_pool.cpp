@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,11 +18,13 @@ thread_local bool InsideChunk = false;
 
 struct ThreadPool::State {
     std::mutex Mutex;
-    std::condition_variable Wake;
+    // One per worker: a loop wakes only the workers it may use.
+    std::vector<std::unique_ptr<std::condition_variable>> Wake;
     std::condition_variable Finished;
     std::mutex LoopMutex; // one loop at a time
     std::vector<std::thread> Workers;
     unsigned Threads = 1;
+    unsigned LoopThreads = 1; // the threads of the current loop
     bool Stopping = false;
 
     // The loop running now.
@@ -58,12 +61,11 @@ struct ThreadPool::State {
         std::uint64_t seen = 0;
         std::unique_lock lock(Mutex);
         for (;;) {
-            Wake.wait(lock, [&] { return Stopping || Generation != seen; });
+            Wake[number]->wait(
+                lock, [&] { return Stopping || (Generation != seen && number + 1 < LoopThreads); });
             if (Stopping)
                 return;
             seen = Generation;
-            if (number + 1 >= Threads)
-                continue; // not among the threads this loop may use
             lock.unlock();
             RunChunks();
             lock.lock();
@@ -82,7 +84,10 @@ ThreadPool::ThreadPool(unsigned threads) : State_(new State) {
     State_->Threads = std::max(1U, threads);
     // The workers are made once for the most threads a loop may ask for.
     const unsigned workers = std::max(1U, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i + 1 < std::max(workers, State_->Threads); ++i)
+    const unsigned count = std::max(workers, State_->Threads) - 1;
+    for (unsigned i = 0; i < count; ++i)
+        State_->Wake.push_back(std::make_unique<std::condition_variable>());
+    for (unsigned i = 0; i < count; ++i)
         State_->Workers.emplace_back([this, i] { State_->Work(i); });
 }
 
@@ -91,7 +96,8 @@ ThreadPool::~ThreadPool() {
         std::lock_guard lock(State_->Mutex);
         State_->Stopping = true;
     }
-    State_->Wake.notify_all();
+    for (auto& wake : State_->Wake)
+        wake->notify_all();
     for (std::thread& t : State_->Workers)
         t.join();
     delete State_;
@@ -105,10 +111,13 @@ void ThreadPool::SetThreads(unsigned threads) {
     State_->Threads = std::clamp(threads, 1U, static_cast<unsigned>(State_->Workers.size()) + 1);
 }
 
-void ThreadPool::ParallelFor(std::size_t chunks, const std::function<void(std::size_t)>& body) {
+void ThreadPool::ParallelFor(std::size_t chunks, const std::function<void(std::size_t)>& body,
+                             const std::function<void()>& meanwhile) {
     State& s = *State_;
     std::unique_lock loop(s.LoopMutex, std::defer_lock);
     if (chunks <= 1 || InsideChunk || s.Threads <= 1 || !loop.try_lock()) {
+        if (meanwhile)
+            meanwhile();
         for (std::size_t c = 0; c < chunks; ++c)
             body(c);
         return;
@@ -121,15 +130,27 @@ void ThreadPool::ParallelFor(std::size_t chunks, const std::function<void(std::s
         s.Pending = s.Threads - 1;
         s.Failed.store(false, std::memory_order_relaxed);
         s.Failure = nullptr;
+        s.LoopThreads = s.Threads;
         ++s.Generation;
     }
-    s.Wake.notify_all();
-    s.RunChunks();
+    for (unsigned i = 0; i + 1 < s.LoopThreads; ++i)
+        s.Wake[i]->notify_one();
     std::exception_ptr failure;
+    if (meanwhile) {
+        try {
+            meanwhile();
+        } catch (...) {
+            failure = std::current_exception();
+            s.Failed.store(true, std::memory_order_relaxed); // the chunks are not wanted now
+        }
+    }
+    if (!failure)
+        s.RunChunks();
     {
         std::unique_lock lock(s.Mutex);
         s.Finished.wait(lock, [&] { return s.Pending == 0; });
-        failure = s.Failure;
+        if (!failure)
+            failure = s.Failure;
         s.Failure = nullptr;
     }
     if (failure)

@@ -28,7 +28,10 @@ class ThreadPool {
     // when all are done. A loop started inside a chunk, or while another thread's loop runs,
     // runs on its caller alone. When a chunk raises, the chunks not started yet are skipped
     // and the first exception is raised again here.
-    void ParallelFor(std::size_t chunks, const std::function<void(std::size_t)>& body);
+    // meanwhile, when given, runs on the caller's thread first, while the pool's threads start
+    // on the chunks (its exception is raised after the chunks are done).
+    void ParallelFor(std::size_t chunks, const std::function<void(std::size_t)>& body,
+                     const std::function<void()>& meanwhile = {});
 
   private:
     struct State;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,9 +39,11 @@ class ExtendedProgram {
     // RunAt with the points split into fixed chunks that run on the thread pool, each on a copy
     // of the program that reads the variable from a slot of its own: the same values and the
     // same answer, slot left as RunAt leaves it. A program with a step evaluated node by node
-    // (which reads the variables where they are kept) runs as RunAt.
+    // (which reads the variables where they are kept) runs as RunAt. meanwhile, when given,
+    // runs once on the caller's thread while the chunks run (ThreadPool::ParallelFor).
     std::size_t RunAtConcurrently(std::byte* slot, const Extended* points, Extended* values,
-                                  std::size_t count) const;
+                                  std::size_t count,
+                                  const std::function<void()>& meanwhile = {}) const;
 
   private:
     enum class StepKind : std::uint8_t;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "engine/platform/extended.h"
 #include "engine/tree/extended_program.h"
@@ -36,10 +37,11 @@ class TKaRepeatedEvaluation {
     // ExtendedProgram::RunAt, and RunAtConcurrently when concurrently); 0 when the form
     // cannot run.
     std::size_t RunAt(std::byte* slot, const Extended* points, Extended* values, std::size_t count,
-                      bool concurrently = false) const {
+                      bool concurrently = false,
+                      const std::function<void()>& meanwhile = {}) const {
         if (!Built_ || !Clean_ || count == 0)
             return 0;
-        return concurrently ? Program_.RunAtConcurrently(slot, points, values, count)
+        return concurrently ? Program_.RunAtConcurrently(slot, points, values, count, meanwhile)
                             : Program_.RunAt(slot, points, values, count);
     }
 

@@ -68,8 +68,7 @@ TEST_F(ParsedFormulaTest, SimpsonGivesTheSameBitsOnAnyNumberOfThreads) {
             EXPECT_EQ(outcomes[0].Text, outcomes[t].Text);
             EXPECT_EQ(outcomes[0].X, outcomes[t].X);
             EXPECT_EQ(outcomes[0].Evaluations, outcomes[t].Evaluations);
-            EXPECT_EQ(std::memcmp(&outcomes[0].Estimate, &outcomes[t].Estimate, ExtendedBytes),
-                      0);
+            EXPECT_EQ(std::memcmp(&outcomes[0].Estimate, &outcomes[t].Estimate, ExtendedBytes), 0);
         }
     }
 }
