@@ -138,10 +138,10 @@ class TCollector {
     enum class AtomKind : std::uint8_t { Variable, Parameter, Function, Base };
     struct Atom {
         AtomKind Kind;
-        std::uint16_t Code = 0;               // Function
+        std::uint16_t Code = 0;                // Function
         const TKaOperatorNode* Leaf = nullptr; // Variable, Parameter
-        Polynomial Argument;                  // Function: its argument; Base: the sum itself
-        std::optional<Polynomial> Derivative; // made when first asked for
+        Polynomial Argument;                   // Function: its argument; Base: the sum itself
+        std::optional<Polynomial> Derivative;  // made when first asked for
     };
 
     static Polynomial Constant(Extended c) {
@@ -402,12 +402,14 @@ class TCollector {
 } // namespace
 
 NodePtr CollectedDerivative(const TKaOperatorNode& root, std::string_view v, std::int32_t order,
-                            TKaVarDepot& depot, int maxTerms, const std::function<void()>& step) {
+                            TKaVarDepot& depot, int maxTerms, std::int64_t maxWork,
+                            const std::function<void()>& step) {
     TCollector collector(v, depot, maxTerms);
     std::optional<Polynomial> p = collector.FromTree(root);
     if (!p)
         return nullptr;
     Polynomial next;
+    std::int64_t work = 0;
     for (std::int32_t k = 0; k < order; ++k) {
         step();
         if (!collector.Derive(*p, next))
@@ -415,6 +417,14 @@ NodePtr CollectedDerivative(const TKaOperatorNode& root, std::string_view v, std
         std::swap(*p, next);
         if (p->empty())
             break;
+        // The terms made so far stand for the work; coefficients that leave the range end
+        // it too (a power's derivatives multiply them by the order).
+        work += static_cast<std::int64_t>(p->size());
+        if (work > maxWork)
+            return nullptr;
+        for (const auto& term : *p)
+            if (!std::isfinite(term.second))
+                return nullptr;
     }
     return collector.ToTree(*p);
 }

@@ -15,9 +15,11 @@ namespace kalmor {
 
 // The order-th derivative of root by v as a tree bound in depot; null when the tree holds what
 // the form does not cover (another type than extended, functions other than exp, ln, sqr,
-// sqrt, sin, cos, arctan, sinh, cosh, exponents that vary) or the result would have more than
-// maxTerms terms. step is called once per order (a progress meter may raise from it).
+// sqrt, sin, cos, arctan, sinh, cosh, exponents that vary), when a derivative would have more
+// than maxTerms terms, the terms of all orders together more than maxWork, or a coefficient
+// would leave the range. step is called once per order (a progress meter may raise from it).
 NodePtr CollectedDerivative(const TKaOperatorNode& root, std::string_view v, std::int32_t order,
-                            TKaVarDepot& depot, int maxTerms, const std::function<void()>& step);
+                            TKaVarDepot& depot, int maxTerms, std::int64_t maxWork,
+                            const std::function<void()>& step);
 
 } // namespace kalmor

@@ -58,8 +58,10 @@ constexpr double MaxLikelyGrowth = 8.0;
 // the rules' trees then grow severalfold with every order while the collected form stays
 // small. Derivatives whose trees stay within it are made the specified ways, as ever.
 constexpr std::int64_t MaxSpecifiedSize = 20000;
-// The terms the collecting form may have before it gives up.
+// The terms the collecting form may have, in one derivative and over all orders (well below a
+// second of work), before it gives up.
 constexpr int MaxCollectedTerms = 20000;
+constexpr std::int64_t MaxCollectedWork = 200000;
 
 // Raised by repeated derivation when an order's tree outgrows MaxSpecifiedSize.
 struct TSizeBoundReached {};
@@ -526,7 +528,7 @@ NodePtr TKaMathDifferencer::DeriveBySpecifiedWays() {
 NodePtr TKaMathDifferencer::DeriveCollected() {
     TKaProgressMeter meter(Progress, static_cast<std::uint64_t>(Order_));
     return CollectedDerivative(*SourceFunction_->Tree(), VarName, Order_, MathFunction->VarDepot(),
-                               MaxCollectedTerms, [&meter] { meter.Step(); });
+                               MaxCollectedTerms, MaxCollectedWork, [&meter] { meter.Step(); });
 }
 
 void TKaMathDifferencer::Execute() {
@@ -544,15 +546,17 @@ void TKaMathDifferencer::Execute() {
             // where that does not apply after the bound, the specified ways without it.
             NodePtr result;
             SizeBound_ = true;
-            bool collect = false;
+            bool bounded = false;
             try {
                 result = DeriveBySpecifiedWays();
             } catch (const TSizeBoundReached&) {
-                collect = true;
+                bounded = true;
             } catch (const ETooMuchInstances&) {
-                collect = true;
+                result = DeriveCollected();
+                if (!result)
+                    throw;
             }
-            if (collect) {
+            if (bounded) {
                 result = DeriveCollected();
                 if (!result) {
                     SizeBound_ = false;

@@ -25,10 +25,16 @@ int Operators(const TKaOperatorNode& node) {
 }
 
 TEST_F(CollectedDerivativeTest, ValuesAreTheRulesDerivatives) {
-    const char* formulas[] = {"sin(x)*exp(x^2)", "x^2*sin(x)*exp(x)", "(x^2+1)/(x-1)",
-                              "arctan(x)/sqrt(1+x^2)", "sqrt(x^2+1)/(x+2)",
-                              "arctan(x)+ln(x+10)-cosh(x/10)", "(x+1)*(x+2)*(x+3)*(x+4)*(x+5)",
-                              "a*x^3-sinh(2*x)/3", "cos(sin(x))", "ln(x)^2"};
+    const char* formulas[] = {"sin(x)*exp(x^2)",
+                              "x^2*sin(x)*exp(x)",
+                              "(x^2+1)/(x-1)",
+                              "arctan(x)/sqrt(1+x^2)",
+                              "sqrt(x^2+1)/(x+2)",
+                              "arctan(x)+ln(x+10)-cosh(x/10)",
+                              "(x+1)*(x+2)*(x+3)*(x+4)*(x+5)",
+                              "a*x^3-sinh(2*x)/3",
+                              "cos(sin(x))",
+                              "ln(x)^2"};
     const MaxNodeCountGuard nodes(4000000); // the rules' fifth derivatives are large
     for (const char* text : formulas) {
         auto source = Parsed(text);
@@ -37,8 +43,8 @@ TEST_F(CollectedDerivativeTest, ValuesAreTheRulesDerivatives) {
             SCOPED_TRACE(std::string(text) + ", order " + std::to_string(order));
             rules = DeriveSubtree(*rules, "x", source->VarDepot());
             TKaMathTreeFunction collected;
-            collected.SetTree(CollectedDerivative(*source->Tree(), "x", order,
-                                                  collected.VarDepot(), 20000, [] {}));
+            collected.SetTree(CollectedDerivative(*source->Tree(), "x", order, collected.VarDepot(),
+                                                  20000, 2000000, [] {}));
             ASSERT_NE(collected.Tree(), nullptr);
             TKaMathTreeFunction expected;
             expected.SetTree(rules->Clone(&expected.VarDepot()));
@@ -81,7 +87,8 @@ TEST_F(CollectedDerivativeTest, TreesOutsideTheFormAreLeft) {
     for (const char* text : {"abs(x)", "x^x", "2^x", "tan(x)", "x!"}) {
         auto source = Parsed(text);
         TKaMathTreeFunction collected;
-        EXPECT_EQ(CollectedDerivative(*source->Tree(), "x", 3, collected.VarDepot(), 20000, [] {}),
+        EXPECT_EQ(CollectedDerivative(*source->Tree(), "x", 3, collected.VarDepot(), 20000, 2000000,
+                                      [] {}),
                   nullptr)
             << text;
     }
