@@ -28,6 +28,7 @@ enum class ExtendedProgram::StepKind : std::uint8_t {
     MulNegatedLeaf,
     MulPopped,
     MulAddLeaves,       // acc = acc * leaf + second
+    AddMulAddLeaves,    // acc = acc + (leaf * second + third)
     AddProductOfLeaves, // acc = acc + leaf * second
     MulSumOfLeaves,     // acc = acc * (leaf + second)
     DivBySumOfLeaves,   // acc = acc / (leaf + second)
@@ -180,6 +181,22 @@ void ExtendedProgram::JoinSteps() {
         Steps_[kept++] = step;
     }
     Steps_.resize(kept);
+    // A sum's operand a·b + c computed beside the held accumulator: held + (a·b + c) is
+    // acc + (a·b + c), as the addition is commutative.
+    kept = 0;
+    const std::size_t joinedCount = Steps_.size();
+    for (std::size_t i = 0; i < joinedCount; ++i) {
+        Step step = Steps_[i];
+        if (step.Kind == StepKind::Hold && i + 3 < joinedCount &&
+            Steps_[i + 1].Kind == StepKind::Load && Steps_[i + 2].Kind == StepKind::MulAddLeaves &&
+            Steps_[i + 3].Kind == StepKind::AddHeld) {
+            step = {StepKind::AddMulAddLeaves, 0, Steps_[i + 1].Leaf, nullptr, Steps_[i + 2].Leaf,
+                    Steps_[i + 2].Second};
+            i += 3;
+        }
+        Steps_[kept++] = step;
+    }
+    Steps_.resize(kept);
 }
 
 void ExtendedProgram::AppendOperand(TKaOperatorNode& child, std::size_t depth, const Fold& fold) {
@@ -288,6 +305,11 @@ bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && Run
             acc = acc * LeafValue(*step) + ReadBlockExtended(step->Second);
             continue;
         }
+        if (kind == StepKind::AddMulAddLeaves) {
+            acc = acc + (LeafValue(*step) * ReadBlockExtended(step->Second) +
+                         ReadBlockExtended(step->Third));
+            continue;
+        }
         if (kind == StepKind::AddProductOfLeaves) {
             acc = acc + LeafValue(*step) * ReadBlockExtended(step->Second);
             continue;
@@ -334,6 +356,7 @@ bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && Run
         }
         switch (kind) {
         case StepKind::MulAddLeaves:
+        case StepKind::AddMulAddLeaves:
         case StepKind::AddProductOfLeaves:
         case StepKind::Load:
         case StepKind::MulLeaf:

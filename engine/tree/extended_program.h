@@ -54,6 +54,7 @@ class ExtendedProgram {
         const std::byte* Leaf = nullptr;   // steps with a leaf operand: its value block
         TKaOperatorNode* Node = nullptr;   // Node: the subtree evaluated node by node
         const std::byte* Second = nullptr; // joined steps: their second leaf
+        const std::byte* Third = nullptr;  // AddMulAddLeaves: its third leaf
     };
 
     static Extended LeafValue(const Step& step);
@@ -65,8 +66,9 @@ class ExtendedProgram {
     // Out of line: the loop that calls it keeps its values in registers.
     [[gnu::noinline]] static Extended RunNode(const Step& step, bool& failed) noexcept;
     // Joins frequent runs of steps into one: a product with a leaf followed by a sum with a
-    // leaf (the step of Horner's scheme), and a product of two leaves added to the
-    // accumulator (the terms of a polynomial).
+    // leaf (the step of Horner's scheme), a product of two leaves added to the accumulator
+    // (the terms of a polynomial), and such a product plus a leaf added to it (the terms of
+    // a sum of linear terms).
     void JoinSteps();
     // Appends the steps that leave node's value in the accumulator; depth counts the values
     // held on the stack meanwhile.

@@ -37,6 +37,8 @@ std::size_t ExtendedProgram::RunAtConcurrently(std::byte* slot, const Extended* 
                     step.Leaf = own;
                 if (step.Second == slot)
                     step.Second = own;
+                if (step.Third == slot)
+                    step.Third = own;
             }
             copy.StackSize_ = StackSize_;
             if (StackSize_ > 0)
