@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -14,6 +15,21 @@ namespace kalmor {
 
 namespace {
 thread_local bool InsideChunk = false;
+// Loops often follow one another at once (a block evaluated while the last is summed): a
+// worker that finished one, and a caller waiting for its workers, look for the next event this
+// long before they sleep, which saves the wake-up (a millisecond and more on a busy machine).
+constexpr std::chrono::milliseconds SpinTime{2};
+
+// Waits a while for done() without sleeping; true when it came.
+template <class Done> bool SpinFor(const Done& done) {
+    const auto until = std::chrono::steady_clock::now() + SpinTime;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
 } // namespace
 
 struct ThreadPool::State {
@@ -25,16 +41,16 @@ struct ThreadPool::State {
     std::vector<std::thread> Workers;
     unsigned Threads = 1;
     unsigned LoopThreads = 1; // the threads of the current loop
-    bool Stopping = false;
+    std::atomic<bool> Stopping{false};
 
-    // The loop running now.
-    std::uint64_t Generation = 0;
+    // The loop running now (changed under Mutex; read without it while spinning).
+    std::atomic<std::uint64_t> Generation{0};
     const std::function<void(std::size_t)>* Body = nullptr;
     std::size_t Chunks = 0;
     std::atomic<std::size_t> Next{0};
     // Workers of the current loop that have not finished it: the loop ends when every one of
     // them has taken its last chunk, so none comes late to the next one.
-    unsigned Pending = 0;
+    std::atomic<unsigned> Pending{0};
     std::exception_ptr Failure;
     std::atomic<bool> Failed{false};
 
@@ -59,8 +75,9 @@ struct ThreadPool::State {
 
     void Work(unsigned number) {
         std::uint64_t seen = 0;
-        std::unique_lock lock(Mutex);
         for (;;) {
+            SpinFor([&] { return Stopping.load() || Generation.load() != seen; });
+            std::unique_lock lock(Mutex);
             Wake[number]->wait(
                 lock, [&] { return Stopping || (Generation != seen && number + 1 < LoopThreads); });
             if (Stopping)
@@ -146,6 +163,7 @@ void ThreadPool::ParallelFor(std::size_t chunks, const std::function<void(std::s
     }
     if (!failure)
         s.RunChunks();
+    SpinFor([&] { return s.Pending.load() == 0; });
     {
         std::unique_lock lock(s.Mutex);
         s.Finished.wait(lock, [&] { return s.Pending == 0; });
