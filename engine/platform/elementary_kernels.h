@@ -1,8 +1,8 @@
 // The elementary kernels of the extended type: sine, cosine, exponential and natural
-// logarithm, at least as accurate as the run-time library's and several times faster. Each
-// returns what the run-time library returns for arguments outside its ranges (infinities,
-// NaN, |x| > 2^20 for sine and cosine, results outside the normal range), so the callers'
-// checks stay the same.
+// logarithm, more accurate than the run-time library's and faster (sine and cosine about
+// twice). Each returns what the run-time library returns for arguments outside its ranges
+// (infinities, NaN, |x| > 2^20 for sine and cosine, results outside the normal range), so the
+// callers' checks stay the same.
 #pragma once
 
 #include "engine/platform/extended.h"
