@@ -22,6 +22,8 @@
 #include "engine/numerics/precise_newton.h"
 #include "engine/numerics/symbolic_derivative.h"
 #include "tests/engine/numeric/precise_battery.h"
+#include "engine/platform/elementary_kernels.h"
+#include "engine/platform/thread_pool.h"
 
 namespace kalmor {
 namespace {
@@ -289,11 +291,60 @@ void RegisterBattery() {
                 ->Unit(us);
 }
 
+// Simpson over [0.05, 1.95] with the given pieces on threads threads (the shared pool), on the
+// elementary kernels or the run-time library's routines.
+void SimpsonOn(benchmark::State& state, const Formula& formula, std::int64_t pieces,
+               unsigned threads, bool library) {
+    ThreadPool& pool = ThreadPool::Shared();
+    const unsigned saved = pool.Threads();
+    pool.SetThreads(threads);
+    SetLibraryElementary(library);
+    ParsedFormula parsed(formula.Text);
+    TKaMathIntgNumFunction intg(&parsed.Function);
+    intg.SharedOther = true;
+    intg.VarName = "x";
+    intg.LowerBound = Lower;
+    intg.UpperBound = Upper;
+    intg.SetIntervalWidth((Upper - Lower) / static_cast<Extended>(pieces));
+    for (auto _ : state) {
+        intg.Evaluate();
+        benchmark::DoNotOptimize(intg.Value);
+    }
+    SetLibraryElementary(false);
+    pool.SetThreads(saved);
+    if (!parsed.Function.ErrorText.empty())
+        state.SkipWithError(parsed.Function.ErrorText.c_str());
+    state.counters["value"] = static_cast<double>(intg.Value);
+}
+
 } // namespace
+
+// The group of the kernels and the threads: Simpson of 10^5 pieces on one thread with the
+// kernels and with the library, and of 10^6 pieces on 1, 2 and 4 threads.
+void RegisterSpeedGroup(const std::vector<Formula>& formulas) {
+    for (const Formula& f : formulas) {
+        if (f.Name != "sinexp" && f.Name != "mixfun" && f.Name != "sqrtfrac")
+            continue;
+        const auto ms = benchmark::kMillisecond;
+        benchmark::RegisterBenchmark(("SimpsonKernels/" + f.Name).c_str(), SimpsonOn, f, Pieces, 1U,
+                                     false)
+            ->Unit(ms);
+        benchmark::RegisterBenchmark(("SimpsonLibrary/" + f.Name).c_str(), SimpsonOn, f, Pieces, 1U,
+                                     true)
+            ->Unit(ms);
+        for (const unsigned threads : {1U, 2U, 4U})
+            benchmark::RegisterBenchmark(
+                ("SimpsonThreads/" + std::to_string(threads) + "/" + f.Name).c_str(), SimpsonOn, f,
+                std::int64_t{1000000}, threads, false)
+                ->Unit(ms)
+                ->UseRealTime();
+    }
+}
 
 void RegisterAll() {
     RegisterBattery();
     static const std::vector<Formula> formulas = ReadBenchFormulas();
+    RegisterSpeedGroup(formulas);
     for (const Formula& f : formulas) {
         const NativeCode native = NativeFormula(f.Name);
         const auto ms = benchmark::kMillisecond;

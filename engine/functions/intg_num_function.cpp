@@ -175,14 +175,9 @@ Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaPro
     return CheckFinite(SimpsonPiece(a, b, fa, fm, fb));
 }
 
-std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended w,
-                                            std::int64_t first, std::int64_t count, Extended& a,
-                                            Extended& fb, Extended& sum, TKaProgressMeter& meter,
-                                            THalving& halving) {
-    Extended ends[ChunkPieces + 1];
-    Extended points[2 * ChunkPieces];
-    Extended values[2 * ChunkPieces];
-    ends[0] = a;
+std::int64_t TKaMathIntgNumFunction::PiecePoints(Extended lower, Extended w, std::int64_t first,
+                                                 std::int64_t count, Extended* ends,
+                                                 Extended* points) {
     std::int64_t ready = 0;
     for (; ready < count; ++ready) {
         const Extended b = PieceEnd(lower, first + ready, w);
@@ -193,9 +188,29 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
         points[2 * ready] = m;
         points[2 * ready + 1] = b;
     }
+    return ready;
+}
+
+std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended w,
+                                            std::int64_t first, std::int64_t count, Extended& a,
+                                            Extended& fb, Extended& sum, TKaProgressMeter& meter,
+                                            THalving& halving) {
+    Extended ends[ChunkPieces + 1];
+    Extended points[2 * ChunkPieces];
+    Extended values[2 * ChunkPieces];
+    ends[0] = a;
+    const std::int64_t ready = PiecePoints(lower, w, first, count, ends, points);
     if (ready == 0)
         return 0;
     ValuesAt(index, points, values, static_cast<std::size_t>(2 * ready), meter);
+    SumPieces(index, w, ends, values, ready, a, fb, sum, meter, halving);
+    return ready;
+}
+
+void TKaMathIntgNumFunction::SumPieces(int index, Extended w, const Extended* ends,
+                                       const Extended* values, std::int64_t ready, Extended& a,
+                                       Extended& fb, Extended& sum, TKaProgressMeter& meter,
+                                       THalving& halving) {
     const Extended startValue = fb;
     for (std::int64_t j = 0; j < ready; ++j) {
         SkipValueAt(meter);
@@ -212,7 +227,6 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
     Skipped_ += static_cast<std::uint64_t>(ready);
     halving.Ends(ends, values, startValue, ready, w);
     a = ends[ready];
-    return ready;
 }
 
 // Where values repeat, a look at the integrand beside the rule's own points names jumps,
@@ -293,8 +307,7 @@ void TKaMathIntgNumFunction::Evaluate() {
                 repeat = ValuesRepeat();
             if (repeat) {
                 const std::int64_t done =
-                    Pieces(index, lower, w, i, std::min(n - i + 1, ChunkPieces), a, fb, sum, meter,
-                           halving);
+                    ConcurrentPieces(index, lower, w, i, n - i + 1, a, fb, sum, meter, halving);
                 if (done > 0) {
                     i += done;
                     continue;
