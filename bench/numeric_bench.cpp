@@ -21,9 +21,9 @@
 #include "engine/numerics/precise_integral.h"
 #include "engine/numerics/precise_newton.h"
 #include "engine/numerics/symbolic_derivative.h"
-#include "tests/engine/numeric/precise_battery.h"
 #include "engine/platform/elementary_kernels.h"
 #include "engine/platform/thread_pool.h"
+#include "tests/engine/numeric/precise_battery.h"
 
 namespace kalmor {
 namespace {
