@@ -54,6 +54,37 @@ inline constexpr std::string_view MsgNoDerivativeTail = ". Ableitung!";
 // Long calculations.
 inline constexpr std::string_view MsgCancelled = "Berechnung abgebrochen";
 
+// Own functions: templates whose {0}, {1}, {2} FillMessage replaces.
+inline constexpr std::string_view MsgDefBuiltinName =
+    "\"{0}\" ist eine eingebaute Funktion und kann nicht neu definiert werden";
+inline constexpr std::string_view MsgDefVariableName =
+    "\"{0}\" ist bereits eine Variable und kann nicht als Funktion definiert werden";
+inline constexpr std::string_view MsgDefBuiltinParameter =
+    "Der Parameter \"{0}\" ist der Name einer eingebauten Funktion";
+inline constexpr std::string_view MsgDefOwnParameter =
+    "Der Parameter \"{0}\" ist der Name einer eigenen Funktion";
+inline constexpr std::string_view MsgDefDoubleParameter =
+    "Der Parameter \"{0}\" kommt in der Definition zweimal vor";
+inline constexpr std::string_view MsgDefEmptyBody = "Der Funktionsterm von \"{0}\" fehlt";
+inline constexpr std::string_view MsgDefBadBody = "Fehler im Funktionsterm von \"{0}\": {1}";
+inline constexpr std::string_view MsgDefRecursive =
+    "Rekursive Definition: \"{0}\" ruft sich selbst auf";
+inline constexpr std::string_view MsgDefMutual =
+    "Rekursive Definition: \"{0}\" und \"{1}\" rufen sich gegenseitig auf";
+inline constexpr std::string_view MsgDefBadHead =
+    "Eine Definition hat die Form Name(Variable; ...) = Term";
+inline constexpr std::string_view MsgDefUnknown = "Die Funktion \"{0}\" ist nicht definiert";
+inline constexpr std::string_view MsgDefInUse =
+    "\"{0}\" wird von \"{1}\" verwendet und kann nicht gelöscht werden";
+inline constexpr std::string_view MsgCallOneArgument =
+    "Die Funktion \"{0}\" erwartet 1 Argument, nicht {2}";
+inline constexpr std::string_view MsgCallArguments =
+    "Die Funktion \"{0}\" erwartet {1} Argumente, nicht {2}";
+inline constexpr std::string_view MsgCallNoBracket =
+    "Die Funktion \"{0}\" braucht ihre Argumente in Klammern";
+inline constexpr std::string_view MsgCallEmptyArgument =
+    "Leeres Argument im Aufruf der Funktion \"{0}\"";
+
 // Numerical methods.
 inline constexpr std::string_view MsgNoRunningVarIndex = "No index for a running variable was set!";
 inline constexpr std::string_view MsgDiffNull = "Ableitung im Newtonverfahren ist Null!";
