@@ -22,9 +22,8 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 // The argument ranges (0-based, end exclusive) of the call whose "(" is at open, split at ";"
 // and "," outside brackets; end receives the position of the closing ")". Nothing is split
 // when the bracket is not closed.
-std::vector<std::pair<std::size_t, std::size_t>> ArgumentRanges(std::string_view source,
-                                                                std::size_t open,
-                                                                std::size_t& end) {
+std::vector<std::pair<std::size_t, std::size_t>>
+ArgumentRanges(std::string_view source, std::size_t open, std::size_t& end) {
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     int depth = 0;
     std::size_t begin = open + 1;

@@ -191,6 +191,18 @@ void TKaDefinitionStore::Remove(std::string_view name) {
     Items_.erase(Items_.begin() + (found - Items_.data()));
 }
 
+void TKaDefinitionStore::Arrange(const std::vector<std::string>& names) {
+    const auto rank = [&names](const TKaDefinition& definition) {
+        const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+            return SameText(name, definition.Name);
+        });
+        return found - names.begin();
+    };
+    std::stable_sort(
+        Items_.begin(), Items_.end(),
+        [&](const TKaDefinition& a, const TKaDefinition& b) { return rank(a) < rank(b); });
+}
+
 std::string TKaDefinitionStore::PrintedDefinition(const TKaDefinition& definition,
                                                   TKaVarDepot& depot) const {
     TKaDefinition head = definition;

@@ -24,6 +24,9 @@ struct TKaDefinition {
 // does not start with such a head. Names and parameters are not checked here.
 std::optional<TKaDefinition> SplitDefinition(std::string_view text);
 
+// Whether text starts with a definition's head (and so is no formula: "=" is none's part).
+inline bool IsDefinitionText(std::string_view text) { return SplitDefinition(text).has_value(); }
+
 // "NAME(VAR; VAR) = TERM" with the stored term: the form files keep.
 std::string DefinitionText(const TKaDefinition& definition);
 
@@ -43,6 +46,8 @@ class TKaDefinitionStore {
     // Removes a definition; refused (EKaDefinitionError) when it is unknown or another uses it.
     void Remove(std::string_view name);
     void Clear() { Items_.clear(); }
+    // Puts the definitions in the order of names (letter case ignored); others follow.
+    void Arrange(const std::vector<std::string>& names);
 
     // "NAME(VAR; VAR) = TERM" with the term as the printer writes it (own functions expanded).
     std::string PrintedDefinition(const TKaDefinition& definition, TKaVarDepot& depot) const;

@@ -18,6 +18,7 @@
 #include "ui/core/history.h"
 #include "ui/core/ini_document.h"
 #include "ui/core/number_edit.h"
+#include "ui/core/settings_definitions.h"
 #include "ui/core/text_encoding.h"
 
 namespace kalmor {
@@ -218,6 +219,8 @@ void ApplySettingsText(const std::string& text, SettingsState state) {
     RestorePlacement(ini, state.Placement);
     if (state.GraphPlacement != nullptr)
         RestorePlacement(ini, *state.GraphPlacement, GraphPlacementSection);
+    if (state.Definitions != nullptr)
+        RestoreDefinitions(ini, *state.Definitions, state.Function.VarDepot());
 }
 
 std::string SettingsText(const std::string& existingText, SettingsState state) {
@@ -246,6 +249,8 @@ std::string SettingsText(const std::string& existingText, SettingsState state) {
     StorePlacement(ini, state.Placement);
     if (state.GraphPlacement != nullptr)
         StorePlacement(ini, *state.GraphPlacement, GraphPlacementSection);
+    if (state.Definitions != nullptr)
+        StoreDefinitions(ini, *state.Definitions);
     return ini.Text();
 }
 

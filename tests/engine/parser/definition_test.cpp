@@ -25,8 +25,8 @@ class DefinitionTest : public testing::NodeCountTest {
         Main.VarDepot().AddVariable("y", dtExtended);
         const Extended hundred = 100.0L;
         Main.VarDepot().AssignVariable("a", &hundred, dtExtended);
-        for (const char* text : {"f(x) = x^2 - 1", "k(x; a) = a*x^2", "g(t) = f(t) + 1",
-                                 "h(u; v; w) = u - v*w"})
+        for (const char* text :
+             {"f(x) = x^2 - 1", "k(x; a) = a*x^2", "g(t) = f(t) + 1", "h(u; v; w) = u - v*w"})
             Store.Define(text, Main.VarDepot());
     }
     void TearDown() override {
@@ -116,8 +116,9 @@ TEST_F(DefinitionTest, RefusalsSayWhyAndChangeNothing) {
         const char* Message;
     };
     const std::vector<Case> cases = {
-        {"a built-in function", "sin(x) = x", "\"sin\" ist eine eingebaute Funktion und kann "
-                                              "nicht neu definiert werden"},
+        {"a built-in function", "sin(x) = x",
+         "\"sin\" ist eine eingebaute Funktion und kann "
+         "nicht neu definiert werden"},
         {"a variable in use", "y(t) = t",
          "\"y\" ist bereits eine Variable und kann nicht als Funktion definiert werden"},
         {"calls itself", "f(x) = f(x) + 1", "Rekursive Definition: \"f\" ruft sich selbst auf"},
@@ -126,8 +127,9 @@ TEST_F(DefinitionTest, RefusalsSayWhyAndChangeNothing) {
         {"a term that does not parse", "p(x) = x+",
          "Fehler im Funktionsterm von \"p\": Listenindex außerhalb des zulässigen Bereichs"},
         {"no term", "p(x) =", "Der Funktionsterm von \"p\" fehlt"},
-        {"a parameter twice", "p(x; x) = x", "Der Parameter \"x\" kommt in der Definition "
-                                             "zweimal vor"},
+        {"a parameter twice", "p(x; x) = x",
+         "Der Parameter \"x\" kommt in der Definition "
+         "zweimal vor"},
         {"a parameter named like a function", "p(sin) = 1",
          "Der Parameter \"sin\" ist der Name einer eingebauten Funktion"},
         {"a wrong call in the term", "p(x) = k(x)",
