@@ -89,8 +89,7 @@ TEST_F(OwnFunctionsTest, CallsAreRefusedAsSyntaxErrorsWithTheirReason) {
     EXPECT_TRUE(calculator->ResultIsError);
     ASSERT_TRUE(calculator->ErrorSelection);
     EXPECT_EQ(*calculator->ErrorSelection, std::make_pair(4, 8));
-    EXPECT_NE(calculator->Receipt.Summary.find("erwartet 2 Argumente, nicht 1"),
-              std::string::npos);
+    EXPECT_NE(calculator->Receipt.Summary.find("erwartet 2 Argumente, nicht 1"), std::string::npos);
 }
 
 // Every mode gives for a formula with calls what it gives for the formula written out.
@@ -161,8 +160,7 @@ class OwnFunctionsSettingsTest : public OwnFunctionsTest {
         WindowPlacement Placement;
         TKaDefinitionStore Store;
         SettingsState Of(bool withDefinitions) {
-            return {Function, Hist, Panel, Placement, nullptr,
-                    withDefinitions ? &Store : nullptr};
+            return {Function, Hist, Panel, Placement, nullptr, withDefinitions ? &Store : nullptr};
         }
     };
 };

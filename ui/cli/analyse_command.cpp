@@ -6,6 +6,7 @@
 
 #include "engine/platform/decimal_separator.h"
 #include "ui/cli/console_calculator.h"
+#include "ui/cli/define_option.h"
 #include "ui/cli/help_text.h"
 #include "ui/cli/interrupt.h"
 #include "ui/core/calculator.h"
@@ -46,7 +47,8 @@ std::optional<AnalysisRange> ReadRange(std::string_view text) {
 
 } // namespace
 
-int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err) {
+int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
+                      const std::vector<std::string>& definitions) {
     AnalysisRange range;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -81,6 +83,8 @@ int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std
     InstallInterruptHandler();
     ClearInterrupt();
     Calculator calculator;
+    if (const std::optional<int> status = ApplyDefinitions(calculator, definitions, err))
+        return *status;
     if (const std::optional<std::string> message = calculator.ApplyCommandLine(rest))
         std::fprintf(err, "%s\n", message->c_str());
     if (calculator.InputEmpty()) {

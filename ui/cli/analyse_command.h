@@ -10,7 +10,8 @@ namespace kalmor {
 // Runs the analysis of the formula in words (the console's switches and an optional
 // "--range A:B"; "--analyse" itself already taken out). Returns the exit status: 0 when
 // it ran, 1 when the formula cannot be read or evaluated anywhere in the interval, 2 for a
-// malformed call.
-int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err);
+// malformed call. The definitions (--define) are made before the formula is read.
+int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
+                      const std::vector<std::string>& definitions = {});
 
 } // namespace kalmor

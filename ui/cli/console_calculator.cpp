@@ -13,6 +13,7 @@
 
 #include "ui/cli/analyse_command.h"
 #include "ui/cli/batch_input.h"
+#include "ui/cli/define_option.h"
 #include "ui/cli/help_text.h"
 #include "ui/cli/interrupt.h"
 #include "ui/cli/line_history.h"
@@ -146,6 +147,9 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
         else
             plainWords.push_back(word);
     }
+    std::vector<std::string> definitions;
+    if (const std::optional<int> status = TakeDefineOptions(plainWords, definitions, err))
+        return *status;
     std::vector<std::string> words;
     std::optional<PlotRequest> plot;
     if (const std::optional<int> status = TakePlotOptions(plainWords, words, plot, err))
@@ -164,7 +168,7 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
         analyse != words.end()) {
         std::vector<std::string> rest(words.begin(), analyse);
         rest.insert(rest.end(), analyse + 1, words.end());
-        return RunAnalyseCommand(rest, out, err);
+        return RunAnalyseCommand(rest, out, err, definitions);
     }
     std::vector<std::string> switchWords;
     bool printCommand = false;
@@ -197,6 +201,8 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
         calculationStopped = calculationStopped || stop;
         return stop;
     };
+    if (const std::optional<int> status = ApplyDefinitions(calculator, definitions, err))
+        return *status;
     const std::optional<std::string> message = calculator.ApplyCommandLine(words);
     if (plot) {
         if (message)

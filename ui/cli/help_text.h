@@ -92,6 +92,13 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
                Namen: Verfahren, Grund, Schritte, Auswertungen, Letzter Schritt,
                Residuum, Hinweis, Intervalle, Fehlerschätzung, Verbesserter Wert,
                Rundungsschranke, Warnung, Stelle, Fehlerort, Neue Variable
+  --define 'NAME(VAR; ...) = TERM'
+               eigene Funktion für jede Formel des Aufrufs, mehrfach möglich, etwa
+               --define 'f(x) = x^2 - 1' --define 'k(x; a) = a*x^2'; eine Eingabezeile
+               dieser Form definiert ebenso (Ausgabe: die Definition). Argumente durch
+               ";" getrennt, "," nur, wo es nicht das Dezimaltrennzeichen ist. Abgewiesen:
+               Namen eingebauter Funktionen und vorhandener Variablen, Rekursion, eine
+               falsche Zahl von Argumenten im Aufruf
   -h, --help   diese Hilfe
   --version    Programmversion
 
