@@ -23,8 +23,9 @@ struct CliOutput {
 // Runs the console with the shell words and input as standard input; standard error is
 // dropped unless errToOut.
 CliOutput RunCli(const std::string& words, const std::string& input = "", bool errToOut = false,
-              const std::string& locale = "C.UTF-8") {
-    const fs::path in = fs::temp_directory_path() / ("kalmor-define-in-" + std::to_string(::getpid()));
+                 const std::string& locale = "C.UTF-8") {
+    const fs::path in =
+        fs::temp_directory_path() / ("kalmor-define-in-" + std::to_string(::getpid()));
     std::ofstream(in, std::ios::binary) << input;
     const std::string command = "LC_ALL=" + locale + " " KALMOR_CLI " " + words +
                                 (errToOut ? " 2>&1" : " 2>/dev/null") + " <" + in.string();
