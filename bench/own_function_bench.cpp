@@ -111,9 +111,9 @@ void RegisterAll() {
             const std::string formula = text;
             benchmark::RegisterBenchmark(("parse/" + name).c_str(),
                                          [formula](benchmark::State& s) { Parse(s, formula); });
-            benchmark::RegisterBenchmark(
-                ("nodes/" + name).c_str(),
-                [formula](benchmark::State& s) { EvaluateNodes(s, formula); });
+            benchmark::RegisterBenchmark(("nodes/" + name).c_str(), [formula](benchmark::State& s) {
+                EvaluateNodes(s, formula);
+            });
             benchmark::RegisterBenchmark(
                 ("repeated/" + name).c_str(),
                 [formula](benchmark::State& s) { EvaluateRepeated(s, formula); });

@@ -245,6 +245,12 @@ std::optional<std::string> Calculator::DefineFromInput(const std::string& formul
     return std::nullopt;
 }
 
+bool Calculator::EqualsStartsDefinition() const {
+    const std::optional<TKaDefinition> head = SplitDefinition(Formula() + "=");
+    return head && head->Body.empty() && FunctionList().FindFunction(head->Name) < 0 &&
+           Definitions_->Find(head->Name) == nullptr;
+}
+
 std::vector<std::string> Calculator::OwnFunctionNames() const {
     std::vector<std::string> names;
     for (int i = 0; i < Definitions_->Count(); ++i)

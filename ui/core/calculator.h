@@ -42,6 +42,9 @@ class Calculator {
     // printer writes it; a refusal raises EKaDefinitionError and changes nothing.
     TKaDefinitionStore& Definitions() { return *Definitions_; }
     std::string Define(std::string_view text);
+    // Whether "=" typed after the input starts a definition rather than calculating: the input
+    // is "NAME(VAR; ...)" with a NAME that is no function yet (such an input is no formula).
+    bool EqualsStartsDefinition() const;
     // The own functions' names in the order of their definition (the function menu).
     std::vector<std::string> OwnFunctionNames() const;
 
