@@ -17,6 +17,7 @@
 #include "engine/values/var_depot.h"
 #include "ui/core/calculator.h"
 #include "ui/core/curve_session.h"
+#include "ui/core/function_grid.h"
 #include "ui/core/graph_source.h"
 #include "ui/core/history.h"
 #include "ui/core/settings_file.h"
@@ -149,6 +150,21 @@ TEST_F(OwnFunctionsTest, GraphAnalysisAndTableOfACallAreThoseOfTheWrittenOutForm
     EXPECT_EQ(reports[0], reports[1]);
     EXPECT_NE(reports[0].find("Polstelle"), std::string::npos) << reports[0];
     EXPECT_EQ(graphs[0], graphs[1]);
+}
+
+TEST_F(OwnFunctionsTest, TheDialogsRowsRenameInPlaceAndApplyOnlyOnOk) {
+    const std::unique_ptr<Calculator> calculator = Defined();
+    FunctionGrid grid(calculator->Definitions(), calculator->MainFunction().VarDepot());
+    EXPECT_EQ(grid.Edit(0, "h(x) = x"),
+              "\"f\" wird von \"g\" verwendet und kann nicht gelöscht werden");
+    EXPECT_EQ(grid.Edit(1, "m(x; b) = b - x"), std::nullopt);
+    EXPECT_EQ(grid.Edit(3, "n(x) = -x"), std::nullopt);
+    EXPECT_EQ(grid.Remove(0), "\"f\" wird von \"g\" verwendet und kann nicht gelöscht werden");
+    EXPECT_EQ(grid.Rows(), (std::vector<std::string>{"f(x) = x^2 - 1", "m(x; b) = b - x",
+                                                     "g(t) = f(t) + 1", "n(x) = -x"}));
+    EXPECT_EQ(calculator->OwnFunctionNames(), (std::vector<std::string>{"f", "k", "g"}));
+    grid.ApplyTo(calculator->Definitions());
+    EXPECT_EQ(calculator->OwnFunctionNames(), (std::vector<std::string>{"f", "m", "g", "n"}));
 }
 
 class OwnFunctionsSettingsTest : public OwnFunctionsTest {

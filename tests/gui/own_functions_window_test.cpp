@@ -76,8 +76,8 @@ TEST_F(OwnFunctionsWindowTest, DefinitionsCallsAndRefusalsTypedIntoTheInput) {
             Paste(QString::fromUtf8(c.Input));
         EXPECT_EQ(Result(), QString::fromUtf8(c.Result));
     }
-    EXPECT_EQ(Definitions(), (QStringList{QStringLiteral("f(x) = x^2 - 1"),
-                                          QStringLiteral("k(x; a) = a*x^2")}));
+    EXPECT_EQ(Definitions(),
+              (QStringList{QStringLiteral("f(x) = x^2 - 1"), QStringLiteral("k(x; a) = a*x^2")}));
 }
 
 TEST_F(OwnFunctionsWindowTest, TheFunctionMenuListsOwnFunctionsAfterTheBuiltInOnes) {
@@ -126,8 +126,8 @@ TEST_F(OwnFunctionsWindowTest, TheVariableDialogEditsAndDeletesFunctions) {
     dialog.findChild<QPushButton*>(QStringLiteral("DeleteFunctionBtn"))->click();
     QTest::qWait(50);
     EXPECT_EQ(Watchdog.TakeMessages(),
-              QStringList{QStringLiteral(
-                  "\"f\" wird von \"g\" verwendet und kann nicht gelöscht werden")});
+              QStringList{
+                  QStringLiteral("\"f\" wird von \"g\" verwendet und kann nicht gelöscht werden")});
     EXPECT_EQ(list->count(), 2);
 
     edit(list->item(0), QStringLiteral("f(x) = 2*x"));

@@ -103,6 +103,10 @@ void Run(const QString& directory) {
     form.findChild<QRadioButton*>(QStringLiteral("SimpleCalcBtn"))->setChecked(true);
     form.ScientificBtnClick();
 
+    // Own functions follow the built-in ones in the menu and fill the dialog's lower part.
+    Calculate(form, QStringLiteral("f(x) = x^2 - 1"));
+    Calculate(form, QStringLiteral("k(x; a) = a*x^2 + f(x)"));
+    shooter.Save(&form, "11-definition");
     form.OpenPopup(form.FuncPopupMenu(), form.mapToGlobal(QPoint(0, form.height())));
     shooter.Save(form.FuncPopupMenu(), "12-function-menu");
     form.FuncPopupMenu()->close();
@@ -136,7 +140,7 @@ void Run(const QString& directory) {
     form.Core().MainFunction().DeclareVariable("Zinssatz_Jahr");
 
     {
-        TVarValuesDlg dialog(form.Core().MainFunction(), &form);
+        TVarValuesDlg dialog(form.Core().MainFunction(), &form, &form.Core().Definitions());
         dialog.show();
         shooter.Save(&dialog, "14-variable-values");
     }
