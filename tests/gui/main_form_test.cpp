@@ -56,8 +56,9 @@ TEST_F(MainFormTest, StartsInOneLineHeightWithThePanelHidden) {
     EXPECT_TRUE(Find<QRadioButton>("SimpleCalcBtn")->isChecked());
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kalmor Calculator"));
     // Pi and e come from the missing settings file and show in the input box's hint.
-    EXPECT_TRUE(Input()->toolTip().startsWith(QStringLiteral("e=2.71828")));
-    EXPECT_TRUE(Input()->toolTip().contains(QStringLiteral("\nPi=3.14159")));
+    EXPECT_TRUE(Input()->toolTip().startsWith(QStringLiteral("e=2,71828")))
+        << "the locale's decimal separator";
+    EXPECT_TRUE(Input()->toolTip().contains(QStringLiteral("\nPi=3,14159")));
 }
 
 TEST_F(MainFormTest, LayoutFollowsTheHeight) {
@@ -236,8 +237,11 @@ TEST_F(MainFormTest, RaisingModeShowsAnErrorBoxAndKeepsTheResult) {
     Find<QLineEdit>("DeltaEdit")->setText(QStringLiteral("abc"));
     const int history = Form->Core().Hist.Count();
     Find<QPushButton>("CalcButton")->click();
+    // The conversion's message, with the hint the edit gives on leaving it: one message.
     EXPECT_EQ(Watchdog.TakeMessages(),
-              QStringList{QStringLiteral("'abc' ist kein gültiger Gleitkommawert")});
+              QStringList{QStringLiteral("'abc' ist kein gültiger Gleitkommawert\n"
+                                         "Hier muß eine reelle Zahl eingegeben werden!")});
+    EXPECT_EQ(Form->focusWidget(), Find<QLineEdit>("DeltaEdit")) << "the focus is in the edit";
     EXPECT_EQ(Result(), QStringLiteral("2"));
     EXPECT_EQ(Form->Core().Hist.Count(), history);
     // The window stays usable.
@@ -255,7 +259,9 @@ TEST_F(MainFormTest, NumberEditsAreCheckedOnLeaving) {
         const char* why;
     };
     const Case cases[] = {
-        {"StartEdit", "abc", "Hier muß eine reelle Zahl eingegeben werden!", "not a number"},
+        {"StartEdit", "abc",
+         "'abc' ist kein gültiger Gleitkommawert\nHier muß eine reelle Zahl eingegeben werden!",
+         "not a number: the same message as at the calculation"},
         {"IntgNumIntvEdit", "0", "Der Wert muß größer 0 sein!", "width must be above 0"},
         {"DeltaEdit", "-1", "Der Wert muß größer 0 sein!", "delta must be above 0"},
         {"StartEdit", "-1", nullptr, "a start value may be negative"},
@@ -492,7 +498,10 @@ TEST_F(MainFormTest, MenuKeysOpenTheirMenus) {
         QApplication::processEvents();
         QMenu* menu = c.menu(*Form);
         EXPECT_TRUE(menu->isVisible()) << c.why;
-        EXPECT_EQ(menu->pos().x(), Form->frameGeometry().left()) << c.why;
+        const QRect caret = Input()->cursorRect();
+        EXPECT_EQ(menu->pos(),
+                  Input()->viewport()->mapToGlobal(QPoint(caret.left(), caret.bottom() + 2)))
+            << c.why << ": below the caret";
         menu->close();
         EXPECT_EQ(Input()->toPlainText(), QStringLiteral("1+2")) << c.why;
     }

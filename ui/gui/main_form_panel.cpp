@@ -230,6 +230,12 @@ void TMainForm::CreateScientificPanel() {
     NumberEdits_ = {StartEdit_,       DeltaEdit_,     DiffNumXValueEdit_,
                     IntgNumFromEdit_, IntgNumToEdit_, IntgNumIntvEdit_};
     VarEdits_ = {IterVarEdit_, DiffVarEdit_, DiffNumVarEdit_, IntgNumVarEdit_};
+    // A bad entry shows at once: the edit turns red and its tooltip says why.
+    for (const std::vector<QLineEdit*>* list : {&NumberEdits_, &VarEdits_})
+        for (QLineEdit* edit : *list) {
+            edit->setProperty("Hint", edit->toolTip());
+            connect(edit, &QLineEdit::textChanged, this, [this, edit] { MarkEdit(edit); });
+        }
     PanelWidth_ = FitPanelRows(ScientificPanel_, DesignWidth);
 }
 
@@ -240,21 +246,66 @@ void TMainForm::ScientificBtnClick() {
     SetScientificPanel(Core_->ScientificPanelVisible);
 }
 
+std::optional<std::string> TMainForm::EditWarning(QLineEdit* edit) const {
+    const auto number = std::find(NumberEdits_.begin(), NumberEdits_.end(), edit);
+    if (number != NumberEdits_.end())
+        return CheckNumberEdit(static_cast<NumberEdit>(number - NumberEdits_.begin()),
+                               S(edit->text()));
+    return CheckVariableEdit(S(edit->text()));
+}
+
+void TMainForm::MarkEdit(QLineEdit* edit) {
+    const std::optional<std::string> warning = EditWarning(edit);
+    const QString hint = edit->property("Hint").toString();
+    edit->setStyleSheet(warning ? QStringLiteral("QLineEdit { background: #ffe4e4; }") : QString());
+    edit->setToolTip(
+        warning ? (hint.isEmpty() ? Q(*warning) : hint + QLatin1Char('\n') + Q(*warning)) : hint);
+}
+
+bool TMainForm::ModeNumbersValid() {
+    // The edits each mode reads as numbers, in the order it reads them.
+    std::vector<QLineEdit*> edits;
+    switch (Core_->Mode) {
+    case CalcMode::Iteration:
+        edits = {DeltaEdit_, StartEdit_};
+        break;
+    case CalcMode::DiffNum:
+        edits = {DiffNumXValueEdit_};
+        break;
+    case CalcMode::IntgNum:
+        edits = {IntgNumFromEdit_, IntgNumToEdit_, IntgNumIntvEdit_};
+        break;
+    case CalcMode::Simple:
+    case CalcMode::Simplify:
+    case CalcMode::Diff:
+    case CalcMode::Intg:
+        break;
+    }
+    for (QLineEdit* edit : edits) {
+        try {
+            ReadNumberEdit(S(edit->text()));
+        } catch (const EConvertError&) {
+            // The message of the check on leaving the edit; a value out of range is left to
+            // the mode, whose own message names it.
+            ShowEditWarning(edit, *EditWarning(edit));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TMainForm::ShowEditWarning(QLineEdit* edit, const std::string& warning) {
+    InExitCheck_ = true;
+    ShowMessageBox(this, QMessageBox::Warning, Q(warning));
+    edit->setFocus(Qt::OtherFocusReason);
+    InExitCheck_ = false;
+}
+
 void TMainForm::StartEditExit(QLineEdit* edit) {
     if (InExitCheck_)
         return;
-    const auto number = std::find(NumberEdits_.begin(), NumberEdits_.end(), edit);
-    const std::optional<std::string> warning =
-        number != NumberEdits_.end()
-            ? CheckNumberEdit(static_cast<NumberEdit>(number - NumberEdits_.begin()),
-                              S(edit->text()))
-            : CheckVariableEdit(S(edit->text()));
-    if (!warning)
-        return;
-    InExitCheck_ = true;
-    ShowMessageBox(this, QMessageBox::Warning, Q(*warning));
-    edit->setFocus(Qt::OtherFocusReason);
-    InExitCheck_ = false;
+    if (const std::optional<std::string> warning = EditWarning(edit))
+        ShowEditWarning(edit, *warning);
 }
 
 void TMainForm::WriteInputs() {
