@@ -30,7 +30,8 @@ std::optional<Extended> ReadBound(std::string text) {
     }
 }
 
-// "A:B" as an interval.
+} // namespace
+
 std::optional<AnalysisRange> ReadRange(std::string_view text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos)
@@ -44,8 +45,6 @@ std::optional<AnalysisRange> ReadRange(std::string_view text) {
     range.To = std::max(*from, *to);
     return range;
 }
-
-} // namespace
 
 int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
                       const std::vector<std::string>& definitions) {

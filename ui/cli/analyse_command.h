@@ -2,10 +2,17 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ui/core/curve_analysis.h"
+
 namespace kalmor {
+
+// "A:B" (bounds in the system's number format or with ".") as an interval, ends in order.
+std::optional<AnalysisRange> ReadRange(std::string_view text);
 
 // Runs the analysis of the formula in words (the console's switches and an optional
 // "--range A:B"; "--analyse" itself already taken out). Returns the exit status: 0 when

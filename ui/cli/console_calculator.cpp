@@ -16,6 +16,7 @@
 #include "ui/cli/define_option.h"
 #include "ui/cli/help_text.h"
 #include "ui/cli/interrupt.h"
+#include "ui/cli/intersect_command.h"
 #include "ui/cli/line_history.h"
 #include "ui/cli/plot_command.h"
 #include "ui/cli/receipt_output.h"
@@ -163,6 +164,12 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
             std::fprintf(out, CliVersionFormat, CliProgramName.data(), KALMOR_VERSION);
             return CliAllResults;
         }
+    }
+    if (const auto intersect = std::find(words.begin(), words.end(), "--intersect");
+        intersect != words.end()) {
+        std::vector<std::string> rest(words.begin(), intersect);
+        rest.insert(rest.end(), intersect + 1, words.end());
+        return RunIntersectCommand(rest, out, err, definitions);
     }
     if (const auto analyse = std::find(words.begin(), words.end(), "--analyse");
         analyse != words.end()) {

@@ -12,6 +12,8 @@ inline constexpr const char* CliVersionFormat = "%s (Kalmor Calculator) %s\n";
 inline constexpr const char* CliUnknownOptionFormat =
     "%s: unbekannte Option \"%s\"\nHilfe: %s --help\n";
 inline constexpr const char* CliBadRangeFormat = "%s: ungültiges Intervall \"%s\" (erwartet A:B)\n";
+inline constexpr const char* CliIntersectFormulasFormat =
+    "%s: --intersect braucht zwei oder mehr Formeln, durch \";\" getrennt\nHilfe: %s --help\n";
 inline constexpr const char* CliAnalyseNoFormulaFormat =
     "%s: --analyse ohne Formel\nHilfe: %s --help\n";
 inline constexpr const char* CliWriteFailedFormat = "%s: Ausgabe fehlgeschlagen: %s\n";
@@ -78,6 +80,10 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
                Polstellen, Extrem- und Wendepunkte, Verhalten am Rand, Wertetabelle;
                eine Angabe je Zeile, numerisch gefundene Werte mit "≈"
   --range A:B  Intervall der Kurvendiskussion (Standard -10:10)
+  --intersect  Schnittpunkte der Formeln, durch ";" außerhalb von Klammern getrennt
+               ('x^2; x+2'), je Paar im Intervall von --range (Standard -10:10); eine
+               Zeile "Schnittpunkt: x = -1, y = 1" je Punkt, numerisch gefundene mit "≈",
+               den Schritten und der Differenz der beiden Formeln dort
   --command    die Befehlszeile der übrigen Wörter kanonisch ausgeben, nicht rechnen
   --plot DATEI  schreibt den Graphen der Formel als SVG (als PNG, wenn DATEI auf .png
                endet) und gibt bei Erfolg nichts aus; mit \D oder \I auch den Graphen

@@ -1,0 +1,67 @@
+// kalmor-cli --intersect: where the curves of several formulas meet, one point a line.
+#include "ui/cli/intersect_command.h"
+
+#include <optional>
+#include <string_view>
+
+#include "ui/cli/analyse_command.h"
+#include "ui/cli/console_calculator.h"
+#include "ui/cli/define_option.h"
+#include "ui/cli/help_text.h"
+#include "ui/core/calculator.h"
+#include "ui/core/command_line.h"
+#include "ui/core/curve_intersections.h"
+
+namespace kalmor {
+
+int RunIntersectCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
+                        const std::vector<std::string>& definitions) {
+    AnalysisRange range;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        std::optional<std::string_view> value;
+        if (word == "--range")
+            value = i + 1 < words.size() ? std::string_view(words[++i]) : std::string_view();
+        else if (word.starts_with("--range="))
+            value = std::string_view(word).substr(8);
+        if (!value) {
+            rest.push_back(word);
+            continue;
+        }
+        const std::optional<AnalysisRange> read = ReadRange(*value);
+        if (!read) {
+            std::fprintf(err, CliBadRangeFormat, CliProgramName.data(),
+                         std::string(*value).c_str());
+            return CliUsageError;
+        }
+        range = *read;
+    }
+    const TKaMathCommandLine line(rest);
+    if (ReportSwitchProblems(line, err))
+        return CliUsageError;
+    Calculator calculator;
+    if (const std::optional<int> status = ApplyDefinitions(calculator, definitions, err))
+        return *status;
+    if (const std::optional<std::string> message = calculator.ApplyCommandLine(rest))
+        std::fprintf(err, "%s\n", message->c_str());
+    const std::vector<std::string> formulas = SplitFormulas(calculator.InputText());
+    if (formulas.size() < 2) {
+        std::fprintf(err, CliIntersectFormulasFormat, CliProgramName.data(),
+                     CliProgramName.data());
+        return CliUsageError;
+    }
+    const IntersectionSearch search =
+        FindIntersections(calculator, formulas, line.VarName, range);
+    if (!search.Error.empty()) {
+        std::fprintf(err, "%s\n", search.Error.c_str());
+        return CliSomeError;
+    }
+    for (const std::string& text : IntersectionLines(search, formulas.size(), line.VarName)) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fputc('\n', out);
+    }
+    return CliAllResults;
+}
+
+} // namespace kalmor
