@@ -6,10 +6,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,12 +74,15 @@ TEST(IntersectCliTest, PairsMeetWhereTheyShould) {
     const std::vector<Case> cases = {
         {"a parabola and a line, whole numbers", "'x^2; x+2'", {{-1, 1, true}, {2, 4, true}}},
         {"irrational points are found numerically", "'x^2; 2'", {{-r2, 2, false}, {r2, 2, false}}},
-        {"sine and cosine within the range", "--range 0:7 'sin(x); cos(x)'",
+        {"sine and cosine within the range",
+         "--range 0:7 'sin(x); cos(x)'",
          {{pi / 4, r2 / 2, false}, {5 * pi / 4, -r2 / 2, false}}},
         {"a touching line is one point", "'x^2; 2*x-1'", {{1, 1, false}}},
         {"parallel lines never meet", "'x; x+1'", {}},
         {"a pole is no intersection", "'1/x; 0*x'", {}},
-        {"own functions", "--define 'f(x)=x^3' 'f(x); x'", {{-1, -1, true}, {0, 0, true}, {1, 1, true}}},
+        {"own functions",
+         "--define 'f(x)=x^3' 'f(x); x'",
+         {{-1, -1, true}, {0, 0, true}, {1, 1, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
@@ -119,6 +122,16 @@ TEST(IntersectCliTest, PlotDrawsEachFormulaAsItsOwnSeries) {
          at = svg.find("class=\"series\"", at + 1))
         ++series;
     EXPECT_EQ(series, 3u);
+    fs::remove(file);
+
+    // The points where the curves meet are marks of their own.
+    ASSERT_EQ(RunCli("--plot " + file.string() + " 'x^2; x+2; 4'").Status, 0);
+    std::ifstream again(file);
+    const std::string marks{std::istreambuf_iterator<char>(again), {}};
+    for (const char* point :
+         {"data-x=\"-1\" data-y=\"1\"", "data-x=\"2\" data-y=\"4\"", "data-x=\"-2\" data-y=\"4\""})
+        EXPECT_NE(marks.find(std::string("data-kind=\"Schnittpunkt\" ") + point), std::string::npos)
+            << point;
     fs::remove(file);
 }
 

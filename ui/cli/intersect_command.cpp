@@ -47,12 +47,10 @@ int RunIntersectCommand(const std::vector<std::string>& words, std::FILE* out, s
         std::fprintf(err, "%s\n", message->c_str());
     const std::vector<std::string> formulas = SplitFormulas(calculator.InputText());
     if (formulas.size() < 2) {
-        std::fprintf(err, CliIntersectFormulasFormat, CliProgramName.data(),
-                     CliProgramName.data());
+        std::fprintf(err, CliIntersectFormulasFormat, CliProgramName.data(), CliProgramName.data());
         return CliUsageError;
     }
-    const IntersectionSearch search =
-        FindIntersections(calculator, formulas, line.VarName, range);
+    const IntersectionSearch search = FindIntersections(calculator, formulas, line.VarName, range);
     if (!search.Error.empty()) {
         std::fprintf(err, "%s\n", search.Error.c_str());
         return CliSomeError;

@@ -202,7 +202,13 @@ int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, 
         view.YMin = lo;
         view.YMax = hi;
     }
-    const GraphScene scene = MakeGraphScene(plots, view);
+    GraphScene scene = MakeGraphScene(plots, view);
+    if (formulas.size() > 1 && scene.Message.empty()) {
+        const IntersectionSearch meet = FindIntersections(
+            calculator, formulas, sources.front().Variable, {view.XMin, view.XMax});
+        for (const CurveIntersection& p : meet.Points)
+            scene.ExtraMarks.push_back({GraphMarkKind::Intersection, p.X, p.Y});
+    }
     if (!scene.Message.empty()) {
         std::fprintf(err, "%s\n", scene.Message.c_str());
         return CliSomeError;

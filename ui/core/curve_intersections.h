@@ -29,7 +29,7 @@ std::vector<std::string> SplitFormulas(std::string_view text);
 
 struct IntersectionSearch {
     std::vector<CurveIntersection> Points; // by pair, then ascending in x
-    std::string Error; // the parser's text for a formula that cannot be read
+    std::string Error;                     // the parser's text for a formula that cannot be read
 };
 
 // The intersections of every pair of formulas in variable over range, read with the

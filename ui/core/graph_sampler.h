@@ -86,7 +86,16 @@ struct GraphGap {
 };
 
 // Hole: a removable gap at its limit, only among the marks of a curve analysis.
-enum class GraphMarkKind : std::uint8_t { Root, DoubleRoot, Maximum, Minimum, Inflection, Hole };
+// Intersection: where two curves of one graph meet (given from outside, never sampled).
+enum class GraphMarkKind : std::uint8_t {
+    Root,
+    DoubleRoot,
+    Maximum,
+    Minimum,
+    Inflection,
+    Hole,
+    Intersection
+};
 struct GraphMark {
     GraphMarkKind Kind;
     Extended X;

@@ -40,6 +40,8 @@ QColor KindColor(GraphMarkKind kind) {
         return QColor(0x80, 0x40, 0xb0);
     case GraphMarkKind::Hole:
         return QColor(0x60, 0x60, 0x60);
+    case GraphMarkKind::Intersection:
+        return QColor(0xe0, 0x80, 0x00);
     }
     return Qt::black;
 }
@@ -111,6 +113,7 @@ void DrawGraphMarkShape(QPainter& painter, QPointF at, GraphMarkKind kind, doubl
     case GraphMarkKind::Root:
     case GraphMarkKind::DoubleRoot:
     case GraphMarkKind::Hole:
+    case GraphMarkKind::Intersection:
         painter.drawEllipse(at, r, r);
         break;
     }
