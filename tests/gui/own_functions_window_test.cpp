@@ -16,6 +16,8 @@
 #include "tests/gui/main_form_fixture.h"
 #include "ui/core/calculator.h"
 #include "ui/gui/column_menu.h"
+#include "ui/gui/graph_view.h"
+#include "ui/gui/graph_window.h"
 #include "ui/gui/var_values_dlg.h"
 
 namespace kalmor {
@@ -181,6 +183,29 @@ TEST_F(OwnFunctionsWindowTest, DefinitionsAreKeptInTheSettingsFile) {
     EXPECT_EQ(Definitions(), QStringList{QStringLiteral("k(x; a) = a*x^2")});
     Calculate(QStringLiteral("k(2; 3)"));
     EXPECT_EQ(Result(), QStringLiteral("12"));
+}
+
+TEST_F(OwnFunctionsWindowTest, TheGraphDrawsSeveralFormulasAndMarksWhereTheyMeet) {
+    Calculate(QStringLiteral("f(x) = x^2"));
+    Input()->setPlainText(QStringLiteral("f(x); x+2; 4"));
+    QTest::keyClick(Input(), Qt::Key_G, Qt::ControlModifier);
+    QApplication::processEvents();
+    GraphWindow* window = Form->Graph();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const GraphScene& scene = window->View().Scene();
+    ASSERT_EQ(scene.Series.size(), 3u);
+    EXPECT_EQ(scene.Series[0].Label, "Formel: x^2");
+    EXPECT_EQ(scene.Series[2].Label, "Formel: 4");
+    EXPECT_NE(scene.Series[1].Color, scene.Series[2].Color);
+    std::vector<std::pair<double, double>> points;
+    for (const GraphMark& mark : scene.ExtraMarks) {
+        EXPECT_EQ(mark.Kind, GraphMarkKind::Intersection);
+        points.emplace_back(static_cast<double>(mark.X), static_cast<double>(mark.Y));
+    }
+    EXPECT_EQ(points,
+              (std::vector<std::pair<double, double>>{{-1, 1}, {2, 4}, {-2, 4}, {2, 4}, {2, 4}}));
+    EXPECT_EQ(Input()->toPlainText(), QStringLiteral("f(x); x+2; 4")) << "the input stays";
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 #include "ui/cli/help_text.h"
 #include "ui/core/atomic_file.h"
 #include "ui/core/calculator.h"
-#include "ui/core/curve_intersections.h"
 #include "ui/core/graph_scene.h"
 #include "ui/core/graph_source.h"
 #include "ui/core/graph_svg.h"
@@ -167,20 +166,13 @@ std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
 int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, std::FILE* err) {
     if (calculator.InputEmpty())
         return Usage(err, request.File.empty() ? "--table" : "--plot", CliFormulaMissingReason);
-    // Several formulas separated by ";" outside brackets: a curve (and series) each.
-    std::vector<GraphSource> sources;
-    const std::vector<std::string> formulas = SplitFormulas(calculator.InputText());
-    for (std::size_t i = 0; i < std::max<std::size_t>(formulas.size(), 1); ++i) {
-        if (formulas.size() > 1)
-            calculator.SetInputText(formulas[i]);
-        GraphSource& source = sources.emplace_back(GraphSourceOf(calculator));
-        if (!source.Error.empty() || source.Functions.empty()) {
-            std::fprintf(err, "%s\n", source.Error.c_str());
-            return CliSomeError;
-        }
+    GraphSource source = GraphSourceOf(calculator);
+    if (!source.Error.empty() || source.Functions.empty()) {
+        std::fprintf(err, "%s\n", source.Error.c_str());
+        return CliSomeError;
     }
     if (request.TableStep) {
-        const int status = WriteTable(*sources.front().Functions.front(), request, out, err);
+        const int status = WriteTable(*source.Functions.front(), request, out, err);
         if (status != CliAllResults || request.File.empty())
             return status;
     }
@@ -191,9 +183,8 @@ int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, 
                        request.Width,
                        request.Height};
     std::vector<GraphPlot> plots;
-    for (const GraphSource& source : sources)
-        for (std::size_t i = 0; i < source.Functions.size(); ++i)
-            plots.push_back({source.Functions[i].get(), source.Labels[i]});
+    for (std::size_t i = 0; i < source.Functions.size(); ++i)
+        plots.push_back({source.Functions[i].get(), source.Labels[i]});
     if (request.YMin) {
         view.YMin = *request.YMin;
         view.YMax = *request.YMax;
@@ -203,12 +194,8 @@ int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, 
         view.YMax = hi;
     }
     GraphScene scene = MakeGraphScene(plots, view);
-    if (formulas.size() > 1 && scene.Message.empty()) {
-        const IntersectionSearch meet = FindIntersections(
-            calculator, formulas, sources.front().Variable, {view.XMin, view.XMax});
-        for (const CurveIntersection& p : meet.Points)
-            scene.ExtraMarks.push_back({GraphMarkKind::Intersection, p.X, p.Y});
-    }
+    if (scene.Message.empty())
+        scene.ExtraMarks = IntersectionMarks(calculator, source, view.XMin, view.XMax);
     if (!scene.Message.empty()) {
         std::fprintf(err, "%s\n", scene.Message.c_str());
         return CliSomeError;
