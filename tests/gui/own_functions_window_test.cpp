@@ -199,10 +199,8 @@ TEST_F(OwnFunctionsWindowTest, TheGraphDrawsSeveralFormulasAndMarksWhereTheyMeet
     EXPECT_EQ(scene.Series[2].Label, "Formel: 4");
     EXPECT_NE(scene.Series[1].Color, scene.Series[2].Color);
     std::vector<std::pair<double, double>> points;
-    for (const GraphMark& mark : scene.ExtraMarks) {
-        EXPECT_EQ(mark.Kind, GraphMarkKind::Intersection);
-        points.emplace_back(static_cast<double>(mark.X), static_cast<double>(mark.Y));
-    }
+    for (const GraphDataPoint& p : scene.Intersections)
+        points.emplace_back(static_cast<double>(p.X), static_cast<double>(p.Y));
     EXPECT_EQ(points,
               (std::vector<std::pair<double, double>>{{-1, 1}, {2, 4}, {-2, 4}, {2, 4}, {2, 4}}));
     EXPECT_EQ(Input()->toPlainText(), QStringLiteral("f(x); x+2; 4")) << "the input stays";

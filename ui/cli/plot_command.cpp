@@ -195,7 +195,7 @@ int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, 
     }
     GraphScene scene = MakeGraphScene(plots, view);
     if (scene.Message.empty())
-        scene.ExtraMarks = IntersectionMarks(calculator, source, view.XMin, view.XMax);
+        scene.Intersections = IntersectionPoints(calculator, source, view.XMin, view.XMax);
     if (!scene.Message.empty()) {
         std::fprintf(err, "%s\n", scene.Message.c_str());
         return CliSomeError;

@@ -746,8 +746,6 @@ std::string_view GraphMarkName(GraphMarkKind kind) {
         return "Wendepunkt";
     case GraphMarkKind::Hole:
         return "hebbare Lücke";
-    case GraphMarkKind::Intersection:
-        return "Schnittpunkt";
     }
     return {};
 }

@@ -86,16 +86,7 @@ struct GraphGap {
 };
 
 // Hole: a removable gap at its limit, only among the marks of a curve analysis.
-// Intersection: where two curves of one graph meet (given from outside, never sampled).
-enum class GraphMarkKind : std::uint8_t {
-    Root,
-    DoubleRoot,
-    Maximum,
-    Minimum,
-    Inflection,
-    Hole,
-    Intersection
-};
+enum class GraphMarkKind : std::uint8_t { Root, DoubleRoot, Maximum, Minimum, Inflection, Hole };
 struct GraphMark {
     GraphMarkKind Kind;
     Extended X;

@@ -90,9 +90,9 @@ GraphSource GraphSourceOf(Calculator& calculator) {
     return OneSource(calculator, true);
 }
 
-std::vector<GraphMark> IntersectionMarks(Calculator& calculator, const GraphSource& source,
-                                         Extended from, Extended to) {
-    std::vector<GraphMark> marks;
+std::vector<GraphDataPoint> IntersectionPoints(Calculator& calculator, const GraphSource& source,
+                                               Extended from, Extended to) {
+    std::vector<GraphDataPoint> marks;
     if (source.Formulas.size() < 2 || !source.Error.empty())
         return marks;
     const std::vector<std::string> lines = calculator.InputLines;
@@ -100,7 +100,7 @@ std::vector<GraphMark> IntersectionMarks(Calculator& calculator, const GraphSour
         FindIntersections(calculator, source.Formulas, source.Variable, {from, to});
     calculator.InputLines = lines;
     for (const CurveIntersection& p : meet.Points)
-        marks.push_back({GraphMarkKind::Intersection, p.X, p.Y});
+        marks.push_back({p.X, p.Y});
     return marks;
 }
 

@@ -8,7 +8,7 @@
 
 #include "engine/platform/extended.h"
 #include "ui/core/graph_function.h"
-#include "ui/core/graph_sampler.h"
+#include "ui/core/graph_scene.h"
 
 namespace kalmor {
 
@@ -38,8 +38,8 @@ struct GraphSource {
 // Several formulas separated by ";" outside brackets give a curve each.
 GraphSource GraphSourceOf(Calculator& calculator);
 
-// The marks where the curves of the source's formulas meet between from and to.
-std::vector<GraphMark> IntersectionMarks(Calculator& calculator, const GraphSource& source,
-                                         Extended from, Extended to);
+// Where the curves of the source's formulas meet between from and to.
+std::vector<GraphDataPoint> IntersectionPoints(Calculator& calculator, const GraphSource& source,
+                                               Extended from, Extended to);
 
 } // namespace kalmor

@@ -40,8 +40,6 @@ QColor KindColor(GraphMarkKind kind) {
         return QColor(0x80, 0x40, 0xb0);
     case GraphMarkKind::Hole:
         return QColor(0x60, 0x60, 0x60);
-    case GraphMarkKind::Intersection:
-        return QColor(0xe0, 0x80, 0x00);
     }
     return Qt::black;
 }
@@ -113,7 +111,6 @@ void DrawGraphMarkShape(QPainter& painter, QPointF at, GraphMarkKind kind, doubl
     case GraphMarkKind::Root:
     case GraphMarkKind::DoubleRoot:
     case GraphMarkKind::Hole:
-    case GraphMarkKind::Intersection:
         painter.drawEllipse(at, r, r);
         break;
     }
@@ -178,6 +175,10 @@ void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
     painter.setFont(font);
     const QFontMetrics metrics(font);
     DrawExtraMarks(painter, scene);
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(Rgb(GraphIntersectionColor));
+    for (const GraphDataPoint& p : scene.Intersections)
+        painter.drawEllipse(QPointF(v.PixelX(p.X), v.PixelY(p.Y)), 5.0, 5.0);
 
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const GraphTick& t : scene.Axes.XTicks)

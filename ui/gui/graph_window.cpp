@@ -113,9 +113,9 @@ void GraphWindow::ShowCalculator() {
     const Extended from = integral ? source.XMin - margin : FirstViewMin;
     const Extended to = integral ? source.XMax + margin : FirstViewMax;
     // Several formulas: where their curves meet within the first view.
-    std::vector<GraphMark> meet = IntersectionMarks(Calculator_, source, from, to);
+    std::vector<GraphDataPoint> meet = IntersectionPoints(Calculator_, source, from, to);
     View_->SetPlots(std::move(source.Functions), std::move(source.Labels), from, to);
-    View_->SetExtraMarks(std::move(meet));
+    View_->SetIntersections(std::move(meet));
     Message_->setStyleSheet(QStringLiteral("color: #b00000"));
     if (!source.Error.empty())
         Message_->setText(QString::fromStdString(source.Error));
