@@ -46,10 +46,9 @@ std::optional<AnalysisRange> ReadRange(std::string_view text) {
     return range;
 }
 
-int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
-                      const std::vector<std::string>& definitions) {
-    AnalysisRange range;
-    std::vector<std::string> rest;
+std::optional<int> TakeRangeOption(const std::vector<std::string>& words,
+                                   std::vector<std::string>& rest, AnalysisRange& range,
+                                   std::FILE* err) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         std::optional<std::string_view> value;
@@ -74,6 +73,15 @@ int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std
         }
         range = *read;
     }
+    return std::nullopt;
+}
+
+int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
+                      const std::vector<std::string>& definitions) {
+    AnalysisRange range;
+    std::vector<std::string> rest;
+    if (const std::optional<int> status = TakeRangeOption(words, rest, range, err))
+        return *status;
 
     const TKaMathCommandLine line(rest);
     if (ReportSwitchProblems(line, err))

@@ -13,6 +13,12 @@ namespace kalmor {
 
 // "A:B" (bounds in the system's number format or with ".") as an interval, ends in order.
 std::optional<AnalysisRange> ReadRange(std::string_view text);
+// Takes "--range A:B" (or "--range=A:B") out of words into range, the other words into rest.
+// An unknown "--" option or a bad interval is a usage error: its exit status is returned and
+// its message written to err.
+std::optional<int> TakeRangeOption(const std::vector<std::string>& words,
+                                   std::vector<std::string>& rest, AnalysisRange& range,
+                                   std::FILE* err);
 
 // Runs the analysis of the formula in words (the console's switches and an optional
 // "--range A:B"; "--analyse" itself already taken out). Returns the exit status: 0 when

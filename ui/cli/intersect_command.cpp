@@ -2,7 +2,6 @@
 #include "ui/cli/intersect_command.h"
 
 #include <optional>
-#include <string_view>
 
 #include "ui/cli/analyse_command.h"
 #include "ui/cli/console_calculator.h"
@@ -18,25 +17,8 @@ int RunIntersectCommand(const std::vector<std::string>& words, std::FILE* out, s
                         const std::vector<std::string>& definitions) {
     AnalysisRange range;
     std::vector<std::string> rest;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        std::optional<std::string_view> value;
-        if (word == "--range")
-            value = i + 1 < words.size() ? std::string_view(words[++i]) : std::string_view();
-        else if (word.starts_with("--range="))
-            value = std::string_view(word).substr(8);
-        if (!value) {
-            rest.push_back(word);
-            continue;
-        }
-        const std::optional<AnalysisRange> read = ReadRange(*value);
-        if (!read) {
-            std::fprintf(err, CliBadRangeFormat, CliProgramName.data(),
-                         std::string(*value).c_str());
-            return CliUsageError;
-        }
-        range = *read;
-    }
+    if (const std::optional<int> status = TakeRangeOption(words, rest, range, err))
+        return *status;
     const TKaMathCommandLine line(rest);
     if (ReportSwitchProblems(line, err))
         return CliUsageError;
