@@ -1,0 +1,140 @@
+// The simplest form of a rational function as a formula tree.
+#include "engine/exact/simplest_form.h"
+
+#include <utility>
+
+#include "engine/tree/node_codes.h"
+#include "engine/values/data_type.h"
+
+namespace kalmor {
+
+namespace {
+
+NodePtr Number(std::int64_t n) {
+    return TKaOperatorNode::CreateExtendedConstant(static_cast<Extended>(n));
+}
+
+NodePtr Node(std::uint16_t code, NodePtr a, NodePtr b = nullptr) {
+    NodePtr node = TKaOperatorNode::Create(dtExtended, code);
+    node->AddChild(-1, std::move(a));
+    if (b != nullptr)
+        node->AddChild(-1, std::move(b));
+    return node;
+}
+
+// x^k (1 for k = 0).
+NodePtr PowerOf(std::string_view variable, int k, TKaVarDepot& depot) {
+    NodePtr x = TKaOperatorNode::CreateVariable(dtExtended, variable, depot);
+    if (k == 1)
+        return x;
+    return Node(opPow, std::move(x), Number(k));
+}
+
+// |c| x^k as a term: c x^k, x^k/m, n x^k/m.
+NodePtr Term(Rational c, int k, std::string_view variable, TKaVarDepot& depot) {
+    const Rational a = Abs(c);
+    NodePtr term;
+    if (k == 0)
+        term = Number(a.Num());
+    else if (a.Num() == 1)
+        term = PowerOf(variable, k, depot);
+    else
+        term = Node(opMul, Number(a.Num()), PowerOf(variable, k, depot));
+    if (a.Den() != 1)
+        term = Node(opDiv, std::move(term), Number(a.Den()));
+    return term;
+}
+
+// The sum of the terms of p (nonzero) in descending powers.
+NodePtr Expanded(const Polynomial& p, std::string_view variable, TKaVarDepot& depot) {
+    NodePtr sum;
+    for (int k = p.Degree(); k >= 0; --k) {
+        const Rational c = p[k];
+        if (c.IsZero())
+            continue;
+        NodePtr term = Term(c, k, variable, depot);
+        if (c.Sign() < 0)
+            term = Node(opNeg, std::move(term));
+        if (sum == nullptr) {
+            sum = std::move(term);
+        } else if (sum->Code == opAdd) {
+            sum->AddChild(-1, std::move(term));
+        } else {
+            sum = Node(opAdd, std::move(sum), std::move(term));
+        }
+    }
+    return sum;
+}
+
+// c * p for an integer polynomial p: the factor merged into a single term, else in front.
+NodePtr Scaled(std::int64_t c, const Polynomial& p, std::string_view variable,
+               TKaVarDepot& depot) {
+    int terms = 0;
+    for (const Rational& x : p.Coefficients())
+        terms += x.IsZero() ? 0 : 1;
+    if (terms == 1)
+        return Term(p.Leading() * Rational(c), p.Degree(), variable, depot);
+    NodePtr sum = Expanded(p, variable, depot);
+    return c == 1 ? std::move(sum) : Node(opMul, Number(c), std::move(sum));
+}
+
+} // namespace
+
+namespace {
+
+NodePtr BuildTree(const RationalFunction& r, std::string_view variable, TKaVarDepot& depot) {
+    if (r.Num.IsZero())
+        return Number(0);
+    if (r.IsPolynomial()) {
+        const Polynomial p = r.Num.Scaled(Rational(1) / r.Den.Leading());
+        return Expanded(p, variable, depot);
+    }
+    Rational numFactor, denFactor;
+    const Polynomial num = r.Num.Primitive(&numFactor);
+    const Polynomial den = r.Den.Primitive(&denFactor);
+    const Rational c = numFactor / denFactor;
+    NodePtr top = Scaled(Abs(c).Num(), num, variable, depot);
+    NodePtr bottom;
+    if (c.Den() != 1)
+        bottom = Number(c.Den());
+    const SquareFreeFactors factors = SquareFree(den);
+    for (const PowerFactor& f : factors.Factors) {
+        NodePtr factor = Expanded(f.Factor, variable, depot);
+        if (f.Multiplicity > 1)
+            factor = Node(opPow, std::move(factor), Number(f.Multiplicity));
+        if (bottom == nullptr)
+            bottom = std::move(factor);
+        else if (bottom->Code == opMul)
+            bottom->AddChild(-1, std::move(factor));
+        else
+            bottom = Node(opMul, std::move(bottom), std::move(factor));
+    }
+    NodePtr quotient = Node(opDiv, std::move(top), std::move(bottom));
+    return c.Sign() < 0 ? Node(opNeg, std::move(quotient)) : std::move(quotient);
+}
+
+} // namespace
+
+NodePtr SimplestTree(const RationalFunction& r, std::string_view variable, TKaVarDepot& depot) {
+    try {
+        return BuildTree(r, variable, depot);
+    } catch (const ExactOverflow&) {
+        return nullptr;
+    }
+}
+
+NodePtr SimplestDerivative(const TKaOperatorNode& root, std::string_view variable, int order,
+                           TKaVarDepot& depot) {
+    std::optional<RationalFunction> r = ExtractRational(root, variable);
+    if (!r)
+        return nullptr;
+    try {
+        for (int i = 0; i < order; ++i)
+            *r = r->Derivative();
+        return BuildTree(*r, variable, depot);
+    } catch (const ExactOverflow&) {
+        return nullptr;
+    }
+}
+
+} // namespace kalmor
