@@ -57,8 +57,7 @@ void SolveQuadratic(ExactRoots& out, const Polynomial& q, int multiplicity) {
 }
 
 // Roots of q(x^2) for a quadratic q with no rational root.
-void SolveBiquadratic(ExactRoots& out, const Polynomial& p, const Polynomial& q,
-                      int multiplicity) {
+void SolveBiquadratic(ExactRoots& out, const Polynomial& p, const Polynomial& q, int multiplicity) {
     const Rational a = q[2], b = q[1], c = q[0];
     const Rational disc = b * b - Rational(4) * a * c;
     if (disc.Sign() < 0)

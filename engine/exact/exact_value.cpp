@@ -16,7 +16,7 @@ Extended ExactAtom::Value() const {
     case Sqrt:
         return std::sqrt(static_cast<Extended>(D));
     case Pi:
-        return kalmor::Pi;
+        return std::pow(kalmor::Pi, static_cast<Extended>(K));
     case Exp:
         return std::exp(static_cast<Extended>(K));
     case Ln:
@@ -181,10 +181,10 @@ std::optional<std::pair<Rational, ExactAtom>> AtomProduct(const ExactAtom& a, co
         }
         return std::make_pair(Rational(split.Outside), atom);
     }
-    if (a.What == ExactAtom::Exp && b.What == ExactAtom::Exp) {
+    if ((a.What == ExactAtom::Exp || a.What == ExactAtom::Pi) && b.What == a.What) {
         ExactAtom atom;
         if (a.K + b.K != 0) {
-            atom.What = ExactAtom::Exp;
+            atom.What = a.What;
             atom.K = a.K + b.K;
         }
         return std::make_pair(Rational(1), atom);
@@ -215,7 +215,8 @@ std::optional<ExactValue> ExactValue::Inverse() const {
             return ExactValue(Rational(1) / t.Factor);
         case ExactAtom::Sqrt:
             return Of(Rational(1) / (t.Factor * Rational(t.Atom.D)), t.Atom);
-        case ExactAtom::Exp: {
+        case ExactAtom::Exp:
+        case ExactAtom::Pi: {
             ExactAtom atom = t.Atom;
             atom.K = -atom.K;
             return Of(Rational(1) / t.Factor, atom);
@@ -263,10 +264,12 @@ std::string AtomText(const ExactAtom& atom, TextStyle style) {
     case ExactAtom::Sqrt:
         return SqrtText(std::to_string(atom.D), true, style);
     case ExactAtom::Pi:
-        return style == TextStyle::Plain ? "Pi" : "π";
     case ExactAtom::Exp: {
+        const std::string base = atom.What == ExactAtom::Exp ? "e"
+                                 : style == TextStyle::Plain ? "Pi"
+                                                             : "π";
         const std::int64_t k = atom.K < 0 ? -atom.K : atom.K;
-        return k == 1 ? "e" : "e" + Superscript(k, style);
+        return k == 1 ? base : base + Superscript(k, style);
     }
     case ExactAtom::Ln:
         if (style == TextStyle::Plain)
@@ -304,14 +307,16 @@ std::string ExactValue::Text(TextStyle style) const {
             continue;
         }
         const std::string atom = AtomText(t.Atom, style);
-        if (t.Atom.What == ExactAtom::Exp && t.Atom.K < 0) {
+        if ((t.Atom.What == ExactAtom::Exp || t.Atom.What == ExactAtom::Pi) && t.Atom.K < 0) {
             // n e^-k / m = n / (m e^k).
             denominator = denominator.empty() ? atom : "(" + denominator + times + atom + ")";
         } else {
-            numerator = f.Num() == 1 ? atom : numerator + (plain || t.Atom.What == ExactAtom::Ln
-                                                               ? (plain ? "*" : " ")
-                                                               : times) +
-                                                      atom;
+            numerator =
+                f.Num() == 1
+                    ? atom
+                    : numerator +
+                          (plain || t.Atom.What == ExactAtom::Ln ? (plain ? "*" : " ") : times) +
+                          atom;
         }
         text += denominator.empty() ? numerator : numerator + "/" + denominator;
     }

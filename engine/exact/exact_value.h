@@ -17,7 +17,7 @@ struct ExactAtom {
     enum Kind : std::uint8_t {
         One,
         Sqrt,       // √D, D > 1 square-free
-        Pi,         // π
+        Pi,         // π^K, K a nonzero integer
         Exp,        // e^K, K a nonzero integer
         Ln,         // ln Q, Q > 1
         NestedSqrt, // √(A + B√D), not denestable
@@ -51,7 +51,7 @@ class ExactValue {
     static ExactValue SqrtOf(Rational r);
     // √(a + b√d) for a + b√d >= 0, denested where a^2 - b^2 d is a rational square.
     static std::optional<ExactValue> NestedSqrtOf(Rational a, Rational b, std::int64_t d);
-    static ExactValue PiTimes(Rational r) { return Of(r, {ExactAtom::Pi}); }
+    static ExactValue PiTimes(Rational r) { return Of(r, {ExactAtom::Pi, 1, 1}); }
     // e^k (1 for k = 0).
     static ExactValue ExpOf(std::int64_t k);
     // ln q for q > 0 (0 for q = 1; ln(1/q) is written -ln q).
@@ -71,7 +71,9 @@ class ExactValue {
     // e^k among themselves, and inverses of a + b√d; nothing otherwise.
     static std::optional<ExactValue> Product(const ExactValue& a, const ExactValue& b);
     std::optional<ExactValue> Inverse() const;
-    friend bool operator==(const ExactValue& a, const ExactValue& b) { return a.Terms_ == b.Terms_; }
+    friend bool operator==(const ExactValue& a, const ExactValue& b) {
+        return a.Terms_ == b.Terms_;
+    }
 
     std::string Text(TextStyle style) const;
 

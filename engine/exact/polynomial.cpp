@@ -10,9 +10,7 @@ namespace kalmor {
 
 Polynomial::Polynomial(std::initializer_list<Rational> coefficients) : C_(coefficients) { Trim(); }
 
-Polynomial::Polynomial(std::vector<Rational> coefficients) : C_(std::move(coefficients)) {
-    Trim();
-}
+Polynomial::Polynomial(std::vector<Rational> coefficients) : C_(std::move(coefficients)) { Trim(); }
 
 Polynomial Polynomial::Monomial(Rational c, int k) {
     std::vector<Rational> coefficients(static_cast<std::size_t>(k) + 1, Rational(0));
@@ -123,8 +121,8 @@ Division Divide(const Polynomial& a, const Polynomial& b) {
     Division d;
     d.Remainder = a;
     const int db = b.Degree();
-    std::vector<Rational> quotient(
-        static_cast<std::size_t>(std::max(0, a.Degree() - db + 1)), Rational(0));
+    std::vector<Rational> quotient(static_cast<std::size_t>(std::max(0, a.Degree() - db + 1)),
+                                   Rational(0));
     while (!d.Remainder.IsZero() && d.Remainder.Degree() >= db) {
         const int k = d.Remainder.Degree() - db;
         const Rational c = d.Remainder.Leading() / b.Leading();

@@ -30,9 +30,7 @@ class Rational {
     bool IsZero() const { return Num_ == 0; }
     bool IsInteger() const { return Den_ == 1; }
     int Sign() const { return (Num_ > 0) - (Num_ < 0); }
-    Extended Value() const {
-        return static_cast<Extended>(Num_) / static_cast<Extended>(Den_);
-    }
+    Extended Value() const { return static_cast<Extended>(Num_) / static_cast<Extended>(Den_); }
 
     friend Rational operator+(Rational a, Rational b);
     friend Rational operator-(Rational a, Rational b);

@@ -67,8 +67,7 @@ NodePtr Expanded(const Polynomial& p, std::string_view variable, TKaVarDepot& de
 }
 
 // c * p for an integer polynomial p: the factor merged into a single term, else in front.
-NodePtr Scaled(std::int64_t c, const Polynomial& p, std::string_view variable,
-               TKaVarDepot& depot) {
+NodePtr Scaled(std::int64_t c, const Polynomial& p, std::string_view variable, TKaVarDepot& depot) {
     int terms = 0;
     for (const Rational& x : p.Coefficients())
         terms += x.IsZero() ? 0 : 1;

@@ -18,7 +18,7 @@ enum Level : int { SumLevel = 1, NegLevel = 2, ProductLevel = 3, PowerLevel = 4,
 struct Piece {
     std::string Text;
     int Binding = AtomLevel;
-    bool Numeric = false; // a plain number: a factor after it is written without a sign
+    bool Numeric = false;  // a plain number: a factor after it is written without a sign
     bool Negative = false; // starts with a minus sign
 };
 
@@ -211,8 +211,7 @@ std::string TypesetHtml(const TKaOperatorNode& root) {
     const std::string bottom = html.Set(*quotient->Child(1)).Text;
     std::string table = "<table cellspacing=\"0\" cellpadding=\"0\" style=\"display: inline\">"
                         "<tr><td align=\"center\" style=\"border-bottom: 1px solid\">" +
-                        top + "</td></tr><tr><td align=\"center\">" + bottom +
-                        "</td></tr></table>";
+                        top + "</td></tr><tr><td align=\"center\">" + bottom + "</td></tr></table>";
     return sign.empty() ? table
                         : "<table cellspacing=\"0\" cellpadding=\"0\"><tr><td valign=\"middle\">" +
                               sign + "</td><td>" + table + "</td></tr></table>";

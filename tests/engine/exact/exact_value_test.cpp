@@ -51,7 +51,11 @@ TEST(ExactValueTest, ProductsAndInversesStayClosedWhereTheyCan) {
     EXPECT_EQ((ExactValue(Rational(1)) + sqrt2).Inverse(), sqrt2 - ExactValue(Rational(1)));
     EXPECT_EQ(ExactValue::Product(ExactValue::ExpOf(1), ExactValue::ExpOf(-1)),
               ExactValue(Rational(1)));
-    EXPECT_FALSE(ExactValue::Product(ExactValue::PiTimes(1), ExactValue::PiTimes(1)));
+    EXPECT_EQ(ExactValue::Product(ExactValue::PiTimes(1), ExactValue::PiTimes(1))
+                  ->Text(TextStyle::Unicode),
+              "π²");
+    EXPECT_EQ(ExactValue::PiTimes(Rational(2)).Inverse()->Text(TextStyle::Unicode), "1/(2π)");
+    EXPECT_FALSE(ExactValue::Product(ExactValue::PiTimes(1), ExactValue::ExpOf(1)));
     EXPECT_FALSE((sqrt2 + sqrt3).Inverse());
 }
 

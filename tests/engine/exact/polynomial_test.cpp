@@ -78,8 +78,8 @@ TEST_F(ExtractTest, RationalFormulasAreReadAndReduced) {
 }
 
 TEST_F(ExtractTest, OtherFormulasAreRefused) {
-    for (const char* formula : {"sin(x)", "x^0.5", "x^x", "a*x", "x/(x-x)", "2^x", "0^(-1)+x",
-                                "x^100000"}) {
+    for (const char* formula :
+         {"sin(x)", "x^0.5", "x^x", "a*x", "x/(x-x)", "2^x", "0^(-1)+x", "x^100000"}) {
         const auto f = FormulaOf(formula);
         EXPECT_FALSE(ExtractRational(*f->Tree(), "x")) << formula;
     }
