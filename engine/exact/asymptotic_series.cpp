@@ -136,9 +136,9 @@ Series SeriesProduct(const Series& a, const Series& b) {
     if (b.Rest != RestKind::None)
         Widen(s.Rest, s.RestScale, b.Rest, Times(b.RestScale, LeadScale(a)));
     if (a.Rest != RestKind::None && b.Rest != RestKind::None) {
-        const RestKind kind =
-            a.Rest == RestKind::Little || b.Rest == RestKind::Little ? RestKind::Little
-                                                                     : RestKind::Big;
+        const RestKind kind = a.Rest == RestKind::Little || b.Rest == RestKind::Little
+                                  ? RestKind::Little
+                                  : RestKind::Big;
         Widen(s.Rest, s.RestScale, kind, Times(a.RestScale, b.RestScale));
     }
     return Normalized(std::move(s));
@@ -347,9 +347,9 @@ Behaviour Product(const Behaviour& a, const Behaviour& b) {
     if (v.Kind == Growth::PlusInfinity || v.Kind == Growth::MinusInfinity) {
         const bool infinite =
             other.Kind == Growth::PlusInfinity || other.Kind == Growth::MinusInfinity;
-        if (infinite || (lo.What == SeriesLimit::PlusInfinity ||
-                         lo.What == SeriesLimit::MinusInfinity ||
-                         (lo.What == SeriesLimit::Finite && sign != 0))) {
+        if (infinite ||
+            (lo.What == SeriesLimit::PlusInfinity || lo.What == SeriesLimit::MinusInfinity ||
+             (lo.What == SeriesLimit::Finite && sign != 0))) {
             const int vSign = v.Kind == Growth::PlusInfinity ? 1 : -1;
             const int oSign = infinite ? (other.Kind == Growth::PlusInfinity ? 1 : -1) : sign;
             return Behaviour::Verdict(vSign * oSign > 0 ? Growth::PlusInfinity
@@ -387,7 +387,7 @@ Behaviour Reciprocal(const Behaviour& a) {
         break;
     default:
         return Behaviour::Verdict(a.Kind == Growth::Undefined ? Growth::Undefined
-                                                               : Growth::Unknown);
+                                                              : Growth::Unknown);
     }
     const Series& s = a.S;
     if (s.Terms.empty())
@@ -402,8 +402,7 @@ Behaviour Reciprocal(const Behaviour& a) {
     Series inverse = u.IsExactZero() ? Series::Constant(Coefficient::Of(Rational(1)))
                                      : PowerSeries(u, alternating);
     const Scale lead = s.Terms[0].S;
-    return Behaviour::Of(
-        SeriesProduct(inverse, TermSeries(*c, Over(Scale{}, lead))));
+    return Behaviour::Of(SeriesProduct(inverse, TermSeries(*c, Over(Scale{}, lead))));
 }
 
 Behaviour PowerOf(const Behaviour& a, Extended k, std::optional<Rational> exact) {
@@ -427,8 +426,8 @@ Behaviour PowerOf(const Behaviour& a, Extended k, std::optional<Rational> exact)
     if (s.Terms.empty()) {
         // o(S)^k = o(S^k) for k > 0.
         if (k > 0.0L && exact && s.Rest != RestKind::None)
-            return Behaviour::Of(Series::Remainder(
-                s.Rest, {s.RestScale.P * *exact, 0, s.RestScale.R * k}));
+            return Behaviour::Of(
+                Series::Remainder(s.Rest, {s.RestScale.P * *exact, 0, s.RestScale.R * k}));
         return Behaviour::Verdict(Growth::Unknown);
     }
     const SeriesTerm& lead = s.Terms[0];
@@ -467,8 +466,8 @@ Behaviour PowerOf(const Behaviour& a, Extended k, std::optional<Rational> exact)
         if (b.Exact)
             b.Value = b.Exact->Value();
     }
-    Series rest = u.IsExactZero() ? Series::Constant(Coefficient::Of(Rational(1)))
-                                  : PowerSeries(u, binomial);
+    Series rest =
+        u.IsExactZero() ? Series::Constant(Coefficient::Of(Rational(1))) : PowerSeries(u, binomial);
     return Behaviour::Of(SeriesProduct(rest, TermSeries(c, scale)));
 }
 
@@ -484,7 +483,7 @@ Behaviour ExpOf(const Behaviour& a) {
         break;
     default:
         return Behaviour::Verdict(a.Kind == Growth::Undefined ? Growth::Undefined
-                                                               : Growth::Unknown);
+                                                              : Growth::Unknown);
     }
     const Series& s = a.S;
     Scale factor;

@@ -21,9 +21,7 @@ constexpr int MaxDerivativeNodes = 4000;
 
 Behaviour Constant(Coefficient c) { return Behaviour::Of(Series::Constant(std::move(c))); }
 
-Behaviour Half(const Behaviour& a) {
-    return Product(a, Constant(Coefficient::Of(Rational(1, 2))));
-}
+Behaviour Half(const Behaviour& a) { return Product(a, Constant(Coefficient::Of(Rational(1, 2)))); }
 
 Extended Cosine(Extended x) { return std::cos(x); }
 Extended MinusSine(Extended x) { return -std::sin(x); }
@@ -33,7 +31,9 @@ Extended TangentSlope(Extended x) { return 1.0L + std::tan(x) * std::tan(x); }
 Extended ArcTangent(Extended x) { return std::atan(x); }
 Extended ArcTangentSlope(Extended x) { return 1.0L / (1.0L + x * x); }
 Extended ArcSine(Extended x) { return std::fabs(x) < 1.0L ? std::asin(x) : NAN; }
-Extended ArcSineSlope(Extended x) { return std::fabs(x) < 1.0L ? 1.0L / std::sqrt(1 - x * x) : NAN; }
+Extended ArcSineSlope(Extended x) {
+    return std::fabs(x) < 1.0L ? 1.0L / std::sqrt(1 - x * x) : NAN;
+}
 Extended ArcCosine(Extended x) { return std::fabs(x) < 1.0L ? std::acos(x) : NAN; }
 Extended ArcCosineSlope(Extended x) {
     return std::fabs(x) < 1.0L ? -1.0L / std::sqrt(1 - x * x) : NAN;
@@ -201,7 +201,8 @@ class LimitFinder {
         case fnArcTan:
             if (growing) {
                 // ±π/2 - 1/a + O(a^-3).
-                const Behaviour half = Constant(Coefficient::Of(ExactValue::PiTimes(Rational(sign, 2))));
+                const Behaviour half =
+                    Constant(Coefficient::Of(ExactValue::PiTimes(Rational(sign, 2))));
                 return Sum(half, Negated(Reciprocal(a)));
             }
             return TaylorOf(a, ArcTangent, ArcTangentSlope);
@@ -257,10 +258,10 @@ class LimitFinder {
             if (!growing)
                 return Behaviour::Verdict(Growth::Unknown);
             // ½ ln((a + 1)/(a - 1)) = ½ ln(1 + 2/(a - 1)).
-            return Half(LnOf(Sum(Constant(Coefficient::Of(Rational(1))),
-                                 Product(Constant(Coefficient::Of(Rational(2))),
-                                         Reciprocal(Sum(a, Constant(Coefficient::Of(
-                                                               Rational(-1)))))))));
+            return Half(
+                LnOf(Sum(Constant(Coefficient::Of(Rational(1))),
+                         Product(Constant(Coefficient::Of(Rational(2))),
+                                 Reciprocal(Sum(a, Constant(Coefficient::Of(Rational(-1)))))))));
         case fnAbs:
             if (a.Kind == Growth::Series && !a.S.Terms.empty())
                 return a.S.Terms[0].C.Value < 0.0L ? Negated(a) : a;
@@ -336,8 +337,8 @@ void FindLine(const Behaviour& b, int direction, InfinityLimit& out) {
 
 } // namespace
 
-InfinityLimit LimitAtInfinity(const TKaOperatorNode& root, std::string_view variable,
-                              int direction, TKaVarDepot& depot) {
+InfinityLimit LimitAtInfinity(const TKaOperatorNode& root, std::string_view variable, int direction,
+                              TKaVarDepot& depot) {
     InfinityLimit out;
     Behaviour b;
     bool hospital = false;

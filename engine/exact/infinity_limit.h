@@ -27,17 +27,17 @@ enum class LimitKind : std::uint8_t {
 
 struct InfinityLimit {
     LimitKind Kind = LimitKind::Unknown;
-    Coefficient Value;      // Finite: the limit, exact where known
-    bool Hospital = false;  // l'Hospital's rule was needed
-    bool Line = false;      // f(x) = Slope x + Offset + o(1): an asymptote (horizontal for 0)
+    Coefficient Value;     // Finite: the limit, exact where known
+    bool Hospital = false; // l'Hospital's rule was needed
+    bool Line = false;     // f(x) = Slope x + Offset + o(1): an asymptote (horizontal for 0)
     Coefficient Slope;
     Coefficient Offset;
 };
 
 // The limit of the formula under root as variable goes to direction * ∞ (direction ±1).
 // depot binds the derivatives l'Hospital's rule builds (the formula's own store).
-InfinityLimit LimitAtInfinity(const TKaOperatorNode& root, std::string_view variable,
-                              int direction, TKaVarDepot& depot);
+InfinityLimit LimitAtInfinity(const TKaOperatorNode& root, std::string_view variable, int direction,
+                              TKaVarDepot& depot);
 
 // "symbolisch" for a decided limit, "numerisch" for one the caller evaluated.
 std::string_view LimitRouteText(const InfinityLimit& limit);

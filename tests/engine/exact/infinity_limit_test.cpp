@@ -21,8 +21,8 @@ struct LimitCase {
     const char* Formula;
     int Direction;
     LimitKind Kind;
-    Extended Value;      // Finite
-    const char* Exact;   // the exact limit's text, "" when it is not known exactly
+    Extended Value;    // Finite
+    const char* Exact; // the exact limit's text, "" when it is not known exactly
     const char* Why;
 };
 
@@ -97,12 +97,9 @@ TEST_F(InfinityLimitTest, AsymptoticLines) {
         const char* Slope;
         const char* Offset;
     } cases[] = {
-        {"(x^2+1)/(x-1)", 1, true, "1", "1"},
-        {"(x^2+1)/(x-1)", -1, true, "1", "1"},
-        {"2*x+3+exp(-x)", 1, true, "2", "3"},
-        {"1/(1+exp(-x))", -1, true, "0", "0"},
-        {"x+sqrt(x)", 1, false, "", ""},
-        {"x^2", 1, false, "", ""},
+        {"(x^2+1)/(x-1)", 1, true, "1", "1"},     {"(x^2+1)/(x-1)", -1, true, "1", "1"},
+        {"2*x+3+exp(-x)", 1, true, "2", "3"},     {"1/(1+exp(-x))", -1, true, "0", "0"},
+        {"x+sqrt(x)", 1, false, "", ""},          {"x^2", 1, false, "", ""},
         {"-x+ln(1+exp(x))", -1, true, "−1", "0"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,66 @@
+// What exact mathematics says about one formula of one variable, in one call for a curve
+// analysis: limits at ±∞ for every formula; for a rational function also its simplest
+// derivatives, exact roots, poles, critical and inflection points, the intervals of
+// monotonicity and curvature, and its range of values.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/exact/curve_lines.h"
+#include "engine/exact/exact_roots.h"
+#include "engine/exact/infinity_limit.h"
+#include "engine/exact/rational_function.h"
+#include "engine/exact/sign_intervals.h"
+#include "engine/exact/value_range.h"
+
+namespace kalmor {
+
+class TKaOperatorNode;
+class TKaVarDepot;
+
+// A formula in its simplest form: as the calculator reads it, typeset, and as HTML.
+struct FormulaForms {
+    std::string Plain;
+    std::string Unicode;
+    std::string Html;
+};
+
+// A point of the curve: x exact, y exact where the arithmetic stays closed.
+struct ExactPoint {
+    ExactRoot X;
+    std::optional<ExactValue> Y;
+    Extended YValue = 0.0L;
+};
+
+struct RationalFacts {
+    RationalFunction F;
+    std::array<FormulaForms, 4> Forms; // f, f', f'', f''' in their simplest form
+    ExactRoots Roots;                  // of f, with multiplicity
+    ExactRoots Poles;                  // of the denominator: the vertical asymptotes
+    std::vector<ExactPoint> Critical;  // zeros of f' with f there
+    bool CriticalComplete = false;
+    std::vector<ExactPoint> Inflection; // zeros of f'' where f'' changes sign, with f there
+    bool InflectionComplete = false;
+    std::vector<CurveLine> InflectionTangents; // parallel to Inflection, exact where possible
+    std::vector<SignInterval> Monotonicity;    // sign of f'; empty when not complete
+    std::vector<SignInterval> Curvature;       // sign of f''
+    std::vector<RangeInterval> Range;          // empty when not complete
+};
+
+struct ExactFacts {
+    InfinityLimit MinusInfinity;
+    InfinityLimit PlusInfinity;
+    std::optional<RationalFacts> Rational;
+};
+
+// The facts of the formula under root in variable over the whole real line; depot is the
+// formula's store (the derivatives of l'Hospital's rule are bound there for a moment);
+// number writes the decimals of texts that are not exact.
+ExactFacts ExactFactsOf(const TKaOperatorNode& root, std::string_view variable,
+                        TKaVarDepot& depot, const NumberText& number);
+
+} // namespace kalmor
