@@ -151,8 +151,8 @@ std::optional<RationalFacts> RationalFactsOf(const RationalFunction& f, std::str
 
 } // namespace
 
-ExactFacts ExactFactsOf(const TKaOperatorNode& root, std::string_view variable,
-                        TKaVarDepot& depot, const NumberText& number) {
+ExactFacts ExactFactsOf(const TKaOperatorNode& root, std::string_view variable, TKaVarDepot& depot,
+                        const NumberText& number) {
     ExactFacts facts;
     facts.MinusInfinity = LimitAtInfinity(root, variable, -1, depot);
     facts.PlusInfinity = LimitAtInfinity(root, variable, 1, depot);

@@ -60,7 +60,7 @@ struct ExactFacts {
 // The facts of the formula under root in variable over the whole real line; depot is the
 // formula's store (the derivatives of l'Hospital's rule are bound there for a moment);
 // number writes the decimals of texts that are not exact.
-ExactFacts ExactFactsOf(const TKaOperatorNode& root, std::string_view variable,
-                        TKaVarDepot& depot, const NumberText& number);
+ExactFacts ExactFactsOf(const TKaOperatorNode& root, std::string_view variable, TKaVarDepot& depot,
+                        const NumberText& number);
 
 } // namespace kalmor

@@ -35,8 +35,8 @@ std::vector<SignInterval> SignIntervals(const SignEdge& left, const std::vector<
         piece.ToX = toEdge ? right.X : breaks[i].X;
         piece.From = fromInfinite ? "−∞" : (fromEdge ? left.Text : breaks[i - 1].Text);
         piece.To = toInfinite ? "+∞" : (toEdge ? right.Text : breaks[i].Text);
-        piece.FromClosed = fromEdge ? (!left.Infinite && left.Included)
-                                    : breaks[i - 1].What == SignBreak::Zero;
+        piece.FromClosed =
+            fromEdge ? (!left.Infinite && left.Included) : breaks[i - 1].What == SignBreak::Zero;
         piece.ToClosed =
             toEdge ? (!right.Infinite && right.Included) : breaks[i].What == SignBreak::Zero;
         piece.Sign = sign(Between(fromInfinite, piece.FromX, toInfinite, piece.ToX));

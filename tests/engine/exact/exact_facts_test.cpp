@@ -50,21 +50,17 @@ struct FactsCase {
 };
 
 const FactsCase FactsCases[] = {
-    {"x^3-3*x", "3x² − 3", "(−1, 2); (1, −2)", "(0, 0)", "y = −3x",
-     "]−∞; −1]+ [−1; 1]- [1; +∞[+", "]−∞; 0]- [0; +∞[+", "ℝ"},
-    {"(x^2-4)/(x^2-1)", "6x/(x² − 1)²", "(0, 4)", "", "",
-     "]−∞; −1[- ]−1; 0]- [0; 1[+ ]1; +∞[+", "]−∞; −1[- ]−1; 1[+ ]1; +∞[-",
-     "]−∞; 1[ ∪ [4; +∞["},
+    {"x^3-3*x", "3x² − 3", "(−1, 2); (1, −2)", "(0, 0)", "y = −3x", "]−∞; −1]+ [−1; 1]- [1; +∞[+",
+     "]−∞; 0]- [0; +∞[+", "ℝ"},
+    {"(x^2-4)/(x^2-1)", "6x/(x² − 1)²", "(0, 4)", "", "", "]−∞; −1[- ]−1; 0]- [0; 1[+ ]1; +∞[+",
+     "]−∞; −1[- ]−1; 1[+ ]1; +∞[-", "]−∞; 1[ ∪ [4; +∞["},
     {"x^4-4*x^2+2", "4x³ − 8x", "(−√2, −2); (0, 2); (√2, −2)", "(−√6/3, −2/9); (√6/3, −2/9)",
-     "y = 16√6/9·x + 10/3 | y = −16√6/9·x + 10/3",
-     "]−∞; −√2]- [−√2; 0]+ [0; √2]- [√2; +∞[+", "]−∞; −√6/3]+ [−√6/3; √6/3]- [√6/3; +∞[+",
-     "[−2; +∞["},
-    {"x/(x^2+1)", "−(x² − 1)/(x² + 1)²", "(−1, −1/2); (1, 1/2)",
-     "(−√3, −√3/4); (0, 0); (√3, √3/4)", "y = −x/8 − 3√3/8 | y = x | y = −x/8 + 3√3/8",
-     "]−∞; −1]- [−1; 1]+ [1; +∞[-", "]−∞; −√3]- [−√3; 0]+ [0; √3]- [√3; +∞[+",
-     "[−1/2; 1/2]"},
-    {"1/x", "−1/x²", "", "", "", "]−∞; 0[- ]0; +∞[-", "]−∞; 0[- ]0; +∞[+",
-     "]−∞; 0[ ∪ ]0; +∞["},
+     "y = 16√6/9·x + 10/3 | y = −16√6/9·x + 10/3", "]−∞; −√2]- [−√2; 0]+ [0; √2]- [√2; +∞[+",
+     "]−∞; −√6/3]+ [−√6/3; √6/3]- [√6/3; +∞[+", "[−2; +∞["},
+    {"x/(x^2+1)", "−(x² − 1)/(x² + 1)²", "(−1, −1/2); (1, 1/2)", "(−√3, −√3/4); (0, 0); (√3, √3/4)",
+     "y = −x/8 − 3√3/8 | y = x | y = −x/8 + 3√3/8", "]−∞; −1]- [−1; 1]+ [1; +∞[-",
+     "]−∞; −√3]- [−√3; 0]+ [0; √3]- [√3; +∞[+", "[−1/2; 1/2]"},
+    {"1/x", "−1/x²", "", "", "", "]−∞; 0[- ]0; +∞[-", "]−∞; 0[- ]0; +∞[+", "]−∞; 0[ ∪ ]0; +∞["},
     {"x^4", "4x³", "(0, 0)", "", "", "]−∞; 0]- [0; +∞[+", "]−∞; +∞[+", "[0; +∞["},
     {"x^3", "3x²", "(0, 0)", "(0, 0)", "y = 0", "]−∞; +∞[+", "]−∞; 0]- [0; +∞[+", "ℝ"},
 };
@@ -99,9 +95,12 @@ TEST_F(ExactFactsTest, OtherFormulasHaveLimitsOnly) {
 }
 
 TEST(CurveLinesTest, EquationsAndDecimals) {
-    const Coefficient two = Coefficient::Of(Rational(2)), minusHalf = Coefficient::Of(Rational(-1, 2));
+    const Coefficient two = Coefficient::Of(Rational(2)),
+                      minusHalf = Coefficient::Of(Rational(-1, 2));
     EXPECT_EQ(LineEquation({two, minusHalf}, "x", Decimal), "y = 2x − 1/2");
-    EXPECT_EQ(LineEquation({Coefficient::Of(Rational(-3, 2)), Coefficient::Of(Rational(0))}, "x", Decimal), "y = −3x/2");
+    EXPECT_EQ(LineEquation({Coefficient::Of(Rational(-3, 2)), Coefficient::Of(Rational(0))}, "x",
+                           Decimal),
+              "y = −3x/2");
     EXPECT_EQ(LineEquation({Coefficient::Of(Rational(-1)), two}, "t", Decimal), "y = −t + 2");
     EXPECT_EQ(LineEquation({Coefficient::Of(ExactValue(Rational(1)) + ExactValue::SqrtOf(2)),
                             Coefficient::Of(ExactValue(Rational(1)) - ExactValue::SqrtOf(2))},
@@ -128,7 +127,8 @@ TEST(ValueRangeTest, PiecesJoinAndBoundsCloseWhereReached) {
         {{{value(0, false), value(1, false), value(0.5L, true)}}, "]0; 1["},
         {{{value(0, false), value(0, true), value(1, false)}}, "[0; 1["},
         {{{value(0, false), value(1, true)}, {value(1, false), up}}, "]0; +∞["},
-        {{{value(0, false), value(1, false)}, {value(1, false), value(2, true)}}, "]0; 1[ ∪ ]1; 2]"},
+        {{{value(0, false), value(1, false)}, {value(1, false), value(2, true)}},
+         "]0; 1[ ∪ ]1; 2]"},
         {{{value(3, true)}}, "{3}"},
     };
     for (const Case& c : cases)
