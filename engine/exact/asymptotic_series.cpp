@@ -570,6 +570,8 @@ Behaviour LnOf(const Behaviour& a) {
     if (lead.C.Exact) {
         if (const std::optional<Rational> r = lead.C.Exact->AsRational())
             lnC.Exact = ExactValue::LnOf(*r);
+        else if (const std::optional<std::int64_t> k = lead.C.Exact->ExpPower())
+            lnC.Exact = ExactValue(Rational(*k)); // ln e^k = k
     }
     if (lnC.Exact)
         lnC.Value = lnC.Exact->Value();

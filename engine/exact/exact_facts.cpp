@@ -151,6 +151,22 @@ std::optional<RationalFacts> RationalFactsOf(const RationalFunction& f, std::str
 
 } // namespace
 
+std::optional<ClosedZeros> ClosedFormZeros(TKaOperatorNode& root, std::string_view variable,
+                                           TKaVarDepot& depot) {
+    if (const std::optional<RationalFunction> r = ExtractRational(root, variable)) {
+        const ExactRoots roots = SolveExactly(r->Num);
+        return ClosedZeros{roots.Roots, roots.Complete};
+    }
+    const std::optional<KernelRoots> kernel = KernelZeros(root, variable, depot);
+    if (!kernel)
+        return std::nullopt;
+    ClosedZeros zeros;
+    zeros.Complete = kernel->Complete;
+    for (const ExactValue& x : kernel->Roots)
+        zeros.Roots.push_back({x, x.Value(), 0});
+    return zeros;
+}
+
 ExactFacts ExactFactsOf(const TKaOperatorNode& root, std::string_view variable, TKaVarDepot& depot,
                         const NumberText& number) {
     ExactFacts facts;

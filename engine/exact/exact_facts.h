@@ -13,6 +13,7 @@
 #include "engine/exact/curve_lines.h"
 #include "engine/exact/exact_roots.h"
 #include "engine/exact/infinity_limit.h"
+#include "engine/exact/kernel_roots.h"
 #include "engine/exact/rational_function.h"
 #include "engine/exact/sign_intervals.h"
 #include "engine/exact/value_range.h"
@@ -56,6 +57,18 @@ struct ExactFacts {
     InfinityLimit PlusInfinity;
     std::optional<RationalFacts> Rational;
 };
+
+// The zeros of a formula in closed form, each checked on it.
+struct ClosedZeros {
+    std::vector<ExactRoot> Roots; // ascending; Multiplicity 0 where it is not known
+    bool Complete = false;        // every real zero is among them
+};
+
+// The zeros of the formula under root (f, or f' and f'' as the differencer gives them): the
+// numerator's roots of a rational function, the zeros of a polynomial in e^(r·U) or ln U;
+// nothing for other formulas.
+std::optional<ClosedZeros> ClosedFormZeros(TKaOperatorNode& root, std::string_view variable,
+                                           TKaVarDepot& depot);
 
 // The facts of the formula under root in variable over the whole real line; depot is the
 // formula's store (the derivatives of l'Hospital's rule are bound there for a moment);

@@ -133,6 +133,13 @@ std::optional<Rational> ExactValue::AsRational() const {
     return std::nullopt;
 }
 
+std::optional<std::int64_t> ExactValue::ExpPower() const {
+    if (Terms_.size() == 1 && Terms_[0].Atom.What == ExactAtom::Exp &&
+        Terms_[0].Factor == Rational(1))
+        return Terms_[0].Atom.K;
+    return std::nullopt;
+}
+
 int ExactValue::Sign() const {
     if (const std::optional<Rational> r = AsRational())
         return r->Sign();

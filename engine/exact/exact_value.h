@@ -62,6 +62,8 @@ class ExactValue {
     // The rational this is, if it is one.
     std::optional<Rational> AsRational() const;
     int Sign() const;
+    // k where this is e^k.
+    std::optional<std::int64_t> ExpPower() const;
 
     friend ExactValue operator+(const ExactValue& a, const ExactValue& b);
     friend ExactValue operator-(const ExactValue& a, const ExactValue& b);

@@ -60,6 +60,8 @@ class LimitFinder {
   public:
     LimitFinder(std::string_view variable, int direction, TKaVarDepot& depot)
         : Variable_(variable), Direction_(direction), Depot_(depot) {}
+    // The variable as the exact value point instead of ±∞: the formula's value there.
+    void SetPoint(const ExactValue& point) { Point_ = point; }
 
     bool UsedHospital() const { return Hospital_; }
 
@@ -115,6 +117,8 @@ class LimitFinder {
   private:
     Behaviour VariableLeaf(const TKaOperatorNode& node) const {
         const std::string name = node.NodeText();
+        if (SameText(name, Variable_) && Point_)
+            return Constant(Coefficient::Of(*Point_));
         if (SameText(name, Variable_))
             return Behaviour::Of(Direction_ > 0 ? Series::Variable()
                                                 : Negated(Behaviour::Of(Series::Variable())).S);
@@ -300,6 +304,7 @@ class LimitFinder {
     int Direction_;
     TKaVarDepot& Depot_;
     bool Hospital_ = false;
+    std::optional<ExactValue> Point_;
 };
 
 // The line f approaches: the terms of scale x and 1, all else o(1).
@@ -381,6 +386,23 @@ InfinityLimit LimitAtInfinity(const TKaOperatorNode& root, std::string_view vari
     out.Hospital = hospital;
     FindLine(b, direction, out);
     return out;
+}
+
+std::optional<ExactValue> ExactValueAt(const TKaOperatorNode& root, std::string_view variable,
+                                       const ExactValue& x, TKaVarDepot& depot) {
+    try {
+        LimitFinder finder(variable, 1, depot);
+        finder.SetPoint(x);
+        const Behaviour b = finder.Of(root, MaxHospital);
+        // A constant: its series is its value alone, without a remainder.
+        if (b.Kind != Growth::Series || b.S.Rest != RestKind::None || b.S.Terms.size() > 1)
+            return std::nullopt;
+        if (b.S.Terms.empty())
+            return ExactValue();
+        return b.S.Terms[0].C.Exact;
+    } catch (const ExactOverflow&) {
+        return std::nullopt;
+    }
 }
 
 std::string_view LimitRouteText(const InfinityLimit& limit) {

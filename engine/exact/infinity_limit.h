@@ -39,6 +39,11 @@ struct InfinityLimit {
 InfinityLimit LimitAtInfinity(const TKaOperatorNode& root, std::string_view variable, int direction,
                               TKaVarDepot& depot);
 
+// The value of the formula at an exact x where it follows exactly (sin 0 = 0, ln e = 1,
+// rational arithmetic, √2·√2 = 2); nothing where it does not or the formula is undefined.
+std::optional<ExactValue> ExactValueAt(const TKaOperatorNode& root, std::string_view variable,
+                                       const ExactValue& x, TKaVarDepot& depot);
+
 // "symbolisch" for a decided limit, "numerisch" for one the caller evaluated.
 std::string_view LimitRouteText(const InfinityLimit& limit);
 

@@ -139,8 +139,8 @@ class FormBuilder {
             if (node.ChildCount() != 2 || node.Child(1)->ContainsVariable(Variable_))
                 throw Refused();
             const std::optional<RationalFunction> k = ExtractRational(*node.Child(1), Variable_);
-            if (!k || !k->IsPolynomial() || k->Num.Degree() > 0 ||
-                !k->Num.Leading().IsInteger() || std::abs(k->Num.Leading().Num()) > 8)
+            if (!k || !k->IsPolynomial() || k->Num.Degree() > 0 || !k->Num.Leading().IsInteger() ||
+                std::abs(k->Num.Leading().Num()) > 8)
                 throw Refused();
             const std::int64_t n = k->Num.Leading().Num();
             KernelForm base = Build(*node.Child(0));

@@ -94,6 +94,47 @@ TEST_F(ExactFactsTest, OtherFormulasHaveLimitsOnly) {
               "y = 1");
 }
 
+TEST_F(ExactFactsTest, ValuesAtExactPoints) {
+    struct Case {
+        const char* Formula;
+        ExactValue X;
+        const char* Value; // "" where no exact value follows
+    } cases[] = {
+        {"sin(x)+x^3", ExactValue(Rational(0)), "0"},
+        {"cos(x)*exp(x)", ExactValue(Rational(0)), "1"},
+        {"(x^2-2)^2", ExactValue::SqrtOf(Rational(2)), "0"},
+        {"x*ln(x)", ExactValue::ExpOf(-1), "−1/e"},
+        {"ln(x)/x", ExactValue::ExpOf(1), "1/e"},
+        {"exp(-x^2/2)", ExactValue(Rational(0)), "1"},
+        {"arctan(x)", ExactValue(Rational(0)), "0"},
+        {"sin(x)", ExactValue(Rational(1)), ""},
+        {"1/(x-1)", ExactValue(Rational(1)), ""},
+    };
+    for (const Case& c : cases) {
+        const auto f = FormulaOf(c.Formula);
+        const std::optional<ExactValue> v = ExactValueAt(*f->Tree(), "x", c.X, f->VarDepot());
+        EXPECT_EQ(v ? v->Text(TextStyle::Unicode) : "", c.Value) << c.Formula;
+    }
+}
+
+TEST_F(ExactFactsTest, ClosedFormZerosOfRationalAndKernelFormulas) {
+    const auto rational = FormulaOf("(x^2-2)/(x+1)");
+    const std::optional<ClosedZeros> r =
+        ClosedFormZeros(*rational->Tree(), "x", rational->VarDepot());
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->Roots.size(), 2u);
+    EXPECT_EQ(r->Roots[1].X.Text(TextStyle::Unicode), "√2");
+    EXPECT_EQ(r->Roots[1].Multiplicity, 1);
+    const auto kernel = FormulaOf("ln(x)+1");
+    const std::optional<ClosedZeros> k = ClosedFormZeros(*kernel->Tree(), "x", kernel->VarDepot());
+    ASSERT_TRUE(k);
+    ASSERT_EQ(k->Roots.size(), 1u);
+    EXPECT_EQ(k->Roots[0].X.Text(TextStyle::Unicode), "1/e");
+    EXPECT_EQ(k->Roots[0].Multiplicity, 0);
+    const auto other = FormulaOf("sin(x)-x/2");
+    EXPECT_FALSE(ClosedFormZeros(*other->Tree(), "x", other->VarDepot()));
+}
+
 TEST(CurveLinesTest, EquationsAndDecimals) {
     const Coefficient two = Coefficient::Of(Rational(2)),
                       minusHalf = Coefficient::Of(Rational(-1, 2));

@@ -47,7 +47,8 @@ TEST_F(KernelRootsTest, ZerosInClosedForm) {
 }
 
 TEST_F(KernelRootsTest, OtherFormulasAreRefused) {
-    for (const char* formula : {"x^2-1", "sin(x)", "exp(x)*ln(x)", "exp(sin(x))", "exp(x^2)+exp(x)"}) {
+    for (const char* formula :
+         {"x^2-1", "sin(x)", "exp(x)*ln(x)", "exp(sin(x))", "exp(x^2)+exp(x)"}) {
         const auto f = FormulaOf(formula);
         EXPECT_FALSE(KernelZeros(*f->Tree(), "x", f->VarDepot())) << formula;
     }
