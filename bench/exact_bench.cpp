@@ -22,6 +22,14 @@ std::string Decimal(Extended x) {
     return buffer;
 }
 
+// (x-1)^2+(x-2)^2+…: a long formula of many terms.
+std::string SumOfSquares(int terms) {
+    std::string text;
+    for (int i = 1; i <= terms; ++i)
+        text += (i > 1 ? "+(x-" : "(x-") + std::to_string(i % 10) + ")^2";
+    return text;
+}
+
 // School functions beside the formula set: rational ones and the limits of the analysis.
 const std::vector<BenchFormula>& SchoolFormulas() {
     static const std::vector<BenchFormula> formulas = {
@@ -33,6 +41,7 @@ const std::vector<BenchFormula>& SchoolFormulas() {
         {"euler", "(1+1/x)^x"},
         {"tanMinusX", "tan(x)-x"},
         {"gaussHospital", "x/exp(x^2)"},
+        {"squares500", SumOfSquares(500)},
     };
     return formulas;
 }

@@ -16,6 +16,16 @@ constexpr int SeriesOrder = 5;
 
 const Scale Unit{};
 
+// The exact result of op, or nothing where it outgrows the exact integers: the coefficient
+// stays, only its closed form is lost.
+template <class Op> std::optional<ExactValue> Exactly(Op op) {
+    try {
+        return op();
+    } catch (const ExactOverflow&) {
+        return std::nullopt;
+    }
+}
+
 Scale Times(const Scale& a, const Scale& b) { return {a.P + b.P, a.Q + b.Q, a.R + b.R}; }
 
 Scale Over(const Scale& a, const Scale& b) { return {a.P - b.P, a.Q - b.Q, a.R - b.R}; }
@@ -30,7 +40,7 @@ Scale Raised(const Scale& s, int k) {
 Coefficient Mul(const Coefficient& a, const Coefficient& b) {
     Coefficient c{a.Value * b.Value, std::nullopt};
     if (a.Exact && b.Exact)
-        c.Exact = ExactValue::Product(*a.Exact, *b.Exact);
+        c.Exact = Exactly([&] { return ExactValue::Product(*a.Exact, *b.Exact); });
     if (c.Exact)
         c.Value = c.Exact->Value();
     return c;
@@ -50,7 +60,7 @@ std::optional<Coefficient> Inverted(const Coefficient& a) {
         return std::nullopt;
     Coefficient c{1.0L / a.Value, std::nullopt};
     if (a.Exact) {
-        c.Exact = a.Exact->Inverse();
+        c.Exact = Exactly([&] { return a.Exact->Inverse(); });
         if (c.Exact)
             c.Value = c.Exact->Value();
     }
@@ -78,8 +88,11 @@ Series Normalized(Series s) {
         if (!merged.empty() && CompareScales(merged.back().S, t.S) == 0) {
             Coefficient& c = merged.back().C;
             const Extended size = std::fabs(c.Value) + std::fabs(t.C.Value);
-            if (c.Exact && t.C.Exact) {
-                c.Exact = *c.Exact + *t.C.Exact;
+            std::optional<ExactValue> sum;
+            if (c.Exact && t.C.Exact)
+                sum = Exactly([&] { return std::optional<ExactValue>(*c.Exact + *t.C.Exact); });
+            if (sum) {
+                c.Exact = sum;
                 c.Value = c.Exact->Value();
             } else {
                 c.Exact.reset();

@@ -13,6 +13,10 @@ RationalFunction RationalFunction::Of(const Polynomial& num, const Polynomial& d
     RationalFunction r;
     if (num.IsZero())
         return r;
+    if (den.Degree() == 0) {
+        r.Num = num.Scaled(Rational(1) / den.Leading());
+        return r;
+    }
     const Polynomial g = Gcd(num, den);
     Polynomial n = Divide(num, g).Quotient, d = Divide(den, g).Quotient;
     const Rational lead = d.Leading();
