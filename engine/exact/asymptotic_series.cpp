@@ -300,13 +300,24 @@ Behaviour OfLimit(const SeriesLimit& limit) {
     return Behaviour::Verdict(Growth::Unknown);
 }
 
-Behaviour Sum(const Behaviour& a, const Behaviour& b) {
-    if (a.Kind == Growth::Series && b.Kind == Growth::Series)
-        return Behaviour::Of(SeriesSum(a.S, b.S));
+namespace {
+
+// The verdict on a pair where one of them is undefined or not decided.
+std::optional<Behaviour> Undecided(const Behaviour& a, const Behaviour& b) {
     if (a.Kind == Growth::Undefined || b.Kind == Growth::Undefined)
         return Behaviour::Verdict(Growth::Undefined);
     if (a.Kind == Growth::Unknown || b.Kind == Growth::Unknown)
         return Behaviour::Verdict(Growth::Unknown);
+    return std::nullopt;
+}
+
+} // namespace
+
+Behaviour Sum(const Behaviour& a, const Behaviour& b) {
+    if (a.Kind == Growth::Series && b.Kind == Growth::Series)
+        return Behaviour::Of(SeriesSum(a.S, b.S));
+    if (std::optional<Behaviour> u = Undecided(a, b))
+        return *u;
     // One verdict at least: infinity beats what is bounded or goes the same way; poles
     // and oscillation beat what has a finite limit.
     const Behaviour& v = a.Kind != Growth::Series ? a : b;
@@ -349,10 +360,8 @@ Behaviour Negated(const Behaviour& a) {
 Behaviour Product(const Behaviour& a, const Behaviour& b) {
     if (a.Kind == Growth::Series && b.Kind == Growth::Series)
         return Behaviour::Of(SeriesProduct(a.S, b.S));
-    if (a.Kind == Growth::Undefined || b.Kind == Growth::Undefined)
-        return Behaviour::Verdict(Growth::Undefined);
-    if (a.Kind == Growth::Unknown || b.Kind == Growth::Unknown)
-        return Behaviour::Verdict(Growth::Unknown);
+    if (std::optional<Behaviour> u = Undecided(a, b))
+        return *u;
     const Behaviour& v = a.Kind != Growth::Series ? a : b;
     const Behaviour& other = a.Kind != Growth::Series ? b : a;
     const SeriesLimit lo = LimitOf(other);
