@@ -97,28 +97,12 @@ std::vector<RangeInterval> RangeOf(const RationalFacts& facts, const ExactFacts&
     return ValueRange(pieces);
 }
 
-std::optional<RationalFacts> RationalFactsOf(const RationalFunction& f, std::string_view variable,
-                                             TKaVarDepot& depot, const ExactFacts& limits,
+std::optional<RationalFacts> RationalFactsOf(const RationalFunction& f, const ExactFacts& limits,
                                              const NumberText& number) {
     RationalFacts facts;
     facts.F = f;
-    RationalFunction g = f;
-    std::array<RationalFunction, 3> derivatives;
-    for (int order = 0; order <= 3; ++order) {
-        if (order > 0) {
-            g = g.Derivative();
-            derivatives[static_cast<std::size_t>(order - 1)] = g;
-        }
-        NodePtr tree = SimplestTree(g, variable, depot);
-        if (tree == nullptr)
-            return std::nullopt;
-        FormulaForms& forms = facts.Forms[static_cast<std::size_t>(order)];
-        forms.Plain = PrintNode(*tree, true);
-        forms.Unicode = TypesetText(*tree);
-        forms.Html = TypesetHtml(*tree);
-    }
-    const RationalFunction& d1 = derivatives[0];
-    const RationalFunction& d2 = derivatives[1];
+    const RationalFunction d1 = f.Derivative();
+    const RationalFunction d2 = d1.Derivative();
     facts.Roots = SolveExactly(f.Num);
     facts.Poles = SolveExactly(f.Den);
     const ExactRoots critical = SolveExactly(d1.Num);
@@ -170,11 +154,25 @@ std::optional<ClosedZeros> ClosedFormZeros(TKaOperatorNode& root, std::string_vi
 ExactFacts ExactFactsOf(const TKaOperatorNode& root, std::string_view variable, TKaVarDepot& depot,
                         const NumberText& number) {
     ExactFacts facts;
+    std::array<FormulaForms, 4> forms;
+    bool written = true;
+    for (int order = 0; order <= 3 && written; ++order) {
+        const NodePtr tree = SimplestDerivative(root, variable, order, depot);
+        written = tree != nullptr;
+        if (!written)
+            break;
+        FormulaForms& form = forms[static_cast<std::size_t>(order)];
+        form.Plain = PrintNode(*tree, true);
+        form.Unicode = TypesetText(*tree);
+        form.Html = TypesetHtml(*tree);
+    }
+    if (written)
+        facts.Forms = std::move(forms);
     facts.MinusInfinity = LimitAtInfinity(root, variable, -1, depot);
     facts.PlusInfinity = LimitAtInfinity(root, variable, 1, depot);
     if (const std::optional<RationalFunction> f = ExtractRational(root, variable)) {
         try {
-            facts.Rational = RationalFactsOf(*f, variable, depot, facts, number);
+            facts.Rational = RationalFactsOf(*f, facts, number);
         } catch (const ExactOverflow&) {
             facts.Rational.reset();
         }

@@ -1,7 +1,7 @@
 // What exact mathematics says about one formula of one variable, in one call for a curve
-// analysis: limits at ±∞ for every formula; for a rational function also its simplest
-// derivatives, exact roots, poles, critical and inflection points, the intervals of
-// monotonicity and curvature, and its range of values.
+// analysis: limits at ±∞ for every formula, the simplest derivatives where the algebra has
+// them; for a rational function also its exact roots, poles, critical and inflection points, the
+// intervals of monotonicity and curvature, and its range of values.
 #pragma once
 
 #include <array>
@@ -39,10 +39,9 @@ struct ExactPoint {
 
 struct RationalFacts {
     RationalFunction F;
-    std::array<FormulaForms, 4> Forms; // f, f', f'', f''' in their simplest form
-    ExactRoots Roots;                  // of f, with multiplicity
-    ExactRoots Poles;                  // of the denominator: the vertical asymptotes
-    std::vector<ExactPoint> Critical;  // zeros of f' with f there
+    ExactRoots Roots;                 // of f, with multiplicity
+    ExactRoots Poles;                 // of the denominator: the vertical asymptotes
+    std::vector<ExactPoint> Critical; // zeros of f' with f there
     bool CriticalComplete = false;
     std::vector<ExactPoint> Inflection; // zeros of f'' where f'' changes sign, with f there
     bool InflectionComplete = false;
@@ -53,6 +52,9 @@ struct RationalFacts {
 };
 
 struct ExactFacts {
+    // f, f', f'', f''' in their simplest form, for a rational function or a polynomial in one
+    // kernel e^(r·U) or ln U.
+    std::optional<std::array<FormulaForms, 4>> Forms;
     InfinityLimit MinusInfinity;
     InfinityLimit PlusInfinity;
     std::optional<RationalFacts> Rational;

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "engine/exact/exact_roots.h"
-#include "engine/exact/rational_function.h"
+#include "engine/exact/kernel_form.h"
 #include "engine/platform/text_case.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
@@ -17,175 +17,6 @@
 namespace kalmor {
 
 namespace {
-
-// The kernel K: e^(Rate·U) or ln U, U an integer polynomial with positive leading coefficient.
-struct Kernel {
-    enum Kind : std::uint8_t { None, Exp, Ln } What = None;
-    Polynomial U;
-    Rational Rate = 0;
-};
-
-// Σ Coefficients[i] K^i (i may be negative for e^(r·U)).
-using KernelForm = std::map<int, RationalFunction>;
-
-struct Refused {};
-
-RationalFunction Constant(Rational c) { return {Polynomial::Constant(c)}; }
-
-KernelForm Add(const KernelForm& a, const KernelForm& b) {
-    KernelForm sum = a;
-    for (const auto& [power, c] : b) {
-        auto it = sum.find(power);
-        if (it == sum.end())
-            sum.emplace(power, c);
-        else
-            it->second = it->second + c;
-    }
-    for (auto it = sum.begin(); it != sum.end();)
-        it = it->second.Num.IsZero() ? sum.erase(it) : std::next(it);
-    return sum;
-}
-
-KernelForm Multiply(const KernelForm& a, const KernelForm& b) {
-    KernelForm product;
-    for (const auto& [i, x] : a)
-        for (const auto& [j, y] : b)
-            product = Add(product, KernelForm{{i + j, x * y}});
-    return product;
-}
-
-RationalFunction Reciprocal(const RationalFunction& r) {
-    if (r.Num.IsZero())
-        throw Refused();
-    return RationalFunction::Of(r.Den, r.Num);
-}
-
-class FormBuilder {
-  public:
-    FormBuilder(std::string_view variable) : Variable_(variable) {}
-
-    // Finds the kernel: every e^(…) of one polynomial up to rational multiples, or every ln of
-    // one polynomial.
-    void Survey(const TKaOperatorNode& node) {
-        if (node.Code == fnExp || node.Code == fnLn) {
-            if (node.ChildCount() != 1 || node.Child(0) == nullptr)
-                throw Refused();
-            const std::optional<RationalFunction> u = ExtractRational(*node.Child(0), Variable_);
-            if (!u || !u->IsPolynomial() || u->Num.Degree() < 1)
-                throw Refused();
-            Rational c;
-            const Polynomial primitive = u->Num.Primitive(&c);
-            const Kernel::Kind kind = node.Code == fnExp ? Kernel::Exp : Kernel::Ln;
-            if (K_.What == Kernel::None) {
-                K_.What = kind;
-                K_.U = kind == Kernel::Exp ? primitive : u->Num;
-                K_.Rate = kind == Kernel::Exp ? c : Rational(1);
-            } else if (K_.What != kind) {
-                throw Refused();
-            } else if (kind == Kernel::Ln) {
-                if (!(u->Num == K_.U))
-                    throw Refused();
-            } else {
-                if (!(primitive == K_.U))
-                    throw Refused();
-                // The rate is the gcd of all rates: each exponential a whole power of K.
-                K_.Rate = RationalGcd(K_.Rate, c);
-            }
-            return;
-        }
-        for (int i = 0; i < node.ChildCount(); ++i)
-            if (node.Child(i) != nullptr)
-                Survey(*node.Child(i));
-    }
-
-    const Kernel& K() const { return K_; }
-
-    KernelForm Build(const TKaOperatorNode& node) {
-        if (!node.ContainsVariable(Variable_) || node.IsVariable()) {
-            const std::optional<RationalFunction> r = ExtractRational(node, Variable_);
-            if (!r)
-                throw Refused();
-            return KernelForm{{0, *r}};
-        }
-        for (int i = 0; i < node.ChildCount(); ++i)
-            if (node.Child(i) == nullptr)
-                throw Refused();
-        switch (node.Code) {
-        case opAdd: {
-            KernelForm sum;
-            for (int i = 0; i < node.ChildCount(); ++i)
-                sum = Add(sum, Build(*node.Child(i)));
-            return sum;
-        }
-        case opNeg:
-            return Multiply(Build(*node.Child(0)), KernelForm{{0, Constant(-1)}});
-        case opMul: {
-            KernelForm product{{0, Constant(1)}};
-            for (int i = 0; i < node.ChildCount(); ++i)
-                product = Multiply(product, Build(*node.Child(i)));
-            return product;
-        }
-        case opDiv: {
-            KernelForm quotient = Build(*node.Child(0));
-            for (int i = 1; i < node.ChildCount(); ++i)
-                quotient = Multiply(quotient, Inverse(Build(*node.Child(i))));
-            return quotient;
-        }
-        case fnSqr: {
-            const KernelForm a = Build(*node.Child(0));
-            return Multiply(a, a);
-        }
-        case opPow: {
-            if (node.ChildCount() != 2 || node.Child(1)->ContainsVariable(Variable_))
-                throw Refused();
-            const std::optional<RationalFunction> k = ExtractRational(*node.Child(1), Variable_);
-            if (!k || !k->IsPolynomial() || k->Num.Degree() > 0 || !k->Num.Leading().IsInteger() ||
-                std::abs(k->Num.Leading().Num()) > 8)
-                throw Refused();
-            const std::int64_t n = k->Num.Leading().Num();
-            KernelForm base = Build(*node.Child(0));
-            if (n < 0)
-                base = Inverse(base);
-            KernelForm power{{0, Constant(1)}};
-            for (std::int64_t i = 0; i < (n < 0 ? -n : n); ++i)
-                power = Multiply(power, base);
-            return power;
-        }
-        case fnExp: {
-            const std::optional<RationalFunction> u = ExtractRational(*node.Child(0), Variable_);
-            Rational c;
-            u->Num.Primitive(&c);
-            const Rational power = c / K_.Rate;
-            if (!power.IsInteger() || std::abs(power.Num()) > 16)
-                throw Refused();
-            return KernelForm{{static_cast<int>(power.Num()), Constant(1)}};
-        }
-        case fnLn:
-            return KernelForm{{1, Constant(1)}};
-        default:
-            throw Refused();
-        }
-    }
-
-  private:
-    static Rational RationalGcd(Rational a, Rational b) {
-        // gcd(p/q, r/s) = gcd(p s, r q) / (q s).
-        const Rational p = Rational(a.Num()) * Rational(b.Den());
-        const Rational r = Rational(b.Num()) * Rational(a.Den());
-        return Rational(Gcd(p.Num(), r.Num())) / (Rational(a.Den()) * Rational(b.Den()));
-    }
-
-    // 1 / (c K^i): a form of one term only.
-    static KernelForm Inverse(const KernelForm& a) {
-        if (a.size() != 1)
-            throw Refused();
-        const auto& [power, c] = *a.begin();
-        return KernelForm{{-power, Reciprocal(c)}};
-    }
-
-    std::string_view Variable_;
-    Kernel K_;
-};
 
 // x with U(x) = value for a linear U, exactly.
 std::optional<ExactValue> SolveLinear(const Polynomial& u, const ExactValue& value) {
@@ -326,13 +157,10 @@ std::optional<KernelRoots> KernelZeros(TKaOperatorNode& root, std::string_view v
     TKaSingleVariable& x = *depot.VariableAt(index);
     Candidates candidates;
     try {
-        FormBuilder builder(variable);
-        builder.Survey(root);
-        if (builder.K().What == Kernel::None)
-            return std::nullopt; // a rational function: its numerator's roots say it
-        candidates = Solve(builder.K(), builder.Build(root));
-    } catch (const Refused&) {
-        return std::nullopt;
+        const std::optional<KernelFormula> f = ReadKernelFormula(root, variable);
+        if (!f)
+            return std::nullopt;
+        candidates = Solve(f->K, f->Form);
     } catch (const ExactOverflow&) {
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/exact/kernel_form.h"
 #include "engine/tree/node_codes.h"
 #include "engine/values/data_type.h"
 
@@ -125,8 +126,18 @@ NodePtr SimplestTree(const RationalFunction& r, std::string_view variable, TKaVa
 NodePtr SimplestDerivative(const TKaOperatorNode& root, std::string_view variable, int order,
                            TKaVarDepot& depot) {
     std::optional<RationalFunction> r = ExtractRational(root, variable);
-    if (!r)
-        return nullptr;
+    if (!r) {
+        std::optional<KernelFormula> f = ReadKernelFormula(root, variable);
+        if (!f)
+            return nullptr;
+        try {
+            for (int i = 0; i < order; ++i)
+                *f = Derivative(*f);
+            return KernelTree(*f, variable, depot);
+        } catch (const ExactOverflow&) {
+            return nullptr;
+        }
+    }
     try {
         for (int i = 0; i < order; ++i)
             *r = r->Derivative();

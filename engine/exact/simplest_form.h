@@ -18,7 +18,8 @@ class TKaVarDepot;
 NodePtr SimplestTree(const RationalFunction& r, std::string_view variable, TKaVarDepot& depot);
 
 // The derivative of order (0: the function itself) of the formula under root in its simplest
-// form, where the formula is a rational function of variable; null otherwise.
+// form, where the formula is a rational function of variable or a polynomial in one kernel
+// e^(r·U) or ln U (engine/exact/kernel_form.h); null otherwise.
 NodePtr SimplestDerivative(const TKaOperatorNode& root, std::string_view variable, int order,
                            TKaVarDepot& depot);
 

@@ -71,7 +71,8 @@ TEST_F(ExactFactsTest, SchoolFunctions) {
         const ExactFacts facts = ExactFactsOf(*f->Tree(), "x", f->VarDepot(), Decimal);
         ASSERT_TRUE(facts.Rational) << c.Formula;
         const RationalFacts& r = *facts.Rational;
-        EXPECT_EQ(r.Forms[1].Unicode, c.Derivative) << c.Formula;
+        ASSERT_TRUE(facts.Forms) << c.Formula;
+        EXPECT_EQ((*facts.Forms)[1].Unicode, c.Derivative) << c.Formula;
         EXPECT_EQ(Points(r.Critical), c.Critical) << c.Formula;
         EXPECT_EQ(Points(r.Inflection), c.Inflection) << c.Formula;
         std::string tangents;
@@ -92,6 +93,11 @@ TEST_F(ExactFactsTest, OtherFormulasHaveLimitsOnly) {
     EXPECT_EQ(facts.MinusInfinity.Kind, LimitKind::Finite);
     EXPECT_EQ(LineEquation({facts.PlusInfinity.Slope, facts.PlusInfinity.Offset}, "x", Decimal),
               "y = 1");
+    EXPECT_FALSE(facts.Forms); // a quotient of two kernel sums has no collected form here
+    const auto g = FormulaOf("x*exp(-x)");
+    const ExactFacts kernel = ExactFactsOf(*g->Tree(), "x", g->VarDepot(), Decimal);
+    ASSERT_TRUE(kernel.Forms);
+    EXPECT_EQ((*kernel.Forms)[3].Unicode, "−(x − 3)·e⁻ˣ");
 }
 
 TEST_F(ExactFactsTest, ValuesAtExactPoints) {

@@ -42,9 +42,36 @@ TEST_F(SimplestFormTest, DerivativesOfRationalFunctionsInLowestTerms) {
     }
 }
 
-TEST_F(SimplestFormTest, NonRationalFormulasHaveNoSimplestForm) {
-    const auto f = FormulaOf("sin(x)/x");
-    EXPECT_EQ(SimplestDerivative(*f->Tree(), "x", 1, f->VarDepot()), nullptr);
+TEST_F(SimplestFormTest, DerivativesOfPolynomialsInOneKernel) {
+    struct Case {
+        const char* Formula;
+        int Order;
+        const char* Plain;
+        const char* Unicode;
+        const char* Why;
+    } cases[] = {
+        {"x*exp(-x)", 1, "-(x-1)*exp(-x)", "−(x − 1)·e⁻ˣ", "like terms of e^-x collected"},
+        {"x*exp(-x)", 2, "(x-2)*exp(-x)", "(x − 2)·e⁻ˣ", "the second derivative"},
+        {"ln(x)/x", 1, "(-ln(x)+1)/x^2", "(−ln(x) + 1)/x²", "over the common denominator"},
+        {"x*ln(x)", 1, "ln(x)+1", "ln(x) + 1", "x times 1/x is 1"},
+        {"exp(-x^2)", 2, "(4*x^2-2)*exp(-x^2)", "(4x² − 2)·exp(−x²)", "the bell curve"},
+        {"exp(2*x)-4*exp(x)", 1, "2*exp(2*x)-4*exp(x)", "2e²ˣ − 4eˣ", "two powers of e^x"},
+        {"1/ln(x)", 1, "-1/(x*ln(x)^2)", "−1/(x·ln(x)²)", "a negative power of ln"},
+    };
+    for (const Case& c : cases) {
+        const auto f = FormulaOf(c.Formula);
+        NodePtr d = SimplestDerivative(*f->Tree(), "x", c.Order, f->VarDepot());
+        ASSERT_NE(d, nullptr) << c.Why;
+        EXPECT_EQ(PrintNode(*d, true), c.Plain) << c.Why;
+        EXPECT_EQ(TypesetText(*d), c.Unicode) << c.Why;
+    }
+}
+
+TEST_F(SimplestFormTest, OtherFormulasHaveNoSimplestForm) {
+    for (const char* formula : {"sin(x)/x", "exp(x)*ln(x)", "a*x"}) {
+        const auto f = FormulaOf(formula);
+        EXPECT_EQ(SimplestDerivative(*f->Tree(), "x", 1, f->VarDepot()), nullptr) << formula;
+    }
 }
 
 TEST_F(SimplestFormTest, TypesetFormulas) {
