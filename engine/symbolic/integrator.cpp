@@ -143,8 +143,6 @@ class TIntegrator {
                 Substitute(RuleFromPattern(rule.Pattern, n.DataType, U(n), Depot_), U(n)));
         case TKaAntiderivativeRule::Via:
             return IntegrateVia(RuleFromPattern(rule.Pattern, n.DataType, U(n), Depot_));
-        case TKaAntiderivativeRule::SubstituteText:
-            return Substitute(TemplateToTree(rule.Text, Copy(U(n)), nullptr, Depot_), U(n));
         case TKaAntiderivativeRule::NoRule:
             break;
         }

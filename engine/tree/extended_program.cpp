@@ -9,6 +9,7 @@
 
 #include "engine/tree/extended_evaluation.h"
 #include "engine/tree/extended_routines.h"
+#include "engine/tree/function_table.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
 #include "engine/values/block_extended.h"
@@ -61,7 +62,8 @@ bool IsNegatedLeaf(const TKaOperatorNode& node) {
 // Whether the program can stand in for the subtree: every node dtExtended, no random
 // numbers, no leaf carrying a text (the evaluation would pass it on).
 bool Flattenable(const TKaOperatorNode& node) {
-    if (node.DataType != dtExtended || node.ExtendedRoutine == nullptr || node.Code == fnRnd)
+    if (node.DataType != dtExtended || node.ExtendedRoutine == nullptr ||
+        DrawsRandomNumbers(node.Code))
         return false;
     if (IsLeafOperand(node) && !node.ErrorText.empty())
         return false;

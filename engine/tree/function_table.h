@@ -1,11 +1,13 @@
 // The function table: one row per function of the formula language (and the factorial), with
-// its names, printed text, value, continuity, derivative rule and antiderivative rule. The
-// function list, the evaluation, the printer, the differencer and the integrator read it.
+// its names, printed text, value, continuity, derivative rule, antiderivative rule, parity,
+// special places and the kind of its values. The function list, the evaluation, the printer,
+// the differencer, the integrator and the curve engine read it.
 #pragma once
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string_view>
 
 #include "engine/platform/extended.h"
@@ -58,28 +60,100 @@ class TKaAntiderivativeRule {
         Substitute,        // outer(u) / u' for a u linear in the variable
         NegatedSubstitute, // -(outer(u) / u')
         Via,               // the antiderivative of the intermediate tree
-        SubstituteText,    // as Substitute, outer written as a template text over {0}
         NoRule,            // no antiderivative is found
     };
     static constexpr TKaAntiderivativeRule SubstituteOf(TKaRulePattern outer) {
-        return {Substitute, outer, {}};
+        return {Substitute, outer};
     }
     static constexpr TKaAntiderivativeRule NegatedSubstituteOf(TKaRulePattern outer) {
-        return {NegatedSubstitute, outer, {}};
+        return {NegatedSubstitute, outer};
     }
-    static constexpr TKaAntiderivativeRule ViaTree(TKaRulePattern tree) { return {Via, tree, {}}; }
-    static constexpr TKaAntiderivativeRule SubstituteTemplate(std::string_view text) {
-        return {SubstituteText, {}, text};
-    }
-    static constexpr TKaAntiderivativeRule None() { return {NoRule, {}, {}}; }
+    static constexpr TKaAntiderivativeRule ViaTree(TKaRulePattern tree) { return {Via, tree}; }
+    static constexpr TKaAntiderivativeRule None() { return {NoRule, {}}; }
 
     Kind What;
     TKaRulePattern Pattern;
-    std::string_view Text;
 
   private:
-    constexpr TKaAntiderivativeRule(Kind what, TKaRulePattern pattern, std::string_view text)
-        : What(what), Pattern(pattern), Text(text) {}
+    constexpr TKaAntiderivativeRule(Kind what, TKaRulePattern pattern)
+        : What(what), Pattern(pattern) {}
+};
+
+// Whether f(-u) = f(u) (Even) or f(-u) = -f(u) (Odd); None where neither holds for every u.
+// Any function of an even argument is even.
+class TKaParity {
+  public:
+    enum Kind : std::uint8_t { Even, Odd, None };
+    static constexpr TKaParity EvenFunction() { return TKaParity(Even); }
+    static constexpr TKaParity OddFunction() { return TKaParity(Odd); }
+    static constexpr TKaParity Neither() { return TKaParity(None); }
+
+    Kind What;
+
+  private:
+    constexpr explicit TKaParity(Kind what) : What(what) {}
+};
+
+// Where f(u) may be special, as a rule on its argument u, and what it does there. There is no
+// default: every row states its places.
+class TKaSpecialPlaces {
+  public:
+    enum Rule : std::uint8_t {
+        Nowhere,
+        Sign,      // where u - Offset changes its sign
+        Magnitude, // where |u| passes Offset
+        Lattice,   // where u passes Offset + k * Period, k whole
+    };
+    enum Kind : std::uint8_t {
+        Smooth,       // nothing happens there (a power's base watched for its sign)
+        Pole,         // the values run off to infinity from both sides
+        OneSidedPole, // the domain ends there and the values run off towards it
+        Jump,         // the values step
+        DomainEdge,   // the domain ends there with finite values
+        Kink,         // the slope steps
+    };
+    static constexpr TKaSpecialPlaces None() { return {Nowhere, Smooth, 0.0L, 0.0L, {}}; }
+    // zeros: a pattern over u whose simple zeros are the places (empty: none stated).
+    static constexpr TKaSpecialPlaces AtSign(Kind what, Extended offset = 0.0L,
+                                             TKaRulePattern zeros = {}) {
+        return {Sign, what, offset, 0.0L, zeros};
+    }
+    static constexpr TKaSpecialPlaces AtMagnitude(Kind what, Extended offset) {
+        return {Magnitude, what, offset, 0.0L, {}};
+    }
+    static constexpr TKaSpecialPlaces OnLattice(Kind what, Extended offset, Extended period,
+                                                TKaRulePattern zeros = {}) {
+        return {Lattice, what, offset, period, zeros};
+    }
+
+    Rule Where;
+    Kind What;
+    Extended Offset;
+    Extended Period;
+    TKaRulePattern Zeros;
+
+  private:
+    constexpr TKaSpecialPlaces(Rule where, Kind what, Extended offset, Extended period,
+                               TKaRulePattern zeros)
+        : Where(where), What(what), Offset(offset), Period(period), Zeros(zeros) {}
+};
+
+// What the values of f are: real numbers, whole numbers, or random numbers (another value at
+// each evaluation), and how the integer data types form them: the real value truncated, a
+// whole number drawn below u for a random function, the wrapping product u * u for a square.
+class TKaValueKind {
+  public:
+    enum Kind : std::uint8_t { Real, Whole, Random };
+    static constexpr TKaValueKind RealValued() { return {Real, false}; }
+    static constexpr TKaValueKind WholeValued() { return {Whole, false}; }
+    static constexpr TKaValueKind RandomValued() { return {Random, false}; }
+    static constexpr TKaValueKind Square() { return {Real, true}; }
+
+    Kind What;
+    bool WrappingSquare;
+
+  private:
+    constexpr TKaValueKind(Kind what, bool square) : What(what), WrappingSquare(square) {}
 };
 
 struct TKaFunctionRow {
@@ -91,6 +165,9 @@ struct TKaFunctionRow {
     TKaContinuity Continuity;
     TKaDerivativeRule Derivative;
     TKaAntiderivativeRule Antiderivative;
+    TKaParity Parity;
+    TKaSpecialPlaces Places;
+    TKaValueKind Values;
 };
 
 namespace function_table_detail {
@@ -99,86 +176,114 @@ using D = TKaDerivativeRule;
 using A = TKaAntiderivativeRule;
 constexpr auto Continuous = TKaContinuity::Continuous;
 constexpr auto Piecewise = TKaContinuity::Piecewise;
+using S = TKaSpecialPlaces;
+using V = TKaValueKind;
+constexpr auto Even = TKaParity::EvenFunction();
+constexpr auto Odd = TKaParity::OddFunction();
+constexpr auto NoParity = TKaParity::Neither();
+constexpr auto Real = V::RealValued();
+constexpr auto Whole = V::WholeValued();
+constexpr Extended Pi = std::numbers::pi_v<Extended>;
 // 1 - sqr(u)
 inline constexpr TKaRulePattern OneMinusSquare = Minus(K(1.0L), F(fnSqr, U));
+// u * f(u)
+constexpr TKaRulePattern UTimes(std::uint16_t f) { return B(opMul, U, F(f, U)); }
+// ln(a) / 2
+constexpr TKaRulePattern HalfLn(const TKaRulePattern& a) { return B(opDiv, F(fnLn, a), K(2.0L)); }
 
 // In the function list's (menu) order: Heav follows Ceil and Floor; the factorial last.
 inline constexpr TKaFunctionRow Rows[] = {
     {fnExp, "Exp", "", "exp", CheckedExp, Continuous, D::ChainOf(F(fnExp, U)),
-     A::SubstituteOf(F(fnExp, U))},
+     A::SubstituteOf(F(fnExp, U)), NoParity, S::None(), Real},
     {fnLn, "Ln", "", "ln", CheckedLn, Continuous, D::ChainOf(Ext(B(opDiv, K(1.0L), U))),
-     A::SubstituteTemplate("{0}*ln({0})-{0}")},
+     A::SubstituteOf(Minus(B(opMul, U, F(fnLn, U)), U)), NoParity, S::AtSign(S::OneSidedPole),
+     Real},
     {fnLog, "Log", "", "log", Log10, Continuous, D::ViaTree(LogarithmByLn(U, 10.0L)),
-     A::ViaTree(LogarithmByLn(U, 10.0L))},
+     A::ViaTree(LogarithmByLn(U, 10.0L)), NoParity, S::AtSign(S::OneSidedPole), Real},
     {fnLd, "Ld", "", "ld", Log2, Continuous, D::ViaTree(LogarithmByLn(U, 2.0L)),
-     A::ViaTree(LogarithmByLn(U, 2.0L))},
+     A::ViaTree(LogarithmByLn(U, 2.0L)), NoParity, S::AtSign(S::OneSidedPole), Real},
     {fnSqr, "Sqr", "", "sqr", [](Extended x) { return CheckedMul(x, x); }, Continuous,
-     D::ViaTree(B(opPow, U, K(2.0L))), A::ViaTree(B(opPow, U, K(2.0L)))},
+     D::ViaTree(B(opPow, U, K(2.0L))), A::ViaTree(B(opPow, U, K(2.0L))), Even, S::None(),
+     V::Square()},
     {fnSqrt, "Sqrt", "", "sqrt", CheckedSqrt, Continuous, D::ViaTree(B(opPow, U, K(0.5L))),
-     A::ViaTree(B(opPow, U, K(0.5L)))},
+     A::ViaTree(B(opPow, U, K(0.5L))), NoParity, S::AtSign(S::DomainEdge), Real},
     // Sine, cosine and arctangent of a finite value are finite.
     {fnSin, "Sin", "", "sin", [](Extended x) { return std::sin(x); }, Continuous,
-     D::ChainOf(F(fnCos, U)), A::NegatedSubstituteOf(F(fnCos, U))},
+     D::ChainOf(F(fnCos, U)), A::NegatedSubstituteOf(F(fnCos, U)), Odd, S::None(), Real},
     {fnCos, "Cos", "", "cos", [](Extended x) { return std::cos(x); }, Continuous,
-     D::NegatedChainOf(F(fnSin, U)), A::SubstituteOf(F(fnSin, U))},
+     D::NegatedChainOf(F(fnSin, U)), A::SubstituteOf(F(fnSin, U)), Even, S::None(), Real},
     // sin(u)/cos(u) and cos(u)/sin(u): the divisor contains the variable.
     {fnTan, "Tan", "", "tan", Tan, Continuous, D::ViaTree(B(opDiv, F(fnSin, U), F(fnCos, U))),
-     A::None()},
+     A::None(), Odd, S::OnLattice(S::Pole, Pi / 2, Pi, F(fnCos, U)), Real},
     {fnCot, "Cot", "", "cot", Cot, Continuous, D::ViaTree(B(opDiv, F(fnCos, U), F(fnSin, U))),
-     A::None()},
+     A::None(), Odd, S::OnLattice(S::Pole, 0.0L, Pi, F(fnSin, U)), Real},
     {fnArcSin, "ArcSin", "", "arcsin", ArcSin, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), F(fnSqrt, OneMinusSquare))),
-     A::SubstituteTemplate("{0}*arcsin({0})+sqrt(1-sqr({0}))")},
+     A::SubstituteOf(B(opAdd, UTimes(fnArcSin), F(fnSqrt, OneMinusSquare))), Odd,
+     S::AtMagnitude(S::DomainEdge, 1.0L), Real},
     {fnArcCos, "ArcCos", "", "arccos", ArcCos, Continuous,
      D::ChainOf(B(opDiv, K(-1.0L), F(fnSqrt, OneMinusSquare))),
-     A::SubstituteTemplate("{0}*arccos({0})-sqrt(1-sqr({0}))")},
+     A::SubstituteOf(Minus(UTimes(fnArcCos), F(fnSqrt, OneMinusSquare))), NoParity,
+     S::AtMagnitude(S::DomainEdge, 1.0L), Real},
     {fnArcTan, "ArcTan", "", "arctan", [](Extended x) { return std::atan(x); }, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), B(opAdd, K(1.0L), F(fnSqr, U)))),
-     A::SubstituteTemplate("{0}*arctan({0})-ln(1+sqr({0}))/2")},
+     A::SubstituteOf(Minus(UTimes(fnArcTan), HalfLn(B(opAdd, K(1.0L), F(fnSqr, U))))), Odd,
+     S::None(), Real},
     {fnArcCot, "ArcCot", "", "arccot", ArcCot, Continuous, D::NegatedViaTree(F(fnArcTan, U)),
-     A::SubstituteTemplate("{0}*arccot({0})+ln(1+sqr({0}))/2")},
+     A::SubstituteOf(B(opAdd, UTimes(fnArcCot), HalfLn(B(opAdd, K(1.0L), F(fnSqr, U))))), NoParity,
+     S::None(), Real},
     {fnSinh, "Sinh", "", "sinh", Sinh, Continuous, D::ChainOf(F(fnCosh, U)),
-     A::SubstituteOf(F(fnCosh, U))},
+     A::SubstituteOf(F(fnCosh, U)), Odd, S::None(), Real},
     {fnCosh, "Cosh", "", "cosh", Cosh, Continuous, D::ChainOf(F(fnSinh, U)),
-     A::SubstituteOf(F(fnSinh, U))},
+     A::SubstituteOf(F(fnSinh, U)), Even, S::None(), Real},
     {fnTanh, "Tanh", "", "tanh", Tanh, Continuous,
-     D::ChainOf(B(opDiv, K(1.0L), F(fnSqr, F(fnCosh, U)))), A::SubstituteTemplate("ln(cosh({0}))")},
+     D::ChainOf(B(opDiv, K(1.0L), F(fnSqr, F(fnCosh, U)))), A::SubstituteOf(F(fnLn, F(fnCosh, U))),
+     Odd, S::None(), Real},
     {fnCoth, "Coth", "", "coth", Coth, Continuous,
      D::ChainOf(B(opDiv, K(-1.0L), F(fnSqr, F(fnSinh, U)))),
-     A::SubstituteTemplate("ln(abs(sinh({0})))")},
+     A::SubstituteOf(F(fnLn, F(fnAbs, F(fnSinh, U)))), Odd, S::AtSign(S::Pole, 0.0L, U), Real},
     {fnArcSinh, "ArcSinh", "", "arcsinh", ArcSinh, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), F(fnSqrt, B(opAdd, F(fnSqr, U), K(1.0L))))),
-     A::SubstituteTemplate("{0}*arcsinh({0})-sqrt(sqr({0})+1)")},
+     A::SubstituteOf(Minus(UTimes(fnArcSinh), F(fnSqrt, B(opAdd, F(fnSqr, U), K(1.0L))))), Odd,
+     S::None(), Real},
     {fnArcCosh, "ArcCosh", "", "arccosh", ArcCosh, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), F(fnSqrt, Minus(F(fnSqr, U), K(1.0L))))),
-     A::SubstituteTemplate("{0}*arccosh({0})-sqrt(sqr({0})-1)")},
+     A::SubstituteOf(Minus(UTimes(fnArcCosh), F(fnSqrt, Minus(F(fnSqr, U), K(1.0L))))), NoParity,
+     S::AtSign(S::DomainEdge, 1.0L), Real},
     {fnArcTanh, "ArcTanh", "", "arctanh", ArcTanh, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), OneMinusSquare)),
-     A::SubstituteTemplate("{0}*arctanh({0})+ln(1-sqr({0}))/2")},
+     A::SubstituteOf(B(opAdd, UTimes(fnArcTanh), HalfLn(OneMinusSquare))), Odd,
+     S::AtMagnitude(S::DomainEdge, 1.0L), Real},
     {fnArcCoth, "ArcCoth", "", "arccoth", ArcCoth, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), OneMinusSquare)),
-     A::SubstituteTemplate("{0}*arccoth({0})+ln(sqr({0})-1)/2")},
+     A::SubstituteOf(B(opAdd, UTimes(fnArcCoth), HalfLn(Minus(F(fnSqr, U), K(1.0L))))), NoParity,
+     S::AtMagnitude(S::DomainEdge, 1.0L), Real},
     {fnTrunc, "Trunc", "Int", "trunc", [](Extended x) { return std::trunc(x) + 0.0L; }, Piecewise,
-     D::None(), A::None()},
-    {fnRound, "Round", "", "round", RoundHalfUp, Piecewise, D::None(), A::None()},
+     D::None(), A::None(), Odd, S::OnLattice(S::Jump, 0.0L, 1.0L), Whole},
+    {fnRound, "Round", "", "round", RoundHalfUp, Piecewise, D::None(), A::None(), NoParity,
+     S::OnLattice(S::Jump, -0.5L, 1.0L), Whole},
     {fnFrac, "Frac", "", "frac", [](Extended x) { return x - std::trunc(x); }, Piecewise, D::None(),
-     A::None()},
+     A::None(), NoParity, S::OnLattice(S::Jump, 0.0L, 1.0L), Real},
     {fnSgn, "Sgn", "", "sgn",
      [](Extended x) { return x > 0.0L ? 1.0L : (x < 0.0L ? -1.0L : 0.0L); }, Piecewise, D::None(),
-     A::None()},
+     A::None(), Odd, S::AtSign(S::Jump), Whole},
     {fnAbs, "Abs", "", "abs", [](Extended x) { return std::fabs(x); }, Piecewise, D::None(),
-     A::None()},
+     A::None(), Even, S::AtSign(S::Kink, 0.0L, U), Real},
     {fnZero, "Zero", "", "zero", [](Extended x) { return x == 0.0L ? 0.0L : 1.0L; }, Piecewise,
-     D::None(), A::None()},
-    {fnCeil, "Ceil", "", "ceil", Ceil, Piecewise, D::None(), A::None()},
-    {fnFloor, "Floor", "", "floor", Floor, Piecewise, D::None(), A::None()},
+     D::None(), A::None(), NoParity, S::AtSign(S::Jump), Whole},
+    {fnCeil, "Ceil", "", "ceil", Ceil, Piecewise, D::None(), A::None(), NoParity,
+     S::OnLattice(S::Jump, 0.0L, 1.0L), Whole},
+    {fnFloor, "Floor", "", "floor", Floor, Piecewise, D::None(), A::None(), NoParity,
+     S::OnLattice(S::Jump, 0.0L, 1.0L), Whole},
     {fnHeav, "Heav", "", "heav", [](Extended x) { return x >= 0.0L ? 1.0L : 0.0L; }, Piecewise,
-     D::None(), A::None()},
-    {fnPhase, "Phase", "", "phase", Phase, Piecewise, D::None(), A::None()},
+     D::None(), A::None(), NoParity, S::AtSign(S::Jump), Whole},
+    {fnPhase, "Phase", "", "phase", Phase, Piecewise, D::None(), A::None(), NoParity,
+     S::AtSign(S::Jump), Real},
     {fnRnd, "Rnd", "", "rnd", [](Extended x) { return x * NextRandom(); }, Piecewise, D::None(),
-     A::None()},
+     A::None(), NoParity, S::None(), V::RandomValued()},
     // The gamma function is smooth, but no rule covers its derivative or antiderivative.
-    {opFact, "", "", "!", Factorial, Continuous, D::None(), A::None()},
+    {opFact, "", "", "!", Factorial, Continuous, D::None(), A::None(), NoParity,
+     S::OnLattice(S::Pole, 0.0L, 1.0L), Real},
 };
 } // namespace function_table_detail
 
@@ -203,12 +308,19 @@ constexpr const TKaFunctionRow* FindFunctionRow(std::uint16_t code) {
     return position >= 0 ? &FunctionTable[position] : nullptr;
 }
 
+// Whether code is a function that draws random numbers: another value at each evaluation.
+constexpr bool DrawsRandomNumbers(std::uint16_t code) {
+    const TKaFunctionRow* row = FindFunctionRow(code);
+    return row != nullptr && row->Values.What == TKaValueKind::Random;
+}
+
 // The row of a code that must have one: an unknown code is a fault of the engine, asserted in
 // debug builds and raised as EKaUnknownCode otherwise.
 const TKaFunctionRow& FunctionRow(std::uint16_t code);
 
 // The table's own checks: codes of the function family, each once; well-formed patterns;
-// piecewise rows without rules.
+// piecewise rows without rules; lattices with a period, stated zeros well-formed; random
+// rows piecewise.
 constexpr bool FunctionTableIsSound() {
     for (std::size_t i = 0; i < std::size(FunctionTable); ++i) {
         const TKaFunctionRow& row = FunctionTable[i];
@@ -222,11 +334,18 @@ constexpr bool FunctionTableIsSound() {
         const bool patterned = anti == TKaAntiderivativeRule::Substitute ||
                                anti == TKaAntiderivativeRule::NegatedSubstitute ||
                                anti == TKaAntiderivativeRule::Via;
-        if (patterned != IsWellFormed(row.Antiderivative.Pattern) ||
-            (anti == TKaAntiderivativeRule::SubstituteText) == row.Antiderivative.Text.empty())
+        if (patterned != IsWellFormed(row.Antiderivative.Pattern))
             return false;
         if (row.Continuity == TKaContinuity::Piecewise &&
             (derivable || anti != TKaAntiderivativeRule::NoRule))
+            return false;
+        const TKaSpecialPlaces& places = row.Places;
+        if ((places.Where == TKaSpecialPlaces::Lattice) != (places.Period > 0.0L) ||
+            (places.Zeros.Count != 0 && !IsWellFormed(places.Zeros)) ||
+            (places.Where == TKaSpecialPlaces::Nowhere) !=
+                (places.What == TKaSpecialPlaces::Smooth))
+            return false;
+        if (row.Values.What == TKaValueKind::Random && row.Continuity != TKaContinuity::Piecewise)
             return false;
     }
     return true;

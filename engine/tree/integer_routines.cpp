@@ -6,7 +6,7 @@
 
 #include "engine/platform/random.h"
 #include "engine/tree/extended_routines.h"
-#include "engine/tree/node_codes.h"
+#include "engine/tree/function_table.h"
 #include "engine/tree/typed_routines.h"
 #include "engine/values/value_bytes.h"
 
@@ -83,42 +83,20 @@ template <typename T> void Negate(std::byte* value) {
     StoreValue(value, Wrap<T>(-static_cast<std::int64_t>(LoadValue<T>(value))));
 }
 
+// The function table says how the integer types form a function's value: a random function
+// draws a whole number below x, a square wraps, every other function truncates its real value
+// (which a whole-valued function of a whole x already is).
 template <typename T> bool Function(std::uint16_t code, std::byte* value) {
     const T x = LoadValue<T>(value);
     const std::int64_t wide = x;
+    const TKaValueKind kind = FunctionRow(code).Values;
     T r;
-    switch (code) {
-    case fnSqr:
-        r = Wrap<T>(wide * wide);
-        break;
-    case fnFrac:
-        r = 0;
-        break;
-    case fnSgn:
-        r = Wrap<T>(wide > 0 ? 1 : (wide < 0 ? -1 : 0));
-        break;
-    case fnAbs:
-        r = Wrap<T>(wide < 0 ? -wide : wide);
-        break;
-    case fnZero:
-        r = x == 0 ? 0 : 1;
-        break;
-    case fnHeav:
-        r = wide >= 0 ? 1 : 0;
-        break;
-    case fnTrunc:
-    case fnRound:
-    case fnCeil:
-    case fnFloor:
-        r = x;
-        break; // already whole
-    case fnRnd:
+    if (kind.What == TKaValueKind::Random)
         r = Wrap<T>(NextRandomBelow(static_cast<std::uint16_t>(x)));
-        break;
-    default:
+    else if (kind.WrappingSquare)
+        r = Wrap<T>(wide * wide);
+    else
         r = Wrap<T>(TruncToLongInt(ExtendedFunctionValue(code, static_cast<Extended>(wide))));
-        break;
-    }
     StoreValue(value, r);
     return true;
 }

@@ -441,5 +441,58 @@ TEST(CurveSessionTest, ReadsThePanelAndFailsForUnreadableFormulas) {
     EXPECT_EQ(session.Analysis.Roots[0].X, 0.5L) << "parameters keep their values";
 }
 
+// A root or an extremum at a kink lies exactly at the kink and says so; no inflection point
+// is invented beside it.
+TEST_F(CurveAnalysisTest, PutsRootsAndExtremaExactlyAtKinks) {
+    struct Point {
+        Extended X;
+        bool Kink;
+    };
+    struct Case {
+        const char* Formula;
+        std::vector<Point> Roots;
+        std::vector<Point> Minima;
+        std::vector<Point> Maxima;
+    };
+    const Case cases[] = {
+        {"abs(x^2-4)", {{-2, true}, {2, true}}, {{-2, true}, {2, true}}, {{0, false}}},
+        {"abs(x-2)*(x+1)", {{-1, false}, {2, true}}, {{2, true}}, {{0.5L, false}}},
+        {"x^2-4*abs(x)+3",
+         {{-3, false}, {-1, false}, {1, false}, {3, false}},
+         {{-2, false}, {2, false}},
+         {{0, true}}},
+        {"abs(x)", {{0, true}}, {{0, true}}, {}},
+        {"sqrt(abs(x))", {{0, true}}, {{0, true}}, {}},
+        // Smooth where abs's argument vanishes: the inflection point stays.
+        {"x*abs(x)", {{0, false}}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Formula);
+        const CurveAnalysis a = Analyse(c.Formula, -10, 10);
+        ASSERT_EQ(a.Roots.size(), c.Roots.size());
+        // At a kink exactly; elsewhere (a numerical f') as close as the derivative lets it.
+        const auto tolerance = [](const Point& p) { return p.Kink ? 0.0L : 1e-12L; };
+        for (std::size_t i = 0; i < c.Roots.size(); ++i) {
+            EXPECT_LE(std::fabs(a.Roots[i].X - c.Roots[i].X), tolerance(c.Roots[i])) << i;
+            EXPECT_EQ(a.Roots[i].Kink, c.Roots[i].Kink) << i;
+        }
+        std::vector<Point> minima, maxima;
+        for (const CurvePoint& p : a.Extrema)
+            (p.Kind == PointKind::Minimum ? minima : maxima).push_back({p.X, p.Kink});
+        ASSERT_EQ(minima.size(), c.Minima.size());
+        ASSERT_EQ(maxima.size(), c.Maxima.size());
+        for (std::size_t i = 0; i < minima.size(); ++i) {
+            EXPECT_LE(std::fabs(minima[i].X - c.Minima[i].X), tolerance(c.Minima[i])) << i;
+            EXPECT_EQ(minima[i].Kink, c.Minima[i].Kink) << i;
+        }
+        for (std::size_t i = 0; i < maxima.size(); ++i) {
+            EXPECT_LE(std::fabs(maxima[i].X - c.Maxima[i].X), tolerance(c.Maxima[i])) << i;
+            EXPECT_EQ(maxima[i].Kink, c.Maxima[i].Kink) << i;
+        }
+        const bool smooth = std::string(c.Formula) == "x*abs(x)";
+        EXPECT_EQ(a.Inflections.size(), smooth ? 1u : 0u);
+    }
+}
+
 } // namespace
 } // namespace kalmor

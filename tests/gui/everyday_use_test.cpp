@@ -342,7 +342,7 @@ TEST_F(EverydayUseTest, ProgressDialogNamesWhatRunsInAWholeTitle) {
     });
     Calculate(QStringLiteral("x"));
     EXPECT_EQ(title, QStringLiteral("Integration (numerisch, Simpson)"));
-    EXPECT_GE(width, titleWidth + TMainForm::ProgressTitleReserve);
+    EXPECT_GE(width, titleWidth + TCalcProgress::TitleReserve);
     EXPECT_EQ(Result(), QStringLiteral("Berechnung abgebrochen"));
 }
 

@@ -451,7 +451,7 @@ TEST_F(MainFormTest, LongCalculationShowsProgressAndStops) {
     clock.start();
     Calculate(QStringLiteral("x"));
     EXPECT_EQ(seen, QStringLiteral("ProgressDialog"));
-    EXPECT_GE(clock.elapsed(), TMainForm::ProgressDelayMs) << "not shown before the delay";
+    EXPECT_GE(clock.elapsed(), TCalcProgress::DelayMs) << "not shown before the delay";
     EXPECT_EQ(Result(), QStringLiteral("Berechnung abgebrochen"));
     EXPECT_EQ(Form->findChild<QWidget*>(QStringLiteral("ProgressDialog")), nullptr);
     Find<QRadioButton>("SimpleCalcBtn")->click();

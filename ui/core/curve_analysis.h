@@ -1,5 +1,6 @@
 // The curve analysis of a formula over an interval: derivatives, domain, symmetry, roots,
-// poles and jumps, extrema, inflection points and the behaviour at the edges.
+// poles and jumps, extrema, inflection points and the behaviour at the edges; a client of the
+// curve engine (curve/).
 #pragma once
 
 #include <optional>
@@ -7,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "curve/curve_limits.h"
+#include "curve/root_finder.h"
+#include "curve/special_places.h"
 #include "engine/functions/progress.h"
 #include "engine/platform/extended.h"
-#include "ui/core/curve_roots.h"
 
 namespace kalmor {
 
@@ -56,39 +59,6 @@ struct CurvePoint {
     RootReceipt Receipt; // of the root of f, f' or f'' that found it
 };
 
-enum class GapKind { Pole, Jump, Hole, Oscillation };
-
-// A point where the formula is discontinuous or undefined alone.
-struct CurveGap {
-    GapKind Kind = GapKind::Pole;
-    Extended X = 0.0L;
-    bool Undefined = false;  // the formula has no value at X
-    bool SignChange = false; // pole: the sign differs on both sides
-    bool OneSided = false;   // pole: undefined on one side
-    Extended Left = 0.0L;    // jump: limit from the left; hole: the limit
-    Extended Right = 0.0L;   // jump: limit from the right
-};
-
-enum class TrendKind {
-    Limit,
-    GrowsUp,
-    GrowsDown,
-    Oscillates,
-    OscillatesUnbounded,
-    Undefined,
-    Unknown
-};
-
-// Where the values go as x moves away (to the edge of the interval or to infinity).
-struct CurveTrend {
-    TrendKind Kind = TrendKind::Unknown;
-    Extended Limit = 0.0L;  // Limit
-    Extended LastX = 0.0L;  // the farthest point evaluated
-    bool Asymptote = false; // GrowsUp/GrowsDown along the line Slope * x + Offset
-    Extended Slope = 0.0L;
-    Extended Offset = 0.0L;
-};
-
 // The value at an end of the interval, or the limit from inside where it is undefined.
 struct EdgeValue {
     Extended X = 0.0L;
@@ -123,8 +93,5 @@ struct CurveAnalysis {
 // function itself is not changed. A stop request through progress raises EKaCancelled.
 CurveAnalysis AnalyseCurve(TKaMathTreeFunction& function, std::string_view variable,
                            AnalysisRange range, const TKaProgressCallback& progress);
-
-// The limit of g from one side of c (side -1 or +1), approached from spacing away.
-CurveTrend OneSidedLimit(CurveFunction& g, Extended c, int side, Extended spacing);
 
 } // namespace kalmor

@@ -132,8 +132,8 @@ void Roots(Report& r, const CurveAnalysis& a) {
     r.Heading("Nullstellen");
     for (const CurvePoint& p : a.Roots) {
         std::string text = "Nullstelle: " + a.Variable + " " + Equals(p.X, p.Exact) + " (" +
-                           MultiplicityText(p.Multiplicity);
-        if (!p.Exact)
+                           (p.Kink ? "Knick" : MultiplicityText(p.Multiplicity));
+        if (!p.Exact && !p.Kink)
             text += "; " + Receipt(p, a.Variable);
         r.Fact(text + ")", p.X, p.Y);
     }

@@ -11,11 +11,11 @@
 #include "ui/core/curve_analysis.h"
 #include "ui/core/curve_report.h"
 #include "ui/core/curve_table.h"
+#include "ui/core/graph_function.h"
 
 namespace kalmor {
 
 class Calculator;
-class GraphFunction;
 class TKaMathTreeFunction;
 
 inline constexpr std::string_view MsgNowhereDefined =

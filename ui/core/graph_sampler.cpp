@@ -1,5 +1,7 @@
 // The graph sampler: the curve of a formula over a view as pieces drawn without lifting the pen,
-// with the gaps where it is undefined, its poles and jumps, removable holes and marked points.
+// with the gaps where it is undefined, its poles and jumps, removable holes and marked points;
+// a client of the curve engine (curve/), whose classifier tells what happens where the values
+// step.
 #include "ui/core/graph_sampler.h"
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+#include "curve/curve_numerics.h"
+#include "curve/special_places.h"
 #include "ui/core/graph_function.h"
 
 namespace kalmor {
@@ -20,11 +24,9 @@ constexpr Extended Deviation = 0.5L;  // pixels the midpoint may lie off the cho
 constexpr double ClipMargin = 4.0;    // pixels outside the view where clipped lines run
 constexpr double DropTolerance = 0.1; // pixels a left-out point may lie off the drawn line
 constexpr Extended MaxCoordinate = 1e4900L;
-
-Extended Ulp(Extended x) {
-    const Extended ax = std::fabs(x);
-    return std::nextafter(ax, std::numeric_limits<Extended>::infinity()) - ax;
-}
+// Each quarter pixel is tested at a point of its own, at the golden section rather than the
+// middle, so that no oscillation in step with the samples looks like a line.
+constexpr Extended Section = 0.381966011250105151795L;
 
 // Where a band column is sampled: fractions of the column in increasing order, spread by the
 // golden ratio so that no period lines up with them.
@@ -48,19 +50,57 @@ struct Sample {
     bool Unresolved; // the interval to the next sample still bends at the deepest refinement
 };
 
-struct DataPoint {
-    Extended X;
-    Extended Y;
+// Values at points: y and whether it is defined.
+struct Values {
+    std::vector<Extended> X;
+    std::vector<Extended> Y;
+    std::vector<std::uint8_t> Defined;
+
+    void Resize(std::size_t n) {
+        X.resize(n);
+        Y.resize(n);
+        Defined.resize(n);
+    }
+    std::optional<Extended> At(std::size_t k) const {
+        return Defined[k] ? std::optional<Extended>(Y[k]) : std::nullopt;
+    }
 };
 
-// What the examination of an interval between two defined samples found.
-struct Finding {
-    enum Kind { None, Break, Hole, Undefined } What = None;
-    GraphBreakKind BreakKind = GraphBreakKind::Jump;
-    Extended X = 0.0L;
-    Extended Y = 0.0L;
-    DataPoint Left{};
-    DataPoint Right{};
+// Follows pixel values p and tells where they turn back by more than a pixel; a turn at a
+// clamped value is a pole's, not an oscillation's.
+class TurnCounter {
+  public:
+    explicit TurnCounter(int height) : Height_(height) {}
+    void Restart() { Started_ = false; }
+    // 1 where p completes a turn, else 0.
+    int Add(Extended p) {
+        if (!Started_) {
+            Extreme_ = p;
+            Direction_ = 0;
+            Started_ = true;
+            return 0;
+        }
+        if (Direction_ >= 0 && p > Extreme_) {
+            Extreme_ = p;
+            Direction_ = 1;
+        } else if (Direction_ <= 0 && p < Extreme_) {
+            Extreme_ = p;
+            Direction_ = -1;
+        } else if (std::fabs(p - Extreme_) > 1) {
+            const bool turn =
+                Direction_ != 0 && !(Extreme_ <= -3.0L * Height_ || Extreme_ >= 4.0L * Height_);
+            Direction_ = -Direction_;
+            Extreme_ = p;
+            return turn ? 1 : 0;
+        }
+        return 0;
+    }
+
+  private:
+    int Height_;
+    bool Started_ = false;
+    int Direction_ = 0;
+    Extended Extreme_ = 0;
 };
 
 class Sampler {
@@ -73,30 +113,34 @@ class Sampler {
     GraphSamples Samples() const;
 
   private:
-    std::optional<Extended> At(Extended x) { return F_.ValueAt(x); }
     // y in pixels from the lower edge, clamped a few view heights out, for comparisons.
     Extended Pixels(Extended y) const {
         const Extended far = 3.0L * V_.Height;
         const Extended p = (y - V_.YMin) * PerDy_;
         return std::clamp(p, -far, far + V_.Height);
     }
-    // A turn at a clamped value is a pole's, not an oscillation's.
-    bool Clamped(Extended p) const { return p <= -3.0L * V_.Height || p >= 4.0L * V_.Height; }
     Sample Make(Extended x, std::optional<Extended> y, int column) const {
         return {x, y.value_or(0.0L), y ? Pixels(*y) : 0.0L, column, y.has_value(), false};
     }
-    void Refine(const Sample& a, const Sample& b, int depth);
     void Push(const Sample& s) {
         Samples_.push_back(s);
         ++Count_[static_cast<std::size_t>(s.Column)];
     }
+    void FirstPass();
+    void FindOscillations();
+    void Merge();
+    void Refine(const Sample& a, const Sample& b, int depth);
+    void MarkBands();
     bool ClassChange(std::size_t i, std::size_t& watch) const;
-    Finding Examine(std::size_t i, bool classChange, std::size_t watch);
-    Finding Classify(Extended p);
-    // The last defined x from ok towards bad, to a few ulp, and the first undefined one.
-    DataPoint Edge(Extended ok, Extended bad, Extended* firstBad);
+    ResolvedPlace Examine(std::size_t i, bool classChange, std::size_t watch);
     void BuildPieces(GraphCurve& curve);
-    void EmitPiece(const std::vector<DataPoint>& points, GraphCurve& curve) const;
+    void Band(std::size_t i, GraphCurve& curve);
+    void Between(std::size_t i, GraphCurve& curve);
+    void Close(GraphCurve& curve);
+    void Split(const ResolvedPlace& found, GraphCurve& curve);
+    bool Guarded(Extended x) const { return GuardFrom_ <= x && x <= GuardTo_; }
+    void EmitPiece(const std::vector<CurvePointXY>& points, GraphCurve& curve) const;
+    void AddMarks(GraphCurve& curve);
 
     GraphFunction& F_;
     const GraphViewport& V_;
@@ -104,12 +148,126 @@ class Sampler {
     Extended Dy_;
     Extended PerDx_;
     Extended PerDy_;
+    // The first pass: the quarter pixels, their test points, the oscillating columns' extra
+    // samples.
+    Values Base_;
+    Values Test_;
+    Values Extra_;
+    std::vector<std::uint8_t> ClassChanges_; // a watched part changes its class in the column
+    std::vector<std::uint8_t> Oscillates_;
+    // The samples after refinement.
     std::vector<Sample> Samples_;
     std::vector<int> Count_;
     std::vector<std::uint8_t> Band_;
     std::vector<std::vector<Extended>> Classes_;
     std::vector<std::uint8_t> Joined_;
+    // The pieces being built.
+    std::vector<CurvePointXY> Piece_;
+    bool InGap_ = false;
+    Extended GapStart_ = 0;
+    // The samples between the two ends of the last break or hole belong to neither side.
+    Extended GuardFrom_ = 0;
+    Extended GuardTo_ = 0;
+    int BandDone_ = -1;
 };
+
+void Sampler::FirstPass() {
+    const std::size_t w = static_cast<std::size_t>(V_.Width);
+    const std::size_t baseCount = w * SubSteps + 1;
+    Base_.Resize(baseCount);
+    const Extended step = (V_.XMax - V_.XMin) / (V_.Width * SubSteps);
+    for (std::size_t k = 0; k < baseCount; ++k)
+        Base_.X[k] = V_.XMin + static_cast<Extended>(k) * step;
+    Base_.X[baseCount - 1] = V_.XMax;
+    F_.ValuesAt(Base_.X.data(), Base_.Y.data(), Base_.Defined.data(), baseCount);
+
+    Test_.Resize(baseCount - 1);
+    // Between two undefined samples the test is left out: a failing evaluation is slow.
+    std::vector<Extended> tested;
+    std::vector<std::size_t> testedAt;
+    for (std::size_t k = 0; k + 1 < baseCount; ++k) {
+        Test_.X[k] = Base_.X[k] + (Base_.X[k + 1] - Base_.X[k]) * Section;
+        if (Base_.Defined[k] || Base_.Defined[k + 1]) {
+            tested.push_back(Test_.X[k]);
+            testedAt.push_back(k);
+        }
+    }
+    std::vector<Extended> y(tested.size());
+    std::vector<std::uint8_t> d(tested.size());
+    F_.ValuesAt(tested.data(), y.data(), d.data(), tested.size());
+    for (std::size_t i = 0; i < tested.size(); ++i) {
+        Test_.Y[testedAt[i]] = y[i];
+        Test_.Defined[testedAt[i]] = d[i];
+    }
+    // Whether a watched part of the tree changes its class within a column: a pole or a jump
+    // there, which turns the values back too.
+    ClassChanges_.assign(w, 0);
+    for (std::size_t watch = 0; watch < F_.WatchCount(); ++watch) {
+        std::vector<Extended> classes(baseCount);
+        F_.WatchClassesAt(watch, Base_.X.data(), classes.data(), baseCount);
+        for (std::size_t k = 0; k + 1 < baseCount; ++k)
+            if (classes[k] != classes[k + 1])
+                ClassChanges_[std::min(k / SubSteps, w - 1)] = 1;
+    }
+}
+
+// A column whose first samples already turn back twice by more than a pixel (three times
+// where a pole or a jump may turn them) oscillates about as fast as the pixels: it becomes a
+// band of evenly spread samples, not refined.
+void Sampler::FindOscillations() {
+    const std::size_t w = static_cast<std::size_t>(V_.Width);
+    const std::size_t baseCount = Base_.X.size();
+    Oscillates_.assign(w, 0);
+    for (std::size_t c = 0; c < w; ++c) {
+        TurnCounter counter(V_.Height);
+        int turns = 0;
+        for (std::size_t j = c * SubSteps; j <= (c + 1) * SubSteps && j < baseCount; ++j) {
+            if (Base_.Defined[j])
+                turns += counter.Add(Pixels(Base_.Y[j]));
+            if (j + 1 < baseCount && Test_.Defined[j])
+                turns += counter.Add(Pixels(Test_.Y[j]));
+        }
+        if (turns < (ClassChanges_[c] ? 3 : 2))
+            continue;
+        Oscillates_[c] = 1;
+        const Extended left = Base_.X[c * SubSteps],
+                       right = Base_.X[std::min((c + 1) * SubSteps, baseCount - 1)];
+        for (const double f : BandSpread())
+            Extra_.X.push_back(left + (right - left) * static_cast<Extended>(f));
+    }
+    const std::size_t n = Extra_.X.size();
+    Extra_.Resize(n);
+    F_.ValuesAt(Extra_.X.data(), Extra_.Y.data(), Extra_.Defined.data(), n);
+}
+
+// The samples in order: each quarter pixel refined where its test point lies off the chord,
+// the oscillating columns' evenly spread ones.
+void Sampler::Merge() {
+    const std::size_t baseCount = Base_.X.size();
+    std::size_t nextExtra = 0;
+    Samples_.reserve(baseCount + baseCount / 2 + Extra_.X.size());
+    Push(Make(Base_.X[0], Base_.At(0), 0));
+    for (std::size_t k = 1; k < baseCount; ++k) {
+        const int column = std::min(static_cast<int>((k - 1) / SubSteps), V_.Width - 1);
+        const Sample a = Samples_.back();
+        const Sample b =
+            Make(Base_.X[k], Base_.At(k), std::min(static_cast<int>(k / SubSteps), V_.Width - 1));
+        const Sample t = Make(Test_.X[k - 1], Test_.At(k - 1), column);
+        if (Oscillates_[static_cast<std::size_t>(column)]) {
+            for (; nextExtra < Extra_.X.size() && Extra_.X[nextExtra] < b.X; ++nextExtra)
+                Push(Make(Extra_.X[nextExtra], Extra_.At(nextExtra), column));
+        } else if (a.Ok && b.Ok && t.Ok) {
+            if (std::fabs(t.P - (a.P + (b.P - a.P) * Section)) > Deviation) {
+                Refine(a, t, 1);
+                Push(t);
+                Refine(Samples_.back(), b, 1);
+            }
+        } else if (!t.Ok && (a.Ok || b.Ok)) {
+            Push(t); // an undefined point between: its edges are found later
+        }
+        Push(b);
+    }
+}
 
 void Sampler::Refine(const Sample& a, const Sample& b, int depth) {
     if (!a.Ok || !b.Ok)
@@ -117,7 +275,7 @@ void Sampler::Refine(const Sample& a, const Sample& b, int depth) {
     const Extended m = a.X + (b.X - a.X) / 2;
     if (m <= a.X || m >= b.X)
         return;
-    Sample mid = Make(m, At(m), a.Column);
+    Sample mid = Make(m, F_.ValueAt(m), a.Column);
     if (!mid.Ok) {
         Push(mid);
         return;
@@ -140,6 +298,48 @@ void Sampler::Refine(const Sample& a, const Sample& b, int depth) {
     Refine(mid, b, depth + 1);
 }
 
+// A column oscillates when its refinement stopped unresolved or at the budget and its values
+// turn back by more than a pixel several times (a pole or a jump turns at most twice), or when
+// a watched part changes its class three times in it (branches narrower than a pixel).
+void Sampler::MarkBands() {
+    const std::size_t w = static_cast<std::size_t>(V_.Width);
+    std::vector<int> unresolved(w, 0), turns(w, 0);
+    TurnCounter counter(V_.Height);
+    int column = -1;
+    for (const Sample& sample : Samples_) {
+        const int c = sample.Column;
+        if (sample.Unresolved)
+            ++unresolved[static_cast<std::size_t>(c)];
+        if (!sample.Ok || c != column) {
+            counter.Restart();
+            column = sample.Ok ? c : -1;
+        }
+        if (sample.Ok)
+            turns[static_cast<std::size_t>(c)] += counter.Add(sample.P);
+    }
+    for (std::size_t c = 0; c < w; ++c)
+        Band_[c] = Oscillates_[c] || ((Band_[c] || unresolved[c] > 0) && turns[c] >= 3) ? 1 : 0;
+
+    std::vector<Extended> points(Samples_.size());
+    for (std::size_t i = 0; i < Samples_.size(); ++i)
+        points[i] = Samples_[i].X;
+    Classes_.assign(F_.WatchCount(), std::vector<Extended>(Samples_.size()));
+    for (std::size_t watch = 0; watch < F_.WatchCount(); ++watch)
+        F_.WatchClassesAt(watch, points.data(), Classes_[watch].data(), points.size());
+    for (std::size_t watch = 0; watch < Classes_.size(); ++watch) {
+        int lastColumn = -1, changes = 0;
+        for (std::size_t i = 0; i + 1 < Samples_.size(); ++i) {
+            if (Classes_[watch][i] == Classes_[watch][i + 1])
+                continue;
+            const int c = Samples_[i].Column;
+            changes = c == lastColumn ? changes + 1 : 1;
+            lastColumn = c;
+            if (changes >= 3)
+                Band_[static_cast<std::size_t>(c)] = 1;
+        }
+    }
+}
+
 bool Sampler::ClassChange(std::size_t i, std::size_t& watch) const {
     for (std::size_t w = 0; w < Classes_.size(); ++w) {
         const Extended a = Classes_[w][i], b = Classes_[w][i + 1];
@@ -152,114 +352,41 @@ bool Sampler::ClassChange(std::size_t i, std::size_t& watch) const {
     return false;
 }
 
-DataPoint Sampler::Edge(Extended ok, Extended bad, Extended* firstBad) {
-    Extended okY = At(ok).value_or(0.0L);
-    for (int step = 0; step < 200; ++step) {
-        const Extended m = ok + (bad - ok) / 2;
-        if (m == ok || m == bad)
-            break;
-        if (const std::optional<Extended> y = At(m)) {
-            ok = m;
-            okY = *y;
-        } else {
-            bad = m;
-        }
-    }
-    if (firstBad != nullptr)
-        *firstBad = bad;
-    return {ok, okY};
-}
-
-Finding Sampler::Classify(Extended p) {
-    // One-sided values at shrinking distances: a pixel's thousandth down to a few ulp.
-    const Extended unit = std::max(Ulp(p), std::fabs(Dx_) * 0x1p-60L);
-    const Extended distances[] = {Dx_ * 0x1p-10L, Dx_ * 0x1p-24L, 64 * unit, 4 * unit};
-    Extended left[4], right[4], used[4];
-    int levels = 0;
-    for (const Extended d : distances) {
-        if ((levels > 0 && d >= used[levels - 1]) || p - d == p || p + d == p)
-            continue;
-        const std::optional<Extended> l = At(p - d), r = At(p + d);
-        if (!l || !r) {
-            Finding undefined;
-            undefined.What = Finding::Undefined;
-            undefined.X = l ? p + d : p - d;
-            return undefined;
-        }
-        left[levels] = *l;
-        right[levels] = *r;
-        used[levels] = d;
-        ++levels;
-    }
-    Finding found;
-    if (levels == 0)
-        return found;
-    const Extended tol = Dy_ / 2;
-    bool jumpEverywhere = true;
-    for (int k = 0; k < levels; ++k)
-        jumpEverywhere = jumpEverywhere && std::fabs(left[k] - right[k]) > tol;
-    const auto diverges = [&](const Extended* side) {
-        return std::fabs(side[levels - 1] - side[0]) > 8 * tol &&
-               std::fabs(side[levels - 1]) > std::fabs(side[0]);
-    };
-    const bool pole = diverges(left) || diverges(right);
-    const std::optional<Extended> here = At(p);
-    const int near = levels > 1 ? 1 : 0;
-    const int end = pole ? levels - 1 : near;
-    found.X = p;
-    found.Left = {p - used[end], left[end]};
-    found.Right = {p + used[end], right[end]};
-    if (jumpEverywhere || (pole && !here)) {
-        found.What = Finding::Break;
-        found.BreakKind = pole ? GraphBreakKind::Pole : GraphBreakKind::Jump;
-    } else if (!here) {
-        found.What = Finding::Hole;
-        found.Y = (left[near] + right[near]) / 2;
-    }
-    return found;
-}
-
-Finding Sampler::Examine(std::size_t i, bool classChange, std::size_t watch) {
+// Where the curve between samples i and i + 1 breaks: bisected to the class change of the
+// watch, or else to the steepest part, and classified there.
+ResolvedPlace Sampler::Examine(std::size_t i, bool classChange, std::size_t watch) {
     Extended lo = Samples_[i].X, hi = Samples_[i + 1].X;
     if (classChange) {
         const Extended loClass = Classes_[watch][i];
-        for (int step = 0; step < 200; ++step) {
-            const Extended m = lo + (hi - lo) / 2;
-            if (m == lo || m == hi)
-                break;
+        Bisect(lo, hi, 200, [&](Extended m) {
             const std::optional<Extended> c = F_.WatchClassAt(watch, m);
-            if (c && *c == loClass)
-                lo = m;
-            else
-                hi = m;
-        }
-    } else {
-        // The steepest part: the half with the larger change, down to a few ulp.
-        Extended loY = Samples_[i].Y, hiY = Samples_[i + 1].Y;
-        for (int step = 0; step < 200; ++step) {
-            const Extended m = lo + (hi - lo) / 2;
-            if (m == lo || m == hi)
-                break;
-            const std::optional<Extended> y = At(m);
-            if (!y) {
-                Finding undefined;
-                undefined.What = Finding::Undefined;
-                undefined.X = m;
-                return undefined;
-            }
-            if (std::fabs(*y - loY) >= std::fabs(hiY - *y)) {
-                hi = m;
-                hiY = *y;
-            } else {
-                lo = m;
-                loY = *y;
-            }
-        }
+            return c && *c == loClass ? BisectSide::Low : BisectSide::High;
+        });
+        return ResolvePlace(F_.Order(0), hi, Dx_, Dy_);
     }
-    return Classify(hi);
+    // The steepest part: the half with the larger change, down to a few ulp.
+    Extended loY = Samples_[i].Y, hiY = Samples_[i + 1].Y;
+    ResolvedPlace undefined;
+    Bisect(lo, hi, 200, [&](Extended m) {
+        const std::optional<Extended> y = F_.ValueAt(m);
+        if (!y) {
+            undefined.What = ResolvedPlace::Undefined;
+            undefined.X = m;
+            return BisectSide::Stop;
+        }
+        if (std::fabs(*y - loY) >= std::fabs(hiY - *y)) {
+            hiY = *y;
+            return BisectSide::High;
+        }
+        loY = *y;
+        return BisectSide::Low;
+    });
+    if (undefined.What == ResolvedPlace::Undefined)
+        return undefined;
+    return ResolvePlace(F_.Order(0), hi, Dx_, Dy_);
 }
 
-void Sampler::EmitPiece(const std::vector<DataPoint>& points, GraphCurve& curve) const {
+void Sampler::EmitPiece(const std::vector<CurvePointXY>& points, GraphCurve& curve) const {
     if (points.empty())
         return;
     const double lo = -ClipMargin, hi = V_.Height + ClipMargin;
@@ -327,72 +454,124 @@ void Sampler::EmitPiece(const std::vector<DataPoint>& points, GraphCurve& curve)
     curve.Pieces.push_back(std::move(piece));
 }
 
+void Sampler::Close(GraphCurve& curve) {
+    EmitPiece(Piece_, curve);
+    Piece_.clear();
+}
+
+void Sampler::Split(const ResolvedPlace& found, GraphCurve& curve) {
+    Piece_.push_back(found.Left);
+    Close(curve);
+    if (found.What == ResolvedPlace::Break)
+        curve.Breaks.push_back({found.X, found.Pole ? GraphBreakKind::Pole : GraphBreakKind::Jump});
+    else
+        curve.Holes.push_back({found.X, found.Y});
+    Piece_.push_back(found.Right);
+    GuardFrom_ = found.Left.X;
+    GuardTo_ = found.Right.X;
+}
+
+// The band of the column of sample i, from the least to the largest value in it, once.
+void Sampler::Band(std::size_t i, GraphCurve& curve) {
+    const int column = Samples_[i].Column;
+    if (column == BandDone_)
+        return;
+    BandDone_ = column;
+    Extended lo = 0, hi = 0;
+    bool any = false;
+    for (std::size_t j = i; j < Samples_.size() && Samples_[j].Column == column; ++j) {
+        if (!Samples_[j].Ok)
+            continue;
+        lo = any ? std::min(lo, Samples_[j].Y) : Samples_[j].Y;
+        hi = any ? std::max(hi, Samples_[j].Y) : Samples_[j].Y;
+        any = true;
+    }
+    Close(curve);
+    if (!any)
+        return;
+    if (InGap_) {
+        curve.Gaps.push_back({GapStart_, Samples_[i].X});
+        InGap_ = false;
+    }
+    const auto pixel = [&](Extended y) {
+        return static_cast<double>(
+            std::clamp<Extended>((V_.YMax - y) * PerDy_, -ClipMargin, V_.Height + ClipMargin));
+    };
+    curve.Bands.push_back({column, pixel(hi), pixel(lo)});
+}
+
+// What lies between samples i and i + 1 (neither in a band): an edge of the domain, a break,
+// a hole, an undefined stretch, or nothing.
+void Sampler::Between(std::size_t i, GraphCurve& curve) {
+    const Sample& a = Samples_[i];
+    const Sample& b = Samples_[i + 1];
+    CurveOrder& f = F_.Order(0);
+    if (a.Ok && !b.Ok) {
+        const DomainEdgePoint edge = FindDomainEdge(f, a.X, b.X, 200);
+        if (edge.Defined != a.X)
+            Piece_.push_back({edge.Defined, edge.Value});
+        Close(curve);
+        InGap_ = true;
+        GapStart_ = edge.Undefined;
+    } else if (!a.Ok && b.Ok) {
+        const DomainEdgePoint edge = FindDomainEdge(f, b.X, a.X, 200);
+        curve.Gaps.push_back({GapStart_, edge.Undefined});
+        InGap_ = false;
+        if (edge.Defined != b.X)
+            Piece_.push_back({edge.Defined, edge.Value});
+    } else if (a.Ok && b.Ok) {
+        std::size_t watch = 0;
+        const bool classChange = ClassChange(i, watch);
+        ResolvedPlace found;
+        if (classChange || a.Unresolved)
+            found = Examine(i, classChange, watch);
+        if (found.What != ResolvedPlace::None && Guarded(found.X))
+            return; // the break found before, seen from its other end
+        switch (found.What) {
+        case ResolvedPlace::None:
+            Joined_[i] = 1;
+            break;
+        case ResolvedPlace::Break:
+        case ResolvedPlace::Hole:
+            Split(found, curve);
+            break;
+        case ResolvedPlace::Undefined: {
+            const DomainEdgePoint left = FindDomainEdge(f, a.X, found.X, 200);
+            const DomainEdgePoint right = FindDomainEdge(f, b.X, found.X, 200);
+            Piece_.push_back({left.Defined, left.Value});
+            Close(curve);
+            curve.Gaps.push_back({left.Undefined, right.Undefined});
+            Piece_.push_back({right.Defined, right.Value});
+            break;
+        }
+        }
+    }
+}
+
 void Sampler::BuildPieces(GraphCurve& curve) {
-    std::vector<DataPoint> piece;
     const std::size_t n = Samples_.size();
     Joined_.assign(n, 0);
-    bool inGap = !Samples_[0].Ok;
-    Extended gapStart = V_.XMin;
-    int bandDone = -1;
-    // The samples between the two ends of the last break or hole belong to neither side.
-    Extended guardFrom = V_.XMax, guardTo = V_.XMin;
-    const auto close = [&] {
-        EmitPiece(piece, curve);
-        piece.clear();
-    };
-    const auto split = [&](const Finding& found) {
-        piece.push_back(found.Left);
-        close();
-        if (found.What == Finding::Break)
-            curve.Breaks.push_back({found.X, found.BreakKind});
-        else
-            curve.Holes.push_back({found.X, found.Y});
-        piece.push_back(found.Right);
-        guardFrom = found.Left.X;
-        guardTo = found.Right.X;
-    };
-    const auto guarded = [&](Extended x) { return guardFrom <= x && x <= guardTo; };
+    InGap_ = !Samples_[0].Ok;
+    GapStart_ = V_.XMin;
+    GuardFrom_ = V_.XMax;
+    GuardTo_ = V_.XMin;
     for (std::size_t i = 0; i < n; ++i) {
         const Sample& a = Samples_[i];
-        const int column = a.Column;
-        if (Band_[static_cast<std::size_t>(column)]) {
-            if (column != bandDone) {
-                bandDone = column;
-                Extended lo = 0, hi = 0;
-                bool any = false;
-                for (std::size_t j = i; j < n && Samples_[j].Column == column; ++j) {
-                    if (!Samples_[j].Ok)
-                        continue;
-                    lo = any ? std::min(lo, Samples_[j].Y) : Samples_[j].Y;
-                    hi = any ? std::max(hi, Samples_[j].Y) : Samples_[j].Y;
-                    any = true;
-                }
-                close();
-                if (any) {
-                    if (inGap) {
-                        curve.Gaps.push_back({gapStart, a.X});
-                        inGap = false;
-                    }
-                    const auto pixel = [&](Extended y) {
-                        return static_cast<double>(std::clamp<Extended>(
-                            (V_.YMax - y) * PerDy_, -ClipMargin, V_.Height + ClipMargin));
-                    };
-                    curve.Bands.push_back({column, pixel(hi), pixel(lo)});
-                }
-            }
+        if (Band_[static_cast<std::size_t>(a.Column)]) {
+            Band(i, curve);
             continue;
         }
         if (a.Ok) {
-            if (inGap) {
-                curve.Gaps.push_back({gapStart, a.X});
-                inGap = false;
+            if (InGap_) {
+                curve.Gaps.push_back({GapStart_, a.X});
+                InGap_ = false;
             }
-            if (!guarded(a.X))
-                piece.push_back({a.X, a.Y});
-        } else if (!inGap) {
-            close();
-            inGap = true;
-            gapStart = a.X;
+            if (!Guarded(a.X))
+                Piece_.push_back({a.X, a.Y});
+        } else if (!InGap_) {
+            Close(curve);
+            InGap_ = true;
+            GapStart_ = a.X;
         }
         if (i + 1 >= n)
             break;
@@ -402,60 +581,32 @@ void Sampler::BuildPieces(GraphCurve& curve) {
         if (a.Ok && !b.Ok && i + 2 < n && Samples_[i + 2].Ok &&
             !Band_[static_cast<std::size_t>(Samples_[i + 2].Column)]) {
             // A single undefined sample: a pole, a jump or a hole right there.
-            const Finding found = Classify(b.X);
-            if (found.What == Finding::Break || found.What == Finding::Hole) {
-                split(found);
+            const ResolvedPlace found = ResolvePlace(F_.Order(0), b.X, Dx_, Dy_);
+            if (found.What == ResolvedPlace::Break || found.What == ResolvedPlace::Hole) {
+                Split(found, curve);
                 ++i; // the next sample is defined and starts the piece
                 continue;
             }
         }
-        if (a.Ok && !b.Ok) {
-            Extended firstBad = b.X;
-            const DataPoint edge = Edge(a.X, b.X, &firstBad);
-            if (edge.X != a.X)
-                piece.push_back(edge);
-            close();
-            inGap = true;
-            gapStart = firstBad;
-        } else if (!a.Ok && b.Ok) {
-            Extended lastBad = a.X;
-            const DataPoint edge = Edge(b.X, a.X, &lastBad);
-            curve.Gaps.push_back({gapStart, lastBad});
-            inGap = false;
-            if (edge.X != b.X)
-                piece.push_back(edge);
-        } else if (a.Ok && b.Ok) {
-            std::size_t watch = 0;
-            const bool classChange = ClassChange(i, watch);
-            Finding found;
-            if (classChange || a.Unresolved)
-                found = Examine(i, classChange, watch);
-            if (found.What != Finding::None && guarded(found.X))
-                continue; // the break found before, seen from its other end
-            switch (found.What) {
-            case Finding::None:
-                Joined_[i] = 1;
-                break;
-            case Finding::Break:
-            case Finding::Hole:
-                split(found);
-                break;
-            case Finding::Undefined: {
-                Extended firstBad = found.X, lastBad = found.X;
-                const DataPoint left = Edge(a.X, found.X, &firstBad);
-                const DataPoint right = Edge(b.X, found.X, &lastBad);
-                piece.push_back(left);
-                close();
-                curve.Gaps.push_back({firstBad, lastBad});
-                piece.push_back(right);
-                break;
-            }
-            }
-        }
+        Between(i, curve);
     }
-    if (inGap)
-        curve.Gaps.push_back({gapStart, V_.XMax});
-    close();
+    if (InGap_)
+        curve.Gaps.push_back({GapStart_, V_.XMax});
+    Close(curve);
+}
+
+// The marked points, except next to a band, where they are too dense to mark one by one.
+void Sampler::AddMarks(GraphCurve& curve) {
+    curve.Marks = FindGraphMarks(F_, V_, Samples());
+    std::vector<std::uint8_t> nearBand(static_cast<std::size_t>(V_.Width), 0);
+    for (const GraphBand& band : curve.Bands)
+        for (int c = std::max(0, band.Column - 8); c <= std::min(V_.Width - 1, band.Column + 8);
+             ++c)
+            nearBand[static_cast<std::size_t>(c)] = 1;
+    std::erase_if(curve.Marks, [&](const GraphMark& mark) {
+        const int c = std::clamp(static_cast<int>(V_.PixelX(mark.X)), 0, V_.Width - 1);
+        return nearBand[static_cast<std::size_t>(c)] != 0;
+    });
 }
 
 GraphCurve Sampler::Run(bool marks) {
@@ -463,193 +614,13 @@ GraphCurve Sampler::Run(bool marks) {
     const std::size_t w = static_cast<std::size_t>(V_.Width);
     Count_.assign(w, 0);
     Band_.assign(w, 0);
-    const std::size_t baseCount = w * SubSteps + 1;
-    std::vector<Extended> xs(baseCount), ys(baseCount);
-    std::vector<std::uint8_t> defined(baseCount);
-    const Extended step = (V_.XMax - V_.XMin) / (V_.Width * SubSteps);
-    for (std::size_t k = 0; k < baseCount; ++k)
-        xs[k] = V_.XMin + static_cast<Extended>(k) * step;
-    xs[baseCount - 1] = V_.XMax;
-    F_.ValuesAt(xs.data(), ys.data(), defined.data(), baseCount);
-
-    // Each quarter pixel is tested at a point of its own, at the golden section rather than the
-    // middle, so that no oscillation in step with the samples looks like a line.
-    constexpr Extended Section = 0.381966011250105151795L;
-    std::vector<Extended> ts(baseCount - 1), tys(baseCount - 1);
-    std::vector<std::uint8_t> tDefined(baseCount - 1);
-    // Between two undefined samples the test is left out: a failing evaluation is slow.
-    std::vector<Extended> tested;
-    std::vector<std::size_t> testedAt;
-    for (std::size_t k = 0; k + 1 < baseCount; ++k) {
-        ts[k] = xs[k] + (xs[k + 1] - xs[k]) * Section;
-        if (defined[k] || defined[k + 1]) {
-            tested.push_back(ts[k]);
-            testedAt.push_back(k);
-        }
-    }
-    {
-        std::vector<Extended> y(tested.size());
-        std::vector<std::uint8_t> d(tested.size());
-        F_.ValuesAt(tested.data(), y.data(), d.data(), tested.size());
-        for (std::size_t i = 0; i < tested.size(); ++i) {
-            tys[testedAt[i]] = y[i];
-            tDefined[testedAt[i]] = d[i];
-        }
-    }
-    // Whether a watched part of the tree changes its class within a column: a pole or a jump
-    // there, which turns the values back too.
-    std::vector<std::uint8_t> classChanges(w, 0);
-    for (std::size_t watch = 0; watch < F_.WatchCount(); ++watch) {
-        std::vector<Extended> classes(baseCount);
-        F_.WatchClassesAt(watch, xs.data(), classes.data(), baseCount);
-        for (std::size_t k = 0; k + 1 < baseCount; ++k)
-            if (classes[k] != classes[k + 1])
-                classChanges[std::min(k / SubSteps, w - 1)] = 1;
-    }
-    const auto value = [](const std::vector<Extended>& y, const std::vector<std::uint8_t>& d,
-                          std::size_t k) {
-        return d[k] ? std::optional<Extended>(y[k]) : std::nullopt;
-    };
-
-    // A column whose first samples already turn back twice by more than a pixel (three times
-    // where a pole or a jump may turn them) oscillates about as fast as the pixels: it becomes
-    // a band of evenly spread samples, not refined.
-    std::vector<std::uint8_t> oscillates(w, 0);
-    std::vector<Extended> extra;
-    for (std::size_t c = 0; c < w; ++c) {
-        int turns = 0, direction = 0;
-        Extended extreme = 0;
-        bool started = false;
-        for (std::size_t j = c * SubSteps; j <= (c + 1) * SubSteps && j < baseCount; ++j) {
-            for (int part = 0; part < 2; ++part) {
-                if (part == 1 && j + 1 >= baseCount)
-                    break;
-                const bool ok = part == 0 ? defined[j] != 0 : tDefined[j] != 0;
-                if (!ok)
-                    continue;
-                const Extended p = Pixels(part == 0 ? ys[j] : tys[j]);
-                if (!started) {
-                    extreme = p;
-                    started = true;
-                } else if (direction >= 0 && p >= extreme) {
-                    direction = p > extreme ? 1 : direction;
-                    extreme = p;
-                } else if (direction <= 0 && p <= extreme) {
-                    direction = p < extreme ? -1 : direction;
-                    extreme = p;
-                } else if (std::fabs(p - extreme) > 1) {
-                    turns += direction != 0 && !Clamped(extreme) ? 1 : 0;
-                    direction = -direction;
-                    extreme = p;
-                }
-            }
-        }
-        if (turns < (classChanges[c] ? 3 : 2))
-            continue;
-        oscillates[c] = 1;
-        const Extended left = xs[c * SubSteps],
-                       right = xs[std::min((c + 1) * SubSteps, baseCount - 1)];
-        for (const double f : BandSpread())
-            extra.push_back(left + (right - left) * static_cast<Extended>(f));
-    }
-    std::vector<Extended> extraY(extra.size());
-    std::vector<std::uint8_t> extraDefined(extra.size());
-    F_.ValuesAt(extra.data(), extraY.data(), extraDefined.data(), extra.size());
-    std::size_t nextExtra = 0;
-
-    Samples_.reserve(baseCount + baseCount / 2 + extra.size());
-    Push(Make(xs[0], value(ys, defined, 0), 0));
-    for (std::size_t k = 1; k < baseCount; ++k) {
-        const int column = std::min(static_cast<int>((k - 1) / SubSteps), V_.Width - 1);
-        const Sample a = Samples_.back();
-        const Sample b = Make(xs[k], value(ys, defined, k),
-                              std::min(static_cast<int>(k / SubSteps), V_.Width - 1));
-        const Sample t = Make(ts[k - 1], value(tys, tDefined, k - 1), column);
-        if (oscillates[static_cast<std::size_t>(column)]) {
-            for (; nextExtra < extra.size() && extra[nextExtra] < b.X; ++nextExtra)
-                Push(Make(extra[nextExtra], value(extraY, extraDefined, nextExtra), column));
-        } else if (a.Ok && b.Ok && t.Ok) {
-            if (std::fabs(t.P - (a.P + (b.P - a.P) * Section)) > Deviation) {
-                Refine(a, t, 1);
-                Push(t);
-                Refine(Samples_.back(), b, 1);
-            }
-        } else if (!t.Ok && (a.Ok || b.Ok)) {
-            Push(t); // an undefined point between: its edges are found later
-        }
-        Push(b);
-    }
-    // A column oscillates when its refinement stopped unresolved or at the budget and its
-    // values turn back by more than a pixel several times (a pole or a jump turns at most
-    // twice).
-    std::vector<int> unresolved(w, 0), turns(w, 0);
-    int column = -1, direction = 0;
-    Extended extreme = 0;
-    for (const Sample& sample : Samples_) {
-        const int c = sample.Column;
-        if (sample.Unresolved)
-            ++unresolved[static_cast<std::size_t>(c)];
-        if (!sample.Ok) {
-            column = -1;
-            continue;
-        }
-        const Extended p = sample.P;
-        if (c != column) {
-            column = c;
-            direction = 0;
-            extreme = p;
-            continue;
-        }
-        if (direction >= 0 && p > extreme) {
-            extreme = p;
-            direction = 1;
-        } else if (direction <= 0 && p < extreme) {
-            extreme = p;
-            direction = -1;
-        } else if (std::fabs(p - extreme) > 1) {
-            if (direction != 0 && !Clamped(extreme))
-                ++turns[static_cast<std::size_t>(c)];
-            direction = -direction;
-            extreme = p;
-        }
-    }
-    for (std::size_t c = 0; c < w; ++c)
-        Band_[c] = oscillates[c] || ((Band_[c] || unresolved[c] > 0) && turns[c] >= 3) ? 1 : 0;
-
-    std::vector<Extended> points(Samples_.size());
-    for (std::size_t i = 0; i < Samples_.size(); ++i)
-        points[i] = Samples_[i].X;
-    Classes_.assign(F_.WatchCount(), std::vector<Extended>(Samples_.size()));
-    for (std::size_t watch = 0; watch < F_.WatchCount(); ++watch)
-        F_.WatchClassesAt(watch, points.data(), Classes_[watch].data(), points.size());
-    // Several class changes within one column: the branches are narrower than a pixel.
-    for (std::size_t watch = 0; watch < Classes_.size(); ++watch) {
-        int lastColumn = -1, changes = 0;
-        for (std::size_t i = 0; i + 1 < Samples_.size(); ++i) {
-            if (Classes_[watch][i] == Classes_[watch][i + 1])
-                continue;
-            const int column = Samples_[i].Column;
-            changes = column == lastColumn ? changes + 1 : 1;
-            lastColumn = column;
-            if (changes >= 3)
-                Band_[static_cast<std::size_t>(column)] = 1;
-        }
-    }
-
+    FirstPass();
+    FindOscillations();
+    Merge();
+    MarkBands();
     BuildPieces(curve);
-    if (marks) {
-        curve.Marks = FindGraphMarks(F_, V_, Samples());
-        // Next to a band the points are too dense to mark one by one.
-        std::vector<std::uint8_t> nearBand(w, 0);
-        for (const GraphBand& band : curve.Bands)
-            for (int c = std::max(0, band.Column - 8); c <= std::min(V_.Width - 1, band.Column + 8);
-                 ++c)
-                nearBand[static_cast<std::size_t>(c)] = 1;
-        std::erase_if(curve.Marks, [&](const GraphMark& mark) {
-            const int c = std::clamp(static_cast<int>(V_.PixelX(mark.X)), 0, V_.Width - 1);
-            return nearBand[static_cast<std::size_t>(c)] != 0;
-        });
-    }
+    if (marks)
+        AddMarks(curve);
     return curve;
 }
 

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "engine/platform/extended.h"
+#include "ui/core/graph_function.h"
 
 namespace kalmor {
-
-class GraphFunction;
 
 inline constexpr std::string_view MsgGraphRangeTooSmall =
     "Der Bereich ist zu klein: die Rechengenauigkeit reicht für diese Vergrößerung nicht aus.";

@@ -65,8 +65,6 @@ std::string GraphNumberText(Extended value);
 
 namespace kalmor {
 
-class GraphFunction;
-
 // One curve to draw: its function and its legend text.
 struct GraphPlot {
     GraphFunction* Function;

@@ -21,12 +21,11 @@
 #include "ui/core/graph_source.h"
 #include "ui/core/number_edit.h"
 #include "ui/gui/graph_view.h"
+#include "ui/gui/widget_text.h"
 
 namespace kalmor {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The graph's mark of a report line of section heading, or nothing for a line without a point
 // on the curve (a pole, a jump: the graph draws those as breaks).
@@ -42,14 +41,6 @@ std::optional<GraphMarkKind> MarkKind(const ReportLine& line, const std::string&
     if (heading == "Polstellen")
         return GraphMarkKind::Hole;
     return std::nullopt;
-}
-
-// The widget with its object name and, for screen readers, its accessible name.
-template <class W> W* Named(W* widget, const char* name, const QString& accessible = {}) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (!accessible.isEmpty())
-        widget->setAccessibleName(accessible);
-    return widget;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The main window: formula input, result line, scientific panel and popup menus over the core.
+// The main window: formula input, result line, scientific panel and popup menus over the core
+// (main_form.cpp, main_form_panel.cpp, main_form_keys.cpp).
 #pragma once
 
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "ui/core/calculation_modes.h"
+#include "ui/gui/calc_progress.h"
 
 class QFrame;
 class QLabel;
@@ -17,7 +19,6 @@ class QLineEdit;
 class QMenu;
 class QAction;
 class QPlainTextEdit;
-class QProgressDialog;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -40,10 +41,8 @@ class TMainForm : public QWidget {
     static constexpr int HelpMainWindow = 10000;
     static constexpr int HelpVariables = 20000;
     static constexpr int HelpFunctions = 30000;
-    // Delay before a running calculation shows its progress dialog.
-    static constexpr int ProgressDelayMs = 500;
-    // Room beside the progress dialog's title for the window frame's buttons.
-    static constexpr int ProgressTitleReserve = 160;
+    // The window's width as designed; the scientific panel's rows are laid out for it.
+    static constexpr int DesignWidth = 326;
 
     // words: the command line without the program path.
     explicit TMainForm(const std::vector<std::string>& words, QWidget* parent = nullptr);
@@ -125,7 +124,9 @@ class TMainForm : public QWidget {
     // The receipt's summary as the result's tooltip; a refusal's place selected in the input.
     void ShowReceipt();
     void ShowError(const std::optional<std::string>& message);
-    bool Progress(std::uint64_t done, std::uint64_t total);
+    // The progress dialog of the calculation or curve analysis that starts or ends.
+    void BeginProgress();
+    void EndProgress();
     QPoint LowerLeftCorner() const;
 
     std::unique_ptr<Calculator> Core_;
@@ -177,8 +178,7 @@ class TMainForm : public QWidget {
     QMenu* HistoryPopupMenu_;
     THelpWindow* HelpWindow_ = nullptr;
     GraphWindow* GraphWindow_ = nullptr;
-    QProgressDialog* ProgressDialog_ = nullptr;
-    qint64 CalcStartMs_ = 0;
+    TCalcProgress Progress_;
 
     bool Shown_ = false;
     bool Saved_ = false;

@@ -39,9 +39,39 @@ concept BuildsWithBothRules = requires(TKaValueRoutine value) {
         TKaDerivativeRule::None(),
         TKaAntiderivativeRule::None()};
 };
+template <typename Row>
+concept BuildsWithEveryColumn = requires(TKaValueRoutine value) {
+    Row{fnExp,
+        "Exp",
+        "",
+        "exp",
+        value,
+        TKaContinuity::Continuous,
+        TKaDerivativeRule::None(),
+        TKaAntiderivativeRule::None(),
+        TKaParity::Neither(),
+        TKaSpecialPlaces::None(),
+        TKaValueKind::RealValued()};
+};
+template <typename Row>
+concept BuildsWithoutValueKind = requires(TKaValueRoutine value) {
+    Row{fnExp,
+        "Exp",
+        "",
+        "exp",
+        value,
+        TKaContinuity::Continuous,
+        TKaDerivativeRule::None(),
+        TKaAntiderivativeRule::None(),
+        TKaParity::Neither(),
+        TKaSpecialPlaces::None()};
+};
 static_assert(!BuildsWithoutDerivativeRule<TKaFunctionRow>);
 static_assert(!BuildsWithoutAntiderivativeRule<TKaFunctionRow>);
-static_assert(BuildsWithBothRules<TKaFunctionRow>);
+// The parity, the special places and the kind of values are columns of their own.
+static_assert(!BuildsWithBothRules<TKaFunctionRow>);
+static_assert(!BuildsWithoutValueKind<TKaFunctionRow>);
+static_assert(BuildsWithEveryColumn<TKaFunctionRow>);
 static_assert(!std::is_default_constructible_v<TKaDerivativeRule>);
 
 using FunctionTableRules = SymbolicTest;
