@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "engine/exact/simplest_form.h"
+#include "engine/exact/tree_value.h"
 #include "engine/exact/typeset.h"
 #include "engine/functions/printer.h"
+#include "engine/values/var_depot.h"
 
 namespace kalmor {
 
@@ -18,33 +20,70 @@ int SignOf(const std::optional<Extended>& v) {
     return (*v > 0.0L) - (*v < 0.0L);
 }
 
-std::string PointText(const ExactRoot& r) { return r.X.Text(TextStyle::Unicode); }
+// The formula and its variable, for values at points.
+struct Curve {
+    TKaOperatorNode& F;
+    std::string_view Variable;
+    TKaVarDepot& Depot;
+    TKaSingleVariable& X;
 
-std::vector<ExactPoint> PointsOf(const RationalFunction& f, const ExactRoots& roots) {
-    std::vector<ExactPoint> points;
-    for (const ExactRoot& r : roots.Roots) {
-        ExactPoint p{r, ExactAt(f, r.X), 0.0L};
-        const std::optional<Extended> y = f.At(r.Value);
-        p.YValue = p.Y ? p.Y->Value() : y.value_or(0.0L);
-        if (!p.Y && !y)
-            continue; // a zero of the derivative's numerator at a pole
-        points.push_back(std::move(p));
+    std::optional<Extended> At(TKaOperatorNode& g, Extended x) const {
+        return TreeValueAt(g, X, x);
     }
-    return points;
+};
+
+// The zeros of g in closed form with the points of the curve there.
+ExactPoints PointsOf(const Curve& c, TKaOperatorNode& g) {
+    ExactPoints out;
+    const std::optional<ClosedZeros> zeros = ClosedFormZeros(g, c.Variable, c.Depot);
+    if (!zeros)
+        return out;
+    out.Complete = zeros->Complete;
+    for (const ExactRoot& r : zeros->Roots) {
+        ExactPoint p{r, ExactValueAt(c.F, c.Variable, r.X, c.Depot), 0.0L};
+        const std::optional<Extended> y = c.At(c.F, r.Value);
+        if (!y)
+            continue; // a zero of a numerator where f is undefined
+        p.YValue = p.Y ? p.Y->Value() : *y;
+        // An exact value is given only where the numerical one confirms it.
+        if (p.Y && std::fabs(p.Y->Value() - *y) > 1e-9L * std::max(1.0L, std::fabs(*y)))
+            p.Y.reset();
+        out.Points.push_back(std::move(p));
+    }
+    return out;
 }
 
-// The zeros of g's numerator and the poles as breaks of the sign of g, ascending.
+// Whether g changes its sign at x.
+bool ChangesSign(const Curve& c, TKaOperatorNode& g, Extended x) {
+    const Extended h = 1e-6L * std::max(1.0L, std::fabs(x));
+    const int left = SignOf(c.At(g, x - h)), right = SignOf(c.At(g, x + h));
+    return left != 0 && right != 0 && left != right;
+}
+
+CurveLine TangentAt(const Curve& c, TKaOperatorNode& d1, const ExactPoint& p) {
+    if (p.Y) {
+        const std::optional<ExactValue> m = ExactValueAt(d1, c.Variable, p.X.X, c.Depot);
+        const std::optional<ExactValue> mx =
+            m ? ExactValue::Product(*m, p.X.X) : std::optional<ExactValue>();
+        if (m && mx)
+            return CurveLine{Coefficient::Of(*m), Coefficient::Of(*p.Y - *mx)};
+    }
+    return Tangent(p.X.Value, p.YValue, c.At(d1, p.X.Value).value_or(0.0L));
+}
+
 std::vector<SignBreak> Breaks(const ExactRoots& zeros, const ExactRoots& poles) {
     std::vector<SignBreak> breaks;
     for (const ExactRoot& r : zeros.Roots)
-        breaks.push_back({r.Value, SignBreak::Zero, PointText(r)});
+        breaks.push_back({r.Value, SignBreak::Zero, r.X.Text(TextStyle::Unicode)});
     for (const ExactRoot& r : poles.Roots)
-        breaks.push_back({r.Value, SignBreak::Gap, PointText(r)});
+        breaks.push_back({r.Value, SignBreak::Gap, r.X.Text(TextStyle::Unicode)});
     std::sort(breaks.begin(), breaks.end(),
               [](const SignBreak& a, const SignBreak& b) { return a.X < b.X; });
     return breaks;
 }
 
+// The intervals of g's sign between its zeros (all of them, also those without a change of
+// sign) and the poles.
 std::vector<SignInterval> SignsOf(const RationalFunction& g, const ExactRoots& zeros,
                                   const ExactRoots& poles) {
     return SignIntervals({}, Breaks(zeros, poles), {},
@@ -72,21 +111,21 @@ RangeValue PoleSide(const RationalFunction& f, Extended p, Extended gap, int sid
     return v;
 }
 
-std::vector<RangeInterval> RangeOf(const RationalFacts& facts, const ExactFacts& limits,
+std::vector<RangeInterval> RangeOf(const RationalFacts& r, const ExactFacts& facts,
                                    const NumberText& number) {
-    std::vector<RangePiece> pieces(facts.Poles.Roots.size() + 1);
+    std::vector<RangePiece> pieces(r.Poles.Roots.size() + 1);
     std::vector<Extended> edges;
-    for (const ExactRoot& p : facts.Poles.Roots)
+    for (const ExactRoot& p : r.Poles.Roots)
         edges.push_back(p.Value);
     for (std::size_t i = 0; i < edges.size(); ++i) {
         const Extended left = i == 0 ? 1.0L : edges[i] - edges[i - 1];
         const Extended right = i + 1 == edges.size() ? 1.0L : edges[i + 1] - edges[i];
-        pieces[i].push_back(PoleSide(facts.F, edges[i], left, -1));
-        pieces[i + 1].push_back(PoleSide(facts.F, edges[i], right, 1));
+        pieces[i].push_back(PoleSide(r.F, edges[i], left, -1));
+        pieces[i + 1].push_back(PoleSide(r.F, edges[i], right, 1));
     }
-    pieces.front().push_back(LimitValue(limits.MinusInfinity, number));
-    pieces.back().push_back(LimitValue(limits.PlusInfinity, number));
-    for (const ExactPoint& c : facts.Critical) {
+    pieces.front().push_back(LimitValue(facts.MinusInfinity, number));
+    pieces.back().push_back(LimitValue(facts.PlusInfinity, number));
+    for (const ExactPoint& c : facts.Critical.Points) {
         const std::size_t piece = static_cast<std::size_t>(
             std::lower_bound(edges.begin(), edges.end(), c.X.Value) - edges.begin());
         RangeValue v;
@@ -97,40 +136,21 @@ std::vector<RangeInterval> RangeOf(const RationalFacts& facts, const ExactFacts&
     return ValueRange(pieces);
 }
 
-std::optional<RationalFacts> RationalFactsOf(const RationalFunction& f, const ExactFacts& limits,
-                                             const NumberText& number) {
-    RationalFacts facts;
-    facts.F = f;
+RationalFacts RationalFactsOf(const RationalFunction& f, const ExactFacts& facts,
+                              const NumberText& number) {
+    RationalFacts r;
+    r.F = f;
+    r.Poles = SolveExactly(f.Den);
     const RationalFunction d1 = f.Derivative();
     const RationalFunction d2 = d1.Derivative();
-    facts.Roots = SolveExactly(f.Num);
-    facts.Poles = SolveExactly(f.Den);
-    const ExactRoots critical = SolveExactly(d1.Num);
-    const ExactRoots inflection = SolveExactly(d2.Num);
-    facts.Critical = PointsOf(f, critical);
-    facts.CriticalComplete = critical.Complete && facts.Poles.Complete;
-    // An inflection point is a zero of f'' of odd multiplicity.
-    ExactRoots changes = inflection;
-    changes.Roots.erase(std::remove_if(changes.Roots.begin(), changes.Roots.end(),
-                                       [](const ExactRoot& r) { return r.Multiplicity % 2 == 0; }),
-                        changes.Roots.end());
-    facts.Inflection = PointsOf(f, changes);
-    facts.InflectionComplete = inflection.Complete && facts.Poles.Complete;
-    for (const ExactPoint& p : facts.Inflection) {
-        std::optional<CurveLine> line = ExactTangent(f, p.X.X);
-        if (!line) {
-            const std::optional<Extended> slope = d1.At(p.X.Value);
-            line = Tangent(p.X.Value, p.YValue, slope.value_or(0.0L));
-        }
-        facts.InflectionTangents.push_back(*line);
+    const ExactRoots z1 = SolveExactly(d1.Num), z2 = SolveExactly(d2.Num);
+    if (z1.Complete && r.Poles.Complete) {
+        r.Monotonicity = SignsOf(d1, z1, r.Poles);
+        r.Range = RangeOf(r, facts, number);
     }
-    if (facts.CriticalComplete) {
-        facts.Monotonicity = SignsOf(d1, critical, facts.Poles);
-        facts.Range = RangeOf(facts, limits, number);
-    }
-    if (facts.InflectionComplete)
-        facts.Curvature = SignsOf(d2, inflection, facts.Poles);
-    return facts;
+    if (z2.Complete && r.Poles.Complete)
+        r.Curvature = SignsOf(d2, z2, r.Poles);
+    return r;
 }
 
 } // namespace
@@ -151,25 +171,44 @@ std::optional<ClosedZeros> ClosedFormZeros(TKaOperatorNode& root, std::string_vi
     return zeros;
 }
 
-ExactFacts ExactFactsOf(const TKaOperatorNode& root, std::string_view variable, TKaVarDepot& depot,
+ExactFacts ExactFactsOf(TKaOperatorNode& root, std::string_view variable, TKaVarDepot& depot,
                         const NumberText& number) {
     ExactFacts facts;
+    facts.MinusInfinity = LimitAtInfinity(root, variable, -1, depot);
+    facts.PlusInfinity = LimitAtInfinity(root, variable, 1, depot);
+    facts.AtZero = ExactValueAt(root, variable, ExactValue(), depot);
+    const int index = depot.IndexOf(variable);
+    if (index < 0)
+        return facts;
+    TKaSingleVariable& x = *depot.VariableAt(index);
+    const Extended saved = x.AsExtended();
+    const Curve curve{root, variable, depot, x};
+    std::array<NodePtr, 4> trees;
     std::array<FormulaForms, 4> forms;
-    bool written = true;
-    for (int order = 0; order <= 3 && written; ++order) {
-        const NodePtr tree = SimplestDerivative(root, variable, order, depot);
-        written = tree != nullptr;
-        if (!written)
+    for (int order = 0; order <= 3; ++order) {
+        NodePtr& tree = trees[static_cast<std::size_t>(order)];
+        tree = SimplestDerivative(root, variable, order, depot);
+        if (tree == nullptr)
             break;
         FormulaForms& form = forms[static_cast<std::size_t>(order)];
         form.Plain = PrintNode(*tree, true);
         form.Unicode = TypesetText(*tree);
         form.Html = TypesetHtml(*tree);
+        if (order == 3)
+            facts.Forms = std::move(forms);
     }
-    if (written)
-        facts.Forms = std::move(forms);
-    facts.MinusInfinity = LimitAtInfinity(root, variable, -1, depot);
-    facts.PlusInfinity = LimitAtInfinity(root, variable, 1, depot);
+    if (trees[2] != nullptr) {
+        facts.Zeros = PointsOf(curve, root);
+        facts.Critical = PointsOf(curve, *trees[1]);
+        ExactPoints candidates = PointsOf(curve, *trees[2]);
+        facts.Inflection.Complete = candidates.Complete;
+        for (ExactPoint& p : candidates.Points) {
+            if (!ChangesSign(curve, *trees[2], p.X.Value))
+                continue;
+            facts.InflectionTangents.push_back(TangentAt(curve, *trees[1], p));
+            facts.Inflection.Points.push_back(std::move(p));
+        }
+    }
     if (const std::optional<RationalFunction> f = ExtractRational(root, variable)) {
         try {
             facts.Rational = RationalFactsOf(*f, facts, number);
@@ -177,6 +216,7 @@ ExactFacts ExactFactsOf(const TKaOperatorNode& root, std::string_view variable, 
             facts.Rational.reset();
         }
     }
+    x.SetAsExtended(saved);
     return facts;
 }
 

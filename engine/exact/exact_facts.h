@@ -1,7 +1,8 @@
 // What exact mathematics says about one formula of one variable, in one call for a curve
-// analysis: limits at ±∞ for every formula, the simplest derivatives where the algebra has
-// them; for a rational function also its exact roots, poles, critical and inflection points, the
-// intervals of monotonicity and curvature, and its range of values.
+// analysis: limits at ±∞ for every formula; the simplest derivatives, the zeros of f, f' and f''
+// in closed form with f there, and the tangents at the inflection points where the algebra has
+// them; for a rational function also its poles, the intervals of monotonicity and curvature
+// and its range of values.
 #pragma once
 
 #include <array>
@@ -30,25 +31,25 @@ struct FormulaForms {
     std::string Html;
 };
 
-// A point of the curve: x exact, y exact where the arithmetic stays closed.
+// A point of the curve: x exact, y exact where it follows exactly.
 struct ExactPoint {
     ExactRoot X;
     std::optional<ExactValue> Y;
     Extended YValue = 0.0L;
 };
 
+// Zeros of f, f' or f'' with the points of the curve there.
+struct ExactPoints {
+    std::vector<ExactPoint> Points; // ascending
+    bool Complete = false;          // every real zero is among them
+};
+
 struct RationalFacts {
     RationalFunction F;
-    ExactRoots Roots;                 // of f, with multiplicity
-    ExactRoots Poles;                 // of the denominator: the vertical asymptotes
-    std::vector<ExactPoint> Critical; // zeros of f' with f there
-    bool CriticalComplete = false;
-    std::vector<ExactPoint> Inflection; // zeros of f'' where f'' changes sign, with f there
-    bool InflectionComplete = false;
-    std::vector<CurveLine> InflectionTangents; // parallel to Inflection, exact where possible
-    std::vector<SignInterval> Monotonicity;    // sign of f'; empty when not complete
-    std::vector<SignInterval> Curvature;       // sign of f''
-    std::vector<RangeInterval> Range;          // empty when not complete
+    ExactRoots Poles;                       // of the denominator: the vertical asymptotes
+    std::vector<SignInterval> Monotonicity; // sign of f'; empty when the zeros are not complete
+    std::vector<SignInterval> Curvature;    // sign of f''
+    std::vector<RangeInterval> Range;       // empty when not complete
 };
 
 struct ExactFacts {
@@ -57,6 +58,11 @@ struct ExactFacts {
     std::optional<std::array<FormulaForms, 4>> Forms;
     InfinityLimit MinusInfinity;
     InfinityLimit PlusInfinity;
+    ExactPoints Zeros;
+    ExactPoints Critical;                      // zeros of f'
+    ExactPoints Inflection;                    // zeros of f'' where it changes sign
+    std::vector<CurveLine> InflectionTangents; // parallel to Inflection.Points
+    std::optional<ExactValue> AtZero;          // f(0) where it follows exactly
     std::optional<RationalFacts> Rational;
 };
 
@@ -73,9 +79,9 @@ std::optional<ClosedZeros> ClosedFormZeros(TKaOperatorNode& root, std::string_vi
                                            TKaVarDepot& depot);
 
 // The facts of the formula under root in variable over the whole real line; depot is the
-// formula's store (the derivatives of l'Hospital's rule are bound there for a moment);
-// number writes the decimals of texts that are not exact.
-ExactFacts ExactFactsOf(const TKaOperatorNode& root, std::string_view variable, TKaVarDepot& depot,
+// formula's store (it holds variable; derivatives are bound there for a moment); number
+// writes the decimals of texts that are not exact.
+ExactFacts ExactFactsOf(TKaOperatorNode& root, std::string_view variable, TKaVarDepot& depot,
                         const NumberText& number);
 
 } // namespace kalmor

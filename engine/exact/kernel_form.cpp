@@ -275,10 +275,11 @@ NodePtr KernelTree(const KernelFormula& f, std::string_view variable, TKaVarDepo
             } else {
                 term = KernelPower(f.K, power, variable, depot);
                 if (!(n == Polynomial::Constant(Rational(1))))
-                    term = Node(opMul, Written(RationalFunction{n}, variable, depot),
-                                std::move(term));
+                    term =
+                        Node(opMul, Written(RationalFunction{n}, variable, depot), std::move(term));
             }
-            top = Joined(opAdd, std::move(top), minus ? Node(opNeg, std::move(term)) : std::move(term));
+            top = Joined(opAdd, std::move(top),
+                         minus ? Node(opNeg, std::move(term)) : std::move(term));
         }
         NodePtr bottom;
         if (common.Degree() > 0 || !(common.Leading() == Rational(1)))

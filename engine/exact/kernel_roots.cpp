@@ -7,11 +7,11 @@
 
 #include "engine/exact/exact_roots.h"
 #include "engine/exact/kernel_form.h"
+#include "engine/exact/tree_value.h"
 #include "engine/platform/text_case.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
 #include "engine/values/single_variable.h"
-#include "engine/values/type_conversion.h"
 #include "engine/values/var_depot.h"
 
 namespace kalmor {
@@ -25,27 +25,16 @@ std::optional<ExactValue> SolveLinear(const Polynomial& u, const ExactValue& val
     return (value - ExactValue(u[0])).Scaled(Rational(1) / u[1]);
 }
 
-// The value of root at x, or nothing where it is undefined.
-std::optional<Extended> ValueAt(TKaOperatorNode& root, TKaSingleVariable& x, Extended at) {
-    x.SetAsExtended(at);
-    std::byte buffer[16]{};
-    root.Evaluate(buffer);
-    if (!root.ErrorText.empty())
-        return std::nullopt;
-    const Extended v = ValueAsExtended(buffer, root.DataType);
-    return std::isfinite(v) ? std::optional<Extended>(v) : std::nullopt;
-}
-
 enum class Check : std::uint8_t { Zero, Undefined, Doubtful };
 
 // Whether root vanishes at x: far smaller than its values a little to both sides.
 Check Vanishes(TKaOperatorNode& root, TKaSingleVariable& x, Extended at) {
-    const std::optional<Extended> v = ValueAt(root, x, at);
+    const std::optional<Extended> v = TreeValueAt(root, x, at);
     if (!v)
         return Check::Undefined;
     const Extended h = 1e-4L * std::max(1.0L, std::fabs(at));
-    const std::optional<Extended> left = ValueAt(root, x, at - h);
-    const std::optional<Extended> right = ValueAt(root, x, at + h);
+    const std::optional<Extended> left = TreeValueAt(root, x, at - h);
+    const std::optional<Extended> right = TreeValueAt(root, x, at + h);
     if (*v == 0.0L ||
         (left && right && std::fabs(*v) <= 1e-6L * (std::fabs(*left) + std::fabs(*right))))
         return Check::Zero;

@@ -73,10 +73,10 @@ TEST_F(ExactFactsTest, SchoolFunctions) {
         const RationalFacts& r = *facts.Rational;
         ASSERT_TRUE(facts.Forms) << c.Formula;
         EXPECT_EQ((*facts.Forms)[1].Unicode, c.Derivative) << c.Formula;
-        EXPECT_EQ(Points(r.Critical), c.Critical) << c.Formula;
-        EXPECT_EQ(Points(r.Inflection), c.Inflection) << c.Formula;
+        EXPECT_EQ(Points(facts.Critical.Points), c.Critical) << c.Formula;
+        EXPECT_EQ(Points(facts.Inflection.Points), c.Inflection) << c.Formula;
         std::string tangents;
-        for (const CurveLine& line : r.InflectionTangents)
+        for (const CurveLine& line : facts.InflectionTangents)
             tangents += (tangents.empty() ? "" : " | ") + LineEquation(line, "x", Decimal);
         EXPECT_EQ(tangents, c.Tangents) << c.Formula;
         EXPECT_EQ(Intervals(r.Monotonicity), c.Monotonicity) << c.Formula;
@@ -98,6 +98,12 @@ TEST_F(ExactFactsTest, OtherFormulasHaveLimitsOnly) {
     const ExactFacts kernel = ExactFactsOf(*g->Tree(), "x", g->VarDepot(), Decimal);
     ASSERT_TRUE(kernel.Forms);
     EXPECT_EQ((*kernel.Forms)[3].Unicode, "−(x − 3)·e⁻ˣ");
+    EXPECT_EQ(Points(kernel.Zeros.Points), "(0, 0)");
+    EXPECT_EQ(Points(kernel.Critical.Points), "(1, 1/e)");
+    EXPECT_EQ(Points(kernel.Inflection.Points), "(2, 2/e²)");
+    ASSERT_EQ(kernel.InflectionTangents.size(), 1u);
+    EXPECT_EQ(LineEquation(kernel.InflectionTangents[0], "x", Decimal), "y = −1/e²·x + 4/e²");
+    EXPECT_FALSE(kernel.Rational);
 }
 
 TEST_F(ExactFactsTest, ValuesAtExactPoints) {
