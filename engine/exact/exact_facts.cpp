@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "engine/exact/kernel_form.h"
 #include "engine/exact/simplest_form.h"
 #include "engine/exact/tree_value.h"
 #include "engine/exact/typeset.h"
@@ -71,23 +73,15 @@ CurveLine TangentAt(const Curve& c, TKaOperatorNode& d1, const ExactPoint& p) {
     return Tangent(p.X.Value, p.YValue, c.At(d1, p.X.Value).value_or(0.0L));
 }
 
-std::vector<SignBreak> Breaks(const ExactRoots& zeros, const ExactRoots& poles) {
+std::vector<SignBreak> Breaks(const std::vector<ExactRoot>& zeros, const ExactRoots& poles) {
     std::vector<SignBreak> breaks;
-    for (const ExactRoot& r : zeros.Roots)
+    for (const ExactRoot& r : zeros)
         breaks.push_back({r.Value, SignBreak::Zero, r.X.Text(TextStyle::Unicode)});
     for (const ExactRoot& r : poles.Roots)
         breaks.push_back({r.Value, SignBreak::Gap, r.X.Text(TextStyle::Unicode)});
     std::sort(breaks.begin(), breaks.end(),
               [](const SignBreak& a, const SignBreak& b) { return a.X < b.X; });
     return breaks;
-}
-
-// The intervals of g's sign between its zeros (all of them, also those without a change of
-// sign) and the poles.
-std::vector<SignInterval> SignsOf(const RationalFunction& g, const ExactRoots& zeros,
-                                  const ExactRoots& poles) {
-    return SignIntervals({}, Breaks(zeros, poles), {},
-                         [&g](Extended x) { return SignOf(g.At(x)); });
 }
 
 RangeValue LimitValue(const InfinityLimit& l, const NumberText& number) {
@@ -103,25 +97,33 @@ RangeValue LimitValue(const InfinityLimit& l, const NumberText& number) {
 }
 
 // ±∞ as f approaches the pole p from side (-1 left, +1 right).
-RangeValue PoleSide(const RationalFunction& f, Extended p, Extended gap, int side) {
+RangeValue PoleSide(const std::function<int(Extended)>& sign, Extended p, Extended gap, int side) {
     const Extended h = std::max(gap * 1e-6L, 1e-12L * std::max(1.0L, std::fabs(p)));
     RangeValue v;
     v.Reached = false;
-    v.What = SignOf(f.At(p + side * h)) > 0 ? RangeValue::PlusInfinity : RangeValue::MinusInfinity;
+    v.What = sign(p + side * h) > 0 ? RangeValue::PlusInfinity : RangeValue::MinusInfinity;
     return v;
 }
 
-std::vector<RangeInterval> RangeOf(const RationalFacts& r, const ExactFacts& facts,
-                                   const NumberText& number) {
-    std::vector<RangePiece> pieces(r.Poles.Roots.size() + 1);
+// The range from the values at the zeros of f', the limits at ±∞ and at the poles.
+std::vector<RangeInterval> RangeOf(const ExactRoots& poles,
+                                   const std::function<int(Extended)>& sign,
+                                   const ExactFacts& facts, const NumberText& number) {
+    const auto settled = [](const InfinityLimit& l) {
+        return l.Kind == LimitKind::Finite || l.Kind == LimitKind::PlusInfinity ||
+               l.Kind == LimitKind::MinusInfinity;
+    };
+    if (!settled(facts.MinusInfinity) || !settled(facts.PlusInfinity))
+        return {};
+    std::vector<RangePiece> pieces(poles.Roots.size() + 1);
     std::vector<Extended> edges;
-    for (const ExactRoot& p : r.Poles.Roots)
+    for (const ExactRoot& p : poles.Roots)
         edges.push_back(p.Value);
     for (std::size_t i = 0; i < edges.size(); ++i) {
         const Extended left = i == 0 ? 1.0L : edges[i] - edges[i - 1];
         const Extended right = i + 1 == edges.size() ? 1.0L : edges[i + 1] - edges[i];
-        pieces[i].push_back(PoleSide(r.F, edges[i], left, -1));
-        pieces[i + 1].push_back(PoleSide(r.F, edges[i], right, 1));
+        pieces[i].push_back(PoleSide(sign, edges[i], left, -1));
+        pieces[i + 1].push_back(PoleSide(sign, edges[i], right, 1));
     }
     pieces.front().push_back(LimitValue(facts.MinusInfinity, number));
     pieces.back().push_back(LimitValue(facts.PlusInfinity, number));
@@ -136,21 +138,23 @@ std::vector<RangeInterval> RangeOf(const RationalFacts& r, const ExactFacts& fac
     return ValueRange(pieces);
 }
 
-RationalFacts RationalFactsOf(const RationalFunction& f, const ExactFacts& facts,
-                              const NumberText& number) {
-    RationalFacts r;
-    r.F = f;
-    r.Poles = SolveExactly(f.Den);
-    const RationalFunction d1 = f.Derivative();
-    const RationalFunction d2 = d1.Derivative();
-    const ExactRoots z1 = SolveExactly(d1.Num), z2 = SolveExactly(d2.Num);
-    if (z1.Complete && r.Poles.Complete) {
-        r.Monotonicity = SignsOf(d1, z1, r.Poles);
-        r.Range = RangeOf(r, facts, number);
-    }
-    if (z2.Complete && r.Poles.Complete)
-        r.Curvature = SignsOf(d2, z2, r.Poles);
-    return r;
+// Whether f is continuous on the whole line but for the poles: a rational function, or a
+// polynomial in e^(r·U) whose coefficients are polynomials.
+bool WholeLine(const TKaOperatorNode& root, std::string_view variable, bool rational) {
+    if (rational)
+        return true;
+    const std::optional<KernelFormula> k = ReadKernelFormula(root, variable);
+    if (!k || k->K.What != Kernel::Exp)
+        return false;
+    return std::all_of(k->Form.begin(), k->Form.end(),
+                       [](const auto& term) { return term.second.IsPolynomial(); });
+}
+
+std::vector<ExactRoot> RootsOf(const ExactPoints& points) {
+    std::vector<ExactRoot> roots;
+    for (const ExactPoint& p : points.Points)
+        roots.push_back(p.X);
+    return roots;
 }
 
 } // namespace
@@ -183,6 +187,9 @@ ExactFacts ExactFactsOf(TKaOperatorNode& root, std::string_view variable, TKaVar
     TKaSingleVariable& x = *depot.VariableAt(index);
     const Extended saved = x.AsExtended();
     const Curve curve{root, variable, depot, x};
+    facts.AtZeroValue = curve.At(root, 0.0L);
+    if (!facts.AtZeroValue)
+        facts.AtZero.reset();
     std::array<NodePtr, 4> trees;
     std::array<FormulaForms, 4> forms;
     for (int order = 0; order <= 3; ++order) {
@@ -197,24 +204,37 @@ ExactFacts ExactFactsOf(TKaOperatorNode& root, std::string_view variable, TKaVar
         if (order == 3)
             facts.Forms = std::move(forms);
     }
-    if (trees[2] != nullptr) {
-        facts.Zeros = PointsOf(curve, root);
-        facts.Critical = PointsOf(curve, *trees[1]);
-        ExactPoints candidates = PointsOf(curve, *trees[2]);
-        facts.Inflection.Complete = candidates.Complete;
-        for (ExactPoint& p : candidates.Points) {
-            if (!ChangesSign(curve, *trees[2], p.X.Value))
-                continue;
-            facts.InflectionTangents.push_back(TangentAt(curve, *trees[1], p));
-            facts.Inflection.Points.push_back(std::move(p));
-        }
+    if (trees[2] == nullptr) {
+        x.SetAsExtended(saved);
+        return facts;
     }
-    if (const std::optional<RationalFunction> f = ExtractRational(root, variable)) {
-        try {
-            facts.Rational = RationalFactsOf(*f, facts, number);
-        } catch (const ExactOverflow&) {
-            facts.Rational.reset();
+    facts.Zeros = PointsOf(curve, root);
+    facts.Critical = PointsOf(curve, *trees[1]);
+    const ExactPoints candidates = PointsOf(curve, *trees[2]);
+    facts.Inflection.Complete = candidates.Complete;
+    for (const ExactPoint& p : candidates.Points) {
+        if (!ChangesSign(curve, *trees[2], p.X.Value))
+            continue;
+        facts.InflectionTangents.push_back(TangentAt(curve, *trees[1], p));
+        facts.Inflection.Points.push_back(p);
+    }
+    const std::optional<RationalFunction> f = ExtractRational(root, variable);
+    ExactRoots poles;
+    if (f) {
+        poles = SolveExactly(f->Den);
+        facts.Rational = RationalFacts{*f, poles};
+    }
+    if (WholeLine(root, variable, f.has_value()) && poles.Complete) {
+        auto signOf = [&curve](TKaOperatorNode& g) {
+            return [&curve, &g](Extended at) { return SignOf(curve.At(g, at)); };
+        };
+        const std::function<int(Extended)> d1 = signOf(*trees[1]), d2 = signOf(*trees[2]);
+        if (facts.Critical.Complete) {
+            facts.Monotonicity = SignIntervals({}, Breaks(RootsOf(facts.Critical), poles), {}, d1);
+            facts.Range = RangeOf(poles, signOf(root), facts, number);
         }
+        if (candidates.Complete)
+            facts.Curvature = SignIntervals({}, Breaks(RootsOf(candidates), poles), {}, d2);
     }
     x.SetAsExtended(saved);
     return facts;

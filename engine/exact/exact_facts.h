@@ -1,8 +1,8 @@
 // What exact mathematics says about one formula of one variable, in one call for a curve
 // analysis: limits at ±∞ for every formula; the simplest derivatives, the zeros of f, f' and f''
 // in closed form with f there, and the tangents at the inflection points where the algebra has
-// them; for a rational function also its poles, the intervals of monotonicity and curvature
-// and its range of values.
+// them; the intervals of monotonicity and curvature and the range of values where the zeros
+// and poles are all known; for a rational function also its poles.
 #pragma once
 
 #include <array>
@@ -46,10 +46,7 @@ struct ExactPoints {
 
 struct RationalFacts {
     RationalFunction F;
-    ExactRoots Poles;                       // of the denominator: the vertical asymptotes
-    std::vector<SignInterval> Monotonicity; // sign of f'; empty when the zeros are not complete
-    std::vector<SignInterval> Curvature;    // sign of f''
-    std::vector<RangeInterval> Range;       // empty when not complete
+    ExactRoots Poles; // of the denominator: the vertical asymptotes
 };
 
 struct ExactFacts {
@@ -62,7 +59,13 @@ struct ExactFacts {
     ExactPoints Critical;                      // zeros of f'
     ExactPoints Inflection;                    // zeros of f'' where it changes sign
     std::vector<CurveLine> InflectionTangents; // parallel to Inflection.Points
-    std::optional<ExactValue> AtZero;          // f(0) where it follows exactly
+    // Over the whole line, for a rational function and for a polynomial in e^(r·U) with
+    // polynomial coefficients; empty where the zeros of f' or f'' are not all known.
+    std::vector<SignInterval> Monotonicity; // sign of f'
+    std::vector<SignInterval> Curvature;    // sign of f''
+    std::vector<RangeInterval> Range;
+    std::optional<ExactValue> AtZero;    // f(0) where it follows exactly
+    std::optional<Extended> AtZeroValue; // f(0); nothing where f is undefined there
     std::optional<RationalFacts> Rational;
 };
 

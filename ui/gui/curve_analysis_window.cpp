@@ -150,7 +150,7 @@ bool TCurveAnalysisWindow::Analyse() {
     }
     const CurveAnalysis& a = Session_->Analysis;
     setWindowTitle(QStringLiteral("Kurvendiskussion: f(%1) = %2").arg(Q(a.Variable), Q(a.Formula)));
-    Lines_ = CurveReport(a, {});
+    Lines_ = CurveReport(a, {}, Session_->Exact);
     std::vector<GraphMark> marks;
     std::string heading;
     QFont bold = ReportList_->font();

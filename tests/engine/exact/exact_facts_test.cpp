@@ -70,7 +70,6 @@ TEST_F(ExactFactsTest, SchoolFunctions) {
         const auto f = FormulaOf(c.Formula);
         const ExactFacts facts = ExactFactsOf(*f->Tree(), "x", f->VarDepot(), Decimal);
         ASSERT_TRUE(facts.Rational) << c.Formula;
-        const RationalFacts& r = *facts.Rational;
         ASSERT_TRUE(facts.Forms) << c.Formula;
         EXPECT_EQ((*facts.Forms)[1].Unicode, c.Derivative) << c.Formula;
         EXPECT_EQ(Points(facts.Critical.Points), c.Critical) << c.Formula;
@@ -79,9 +78,9 @@ TEST_F(ExactFactsTest, SchoolFunctions) {
         for (const CurveLine& line : facts.InflectionTangents)
             tangents += (tangents.empty() ? "" : " | ") + LineEquation(line, "x", Decimal);
         EXPECT_EQ(tangents, c.Tangents) << c.Formula;
-        EXPECT_EQ(Intervals(r.Monotonicity), c.Monotonicity) << c.Formula;
-        EXPECT_EQ(Intervals(r.Curvature), c.Curvature) << c.Formula;
-        EXPECT_EQ(RangeText(r.Range), c.Range) << c.Formula;
+        EXPECT_EQ(Intervals(facts.Monotonicity), c.Monotonicity) << c.Formula;
+        EXPECT_EQ(Intervals(facts.Curvature), c.Curvature) << c.Formula;
+        EXPECT_EQ(RangeText(facts.Range), c.Range) << c.Formula;
     }
 }
 
@@ -104,6 +103,9 @@ TEST_F(ExactFactsTest, OtherFormulasHaveLimitsOnly) {
     ASSERT_EQ(kernel.InflectionTangents.size(), 1u);
     EXPECT_EQ(LineEquation(kernel.InflectionTangents[0], "x", Decimal), "y = −1/e²·x + 4/e²");
     EXPECT_FALSE(kernel.Rational);
+    EXPECT_EQ(Intervals(kernel.Monotonicity), "]−∞; 1]+ [1; +∞[-");
+    EXPECT_EQ(Intervals(kernel.Curvature), "]−∞; 2]- [2; +∞[+");
+    EXPECT_EQ(RangeText(kernel.Range), "]−∞; 1/e]");
 }
 
 TEST_F(ExactFactsTest, ValuesAtExactPoints) {
