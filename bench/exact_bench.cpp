@@ -42,6 +42,15 @@ const std::vector<BenchFormula>& SchoolFormulas() {
         {"tanMinusX", "tan(x)-x"},
         {"gaussHospital", "x/exp(x^2)"},
         {"squares500", SumOfSquares(500)},
+        {"absQuadratic", "abs(x^2-4)"},
+        {"cusp", "(x^2)^(1/3)"},
+        {"sawtooth", "x-floor(x)"},
+        {"sinOfReciprocal", "sin(1/x)"},
+        {"sinPlusCos", "sin(x)+cos(x)"},
+        {"lnQuadratic", "ln(x^2+1)"},
+        {"doubleSurds", "(x^2-2)^2"},
+        {"bell", "exp(0-x^2)"},
+        {"xLnX", "x*ln(x)"},
     };
     return formulas;
 }

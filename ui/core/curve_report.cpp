@@ -339,8 +339,7 @@ void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x) {
 void YIntercept(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
     if (x.AtZeroValue && Inside(a, 0.0L))
         r.Fact("y-Achsenabschnitt: f(0) " +
-                   (x.AtZero ? "= " + ExactNum(*x.AtZero) : "≈ " + Num(*x.AtZeroValue)),
-               0.0L, *x.AtZeroValue);
+               (x.AtZero ? "= " + ExactNum(*x.AtZero) : "≈ " + Num(*x.AtZeroValue)));
 }
 
 void ExactPoles(Report& r, const CurveAnalysis& a, const ExactFacts& x) {

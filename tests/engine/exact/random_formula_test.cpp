@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/exact/exact_facts.h"
 #include "engine/exact/infinity_limit.h"
 #include "engine/exact/rational_function.h"
 #include "tests/engine/exact/exact_fixture.h"
@@ -82,6 +83,33 @@ TEST_F(RandomFormulaTest, DecidedLimitsAgreeWithFarValues) {
         }
     }
     EXPECT_GT(compared, 100);
+}
+
+TEST_F(RandomFormulaTest, ExactFactsAreCheckedOnTheFormula) {
+    RandomFormula random(7);
+    int points = 0;
+    for (int i = 0; i < 300; ++i) {
+        const std::string text = random.Next(3);
+        const auto f = FormulaOf(text);
+        if (f->Tree() == nullptr)
+            continue;
+        const ExactFacts facts = ExactFactsOf(*f->Tree(), "x", f->VarDepot(),
+                                              [](Extended x) { return std::to_string(x); });
+        // Every exact zero of f is one: f vanishes there within its rounding.
+        for (const ExactPoint& p : facts.Zeros.Points) {
+            Extended y;
+            if (!ValueAt(*f, p.X.Value, y))
+                continue;
+            Extended left, right;
+            const Extended h = 1e-4L * std::max(1.0L, std::fabs(p.X.Value));
+            if (ValueAt(*f, p.X.Value - h, left) && ValueAt(*f, p.X.Value + h, right)) {
+                EXPECT_LE(std::fabs(y), 1e-6L * (std::fabs(left) + std::fabs(right)) + 1e-15L)
+                    << text << " at " << p.X.X.Text(TextStyle::Plain);
+            }
+            ++points;
+        }
+    }
+    EXPECT_GT(points, 10);
 }
 
 } // namespace
