@@ -169,15 +169,4 @@ ExactRoots SolveExactly(const Polynomial& p) {
     return out;
 }
 
-const ExactRoot* ExactRootNear(const ExactRoots& roots, Extended x, Extended tolerance) {
-    const ExactRoot* best = nullptr;
-    for (const ExactRoot& r : roots.Roots) {
-        const Extended distance = std::fabs(r.Value - x);
-        if (distance <= tolerance * std::max(1.0L, std::fabs(x)) &&
-            (best == nullptr || distance < std::fabs(best->Value - x)))
-            best = &r;
-    }
-    return best;
-}
-
 } // namespace kalmor

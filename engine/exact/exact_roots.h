@@ -27,7 +27,4 @@ struct ExactRoots {
 
 ExactRoots SolveExactly(const Polynomial& p);
 
-// The root of roots equal to x within a relative tolerance of a few ulps, or null.
-const ExactRoot* ExactRootNear(const ExactRoots& roots, Extended x, Extended tolerance);
-
 } // namespace kalmor

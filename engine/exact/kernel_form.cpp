@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/exact/simplest_form.h"
+#include "engine/exact/tree_pieces.h"
 #include "engine/tree/node_codes.h"
 #include "engine/values/data_type.h"
 
@@ -211,18 +212,6 @@ KernelFormula Derivative(const KernelFormula& f) {
 
 namespace {
 
-NodePtr Node(std::uint16_t code, NodePtr a, NodePtr b = nullptr) {
-    NodePtr node = TKaOperatorNode::Create(dtExtended, code);
-    node->AddChild(-1, std::move(a));
-    if (b != nullptr)
-        node->AddChild(-1, std::move(b));
-    return node;
-}
-
-NodePtr Number(std::int64_t n) {
-    return TKaOperatorNode::CreateExtendedConstant(static_cast<Extended>(n));
-}
-
 // The simplest tree of r; raises ExactOverflow where it has none.
 NodePtr Written(const RationalFunction& r, std::string_view variable, TKaVarDepot& depot) {
     NodePtr tree = SimplestTree(r, variable, depot);
@@ -235,10 +224,10 @@ NodePtr Written(const RationalFunction& r, std::string_view variable, TKaVarDepo
 NodePtr KernelPower(const Kernel& k, int power, std::string_view variable, TKaVarDepot& depot) {
     if (k.What == Kernel::Exp) {
         const RationalFunction argument{k.U.Scaled(k.Rate * Rational(power))};
-        return Node(fnExp, Written(argument, variable, depot));
+        return OperatorNode(fnExp, Written(argument, variable, depot));
     }
-    NodePtr ln = Node(fnLn, Written(RationalFunction{k.U}, variable, depot));
-    return power == 1 ? std::move(ln) : Node(opPow, std::move(ln), Number(power));
+    NodePtr ln = OperatorNode(fnLn, Written(RationalFunction{k.U}, variable, depot));
+    return power == 1 ? std::move(ln) : OperatorNode(opPow, std::move(ln), NumberNode(power));
 }
 
 NodePtr Joined(std::uint16_t code, NodePtr acc, NodePtr next) {
@@ -248,14 +237,14 @@ NodePtr Joined(std::uint16_t code, NodePtr acc, NodePtr next) {
         acc->AddChild(-1, std::move(next));
         return acc;
     }
-    return Node(code, std::move(acc), std::move(next));
+    return OperatorNode(code, std::move(acc), std::move(next));
 }
 
 } // namespace
 
 NodePtr KernelTree(const KernelFormula& f, std::string_view variable, TKaVarDepot& depot) {
     if (f.Form.empty())
-        return Number(0);
+        return NumberNode(0);
     try {
         // Σ N_i K^i / D over the common denominator D; negative powers of ln U divide too.
         Polynomial common = Polynomial::Constant(Rational(1));
@@ -275,11 +264,11 @@ NodePtr KernelTree(const KernelFormula& f, std::string_view variable, TKaVarDepo
             } else {
                 term = KernelPower(f.K, power, variable, depot);
                 if (!(n == Polynomial::Constant(Rational(1))))
-                    term =
-                        Node(opMul, Written(RationalFunction{n}, variable, depot), std::move(term));
+                    term = OperatorNode(opMul, Written(RationalFunction{n}, variable, depot),
+                                        std::move(term));
             }
             top = Joined(opAdd, std::move(top),
-                         minus ? Node(opNeg, std::move(term)) : std::move(term));
+                         minus ? OperatorNode(opNeg, std::move(term)) : std::move(term));
         }
         NodePtr bottom;
         if (common.Degree() > 0 || !(common.Leading() == Rational(1)))
@@ -290,8 +279,9 @@ NodePtr KernelTree(const KernelFormula& f, std::string_view variable, TKaVarDepo
             return top;
         // −a/b rather than (−a)/b.
         if (top->Code == opNeg && top->ChildCount() == 1)
-            return Node(opNeg, Node(opDiv, top->ExtractChild(0), std::move(bottom)));
-        return Node(opDiv, std::move(top), std::move(bottom));
+            return OperatorNode(opNeg,
+                                OperatorNode(opDiv, top->ExtractChild(0), std::move(bottom)));
+        return OperatorNode(opDiv, std::move(top), std::move(bottom));
     } catch (const ExactOverflow&) {
         return nullptr;
     }

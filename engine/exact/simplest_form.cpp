@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/exact/kernel_form.h"
+#include "engine/exact/tree_pieces.h"
 #include "engine/tree/node_codes.h"
 #include "engine/values/data_type.h"
 
@@ -11,24 +12,12 @@ namespace kalmor {
 
 namespace {
 
-NodePtr Number(std::int64_t n) {
-    return TKaOperatorNode::CreateExtendedConstant(static_cast<Extended>(n));
-}
-
-NodePtr Node(std::uint16_t code, NodePtr a, NodePtr b = nullptr) {
-    NodePtr node = TKaOperatorNode::Create(dtExtended, code);
-    node->AddChild(-1, std::move(a));
-    if (b != nullptr)
-        node->AddChild(-1, std::move(b));
-    return node;
-}
-
 // x^k (1 for k = 0).
 NodePtr PowerOf(std::string_view variable, int k, TKaVarDepot& depot) {
     NodePtr x = TKaOperatorNode::CreateVariable(dtExtended, variable, depot);
     if (k == 1)
         return x;
-    return Node(opPow, std::move(x), Number(k));
+    return OperatorNode(opPow, std::move(x), NumberNode(k));
 }
 
 // |c| x^k as a term: c x^k, x^k/m, n x^k/m.
@@ -36,13 +25,13 @@ NodePtr Term(Rational c, int k, std::string_view variable, TKaVarDepot& depot) {
     const Rational a = Abs(c);
     NodePtr term;
     if (k == 0)
-        term = Number(a.Num());
+        term = NumberNode(a.Num());
     else if (a.Num() == 1)
         term = PowerOf(variable, k, depot);
     else
-        term = Node(opMul, Number(a.Num()), PowerOf(variable, k, depot));
+        term = OperatorNode(opMul, NumberNode(a.Num()), PowerOf(variable, k, depot));
     if (a.Den() != 1)
-        term = Node(opDiv, std::move(term), Number(a.Den()));
+        term = OperatorNode(opDiv, std::move(term), NumberNode(a.Den()));
     return term;
 }
 
@@ -55,13 +44,13 @@ NodePtr Expanded(const Polynomial& p, std::string_view variable, TKaVarDepot& de
             continue;
         NodePtr term = Term(c, k, variable, depot);
         if (c.Sign() < 0)
-            term = Node(opNeg, std::move(term));
+            term = OperatorNode(opNeg, std::move(term));
         if (sum == nullptr) {
             sum = std::move(term);
         } else if (sum->Code == opAdd) {
             sum->AddChild(-1, std::move(term));
         } else {
-            sum = Node(opAdd, std::move(sum), std::move(term));
+            sum = OperatorNode(opAdd, std::move(sum), std::move(term));
         }
     }
     return sum;
@@ -75,7 +64,7 @@ NodePtr Scaled(std::int64_t c, const Polynomial& p, std::string_view variable, T
     if (terms == 1)
         return Term(p.Leading() * Rational(c), p.Degree(), variable, depot);
     NodePtr sum = Expanded(p, variable, depot);
-    return c == 1 ? std::move(sum) : Node(opMul, Number(c), std::move(sum));
+    return c == 1 ? std::move(sum) : OperatorNode(opMul, NumberNode(c), std::move(sum));
 }
 
 } // namespace
@@ -84,7 +73,7 @@ namespace {
 
 NodePtr BuildTree(const RationalFunction& r, std::string_view variable, TKaVarDepot& depot) {
     if (r.Num.IsZero())
-        return Number(0);
+        return NumberNode(0);
     if (r.IsPolynomial()) {
         const Polynomial p = r.Num.Scaled(Rational(1) / r.Den.Leading());
         return Expanded(p, variable, depot);
@@ -96,21 +85,21 @@ NodePtr BuildTree(const RationalFunction& r, std::string_view variable, TKaVarDe
     NodePtr top = Scaled(Abs(c).Num(), num, variable, depot);
     NodePtr bottom;
     if (c.Den() != 1)
-        bottom = Number(c.Den());
+        bottom = NumberNode(c.Den());
     const SquareFreeFactors factors = SquareFree(den);
     for (const PowerFactor& f : factors.Factors) {
         NodePtr factor = Expanded(f.Factor, variable, depot);
         if (f.Multiplicity > 1)
-            factor = Node(opPow, std::move(factor), Number(f.Multiplicity));
+            factor = OperatorNode(opPow, std::move(factor), NumberNode(f.Multiplicity));
         if (bottom == nullptr)
             bottom = std::move(factor);
         else if (bottom->Code == opMul)
             bottom->AddChild(-1, std::move(factor));
         else
-            bottom = Node(opMul, std::move(bottom), std::move(factor));
+            bottom = OperatorNode(opMul, std::move(bottom), std::move(factor));
     }
-    NodePtr quotient = Node(opDiv, std::move(top), std::move(bottom));
-    return c.Sign() < 0 ? Node(opNeg, std::move(quotient)) : std::move(quotient);
+    NodePtr quotient = OperatorNode(opDiv, std::move(top), std::move(bottom));
+    return c.Sign() < 0 ? OperatorNode(opNeg, std::move(quotient)) : std::move(quotient);
 }
 
 } // namespace

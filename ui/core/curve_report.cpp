@@ -429,12 +429,13 @@ std::string LimitText(const InfinityLimit& l) {
 
 void ExactLimit(Report& r, const CurveAnalysis& a, const InfinityLimit& l, const CurveTrend& t,
                 const std::string& towards) {
-    const std::string head = "Grenzwert für " + a.Variable + " → " + towards;
+    const std::string head =
+        "Grenzwert für " + a.Variable + " → " + towards + " (" + std::string(LimitRouteText(l));
     if (l.Kind == LimitKind::Unknown) {
-        r.Fact(head + " (numerisch): " + TrendText(t));
+        r.Fact(head + "): " + TrendText(t));
         return;
     }
-    r.Fact(head + " (symbolisch" + (l.Hospital ? ", mit l'Hospital" : "") + "): " + LimitText(l));
+    r.Fact(head + (l.Hospital ? ", mit l'Hospital" : "") + "): " + LimitText(l));
     if (l.Line && l.Slope.Exact && l.Offset.Exact)
         r.Fact("Asymptote für " + a.Variable + " → " + towards + ": " +
                Hyphenated(LineEquation({l.Slope, l.Offset}, a.Variable, Num)));

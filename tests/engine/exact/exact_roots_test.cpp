@@ -57,13 +57,5 @@ TEST_F(ExactRootsTest, RootsInClosedForm) {
     }
 }
 
-TEST_F(ExactRootsTest, NearestRootMatchesANumericalOne) {
-    const ExactRoots roots = SolveExactly(Polynomial({-2, 0, 1}));
-    const ExactRoot* r = ExactRootNear(roots, 1.41421356237309L, 1e-12L);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->X.Text(TextStyle::Unicode), "√2");
-    EXPECT_EQ(ExactRootNear(roots, 1.5L, 1e-12L), nullptr);
-}
-
 } // namespace
 } // namespace kalmor::testing

@@ -1,4 +1,5 @@
-// Tests of the simplest form of rational derivatives and of the typeset texts.
+// Tests of the simplest form of derivatives (rational functions, polynomials in one kernel) and
+// of the typeset texts.
 #include "engine/exact/simplest_form.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 
 using SimplestFormTest = ExactTest;
 
-TEST_F(SimplestFormTest, DerivativesOfRationalFunctionsInLowestTerms) {
+TEST_F(SimplestFormTest, DerivativesInTheirSimplestForm) {
     struct Case {
         const char* Formula;
         int Order;
@@ -32,24 +33,6 @@ TEST_F(SimplestFormTest, DerivativesOfRationalFunctionsInLowestTerms) {
         {"(x^2+1)/(x-1)", 1, "(x^2-2*x-1)/(x-1)^2", "(x² − 2x − 1)/(x − 1)²",
          "numerator with content 1"},
         {"5", 1, "0", "0", "zero"},
-    };
-    for (const Case& c : cases) {
-        const auto f = FormulaOf(c.Formula);
-        NodePtr d = SimplestDerivative(*f->Tree(), "x", c.Order, f->VarDepot());
-        ASSERT_NE(d, nullptr) << c.Why;
-        EXPECT_EQ(PrintNode(*d, true), c.Plain) << c.Why;
-        EXPECT_EQ(TypesetText(*d), c.Unicode) << c.Why;
-    }
-}
-
-TEST_F(SimplestFormTest, DerivativesOfPolynomialsInOneKernel) {
-    struct Case {
-        const char* Formula;
-        int Order;
-        const char* Plain;
-        const char* Unicode;
-        const char* Why;
-    } cases[] = {
         {"x*exp(-x)", 1, "-(x-1)*exp(-x)", "−(x − 1)·e⁻ˣ", "like terms of e^-x collected"},
         {"x*exp(-x)", 2, "(x-2)*exp(-x)", "(x − 2)·e⁻ˣ", "the second derivative"},
         {"ln(x)/x", 1, "(-ln(x)+1)/x^2", "(−ln(x) + 1)/x²", "over the common denominator"},
