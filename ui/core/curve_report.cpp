@@ -315,7 +315,11 @@ void ExactDerivatives(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
             continue;
         const std::string head =
             "f" + std::string(static_cast<std::size_t>(order), '\'') + "(" + a.Variable + ") = ";
-        r.Formula(head + form.Unicode + " (vereinfacht)", head + form.Html + " (vereinfacht)");
+        // A stacked fraction is a table: the line is a row of head, formula and note.
+        r.Formula(head + form.Unicode + " (vereinfacht)",
+                  "<table cellspacing=\"0\" cellpadding=\"0\"><tr><td valign=\"middle\">" + head +
+                      "</td><td valign=\"middle\">" + form.Html +
+                      "</td><td valign=\"middle\">&nbsp;(vereinfacht)</td></tr></table>");
     }
 }
 

@@ -21,6 +21,7 @@
 #include "ui/core/graph_source.h"
 #include "ui/core/number_edit.h"
 #include "ui/gui/graph_view.h"
+#include "ui/gui/rich_line_delegate.h"
 #include "ui/gui/widget_text.h"
 
 namespace kalmor {
@@ -64,6 +65,7 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
     top->addStretch();
 
     ReportList_ = Named(new QListWidget(this), "ReportList", QStringLiteral("Bericht"));
+    ReportList_->setItemDelegate(new TRichLineDelegate(ReportList_));
     StepEdit_ = Named(new QLineEdit(this), "StepEdit", QStringLiteral("Schrittweite"));
     ValueTable_ = Named(new QTableWidget(0, 2, this), "ValueTable", QStringLiteral("Wertetabelle"));
     ValueTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -157,6 +159,8 @@ bool TCurveAnalysisWindow::Analyse() {
     bold.setBold(true);
     for (const ReportLine& line : Lines_) {
         auto* item = new QListWidgetItem(Q(line.Text), ReportList_);
+        if (!line.Html.empty())
+            item->setData(RichTextRole, Q(line.Html));
         if (line.Heading) {
             item->setFont(bold);
             item->setFlags(Qt::ItemIsEnabled);
