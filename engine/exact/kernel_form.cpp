@@ -250,6 +250,7 @@ NodePtr KernelTree(const KernelFormula& f, std::string_view variable, TKaVarDepo
         Polynomial common = Polynomial::Constant(Rational(1));
         for (const auto& [power, c] : f.Form)
             common = Divide(common * c.Den, Gcd(common, c.Den)).Quotient;
+        common = common.Primitive();
         const int shift = f.K.What == Kernel::Ln ? std::min(0, f.Form.begin()->first) : 0;
         NodePtr top;
         for (auto it = f.Form.rbegin(); it != f.Form.rend(); ++it) {
@@ -271,8 +272,11 @@ NodePtr KernelTree(const KernelFormula& f, std::string_view variable, TKaVarDepo
                          minus ? OperatorNode(opNeg, std::move(term)) : std::move(term));
         }
         NodePtr bottom;
-        if (common.Degree() > 0 || !(common.Leading() == Rational(1)))
-            bottom = Written(RationalFunction{common}, variable, depot);
+        if (common.Degree() > 0) {
+            bottom = FactoredTree(common, variable, depot);
+            if (bottom == nullptr)
+                throw ExactOverflow();
+        }
         if (shift < 0)
             bottom = Joined(opMul, std::move(bottom), KernelPower(f.K, -shift, variable, depot));
         if (bottom == nullptr)

@@ -71,6 +71,23 @@ NodePtr Scaled(std::int64_t c, const Polynomial& p, std::string_view variable, T
 
 namespace {
 
+// The product of the powers of the square-free factors of p; null for a constant.
+NodePtr Factors(const Polynomial& p, std::string_view variable, TKaVarDepot& depot) {
+    NodePtr product;
+    for (const PowerFactor& f : SquareFree(p).Factors) {
+        NodePtr factor = Expanded(f.Factor, variable, depot);
+        if (f.Multiplicity > 1)
+            factor = OperatorNode(opPow, std::move(factor), NumberNode(f.Multiplicity));
+        if (product == nullptr)
+            product = std::move(factor);
+        else if (product->Code == opMul)
+            product->AddChild(-1, std::move(factor));
+        else
+            product = OperatorNode(opMul, std::move(product), std::move(factor));
+    }
+    return product;
+}
+
 NodePtr BuildTree(const RationalFunction& r, std::string_view variable, TKaVarDepot& depot) {
     if (r.Num.IsZero())
         return NumberNode(0);
@@ -83,26 +100,24 @@ NodePtr BuildTree(const RationalFunction& r, std::string_view variable, TKaVarDe
     const Polynomial den = r.Den.Primitive(&denFactor);
     const Rational c = numFactor / denFactor;
     NodePtr top = Scaled(Abs(c).Num(), num, variable, depot);
-    NodePtr bottom;
+    NodePtr bottom = Factors(den, variable, depot);
     if (c.Den() != 1)
-        bottom = NumberNode(c.Den());
-    const SquareFreeFactors factors = SquareFree(den);
-    for (const PowerFactor& f : factors.Factors) {
-        NodePtr factor = Expanded(f.Factor, variable, depot);
-        if (f.Multiplicity > 1)
-            factor = OperatorNode(opPow, std::move(factor), NumberNode(f.Multiplicity));
-        if (bottom == nullptr)
-            bottom = std::move(factor);
-        else if (bottom->Code == opMul)
-            bottom->AddChild(-1, std::move(factor));
-        else
-            bottom = OperatorNode(opMul, std::move(bottom), std::move(factor));
-    }
+        bottom = bottom == nullptr ? NumberNode(c.Den())
+                                   : OperatorNode(opMul, NumberNode(c.Den()), std::move(bottom));
     NodePtr quotient = OperatorNode(opDiv, std::move(top), std::move(bottom));
     return c.Sign() < 0 ? OperatorNode(opNeg, std::move(quotient)) : std::move(quotient);
 }
 
 } // namespace
+
+NodePtr FactoredTree(const Polynomial& p, std::string_view variable, TKaVarDepot& depot) {
+    try {
+        NodePtr product = Factors(p, variable, depot);
+        return product != nullptr ? std::move(product) : NumberNode(1);
+    } catch (const ExactOverflow&) {
+        return nullptr;
+    }
+}
 
 NodePtr SimplestTree(const RationalFunction& r, std::string_view variable, TKaVarDepot& depot) {
     try {

@@ -17,6 +17,10 @@ class TKaVarDepot;
 // outgrow the exact integers.
 NodePtr SimplestTree(const RationalFunction& r, std::string_view variable, TKaVarDepot& depot);
 
+// p, an integer polynomial with coprime coefficients and a positive leading one, as the product
+// of the powers of its square-free factors (x*(x^2+1)^2); null on overflow.
+NodePtr FactoredTree(const Polynomial& p, std::string_view variable, TKaVarDepot& depot);
+
 // The derivative of order (0: the function itself) of the formula under root in its simplest
 // form, where the formula is a rational function of variable or a polynomial in one kernel
 // e^(r·U) or ln U (engine/exact/kernel_form.h); null otherwise.

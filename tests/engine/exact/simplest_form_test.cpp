@@ -39,6 +39,8 @@ TEST_F(SimplestFormTest, DerivativesInTheirSimplestForm) {
         {"x*ln(x)", 1, "ln(x)+1", "ln(x) + 1", "x times 1/x is 1"},
         {"exp(-x^2)", 2, "(4*x^2-2)*exp(-x^2)", "(4x² − 2)·exp(−x²)", "the bell curve"},
         {"exp(2*x)-4*exp(x)", 1, "2*exp(2*x)-4*exp(x)", "2e²ˣ − 4eˣ", "two powers of e^x"},
+        {"ln(x^2+1)", 2, "(-2*x^2+2)/(x^2+1)^2", "(−2x² + 2)/(x² + 1)²",
+         "the denominator in square-free factors"},
         {"1/ln(x)", 1, "-1/(x*ln(x)^2)", "−1/(x·ln(x)²)", "a negative power of ln"},
     };
     for (const Case& c : cases) {
