@@ -65,7 +65,18 @@ class LimitFinder {
 
     bool UsedHospital() const { return Hospital_; }
 
+    // The behaviour of node; a series whose coefficients left the number range says nothing.
     Behaviour Of(const TKaOperatorNode& node, int depth) {
+        Behaviour b = OfNode(node, depth);
+        if (b.Kind == Growth::Series)
+            for (const SeriesTerm& t : b.S.Terms)
+                if (!std::isfinite(t.C.Value))
+                    return Behaviour::Verdict(Growth::Unknown);
+        return b;
+    }
+
+  private:
+    Behaviour OfNode(const TKaOperatorNode& node, int depth) {
         if (node.IsConstant()) {
             const Extended v = node.LeafValue();
             if (const std::optional<Rational> r = RationalOf(v))
@@ -114,7 +125,6 @@ class LimitFinder {
         }
     }
 
-  private:
     Behaviour VariableLeaf(const TKaOperatorNode& node) const {
         const std::string name = node.NodeText();
         if (SameText(name, Variable_) && Point_)
