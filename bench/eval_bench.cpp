@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/formula_set.h"
+#include "engine/platform/elementary_kernels.h"
 #include "engine/symbolic/tree_structure.h"
 #include "engine/tree/operator_node.h"
 #include "engine/values/single_variable.h"
@@ -80,6 +81,14 @@ void EvaluateRepeated(benchmark::State& state, const std::string& text) {
     state.counters["allocs"] = static_cast<double>(AllocationCount() - allocations);
     if (!formula.Function.ErrorText.empty())
         state.SkipWithError(formula.Function.ErrorText.c_str());
+}
+
+// The repeated evaluation with the elementary kernels sent to the run-time library: today's
+// figure beside ours in the same run.
+void EvaluateRepeatedLibrary(benchmark::State& state, const std::string& text) {
+    SetLibraryElementary(true);
+    EvaluateRepeated(state, text);
+    SetLibraryElementary(false);
 }
 
 void EvaluateNative(benchmark::State& state, Native f) {
@@ -203,6 +212,24 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("native/" + text).c_str(), EvaluateNative, native)
             ->Unit(benchmark::kNanosecond);
     }
+    // The elementary kernels against the run-time library's routines, called directly, and
+    // the repeated evaluation of each formula on the library.
+    const std::pair<const char*, Native> kernels[] = {
+        {"kernel/sin", [](long double x) { return ElementarySin(x); }},
+        {"library/sin", [](long double x) { return std::sin(x); }},
+        {"kernel/cos", [](long double x) { return ElementaryCos(x); }},
+        {"library/cos", [](long double x) { return std::cos(x); }},
+        {"kernel/exp", [](long double x) { return ElementaryExp(x); }},
+        {"library/exp", [](long double x) { return std::exp(x); }},
+        {"kernel/ln", [](long double x) { return ElementaryLn(x); }},
+        {"library/ln", [](long double x) { return std::log(x); }},
+    };
+    for (const auto& [name, f] : kernels)
+        benchmark::RegisterBenchmark(name, EvaluateNative, f)->Unit(benchmark::kNanosecond);
+    for (const BenchFormula& f : formulas)
+        benchmark::RegisterBenchmark(("repeatedlib/" + f.Name).c_str(), EvaluateRepeatedLibrary,
+                                     f.Text)
+            ->Unit(benchmark::kNanosecond);
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

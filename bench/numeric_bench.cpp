@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,13 @@
 #include "engine/functions/intg_num_function.h"
 #include "engine/functions/newton_function.h"
 #include "engine/functions/tree_function.h"
+#include "engine/numerics/precise_derivative.h"
+#include "engine/numerics/precise_integral.h"
+#include "engine/numerics/precise_newton.h"
+#include "engine/numerics/symbolic_derivative.h"
+#include "engine/platform/elementary_kernels.h"
+#include "engine/platform/thread_pool.h"
+#include "tests/engine/numeric/precise_battery.h"
 
 namespace kalmor {
 namespace {
@@ -163,10 +172,179 @@ void NativeDiffNum(benchmark::State& state, NativeCode f) {
     state.counters["value"] = static_cast<double>(value);
 }
 
+// The accurate methods' battery beside the specified methods with their defaults (width
+// 0.1, step 1e-10, Delta 1e-20 from the same start): time, correct digits, and whether the
+// stated estimate bounds the error.
+void BatteryIntegral(benchmark::State& state, const battery::IntegralCase& c, bool precise) {
+    ParsedFormula parsed(c.Text);
+    TKaMathTreeFunction& function = parsed.Function;
+    TKaMathIntgPreciseFunction accurate(&function);
+    TKaMathIntgNumFunction simpson(&function);
+    accurate.SharedOther = simpson.SharedOther = true;
+    accurate.VarName = simpson.VarName = "x";
+    accurate.LowerBound = simpson.LowerBound = c.Lower;
+    accurate.UpperBound = simpson.UpperBound = c.Upper;
+    simpson.SetIntervalWidth(0.1L);
+    TKaMathFunction& method = precise ? static_cast<TKaMathFunction&>(accurate) : simpson;
+    for (auto _ : state) {
+        method.Evaluate();
+        benchmark::DoNotOptimize(method.Value);
+    }
+    if (!function.ErrorText.empty()) {
+        state.SkipWithError(function.ErrorText.c_str());
+        return;
+    }
+    const Extended exact = battery::Reference(c.Exact);
+    const Extended estimate = precise ? accurate.Receipt.Estimate : simpson.Receipt.Estimate;
+    const bool hasEstimate = precise ? accurate.Receipt.HasEstimate : simpson.Receipt.HasEstimate;
+    state.counters["digits"] = battery::Digits(method.Value, exact);
+    state.counters["holds"] = hasEstimate && std::fabs(method.Value - exact) <= estimate;
+    state.counters["evaluations"] =
+        static_cast<double>(precise ? accurate.Receipt.Evaluations : simpson.Receipt.Evaluations);
+}
+
+// precise without symbolic: Ridders' extrapolation alone.
+void BatteryDerivative(benchmark::State& state, const battery::DerivativeCase& c, bool precise,
+                       bool symbolic) {
+    ParsedFormula parsed(c.Text);
+    TKaMathTreeFunction& function = parsed.Function;
+    function.SetVariable("x", c.X);
+    function.Evaluate();
+    TKaMathDiffPreciseFunction accurate(&function);
+    TKaMathDiffNumFunction specified(&function);
+    accurate.SharedOther = specified.SharedOther = true;
+    accurate.VarName = specified.VarName = "x";
+    accurate.SetLevel(c.Order);
+    specified.SetLevel(c.Order);
+    std::unique_ptr<TKaMathTreeFunction> tree;
+    for (auto _ : state) {
+        function.SetVariable("x", c.X);
+        if (precise) {
+            // Building the symbolic derivative is part of the cost.
+            if (symbolic)
+                tree = SymbolicDerivative(function, "x", c.Order, {});
+            accurate.Symbolic = tree.get();
+            accurate.Evaluate();
+        } else {
+            specified.Evaluate();
+        }
+    }
+    const Extended value = precise ? accurate.Value : specified.Value;
+    const Extended exact = battery::Reference(c.Exact);
+    const Extended estimate = precise ? accurate.Receipt.Estimate : specified.Receipt.Estimate;
+    state.counters["digits"] = battery::Digits(value, exact);
+    state.counters["holds"] = std::fabs(value - exact) <= estimate;
+    state.counters["symbolic"] = precise && accurate.Receipt.Symbolic;
+}
+
+void BatteryRoot(benchmark::State& state, const battery::RootCase& c, bool precise) {
+    ParsedFormula parsed(c.Text);
+    TKaMathTreeFunction& function = parsed.Function;
+    function.SetVariable("x", c.Start);
+    function.Evaluate();
+    TKaMathNewtonPreciseFunction accurate(&function);
+    TKaMathNewtonFunction specified(&function);
+    accurate.SharedOther = specified.SharedOther = true;
+    std::unique_ptr<TKaMathTreeFunction> derivative;
+    for (auto _ : state) {
+        if (precise) {
+            derivative = SymbolicDerivative(function, "x", 1, {});
+            accurate.Derivative = derivative.get();
+            accurate.SetRunningVariable("x", c.Start);
+            accurate.Evaluate();
+        } else {
+            specified.SetRunningVariable("x", c.Start);
+            specified.Evaluate();
+        }
+    }
+    const Extended value = precise ? accurate.Value : specified.Value;
+    state.counters["ulps"] = battery::UlpsApart(value, battery::Reference(c.Exact));
+}
+
+void RegisterBattery() {
+    const auto us = benchmark::kMicrosecond;
+    const auto integrals = [us](const battery::IntegralCase* cases, std::size_t count,
+                                const std::string& group) {
+        for (std::size_t k = 0; k < count; ++k)
+            for (const bool precise : {true, false})
+                benchmark::RegisterBenchmark(
+                    ("Battery" + group + (precise ? "Precise/" : "Simpson/") + cases[k].Text)
+                        .c_str(),
+                    BatteryIntegral, cases[k], precise)
+                    ->Unit(us);
+    };
+    integrals(battery::SmoothIntegrals, std::size(battery::SmoothIntegrals), "Smooth");
+    integrals(battery::SingularIntegrals, std::size(battery::SingularIntegrals), "Singular");
+    for (const battery::DerivativeCase& c : battery::Derivatives)
+        for (const char* way : {"Precise", "Ridders", "Specified"})
+            benchmark::RegisterBenchmark(
+                (std::string("BatteryDerivative") + way + std::to_string(c.Order) + "/" + c.Text)
+                    .c_str(),
+                BatteryDerivative, c, way[0] != 'S', way[0] == 'P')
+                ->Unit(us);
+    for (const battery::RootCase& c : battery::Roots)
+        for (const bool precise : {true, false})
+            benchmark::RegisterBenchmark(
+                (std::string("BatteryRoot") + (precise ? "Precise/" : "Specified/") + c.Text)
+                    .c_str(),
+                BatteryRoot, c, precise)
+                ->Unit(us);
+}
+
+// Simpson over [0.05, 1.95] with the given pieces on threads threads (the shared pool), on the
+// elementary kernels or the run-time library's routines.
+void SimpsonOn(benchmark::State& state, const Formula& formula, std::int64_t pieces,
+               unsigned threads, bool library) {
+    ThreadPool& pool = ThreadPool::Shared();
+    const unsigned saved = pool.Threads();
+    pool.SetThreads(threads);
+    SetLibraryElementary(library);
+    ParsedFormula parsed(formula.Text);
+    TKaMathIntgNumFunction intg(&parsed.Function);
+    intg.SharedOther = true;
+    intg.VarName = "x";
+    intg.LowerBound = Lower;
+    intg.UpperBound = Upper;
+    intg.SetIntervalWidth((Upper - Lower) / static_cast<Extended>(pieces));
+    for (auto _ : state) {
+        intg.Evaluate();
+        benchmark::DoNotOptimize(intg.Value);
+    }
+    SetLibraryElementary(false);
+    pool.SetThreads(saved);
+    if (!parsed.Function.ErrorText.empty())
+        state.SkipWithError(parsed.Function.ErrorText.c_str());
+    state.counters["value"] = static_cast<double>(intg.Value);
+}
+
 } // namespace
 
+// The group of the kernels and the threads: Simpson of 10^5 pieces on one thread with the
+// kernels and with the library, and of 10^6 pieces on 1, 2 and 4 threads.
+void RegisterSpeedGroup(const std::vector<Formula>& formulas) {
+    for (const Formula& f : formulas) {
+        if (f.Name != "sinexp" && f.Name != "mixfun" && f.Name != "sqrtfrac")
+            continue;
+        const auto ms = benchmark::kMillisecond;
+        benchmark::RegisterBenchmark(("SimpsonKernels/" + f.Name).c_str(), SimpsonOn, f, Pieces, 1U,
+                                     false)
+            ->Unit(ms);
+        benchmark::RegisterBenchmark(("SimpsonLibrary/" + f.Name).c_str(), SimpsonOn, f, Pieces, 1U,
+                                     true)
+            ->Unit(ms);
+        for (const unsigned threads : {1U, 2U, 4U})
+            benchmark::RegisterBenchmark(
+                ("SimpsonThreads/" + std::to_string(threads) + "/" + f.Name).c_str(), SimpsonOn, f,
+                std::int64_t{1000000}, threads, false)
+                ->Unit(ms)
+                ->UseRealTime();
+    }
+}
+
 void RegisterAll() {
+    RegisterBattery();
     static const std::vector<Formula> formulas = ReadBenchFormulas();
+    RegisterSpeedGroup(formulas);
     for (const Formula& f : formulas) {
         const NativeCode native = NativeFormula(f.Name);
         const auto ms = benchmark::kMillisecond;

@@ -24,7 +24,7 @@ using Formula = BenchFormula;
 std::vector<Formula> ReadFormulas() {
     std::vector<Formula> formulas = ReadBenchFormulas();
     for (const char* text : {"x^3", "x*sin(x)", "sin(2*x)*exp(x^2)", "(x^2+1)/(x-1)",
-                             "arctan(x)/sqrt(1+x^2)", "x^2*sin(x)*exp(x)"})
+                             "arctan(x)/sqrt(1+x^2)", "x^2*sin(x)*exp(x)", "sin(x)*exp(x^2)"})
         formulas.push_back({text, text});
     return formulas;
 }
@@ -99,9 +99,60 @@ void Transform(benchmark::State& state, const std::string& text, int order) {
     state.counters["chars"] = static_cast<double>(FunctionText(transformation.Result()).size());
 }
 
+// The group of high orders: the derivative's operators by order beside a computer-algebra
+// system's (count of operations of its unsimplified derivative, measured once and written
+// here; -1 where it was not measured).
+struct CasSizes {
+    const char* Name;
+    int Orders[6]; // orders 1, 2, 5, 10, 15, 20
+};
+constexpr int HighOrders[6] = {1, 2, 5, 10, 15, 20};
+constexpr CasSizes Cas[] = {
+    {"linear", {0, 0, 0, 0, 0, 0}},
+    {"quadratic", {2, 0, 0, 0, 0, 0}},
+    {"sinexp", {7, 5, 7, 5, 8, 5}},
+    {"sqrtfrac", {15, 30, 93, 270, 533, 885}},
+    {"product5", {39, 60, 0, 0, 0, 0}},
+    {"mixfun", {10, 12, 26, 41, 61, 76}},
+    {"sum30", {0, 0, 0, 0, 0, 0}},
+    {"x^3", {2, 1, 0, 0, 0, 0}},
+    {"x*sin(x)", {4, 5, 5, 5, 5, 5}},
+    {"sin(2*x)*exp(x^2)", {14, 19, 51, 135, 256, 415}},
+    {"(x^2+1)/(x-1)", {9, 13, 14, 14, 14, 14}},
+    {"arctan(x)/sqrt(1+x^2)", {13, 18, 77, 372, 742, 1437}},
+    {"x^2*sin(x)*exp(x)", {17, 16, 20, 17, 20, 17}},
+    {"sin(x)*exp(x^2)", {11, 15, 44, 123, 239, 393}},
+    {"horner40", {-1, -1, -1, -1, -1, -1}},
+};
+
+void DeriveHigh(benchmark::State& state, const std::string& text, int order, int cas) {
+    Transform(state, text, order);
+    state.counters["cas"] = cas;
+}
+
 } // namespace
 
+// Orders 1 to 20 of every formula with a computer-algebra figure.
+void RegisterHighOrders() {
+    for (const Formula& f : ReadFormulas()) {
+        for (const CasSizes& c : Cas) {
+            if (f.Name != c.Name)
+                continue;
+            for (int i = 0; i < 6; ++i) {
+                const std::string text = f.Text;
+                const int order = HighOrders[i];
+                const int cas = c.Orders[i];
+                benchmark::RegisterBenchmark(
+                    ("high" + std::to_string(order) + "/" + f.Name).c_str(),
+                    [text, order, cas](benchmark::State& s) { DeriveHigh(s, text, order, cas); })
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+}
+
 void RegisterAll() {
+    RegisterHighOrders();
     for (const Formula& f : ReadFormulas()) {
         const std::string text = f.Text;
         benchmark::RegisterBenchmark(("simplify/" + f.Name).c_str(), [text](benchmark::State& s) {

@@ -1,6 +1,7 @@
 // A formula as a real function of one variable, with its derivatives and watched parts.
 #include "curve/curve_function.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <exception>
@@ -231,6 +232,23 @@ std::optional<Extended> CurveFunction::DerivativeAt(int order, Extended x) {
     if (!HasDerivative(order))
         return std::nullopt;
     return Order(order).At(x);
+}
+
+std::optional<Extended> CurveFunction::KnownRoot(int order, Extended a, Extended b) const {
+    const std::vector<Extended>& known = KnownRoots_[static_cast<std::size_t>(order)];
+    const auto above = std::upper_bound(known.begin(), known.end(), a);
+    if (above != known.end() && *above < b)
+        return *above;
+    return std::nullopt;
+}
+
+void CurveFunction::RememberRoot(int order, Extended x) {
+    // Enough for the points of a few views; beyond, the oldest views' points are forgotten.
+    constexpr std::size_t MaxKnownRoots = 4096;
+    std::vector<Extended>& known = KnownRoots_[static_cast<std::size_t>(order)];
+    if (known.size() >= MaxKnownRoots)
+        known.clear();
+    known.insert(std::upper_bound(known.begin(), known.end(), x), x);
 }
 
 Extended CurveFunction::UndefinedClass() { return std::numeric_limits<Extended>::infinity(); }

@@ -102,6 +102,11 @@ class CurveFunction {
     // The symbolic derivative's value; nothing without one.
     std::optional<Extended> DerivativeAt(int order, Extended x);
 
+    // A root of order found before within (a, b), if one is: a picture redrawn while panning
+    // finds its points again without a new search. Remember adds one.
+    std::optional<Extended> KnownRoot(int order, Extended a, Extended b) const;
+    void RememberRoot(int order, Extended x);
+
     // Every watched part of the tree with its special places, outer parts first.
     const std::vector<CurveWatch>& Watches() const { return Watches_; }
 
@@ -124,6 +129,7 @@ class CurveFunction {
     std::array<std::string, 4> Texts_;
     std::vector<CurveWatch> Watches_;
     std::vector<std::unique_ptr<ClassWatch>> ClassWatches_;
+    std::array<std::vector<Extended>, 4> KnownRoots_; // ascending
 };
 
 } // namespace kalmor

@@ -3,12 +3,12 @@
 # Usage: scripts/deps.sh [build|test]
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libgtest-dev libedit-dev
+packages=(cmake g++ make pkg-config libgtest-dev libedit-dev libboost-math-dev
           qt6-base-dev qt6-translations-l10n)
 if [[ "${1:-build}" == test ]]; then
   packages+=(clang libclang-rt-14-dev libbenchmark-dev libmuparser-dev xvfb xauth
              desktop-file-utils appstream fonts-dejavu-core xdotool x11-utils clang-format
-             qt6-svg-dev dpkg-dev lintian locales)
+             qt6-svg-dev dpkg-dev lintian locales libmpfr-dev)
 fi
 
 sudo_cmd=()

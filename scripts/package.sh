@@ -37,8 +37,10 @@ tree="$stage/tree"
 doc="$tree/usr/share/doc/kalmor"
 DESTDIR="$tree" cmake --install "$build" --prefix /usr --strip >/dev/null
 [[ -d "$doc" ]] || { echo "package.sh: $build installs no help into /usr/share/doc/kalmor" >&2; exit 1; }
-for program in "$tree"/usr/bin/*; do
-  strip --remove-section=.comment --remove-section=.note "$program"
+# The programs and the PNG module keep nothing a program does not need to run.
+mapfile -t modules < <(find "$tree/usr/lib" -name '*.so' -type f 2>/dev/null | sort)
+for program in "$tree"/usr/bin/* "${modules[@]}"; do
+  strip --strip-unneeded --remove-section=.comment --remove-section=.note "$program"
 done
 # The help, registered with doc-base.
 mkdir -p "$tree/usr/share/doc-base"
@@ -91,8 +93,11 @@ chmod 0755 "$tree/usr/bin/"*
 # Dependencies from the libraries the programs link.
 mkdir -p "$stage/debian" "$tree/DEBIAN"
 printf 'Source: kalmor\n\nPackage: kalmor\nArchitecture: any\n' >"$stage/debian/control"
-depends=$(cd "$stage" && dpkg-shlibdeps -O "$tree/usr/bin/kalmor" "$tree/usr/bin/kalmor-cli" 2>/dev/null |
-          sed -n 's/^shlibs:Depends=//p')
+depends=$(cd "$stage" && dpkg-shlibdeps -O "$tree/usr/bin/kalmor" "$tree/usr/bin/kalmor-cli" \
+            "${modules[@]}" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+# The window's platform plugin (xcb) ships in libqt6gui6 itself on Debian, a dependency of
+# its own, so no Recommends is needed for the window to start
+# (tests/package/clean_install.sh shows it in a fresh root).
 size=$(du -sk --apparent-size "$tree" | cut -f1)
 cat >"$tree/DEBIAN/control" <<EOF
 Package: kalmor

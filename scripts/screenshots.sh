@@ -13,4 +13,7 @@ mkdir -p "$out"
 QT_QPA_PLATFORM=offscreen LANG=de_DE.UTF-8 "$build/bin/kalmor_screenshots" "$out" 2> >(grep -v 'does not support' >&2)
 cp "$out/07-mode-diff.png" "$root/data/screenshots/kalmor.png"
 cp "$out/18-curve-analysis.png" "$root/data/screenshots/kurvendiskussion.png"
-echo "Screenshots in $out; README picture: data/screenshots/kalmor.png" >&2
+cp "$out/19-graph.png" "$root/data/screenshots/graph.png"
+cp "$out/11-syntax-error.png" "$root/data/screenshots/fehler.png"
+cp "$out/13-history-search.png" "$root/data/screenshots/historie.png"
+echo "Screenshots in $out; README pictures in data/screenshots/" >&2

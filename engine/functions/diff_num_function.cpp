@@ -13,15 +13,14 @@
 #include <vector>
 
 #include "engine/functions/numeric_errors.h"
+#include "engine/numerics/integrand_survey.h"
+#include "engine/numerics/tolerant_value.h"
 #include "engine/platform/math_error.h"
 
 namespace kalmor {
 
 void TKaMathDiffNumFunction::SetLevel(std::int32_t level) {
-    if (level <= 0)
-        throw EKaIllegalDiffNumLevel::NoSuchLevel(level);
-    if (level > MaxDiffNumLevel)
-        throw EKaIllegalDiffNumLevel::LevelTooHigh(level);
+    EKaIllegalDiffNumLevel::Check(level);
     Level_ = level;
 }
 
@@ -151,14 +150,35 @@ void TKaMathDiffNumFunction::EstimateError(int index, const Extended& start) {
     DiffStep = step;
     if (!ok)
         SetErrorText("");
+    const Extended hn = std::pow(std::fabs(step), static_cast<Extended>(Level_));
     const Extended rounding =
-        std::ldexp(std::numeric_limits<Extended>::epsilon() * MaxAbsValue_, Level_) /
-        std::pow(std::fabs(step), static_cast<Extended>(Level_));
+        std::ldexp(std::numeric_limits<Extended>::epsilon() * MaxAbsValue_, Level_) / hn;
+    // x ± h is not x ± h exactly: each level's step is off by up to half a unit in the last
+    // place of the points, relatively ulp/(2h) of the quotient per level.
+    const Extended reach = std::fabs(start) + static_cast<Extended>(Level_) * std::fabs(step);
+    const Extended ulp = std::nextafter(reach, std::numeric_limits<Extended>::infinity()) - reach;
+    const Extended representation =
+        static_cast<Extended>(Level_) * std::fabs(Value) * ulp / (2.0L * std::fabs(step));
+    // The noise of f itself (cancellation inside the formula), measured next to x, through
+    // the 2^n weights of the quotient.
+    Extended noise = 0.0L;
+    {
+        TKaProgressMeter meter(none, 0);
+        const auto sample = [&](Extended t) {
+            ++Evaluations_;
+            return TolerantValue(*this, [&] { return ValueAt(index, t, meter); });
+        };
+        if (const std::optional<Extended> sigma = ClusterNoise(sample, start, step))
+            noise = std::ldexp(4.0L * *sigma, Level_) / hn;
+    }
     Receipt.Evaluations = Evaluations_;
     Evaluations_ = evaluations;
     Receipt.RoundingBound = rounding;
-    Receipt.HasEstimate = ok && std::isfinite(spread) && std::isfinite(rounding);
-    Receipt.Estimate = Receipt.HasEstimate ? spread + rounding : 0.0L;
+    Receipt.RepresentationBound = representation;
+    Receipt.NoiseBound = noise;
+    Receipt.HasEstimate = ok && std::isfinite(spread) && std::isfinite(rounding) &&
+                          std::isfinite(representation) && std::isfinite(noise);
+    Receipt.Estimate = Receipt.HasEstimate ? spread + rounding + representation + noise : 0.0L;
     Receipt.Untrustworthy = Receipt.HasEstimate && Receipt.Estimate > std::fabs(Value);
 }
 

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 
 #include "engine/functions/numeric_errors.h"
+#include "engine/numerics/tolerant_value.h"
 #include "engine/platform/math_error.h"
 
 namespace kalmor {
@@ -84,19 +86,23 @@ class TKaMathIntgNumFunction::THalving {
     void Fill(TKaSimpsonReceipt& receipt, Extended value, Extended covered, Extended total) const {
         const Pair& p = Pair_;
         receipt.TooFewIntervals = p.Count == 0;
-        if (p.Count == 0 || !std::isfinite(p.Diff))
+        if (p.Count == 0)
             return;
+        if (!std::isfinite(p.Diff) || !std::isfinite(p.AbsFine)) {
+            receipt.NoEstimate = TKaSimpsonReceipt::TNoEstimate::NotFinite;
+            return;
+        }
         // An unpaired last piece and the rest are taken to err as the pairs do per width.
         const Extended richardson = p.Diff / 15.0L * (total / covered);
-        const Extended rounding = static_cast<Extended>(2 * p.Count) * Epsilon * p.AbsFine +
-                                  std::numeric_limits<double>::epsilon() * std::fabs(p.Diff);
+        const Extended rounding =
+            static_cast<Extended>(2 * p.Count) * Epsilon * p.AbsFine + Epsilon * std::fabs(p.Diff);
         receipt.HasEstimate = true;
         receipt.Estimate = 2.0L * std::fabs(richardson) + rounding;
         receipt.Improved = value + richardson;
         receipt.EstimateTooLarge = receipt.Estimate > std::fabs(value);
         // Smooth integrands spread the difference over many places; a jump or a pole puts
         // most of it into one or a few spikes. Differences at the rounding level say nothing.
-        const double noise = 64.0 * static_cast<double>(Epsilon) * p.AbsFine;
+        const Extended noise = 64.0L * Epsilon * p.AbsFine;
         receipt.Jump = p.Count >= 8 && p.AbsDiff > noise &&
                        (p.MaxAbsDiff > 0.5L * p.AbsDiff || p.Spikes > 0.5L * p.AbsDiff);
     }
@@ -104,20 +110,19 @@ class TKaMathIntgNumFunction::THalving {
   private:
     static constexpr Extended Epsilon = std::numeric_limits<Extended>::epsilon();
 
-    // The running sums over the pairs. The difference of each pair is taken in extended
-    // precision; what is summed of it goes in double, which keeps the x87 stack free (this
-    // is an estimate, not the value).
+    // The running sums over the pairs, in extended precision: figures of integrands near the
+    // ends of the double range (1e-330·x^4, exp(x) up to 2000) keep their size.
     struct Pair {
         Extended Even, FEven;
-        double Diff, AbsDiff, MaxAbsDiff, AbsFine;
-        double Last, BeforeLast, Spikes;
+        Extended Diff, AbsDiff, MaxAbsDiff, AbsFine;
+        Extended Last, BeforeLast, Spikes;
         std::int64_t Count;
 
         // Two pieces with the sum fine from Even to b, the middle end's value fOdd: against
         // one piece of twice the width.
         void Add(Extended fine, Extended fOdd, Extended b, Extended fb) {
             const Extended coarse = (b - Even) * (1.0L / 6.0L) * (FEven + 4.0L * fOdd + fb);
-            Note(ReceiptDouble(fine - coarse), ReceiptDouble(fine));
+            Note(fine - coarse, fine);
             Even = b;
             FEven = fb;
         }
@@ -126,18 +131,18 @@ class TKaMathIntgNumFunction::THalving {
         void AddEqual(Extended sixth, Extended m1, Extended f1, Extended m2, Extended f2) {
             const Extended inner = 4.0L * (m1 + m2) - FEven - 6.0L * f1 - f2;
             // The pair's size as twice its width times the middle value.
-            Note(ReceiptDouble(sixth * inner), ReceiptDouble(12.0L * sixth * f1));
+            Note(sixth * inner, 12.0L * sixth * f1);
             FEven = f2;
         }
         // A pair's difference and a measure of its size.
-        void Note(double signedD, double size) {
-            const double d = std::fabs(signedD);
+        void Note(Extended signedD, Extended size) {
+            const Extended d = std::fabs(signedD);
             Diff += signedD;
             AbsDiff += d;
             MaxAbsDiff = std::max(MaxAbsDiff, d);
             AbsFine += std::fabs(size);
             // A pair far above both neighbours is a spike no smooth integrand makes.
-            if (Last > 8.0 * std::max(BeforeLast, d)) [[unlikely]]
+            if (Last > 8.0L * std::max(BeforeLast, d)) [[unlikely]]
                 Spikes += Last;
             BeforeLast = Last;
             Last = d;
@@ -170,14 +175,9 @@ Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaPro
     return CheckFinite(SimpsonPiece(a, b, fa, fm, fb));
 }
 
-std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended w,
-                                            std::int64_t first, std::int64_t count, Extended& a,
-                                            Extended& fb, Extended& sum, TKaProgressMeter& meter,
-                                            THalving& halving) {
-    Extended ends[ChunkPieces + 1];
-    Extended points[2 * ChunkPieces];
-    Extended values[2 * ChunkPieces];
-    ends[0] = a;
+std::int64_t TKaMathIntgNumFunction::PiecePoints(Extended lower, Extended w, std::int64_t first,
+                                                 std::int64_t count, Extended* ends,
+                                                 Extended* points) {
     std::int64_t ready = 0;
     for (; ready < count; ++ready) {
         const Extended b = PieceEnd(lower, first + ready, w);
@@ -188,9 +188,29 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
         points[2 * ready] = m;
         points[2 * ready + 1] = b;
     }
+    return ready;
+}
+
+std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended w,
+                                            std::int64_t first, std::int64_t count, Extended& a,
+                                            Extended& fb, Extended& sum, TKaProgressMeter& meter,
+                                            THalving& halving) {
+    Extended ends[ChunkPieces + 1];
+    Extended points[2 * ChunkPieces];
+    Extended values[2 * ChunkPieces];
+    ends[0] = a;
+    const std::int64_t ready = PiecePoints(lower, w, first, count, ends, points);
     if (ready == 0)
         return 0;
     ValuesAt(index, points, values, static_cast<std::size_t>(2 * ready), meter);
+    SumPieces(index, w, ends, values, ready, a, fb, sum, meter, halving);
+    return ready;
+}
+
+void TKaMathIntgNumFunction::SumPieces(int index, Extended w, const Extended* ends,
+                                       const Extended* values, std::int64_t ready, Extended& a,
+                                       Extended& fb, Extended& sum, TKaProgressMeter& meter,
+                                       THalving& halving) {
     const Extended startValue = fb;
     for (std::int64_t j = 0; j < ready; ++j) {
         SkipValueAt(meter);
@@ -207,7 +227,42 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
     Skipped_ += static_cast<std::uint64_t>(ready);
     halving.Ends(ends, values, startValue, ready, w);
     a = ends[ready];
-    return ready;
+}
+
+// Where values repeat, a look at the integrand beside the rule's own points names jumps,
+// poles, kinks and singular ends at any width, and measures the evaluation noise, whose sum
+// over the interval joins the estimate. The variable ends where the rule left it.
+void TKaMathIntgNumFunction::Survey(int index, Extended lower, Extended upper) {
+    if (!ValuesRepeat())
+        return;
+    const Extended last = Other->VariableValue(index);
+    TKaProgressMeter meter(Progress, 0);
+    const auto sample = [&](Extended x) {
+        return TolerantValue(*this, [&] { return ValueAt(index, x, meter); });
+    };
+    const TKaSurvey survey = SurveyIntegrand(sample, lower, upper);
+    Other->SetVariableValue(index, last);
+    Receipt.Surveyed = true;
+    Receipt.Concentrated = Receipt.Jump;
+    Receipt.Features = survey.Features;
+    Receipt.Noise = survey.Noise;
+    Receipt.Jump =
+        std::any_of(survey.Features.begin(), survey.Features.end(), [](const TKaFeaturePlace& p) {
+            return p.Kind == TKaFeature::Jump || p.Kind == TKaFeature::Pole;
+        });
+    if (Receipt.HasEstimate) {
+        Receipt.Estimate += 2.0L * survey.Noise * (upper - lower);
+        // Where the grid is finer than the rule, its integral checks the halving, which
+        // takes the rule to err as in the limit of small widths.
+        if (survey.HasGridIntegral && Receipt.Intervals < SurveyCells) {
+            const Extended seen = std::fabs(Value - survey.GridIntegral);
+            if (seen > Receipt.Estimate + survey.GridError) {
+                Receipt.Estimate = seen + survey.GridError;
+                Receipt.Underestimated = true;
+            }
+        }
+        Receipt.EstimateTooLarge = Receipt.Estimate > std::fabs(Value);
+    }
 }
 
 void TKaMathIntgNumFunction::Evaluate() {
@@ -252,8 +307,7 @@ void TKaMathIntgNumFunction::Evaluate() {
                 repeat = ValuesRepeat();
             if (repeat) {
                 const std::int64_t done =
-                    Pieces(index, lower, w, i, std::min(n - i + 1, ChunkPieces), a, fb, sum, meter,
-                           halving);
+                    ConcurrentPieces(index, lower, w, i, n - i + 1, a, fb, sum, meter, halving);
                 if (done > 0) {
                     i += done;
                     continue;
@@ -276,6 +330,7 @@ void TKaMathIntgNumFunction::Evaluate() {
         Value = sum;
         halving.Fill(Receipt, sum, CheckedMul(static_cast<Extended>(2 * (n / 2)), w),
                      CheckedSub(upper, lower));
+        Survey(index, lower, upper);
     } catch (const EKaCancelled& e) {
         // A stop changes nothing but the status text.
         Value = saved;

@@ -44,6 +44,25 @@ class TKaMathIntgNumFunction : public TKaMathUseOtherFunction {
                         std::int64_t count, Extended& a, Extended& fb, Extended& sum,
                         TKaProgressMeter& meter, THalving& halving);
 
+    // The receipt's survey of the integrand, after the sum.
+    void Survey(int index, Extended lower, Extended upper);
+    // The points of count pieces from first on, the first starting at ends[0]: ends[j + 1]
+    // ends piece j, points[2·j] is its midpoint, points[2·j + 1] its end. Stops before a
+    // piece whose midpoint is not finite; the answer is the number of pieces done.
+    static std::int64_t PiecePoints(Extended lower, Extended w, std::int64_t first,
+                                    std::int64_t count, Extended* ends, Extended* points);
+    // The part of Pieces after the evaluation: count pieces from ends[0] (= a, its value fb)
+    // with their midpoints' and ends' values, in order.
+    void SumPieces(int index, Extended w, const Extended* ends, const Extended* values,
+                   std::int64_t count, Extended& a, Extended& fb, Extended& sum,
+                   TKaProgressMeter& meter, THalving& halving);
+    // Pieces for up to count pieces (all that are left): their points evaluated in blocks on
+    // the thread pool, then summed in chunks as Pieces sums them, so that the result is the
+    // same bit for bit. With one thread, or few pieces, Pieces itself.
+    std::int64_t ConcurrentPieces(int index, Extended lower, Extended w, std::int64_t first,
+                                  std::int64_t count, Extended& a, Extended& fb, Extended& sum,
+                                  TKaProgressMeter& meter, THalving& halving);
+
     static constexpr std::int64_t ChunkPieces = 64;
 
     Extended IntervalWidth_ = 0.1L;

@@ -17,6 +17,13 @@ EKaIllegalDiffNumLevel EKaIllegalDiffNumLevel::LevelTooHigh(std::int32_t level) 
                                   std::string(MsgLevelTooHighTail));
 }
 
+void EKaIllegalDiffNumLevel::Check(std::int32_t level) {
+    if (level <= 0)
+        throw NoSuchLevel(level);
+    if (level > MaxDiffNumLevel)
+        throw LevelTooHigh(level);
+}
+
 EKaIllegalIntIntervall EKaIllegalIntIntervall::IllegalWidth() {
     return EKaIllegalIntIntervall(MsgIllegalWidth);
 }

@@ -40,6 +40,8 @@ class EKaIllegalDiffNumLevel : public Exception {
     static EKaIllegalDiffNumLevel NoSuchLevel(std::int32_t level);
     // An order whose evaluation count the work counter cannot hold.
     static EKaIllegalDiffNumLevel LevelTooHigh(std::int32_t level);
+    // Raises the one of the two that applies to level; nothing for an order that exists.
+    static void Check(std::int32_t level);
 };
 
 class EKaIllegalIntIntervall : public Exception {

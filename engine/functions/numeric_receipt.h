@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "engine/numerics/integrand_survey.h"
 #include "engine/platform/extended.h"
 
 namespace kalmor {
@@ -41,6 +43,21 @@ struct TKaNewtonReceipt {
     // Converged, but linearly (each step a steady fraction of the last): a multiple root.
     bool MultipleRoot = false;
     std::string ErrorText;
+    // Converged to a root no larger than a few difference steps: the quotient's step is as
+    // large as the root, so few of its digits are right.
+    bool StepAsLargeAsRoot = false;
+    // The specified quotient was 0 for a function that is not flat there: the step was
+    // scaled to |x| instead.
+    bool ScaledStep = false;
+    // The derivative was lost after steps that grew: the iteration ran away before.
+    bool RanAway = false;
+    // The accurate method: the symbolic derivative, a bracketing fallback, a bound of the
+    // root's error.
+    bool Precise = false;
+    bool SymbolicDerivative = false;
+    bool Bracketed = false;
+    bool HasEstimate = false;
+    Extended Estimate = 0.0L;
 };
 
 struct TKaSimpsonReceipt {
@@ -53,8 +70,43 @@ struct TKaSimpsonReceipt {
     Extended Estimate = 0.0L;
     Extended Improved = 0.0L;
     bool TooFewIntervals = false;  // fewer than two whole subintervals: no halving
-    bool Jump = false;             // one place holds most of the difference: jump or pole
+    bool Jump = false;             // a jump or a pole in the interval
     bool EstimateTooLarge = false; // |E| above |value|
+    // What a survey of the integrand found (only where values repeat), with the evaluation
+    // noise it measured; that noise over the interval is part of Estimate.
+    bool Surveyed = false;
+    std::vector<TKaFeaturePlace> Features;
+    // One place holds most of the halving's difference (what Jump says without a survey).
+    bool Concentrated = false;
+    // The halving's estimate fell short of the difference to the survey's finer grid, which
+    // then became the estimate.
+    bool Underestimated = false;
+    Extended Noise = 0.0L;
+    // Why there is no estimate although there were intervals enough.
+    enum class TNoEstimate : std::uint8_t { None, NotFinite, Underflow } NoEstimate{};
+};
+
+// The accurate integral: the rules used on the pieces between the break points.
+struct TKaPreciseIntegralReceipt {
+    std::uint64_t Evaluations = 0;
+    int Pieces = 0;
+    bool GaussKronrod = false; // adaptive Gauss–Kronrod (61 points) on some piece
+    bool TanhSinh = false;     // the double-exponential rule on some piece
+    bool HasEstimate = false;
+    Extended Estimate = 0.0L;
+    std::vector<TKaFeaturePlace> Features;
+    Extended Noise = 0.0L;
+};
+
+// The accurate derivative: Ridders' extrapolation or the symbolic derivative evaluated.
+struct TKaPreciseDiffReceipt {
+    std::uint64_t Evaluations = 0;
+    bool Symbolic = false;    // the symbolic derivative's value was taken
+    bool HasSymbolic = false; // the differencer built one
+    bool HasRidders = false;
+    Extended RiddersEstimate = 0.0L;
+    bool HasEstimate = false;
+    Extended Estimate = 0.0L;
 };
 
 struct TKaDiffNumReceipt {
@@ -65,6 +117,9 @@ struct TKaDiffNumReceipt {
     Extended Estimate = 0.0L;
     Extended RoundingBound = 0.0L;
     bool Untrustworthy = false; // the estimate exceeds |value|
+    // The part of the estimate from x ± h not being x ± h exactly and from the noise of f.
+    Extended RepresentationBound = 0.0L;
+    Extended NoiseBound = 0.0L;
 };
 
 } // namespace kalmor

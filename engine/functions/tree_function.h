@@ -51,8 +51,11 @@ class TKaMathTreeFunction : public TKaMathFunction {
     // after writing each point there would give them: values[i] for points[i], as far as the
     // flattened form of a tree evaluated before can give them. The answer is the number of
     // points done (0 without that form); the function is left as after the last of them.
+    // concurrently: on the thread pool's threads (ExtendedProgram::RunAtConcurrently, with
+    // meanwhile run once on the caller's thread unless the form does not run).
     std::size_t EvaluateAt(std::byte* slot, const Extended* points, Extended* values,
-                           std::size_t count);
+                           std::size_t count, bool concurrently = false,
+                           const std::function<void()>& meanwhile = {});
 
     virtual void AttachFunctionList();
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/functions/tree_function.h"
+#include "engine/parser/refusal_reason.h"
 #include "engine/parser/tokenizer.h"
 #include "engine/parser/tree_builder.h"
 #include "engine/platform/engine_messages.h"
@@ -16,6 +17,9 @@ void TKaMathParser::SetText(std::string_view text) {
     MathFunction->SetTree(nullptr);
     Text_ = text;
     MathFunction->SetErrorText("");
+    ErrorText.clear();
+    ErrorPos = ErrorFirst = ErrorLast = 0;
+    ErrorReason.clear();
 }
 
 void TKaMathParser::Execute() {
@@ -31,7 +35,7 @@ void TKaMathParser::Execute() {
             ErrorPos = tokenizer.ErrorPos;
             ErrorFirst = tokenizer.ErrorFirst;
             ErrorLast = tokenizer.ErrorLast;
-            ErrorReason = e.what();
+            ErrorReason = RefusalReason(e, tokenizer, nullptr, -1);
             throw;
         } catch (...) {
             ErrorPos = tokenizer.ErrorPos;
@@ -41,7 +45,7 @@ void TKaMathParser::Execute() {
         try {
             MathFunction->SetTree(builder.Build(*tokens));
         } catch (const std::exception& e) {
-            ErrorReason = e.what();
+            ErrorReason = RefusalReason(e, tokenizer, tokens.get(), builder.ErrorFirstToken);
             if (builder.ErrorFirstToken >= 0 && builder.ErrorFirstToken < tokens->Count()) {
                 const TKaToken& first = (*tokens)[builder.ErrorFirstToken];
                 const TKaToken& last = (*tokens)[builder.ErrorLastToken];

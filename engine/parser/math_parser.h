@@ -13,7 +13,8 @@ class TKaMathParser : public TKaFunctionCreator {
   public:
     explicit TKaMathParser(TKaMathTreeFunction* function);
 
-    // Destroys the function's tree, stores the text and clears the function's ErrorText.
+    // Destroys the function's tree, stores the text and clears the function's ErrorText and
+    // the parser's own error fields.
     void SetText(std::string_view text);
     const std::string& Text() const { return Text_; }
 

@@ -110,6 +110,7 @@ NodePtr TKaAbstractMathTreeBuilder::Build(TKaTokenList& tokens) {
     TokenIndex_ = 0;
     TokenCount_ = tokens.Count();
     Nesting_ = 0;
+    Brackets_ = 0;
     ErrorFirstToken = ErrorLastToken = -1;
     TKaOperatorNode* root = nullptr;
     try {
@@ -258,7 +259,9 @@ TKaOperatorNode* TKaAbstractMathTreeBuilder::ParseBase() {
         const int open = TokenIndex_;
         NestingLevel nesting(Nesting_);
         Consume();
+        ++Brackets_;
         TKaOperatorNode* result = ParseLevel(0);
+        --Brackets_;
         if (TokenIndex_ < TokenCount_ && Tokens_->Text(TokenIndex_) == ")") {
             Consume();
             return result;
@@ -267,7 +270,11 @@ TKaOperatorNode* TKaAbstractMathTreeBuilder::ParseBase() {
         throw EMissMatchingBracket(MsgMissingBracket);
     }
     case ')':
-        Consume();
+        if (Brackets_ == 0) {
+            MarkError(TokenIndex_, TokenIndex_);
+            throw ESyntaxError(MsgMissingOpenBracket);
+        }
+        Consume(); // the bracket stands in place of a missing operand
         return nullptr;
     case 'f': {
         NestingLevel nesting(Nesting_);

@@ -80,7 +80,8 @@ class TKaAbstractMathTreeBuilder {
     TKaTokenList* Tokens_ = nullptr;
     int TokenIndex_ = 0;
     int TokenCount_ = 0;
-    int Nesting_ = 0; // brackets and function names open in ParseBase
+    int Nesting_ = 0;  // brackets and function names open in ParseBase
+    int Brackets_ = 0; // brackets open in ParseBase: a ")" beyond them is refused
 };
 
 // The builder of real formulas: "+" and "-" loosest, then the negation, "*" and "/", "^", and

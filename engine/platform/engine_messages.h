@@ -1,9 +1,27 @@
 // The engine's message table: every text the engine reports, each written once.
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace kalmor {
+
+// A message template with the placeholders %1 … %9 replaced by the arguments in order.
+inline std::string FillMessage(std::string_view text,
+                               std::initializer_list<std::string_view> args) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : 9;
+        if (text[i] == '%' && n < args.size()) {
+            out += *(args.begin() + n);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 // Floating-point faults.
 inline constexpr std::string_view MsgInvalidOp = "Fehler bei Gleitkomma-Operation";
@@ -35,6 +53,8 @@ inline constexpr std::string_view MsgMissingOperator =
 inline constexpr std::string_view MsgUnknownBaseToken =
     "Fehler in Basisexpression: Unbekanntes Token!";
 inline constexpr std::string_view MsgMissingBracket = "Klammer zu fehlt!";
+// A ")" without a "(" before it.
+inline constexpr std::string_view MsgMissingOpenBracket = "Klammer auf fehlt!";
 // "Operator " + '"' + operator text + '"' + one of the two endings.
 inline constexpr std::string_view MsgOperatorPrefix = "Operator \"";
 inline constexpr std::string_view MsgArgumentMissing = "\" Error: Argument fehlt!";
@@ -43,6 +63,25 @@ inline constexpr std::string_view MsgListIndex = "Listenindex außerhalb des zul
 inline constexpr std::string_view MsgNestingTooDeep = "Formel zu tief verschachtelt!";
 // What a user sees of every parse failure.
 inline constexpr std::string_view MsgSyntaxError = "Syntaxfehler";
+// Why the formula was refused, as the user reads it beside "Syntaxfehler" (%1, %2: the
+// formula's text at the place).
+inline constexpr std::string_view ReasonOperandAfter = "Nach %1 fehlt ein Operand";
+inline constexpr std::string_view ReasonOperandBefore = "Vor %1 fehlt ein Operand";
+inline constexpr std::string_view ReasonNegativeOperand =
+    "Nach %1 fehlt ein Operand; einen negativen Wert hier in Klammern setzen, etwa (-1)";
+inline constexpr std::string_view ReasonArgumentAfter = "Nach %1 fehlt ein Argument";
+inline constexpr std::string_view ReasonOperatorBetween = "Zwischen %1 und %2 fehlt ein Operator";
+inline constexpr std::string_view ReasonEmptyFunctionBracket =
+    "Leere Klammer: %1() braucht ein Argument";
+inline constexpr std::string_view ReasonEmptyBracket =
+    "Leere Klammer: zwischen ( und ) fehlt ein Wert";
+inline constexpr std::string_view ReasonOpenBracket =
+    "Klammer zu fehlt: diese ( wird nicht geschlossen";
+inline constexpr std::string_view ReasonCloseBracket =
+    "Klammer auf fehlt: zu dieser ) gibt es keine (";
+inline constexpr std::string_view ReasonBadNumber = "Keine gültige Zahl: %1";
+inline constexpr std::string_view ReasonFormulaTooLarge =
+    "Formel zu groß: mehr als %1 Rechenschritte";
 
 // The printer.
 inline constexpr std::string_view MsgPrintFailed = "Fehler in Funktionsstringerstellung!";

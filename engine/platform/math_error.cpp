@@ -1,5 +1,8 @@
-// Checked extended arithmetic: the run-time library's routines with explicit fault checks.
+// Checked extended arithmetic: the elementary kernels and the run-time library's routines with
+// explicit fault checks.
 #include "engine/platform/math_error.h"
+
+#include "engine/platform/elementary_kernels.h"
 
 namespace kalmor {
 
@@ -12,13 +15,13 @@ void ThrowNonFinite(Extended r) {
 Extended CheckedExp(Extended x) {
     if (std::isnan(x)) [[unlikely]]
         throw EInvalidOp();
-    return CheckFinite(std::exp(x));
+    return CheckFinite(ElementaryExp(x));
 }
 
 Extended CheckedLn(Extended x) {
     if (!(x > 0.0L)) [[unlikely]]
         throw EInvalidOp();
-    return CheckFinite(std::log(x));
+    return CheckFinite(ElementaryLn(x));
 }
 
 Extended CheckedSqrt(Extended x) {
@@ -27,8 +30,8 @@ Extended CheckedSqrt(Extended x) {
     return std::sqrt(x);
 }
 
-Extended CheckedSin(Extended x) { return CheckFinite(std::sin(CheckFinite(x))); }
-Extended CheckedCos(Extended x) { return CheckFinite(std::cos(CheckFinite(x))); }
+Extended CheckedSin(Extended x) { return CheckFinite(ElementarySin(CheckFinite(x))); }
+Extended CheckedCos(Extended x) { return CheckFinite(ElementaryCos(CheckFinite(x))); }
 Extended CheckedArcTan(Extended x) { return CheckFinite(std::atan(CheckFinite(x))); }
 
 namespace {

@@ -53,7 +53,7 @@ inline Extended CheckedDiv(Extended a, Extended b) {
     return CheckFinite(a / b);
 }
 
-// The run-time library's elementary routines, checked.
+// The elementary routines (engine/platform/elementary_kernels.h), checked.
 Extended CheckedExp(Extended x);  // overflow for large x; 0 for very negative x
 Extended CheckedLn(Extended x);   // invalid operation for x <= 0
 Extended CheckedSqrt(Extended x); // invalid operation for x < 0

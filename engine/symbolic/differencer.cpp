@@ -14,6 +14,7 @@
 #include "engine/functions/tree_function.h"
 #include "engine/parser/nesting_limit.h"
 #include "engine/platform/text_case.h"
+#include "engine/symbolic/collected_derivative.h"
 #include "engine/symbolic/rule_nodes.h"
 #include "engine/symbolic/simplifier.h"
 #include "engine/symbolic/symbolic_errors.h"
@@ -52,6 +53,18 @@ constexpr int MaxRememberedSize = 256;
 // How many times its tree a derivative grows at most, as far as it pays to count its nodes
 // before building it (a product's derivative grows about threefold).
 constexpr double MaxLikelyGrowth = 8.0;
+
+// Beyond this tree size after an order, repeated derivation goes over to the collecting form:
+// the rules' trees then grow severalfold with every order while the collected form stays
+// small. Derivatives whose trees stay within it are made the specified ways, as ever.
+constexpr std::int64_t MaxSpecifiedSize = 20000;
+// The terms the collecting form may have, in one derivative and over all orders (well below a
+// second of work), before it gives up.
+constexpr int MaxCollectedTerms = 20000;
+constexpr std::int64_t MaxCollectedWork = 200000;
+
+// Raised by repeated derivation when an order's tree outgrows MaxSpecifiedSize.
+struct TSizeBoundReached {};
 
 // The rule routine with the variable and the store of one DeriveSubtree call.
 class TDeriver {
@@ -479,12 +492,43 @@ NodePtr TKaMathDifferencer::DeriveRepeated(DerivationWay way) {
             work.SetTree(DeriveTree(*work.Tree(), VarName, work.VarDepot()));
             break;
         }
+        if (SizeBound_ && TreeSize(*work.Tree()) > MaxSpecifiedSize)
+            throw TSizeBoundReached{};
         if (!policy.ContinuesAfter(order, *work.Tree()))
             return nullptr;
     }
     if (TOrderPolicy::CopyCannotFit(*work.Tree()))
         throw ETooMuchInstances();
     return work.Tree()->Clone(&MathFunction->VarDepot());
+}
+
+NodePtr TKaMathDifferencer::DeriveBySpecifiedWays() {
+    NodePtr result;
+    try {
+        result = DeriveRepeated(DerivationWay::Plain);
+    } catch (const ETooMuchInstances&) {
+        result = nullptr;
+    }
+    // The unsimplified trees grow with every order; then simplify after each one.
+    // Simplified order by order a tree can be larger than the plain one simplified
+    // once, and either way's copy of the last derivative needs as many nodes again:
+    // when the nodes run out, the third way goes on.
+    if (!result) {
+        try {
+            result = DeriveRepeated(DerivationWay::SimplifyEach);
+        } catch (const ETooMuchInstances&) {
+            result = DeriveRepeated(DerivationWay::SimplifyWhenFull);
+        }
+    }
+    if (!result)
+        throw ETooMuchInstances();
+    return result;
+}
+
+NodePtr TKaMathDifferencer::DeriveCollected() {
+    TKaProgressMeter meter(Progress, static_cast<std::uint64_t>(Order_));
+    return CollectedDerivative(*SourceFunction_->Tree(), VarName, Order_, MathFunction->VarDepot(),
+                               MaxCollectedTerms, MaxCollectedWork, [&meter] { meter.Step(); });
 }
 
 void TKaMathDifferencer::Execute() {
@@ -498,25 +542,27 @@ void TKaMathDifferencer::Execute() {
             MathFunction->SetTree(
                 DeriveTree(*SourceFunction_->Tree(), VarName, MathFunction->VarDepot()));
         } else {
+            // Where the specified ways fail or outgrow the size bound, the collecting form;
+            // where that does not apply after the bound, the specified ways without it.
             NodePtr result;
+            SizeBound_ = true;
+            bool bounded = false;
             try {
-                result = DeriveRepeated(DerivationWay::Plain);
+                result = DeriveBySpecifiedWays();
+            } catch (const TSizeBoundReached&) {
+                bounded = true;
             } catch (const ETooMuchInstances&) {
-                result = nullptr;
+                result = DeriveCollected();
+                if (!result)
+                    throw;
             }
-            // The unsimplified trees grow with every order; then simplify after each one.
-            // Simplified order by order a tree can be larger than the plain one simplified
-            // once, and either way's copy of the last derivative needs as many nodes again:
-            // when the nodes run out, the third way goes on.
-            if (!result) {
-                try {
-                    result = DeriveRepeated(DerivationWay::SimplifyEach);
-                } catch (const ETooMuchInstances&) {
-                    result = DeriveRepeated(DerivationWay::SimplifyWhenFull);
+            if (bounded) {
+                result = DeriveCollected();
+                if (!result) {
+                    SizeBound_ = false;
+                    result = DeriveBySpecifiedWays();
                 }
             }
-            if (!result)
-                throw ETooMuchInstances();
             MathFunction->SetTree(std::move(result));
         }
         ErrorText.clear();

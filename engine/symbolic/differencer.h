@@ -56,6 +56,15 @@ class TKaMathDifferencer : public TKaFunctionCreator {
     // too deep, on the plain way a last derivative counted too large); running out of nodes,
     // also for the copy of the last derivative, raises ETooMuchInstances.
     NodePtr DeriveRepeated(DerivationWay way);
+    // The three ways in turn; raises ETooMuchInstances when none gives a result.
+    NodePtr DeriveBySpecifiedWays();
+    // The derivative with like terms collected (collected_derivative.h), bound in the store
+    // of MathFunction; null where that form does not apply.
+    NodePtr DeriveCollected();
+
+    // While set, an order whose tree outgrows the bound of the collecting form ends the
+    // ways (TSizeBoundReached), and the collected derivative is made instead.
+    bool SizeBound_ = true;
 
     TKaMathTreeFunction* SourceFunction_ = nullptr;
     std::int32_t Order_ = 1;

@@ -1,8 +1,10 @@
-// The elementary real functions, built on the run-time library's extended routines.
+// The elementary real functions, built on the elementary kernels and the run-time library's
+// extended routines.
 #include "engine/tree/elementary_functions.h"
 
 #include <cmath>
 
+#include "engine/platform/elementary_kernels.h"
 #include "engine/platform/math_error.h"
 #include "engine/values/round_plus_half.h"
 
@@ -126,7 +128,7 @@ Extended Tanh(Extended x) {
         const Extended t = std::expm1(2.0L * x);
         return t / (t + 2.0L);
     }
-    const Extended e = std::exp(x);
+    const Extended e = ElementaryExp(x);
     const Extended s = e * e;
     return (s - 1.0L) / (s + 1.0L);
 }

@@ -29,6 +29,7 @@ enum class ExtendedProgram::StepKind : std::uint8_t {
     MulNegatedLeaf,
     MulPopped,
     MulAddLeaves,       // acc = acc * leaf + second
+    AddMulAddLeaves,    // acc = acc + (leaf * second + third)
     AddProductOfLeaves, // acc = acc + leaf * second
     MulSumOfLeaves,     // acc = acc * (leaf + second)
     DivBySumOfLeaves,   // acc = acc / (leaf + second)
@@ -96,6 +97,13 @@ const std::byte* ExtendedProgram::LeafBlock(const TKaOperatorNode& leaf, bool ne
     const Extended value = ReadBlockExtended(leaf.Data);
     Constants_->push_back(negated ? -value : value);
     return reinterpret_cast<const std::byte*>(&Constants_->back());
+}
+
+bool ExtendedProgram::HasNodeSteps() const {
+    for (const Step& step : Steps_)
+        if (step.Kind == StepKind::Node)
+            return true;
+    return false;
 }
 
 void ExtendedProgram::Clear() {
@@ -171,6 +179,22 @@ void ExtendedProgram::JoinSteps() {
         } else if (step.Kind == StepKind::MulLeaf && kindAt(i + 1) == StepKind::AddLeaf) {
             step.Kind = StepKind::MulAddLeaves;
             step.Second = Steps_[++i].Leaf;
+        }
+        Steps_[kept++] = step;
+    }
+    Steps_.resize(kept);
+    // A sum's operand a·b + c computed beside the held accumulator: held + (a·b + c) is
+    // acc + (a·b + c), as the addition is commutative.
+    kept = 0;
+    const std::size_t joinedCount = Steps_.size();
+    for (std::size_t i = 0; i < joinedCount; ++i) {
+        Step step = Steps_[i];
+        if (step.Kind == StepKind::Hold && i + 3 < joinedCount &&
+            Steps_[i + 1].Kind == StepKind::Load && Steps_[i + 2].Kind == StepKind::MulAddLeaves &&
+            Steps_[i + 3].Kind == StepKind::AddHeld) {
+            step = {StepKind::AddMulAddLeaves, 0, Steps_[i + 1].Leaf, nullptr, Steps_[i + 2].Leaf,
+                    Steps_[i + 2].Second};
+            i += 3;
         }
         Steps_[kept++] = step;
     }
@@ -283,6 +307,11 @@ bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && Run
             acc = acc * LeafValue(*step) + ReadBlockExtended(step->Second);
             continue;
         }
+        if (kind == StepKind::AddMulAddLeaves) {
+            acc = acc + (LeafValue(*step) * ReadBlockExtended(step->Second) +
+                         ReadBlockExtended(step->Third));
+            continue;
+        }
         if (kind == StepKind::AddProductOfLeaves) {
             acc = acc + LeafValue(*step) * ReadBlockExtended(step->Second);
             continue;
@@ -329,6 +358,7 @@ bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && Run
         }
         switch (kind) {
         case StepKind::MulAddLeaves:
+        case StepKind::AddMulAddLeaves:
         case StepKind::AddProductOfLeaves:
         case StepKind::Load:
         case StepKind::MulLeaf:

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,14 @@ class ExtendedProgram {
     // point that fails; the answer is the number of points done.
     std::size_t RunAt(std::byte* slot, const Extended* points, Extended* values,
                       std::size_t count) const;
+    // RunAt with the points split into fixed chunks that run on the thread pool, each on a copy
+    // of the program that reads the variable from a slot of its own: the same values and the
+    // same answer, slot left as RunAt leaves it. A program with a step evaluated node by node
+    // (which reads the variables where they are kept) runs as RunAt. meanwhile, when given,
+    // runs once on the caller's thread while the chunks run (ThreadPool::ParallelFor).
+    std::size_t RunAtConcurrently(std::byte* slot, const Extended* points, Extended* values,
+                                  std::size_t count,
+                                  const std::function<void()>& meanwhile = {}) const;
 
   private:
     enum class StepKind : std::uint8_t;
@@ -45,17 +54,21 @@ class ExtendedProgram {
         const std::byte* Leaf = nullptr;   // steps with a leaf operand: its value block
         TKaOperatorNode* Node = nullptr;   // Node: the subtree evaluated node by node
         const std::byte* Second = nullptr; // joined steps: their second leaf
+        const std::byte* Third = nullptr;  // AddMulAddLeaves: its third leaf
     };
 
     static Extended LeafValue(const Step& step);
+    // Whether a step evaluates a subtree node by node.
+    bool HasNodeSteps() const;
     bool RunSteps(Extended& value) const;
     // Where a step reads the leaf's value; a constant may be stored negated.
     const std::byte* LeafBlock(const TKaOperatorNode& leaf, bool negated);
     // Out of line: the loop that calls it keeps its values in registers.
     [[gnu::noinline]] static Extended RunNode(const Step& step, bool& failed) noexcept;
     // Joins frequent runs of steps into one: a product with a leaf followed by a sum with a
-    // leaf (the step of Horner's scheme), and a product of two leaves added to the
-    // accumulator (the terms of a polynomial).
+    // leaf (the step of Horner's scheme), a product of two leaves added to the accumulator
+    // (the terms of a polynomial), and such a product plus a leaf added to it (the terms of
+    // a sum of linear terms).
     void JoinSteps();
     // Appends the steps that leave node's value in the accumulator; depth counts the values
     // held on the stack meanwhile.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/platform/elementary_kernels.h"
 #include "engine/platform/math_error.h"
 #include "engine/tree/elementary_functions.h"
 #include "engine/tree/extended_bytes.h"
@@ -23,7 +24,7 @@ Extended ExactPower(Extended base, Extended b) {
     if (base > 0.0L) {
         const Extended y = CheckedLn(base) * b;
         if (std::fabs(y) <= MaxExpLnArgument)
-            return std::exp(y);
+            return ElementaryExp(y);
     }
     return CheckFinite(std::pow(base, b)) + 0.0L; // + 0: no -0 for an underflow
 }
@@ -68,6 +69,11 @@ bool ExtendedPowerGeneral(Extended& acc, Extended b) {
 }
 
 Extended ExtendedFunctionValue(std::uint16_t code, Extended x) {
+    // Sine and cosine of a finite value are finite; their rows name the run-time library's.
+    if (code == fnSin)
+        return ElementarySin(x);
+    if (code == fnCos)
+        return ElementaryCos(x);
     if (const TKaFunctionRow* row = FindFunctionRow(code)) [[likely]]
         return row->Value(x);
     return FunctionRow(code).Value(x); // raises for the unknown code

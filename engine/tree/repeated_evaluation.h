@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "engine/platform/extended.h"
 #include "engine/tree/extended_program.h"
@@ -33,12 +34,15 @@ class TKaRepeatedEvaluation {
     }
 
     // Run at count points of the variable whose value block is slot (see
-    // ExtendedProgram::RunAt); 0 when the form cannot run.
-    std::size_t RunAt(std::byte* slot, const Extended* points, Extended* values,
-                      std::size_t count) const {
+    // ExtendedProgram::RunAt, and RunAtConcurrently when concurrently); 0 when the form
+    // cannot run.
+    std::size_t RunAt(std::byte* slot, const Extended* points, Extended* values, std::size_t count,
+                      bool concurrently = false,
+                      const std::function<void()>& meanwhile = {}) const {
         if (!Built_ || !Clean_ || count == 0)
             return 0;
-        return Program_.RunAt(slot, points, values, count);
+        return concurrently ? Program_.RunAtConcurrently(slot, points, values, count, meanwhile)
+                            : Program_.RunAt(slot, points, values, count);
     }
 
     // A node-by-node evaluation ended; clean when it left no text in a tree the form can

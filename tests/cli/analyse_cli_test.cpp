@@ -53,13 +53,18 @@ TEST(AnalyseCliTest, ExitCodes) {
         int Status;
         const char* Text;
     } const cases[] = {
-        {"'2*+'", 1, "Syntaxfehler\n"},
+        {"'2*+'", 1, "Syntaxfehler\n2*+\n  ^\nNach * fehlt ein Operand\n"},
         {"'sqrt(0-x^2-1)'", 1, "Die Formel ist im Intervall nirgends definiert\n"},
-        {"--range 1:1 x", 2, "ungültiges Intervall \"1:1\""},
+        {"--range 1:1 x", 2, "--range \"1:1\": ungültiges Intervall"},
+        {"--range 5:1 x", 2,
+         "--range \"5:1\": ungültiges Intervall, erwartet A:B mit A kleiner als B"},
         {"--range a:b x", 2, "ungültiges Intervall"},
         {"--weird x", 2, "unbekannte Option \"--weird\""},
-        {"x --range", 2, "ungültiges Intervall \"\""},
+        {"x --range", 2, "--range \"\": ungültiges Intervall"},
         {"", 2, "--analyse ohne Formel"},
+        {"''", 2, "--analyse ohne Formel"},
+        {"--range 0:1 'x^2+a'", 0, "Neue Variable: a\n"},
+        {"'y^2-1'", 0, "Hinweis: Die Formel hängt nicht von x ab\n"},
         {"'1/x'", 0, "Polstelle: x = 0 (mit Vorzeichenwechsel)\n"},
     };
     for (const auto& c : cases) {

@@ -4,12 +4,15 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -316,7 +320,8 @@ TEST(CliTest, UsageErrorsAreReported) {
     const std::vector<UsageCase> cases = {
         {"an unknown switch", {"\\Q", "x", "1+1"}, "\"\\Q\""},
         {"an unknown switch with its value attached", {"\\Qabc", "1+1"}, "\"\\Qabc\""},
-        {"\\D followed by the formula word", {"\\D", "x^2"}, "\"x^2\""},
+        {"a lone backslash", {"\\", "1+1"}, "einzelner Rückstrich \"\\\" ohne Schalterbuchstaben"},
+        {"\\D followed by a whole number below 1", {"\\D", "0", "x"}, "\"0\""},
         {"\\D0", {"\\D0", "x"}, "\"0\""},
         {"\\D beyond 32 bits", {"\\D99999999999", "x"}, "\"99999999999\""},
         {"a negative width", {"\\I", "\\M", "\\T1", "\\L-1", "x"}, "\"-1\""},
@@ -343,6 +348,11 @@ TEST(CliTest, UsageErrorsAreReported) {
     // Switches that are fine stay quiet.
     Check({
         {"\\D with its order as the next word", {"\\D", "2", "x^3"}, "", "x*6\n", 0},
+        {"a bare \\D before a formula word is the first derivative",
+         {"\\D", "x^3"},
+         "",
+         "3*x^2\n",
+         0},
         {"\\D at the end", {"x^2", "\\D"}, "", "2*x\n", 0},
         {"\\V without a value declares", {"\\Va", "a+1"}, "", "1\n", 0},
         {"\\J and \\S", {"\\J", "\\S", "1"}, "", "1\n", 0},
@@ -367,6 +377,13 @@ TEST(CliTest, UsageHelpAndVersion) {
     EXPECT_NE(help.Out.find("Aufruf: kalmor-cli"), std::string::npos);
     EXPECT_NE(help.Out.find("Beispiele:"), std::string::npos);
     EXPECT_NE(help.Out.find("\\D[n]"), std::string::npos);
+    // Every description of a switch or option starts in column 16.
+    std::istringstream lines(help.Out);
+    for (std::string line; std::getline(lines, line);)
+        if ((line.starts_with("  -") || line.starts_with("  \\")) && line.size() > 16 &&
+            line[14] == ' ') {
+            EXPECT_NE(line[15], ' ') << line;
+        }
 
     const CliRun version = RunCli({"--version"});
     EXPECT_EQ(version.Status, 0);
@@ -476,7 +493,8 @@ namespace {
 
 struct Step {
     std::string Keys;
-    std::string Expect; // output that must follow the keys
+    std::string Expect;                // output that must follow the keys
+    std::function<void()> Before = {}; // run before the keys are typed
 };
 
 // Runs the binary in interactive mode on a pseudo-terminal with env, standard error into a
@@ -529,6 +547,8 @@ CliRun RunInteractive(const std::vector<Step>& steps, const std::vector<std::str
     for (const Step& step : steps) {
         EXPECT_TRUE(waitFor("kalmor> ", seen)) << run.Out;
         waitForEditor();
+        if (step.Before)
+            step.Before();
         seen = run.Out.size();
         EXPECT_EQ(::write(master, step.Keys.data(), step.Keys.size()),
                   static_cast<ssize_t>(step.Keys.size()));
@@ -571,6 +591,8 @@ TEST(CliTest, InteractiveHistoryPersistsInTheStateDirectory) {
                                          env);
     EXPECT_EQ(second.Status, 0);
     EXPECT_EQ(second.Err, "");
+    EXPECT_NE(second.Out.find("(Suche: '2*') 2*21"), std::string::npos) << "a German prompt";
+    EXPECT_EQ(second.Out.find("bck:"), std::string::npos) << second.Out;
 
     // Without XDG_STATE_HOME the file lands in ~/.local/state.
     RunInteractive({{"1+2\r", "3"}}, {"HOME=" + home.string(), "XDG_STATE_HOME="});
@@ -581,6 +603,42 @@ TEST(CliTest, InteractiveHistoryPersistsInTheStateDirectory) {
     RunCli({}, "1+1\n", env);
     RunCli({"1+1"}, "", env);
     EXPECT_FALSE(fs::exists(home / "state"));
+    fs::remove_all(home);
+}
+
+TEST(CliTest, TwoSessionsKeepEachOthersLinesAndAProtectedHistoryStays) {
+    const fs::path home =
+        fs::temp_directory_path() / ("kalmor-merge-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home / "kalmor");
+    const fs::path file = home / "kalmor/history";
+    const std::vector<std::string> env = {"XDG_STATE_HOME=" + home.string()};
+    std::ofstream(file) << "old\n";
+    // Another session saves between this one's lines: its line stays, in the order of saving.
+    const auto otherSession = [&file] { std::ofstream(file, std::ios::app) << "other\n"; };
+    const CliRun run = RunInteractive({{"1+1\r", "2"}, {"2+2\r", "4", otherSession}}, env);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(FileText(file), "old\n1+1\nother\n2+2\n");
+
+    // The newest 1000 lines are kept.
+    std::string many;
+    for (int i = 0; i < 1000; ++i)
+        many += "n" + std::to_string(i) + "\n";
+    std::ofstream(file, std::ios::trunc) << many;
+    RunInteractive({{"3+3\r", "6"}}, env);
+    EXPECT_EQ(FileText(file), many.substr(many.find('\n') + 1) + "3+3\n");
+
+    // A write-protected file is the user's: left as it is, said once.
+    std::ofstream(file, std::ios::trunc) << "kept\n";
+    ::chmod(file.c_str(), 0444);
+    const CliRun protectedRun = RunInteractive({{"4+4\r", "8"}, {"5+5\r", "10"}}, env);
+    EXPECT_EQ(FileText(file), "kept\n");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string message = "kalmor-cli: Historie schreibgeschützt";
+    EXPECT_TRUE(protectedRun.Err.starts_with(message)) << protectedRun.Err;
+    EXPECT_EQ(protectedRun.Err.find(message, 1), std::string::npos) << protectedRun.Err;
     fs::remove_all(home);
 }
 
@@ -595,6 +653,202 @@ TEST(CliTest, AHistoryThatCannotBeWrittenIsReportedOnce) {
     EXPECT_TRUE(run.Err.starts_with(message)) << run.Err;
     EXPECT_EQ(run.Err.find(message, 1), std::string::npos) << "once: " << run.Err;
     fs::remove(blocker);
+}
+
+} // namespace
+
+namespace {
+
+// A fresh directory for the files of one test.
+fs::path ScratchDirectory(const std::string& name) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("kalmor-cli-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(CliTest, CtrlCStopsTableGraphAndAnalysisWithoutAPartialFile) {
+    const fs::path dir = ScratchDirectory("interrupt");
+    // Each runs for seconds at least; the signals start as soon as the handler is there.
+    std::string slow;
+    for (int k = 1; k <= 300; ++k)
+        slow += (k > 1 ? "+sin(" : "sin(") + std::to_string(k) + "*x)";
+    struct Case {
+        const char* Note;
+        std::vector<std::string> Args;
+        fs::path File; // must not exist afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a table of a million rows", {"--table", "0:999999:1", "sin(x)"}, {}},
+        {"a huge PNG",
+         {"--plot", (dir / "big.png").string(), "--size", "16384x16384", "x"},
+         dir / "big.png"},
+        {"a slow SVG", {"--plot", (dir / "slow.svg").string(), slow}, dir / "slow.svg"},
+        {"a slow analysis", {"--analyse", slow}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Note);
+        const CliRun run = RunCli(c.Args, "", {}, true);
+        EXPECT_EQ(run.Status, 130) << run.Err;
+        if (!c.File.empty()) {
+            EXPECT_FALSE(fs::exists(c.File));
+        }
+        EXPECT_TRUE(fs::is_empty(dir)) << "no temporary file left";
+        EXPECT_LT(std::count(run.Out.begin(), run.Out.end(), '\n'), 999999);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(CliTest, TheCommandLineKeepsEveryOption) {
+    struct CommandCase {
+        std::vector<std::string> Args;
+        std::string Line;
+    };
+    const std::vector<CommandCase> cases = {
+        {{"--plot", "o.svg", "--range", "-5:5", "--size", "400x300", "x"},
+         "kalmor-cli '--plot' 'o.svg' '--range' '-5:5' '--size' '400x300' 'x'"},
+        {{"--table", "0:1:0.5", "\\D1", "x^2"}, "kalmor-cli '--table' '0:1:0.5' '\\D1' 'x^2'"},
+        {{"--details", "1+1"}, "kalmor-cli '--details' '1+1'"},
+        {{"--analyse", "--range", "0:5", "x^2-2"},
+         "kalmor-cli '--analyse' '--range' '0:5' 'x^2-2'"},
+        {{"\\N", "--max-iterations", "2", "--delta=1e-5", "x^2-2"},
+         "kalmor-cli '\\N' '--delta' '1e-05' '--max-iterations' '2' 'x^2-2'"},
+    };
+    for (const CommandCase& c : cases) {
+        std::vector<std::string> args = c.Args;
+        args.insert(args.begin() + 1, "--command");
+        const CliRun printed = RunCli(args);
+        EXPECT_EQ(printed.Out, c.Line + "\n") << printed.Err;
+        EXPECT_EQ(printed.Status, 0);
+    }
+    // The Newton options reach the method: two steps do not converge, the default does.
+    Check({
+        {"two steps",
+         {"\\N", "\\Vx=1", "--max-iterations", "2", "x^2-2"},
+         "",
+         "Newtonverfahren konvergiert nicht!\n",
+         1},
+        {"a coarse accuracy",
+         {"\\N", "\\Vx=1", "--delta", "0.1", "x^2-2"},
+         "",
+         "1.41666666669508\n",
+         0},
+        {"the defaults", {"\\N", "\\Vx=1", "x^2-2"}, "", "1.4142135623731\n", 0},
+    });
+    const CliRun bad = RunCli({"--max-iterations", "0", "x"});
+    EXPECT_EQ(bad.Status, 2);
+    EXPECT_NE(bad.Err.find("\"0\" für --max-iterations"), std::string::npos) << bad.Err;
+}
+
+TEST(CliTest, ThePictureGoesIntoPipesAndDevicesAndIsNeverPutInTheirPlace) {
+    const fs::path dir = ScratchDirectory("targets");
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* Note;
+        fs::path Target;
+        int Status;
+        std::string Err; // contained in standard error
+        fs::file_type TypeAfter;
+    };
+    std::vector<Case> cases = {
+        {"a FIFO without a reader", fifo, 1, "Gerät nicht vorhanden (eine Pipe ohne Leser?)",
+         fs::file_type::fifo},
+        {"a directory", dir, 1, ": Ist ein Verzeichnis", fs::file_type::directory},
+        {"a missing directory, in German", dir / "none/a.svg", 1,
+         "Datei oder Verzeichnis nicht gefunden", fs::file_type::not_found},
+    };
+    // As root, the device the report was about: a full one, written into and failing.
+    const fs::path full = dir / "full";
+    if (::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0)
+        cases.push_back({"a full device", full, 1, "Kein Speicherplatz auf dem Gerät",
+                         fs::file_type::character});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Note);
+        const CliRun run = RunCli({"--plot", c.Target.string(), "x"});
+        EXPECT_EQ(run.Status, c.Status);
+        EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+        EXPECT_EQ(fs::symlink_status(c.Target).type(), c.TypeAfter);
+    }
+
+    // With a reader the FIFO gets the picture; "-" is standard output.
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    CliRun run;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        run = RunCli({"--plot", fifo.string(), "x"});
+        if (run.Status == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    reader.join();
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(received.starts_with("<?xml")) << received.substr(0, 40);
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+    const CliRun toOut = RunCli({"--plot", "-", "x"});
+    EXPECT_EQ(toOut.Status, 0);
+    EXPECT_TRUE(toOut.Out.starts_with("<?xml")) << toOut.Out.substr(0, 40);
+    fs::remove_all(dir);
+}
+
+TEST(CliTest, TheGraphAndTheTableFollowTheCalculatorsRules) {
+    struct Case {
+        const char* Note;
+        std::vector<std::string> Args;
+        int Status;
+        std::string Out;
+        std::string Err; // contained in standard error
+    };
+    const std::vector<Case> cases = {
+        {"nowhere defined",
+         {"--plot", "-", "sqrt(-1-x^2)"},
+         1,
+         "",
+         "Die Formel ist im Intervall nirgends definiert\n"},
+        {"a refused formula with its place",
+         {"--plot", "-", "2*(x"},
+         1,
+         "",
+         "Syntaxfehler\n2*(x\n  ^\nKlammer zu fehlt: diese ( wird nicht geschlossen\n"},
+        {"a reversed range",
+         {"--plot", "-", "--range", "5:1", "x"},
+         2,
+         "",
+         "--range \"5:1\": ungültiges Intervall"},
+        {"the table of the derivative",
+         {"--table", "0:1:0.5", "\\D1", "x^2"},
+         0,
+         "0\t0\n0.5\t1\n1\t2\n",
+         ""},
+        {"a table of Newton's result is refused",
+         {"--table", "0:1:0.5", "\\N", "x^2"},
+         2,
+         "",
+         "mit \\N oder \\M nicht möglich"},
+        {"a new variable is named",
+         {"--table", "0:1:1", "x+a"},
+         0,
+         "0\t0\n1\t1\n",
+         "Neue Variable: a\n"},
+        {"a formula without x is named",
+         {"--table", "0:1:1", "2"},
+         0,
+         "0\t2\n1\t2\n",
+         "Hinweis: Die Formel hängt nicht von x ab\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Note);
+        const CliRun run = RunCli(c.Args);
+        EXPECT_EQ(run.Status, c.Status) << run.Err;
+        if (c.Status != 0 || !c.Out.empty()) {
+            EXPECT_EQ(run.Out, c.Out);
+        }
+        EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+    }
 }
 
 } // namespace

@@ -61,11 +61,16 @@ TEST(DetailsTest, DetailsAddTheReceiptAfterEachResultLine) {
          "1\n  Verfahren: Newton\n  Grund: konvergiert\n  Schritte: 7\n  Auswertungen: 14\n"
          "  Letzter Schritt: 0\n  Residuum: 0\n"},
         {"a plain value has nothing to add", {"--details", "2+3"}, "", "5\n"},
-        {"a refusal",
+        {"a refusal, its place counted from the formula's first character",
          {"--details", "1+(2"},
          "",
-         "Syntaxfehler\n  Verfahren: Formel lesen\n  Grund: Klammer zu fehlt!\n"
-         "  Stelle: Zeichen 4\n"},
+         "Syntaxfehler\n  Verfahren: Formel lesen\n"
+         "  Grund: Klammer zu fehlt: diese ( wird nicht geschlossen\n  Stelle: Zeichen 3\n"},
+        {"the same formula as an input line has the same place",
+         {"--details"},
+         "1+(2\n",
+         "Syntaxfehler\n  Verfahren: Formel lesen\n"
+         "  Grund: Klammer zu fehlt: diese ( wird nicht geschlossen\n  Stelle: Zeichen 3\n"},
         {"each line of a batch",
          {"--details"},
          "Pii\n1/0\n",
@@ -98,9 +103,11 @@ TEST(DetailsTest, StandardErrorShowsTheRefusalsPlaceNewVariablesAndTheErrorsOrig
         std::string Err;
     };
     const std::vector<Case> cases = {
-        {"a caret under the open bracket", "1+(2*3\n", "1+(2*3\n  ^\nKlammer zu fehlt!\n"},
-        {"the whole bad number", "2*1.2.3\n",
-         "2*1.2.3\n  ^~~~~\nNumerischer Wert wurde erwartet: \"2*1.2.3\"\n"},
+        {"a caret under the open bracket", "1+(2*3\n",
+         "1+(2*3\n  ^\nKlammer zu fehlt: diese ( wird nicht geschlossen\n"},
+        {"the whole bad number", "2*1.2.3\n", "2*1.2.3\n  ^~~~~\nKeine gültige Zahl: 1.2.3\n"},
+        {"a refused formula creates no variable: the next line does", "Zinssatz_Jahr*2\nZinssatz\n",
+         "Zinssatz_Jahr*2\n        ^\nIllegales Zeichen: _\nNeue Variable: Zinssatz\n"},
         {"a character beyond ASCII is one column", "1+ä-#\n", "1+ä-#\n  ^\nIllegales Zeichen: ä\n"},
         {"a typo creates a variable", "2*Pii\n", "Neue Variable: Pii\n"},
         {"ln at -2", "ln(0-2)\n", "Fehlerort: ln(0-2) mit Argument -2\n"},
@@ -110,6 +117,80 @@ TEST(DetailsTest, StandardErrorShowsTheRefusalsPlaceNewVariablesAndTheErrorsOrig
         EXPECT_EQ(RunCli({}, c.Input).Err, c.Err);
     }
     EXPECT_EQ(RunCli({"\\Vx=1", "1/(x-1)"}).Err, "Fehlerort: 1/(x-1) bei x = 1\n");
+    EXPECT_EQ(RunCli({"1", "+", "(2*3"}).Err, "1 + (2*3\n    ^\nKlammer zu fehlt: diese ( wird "
+                                              "nicht geschlossen\n")
+        << "formula words are echoed without the blank in front";
+}
+
+TEST(DetailsTest, ALongFormulaIsEchoedAsAWindowAroundThePlace) {
+    // Far beyond the node limit: the reason names the size, the echo stays short.
+    std::string huge = "1";
+    for (int i = 0; i < 200000; ++i)
+        huge += "+x";
+    const Output run = RunCli({}, huge + "\n");
+    EXPECT_EQ(run.Out, "Syntaxfehler\n");
+    EXPECT_LT(run.Err.size(), 400u) << run.Err.substr(0, 400);
+    EXPECT_NE(run.Err.find("\nFormel zu groß: mehr als 10000 Rechenschritte\n"), std::string::npos)
+        << run.Err.substr(0, 400);
+    const std::size_t caret = run.Err.find('^');
+    ASSERT_NE(caret, std::string::npos);
+    // The caret stands under the window's character of the place, after the cut mark.
+    const std::string echo = run.Err.substr(0, run.Err.find('\n'));
+    EXPECT_TRUE(echo.starts_with("…") && echo.ends_with("…")) << echo;
+
+    const std::string refused = std::string(100, '1') + "+(" + std::string(100, '2');
+    const std::string near = RunCli({}, refused + "\n").Err;
+    EXPECT_EQ(near.substr(0, near.find('\n')),
+              "…" + std::string(29, '1') + "+(" + std::string(30, '2') + "…");
+}
+
+TEST(DetailsTest, AWarningReachesStandardErrorWithoutDetails) {
+    const std::vector<std::string> jump = {"\\I",  "\\M",    "\\Vx=0",
+                                           "\\T1", "\\L0.1", "heav(x-0.2537)"};
+    const Output plain = RunCli(jump);
+    EXPECT_EQ(plain.Out, "0.716666666666667\n") << "standard output as before";
+    EXPECT_EQ(plain.Err, "Warnung: Sprung bei x = 0.2537: die Fehlerschätzung ist unzuverlässig\n");
+    std::vector<std::string> detailed = jump;
+    detailed.insert(detailed.begin(), "--details");
+    const Output details = RunCli(detailed);
+    EXPECT_EQ(details.Err, "") << "the receipt lines say it";
+    EXPECT_NE(details.Out.find("  Warnung: Sprung bei x = 0.2537"), std::string::npos);
+    EXPECT_EQ(RunCli({"\\N", "\\Vx=1", "x^2-1e-24"}).Err,
+              "Warnung: der Differenzenschritt ist so groß wie die Nullstelle: nur wenige "
+              "Stellen sind richtig\n");
+    EXPECT_EQ(RunCli({"\\N", "\\Vx=1", "x^2-2"}).Err, "") << "nothing to warn of";
+}
+
+TEST(DetailsTest, PreciseTakesTheAccurateMethodsWithTheModesSwitches) {
+    struct Case {
+        std::vector<std::string> Words;
+        std::string Out;
+        std::string Method;
+    };
+    const std::vector<Case> cases = {
+        {{"\\I", "\\M", "\\Vx=0", "\\T1", "\\L0.1", "heav(x-0.2537)"},
+         "0.7463\n",
+         "  Verfahren: genau: Gauß-Kronrod adaptiv (61 Punkte)\n"},
+        {{"\\I", "\\M", "\\Vx=0", "\\T1", "1/sqrt(x)"},
+         "2\n",
+         "  Verfahren: genau: doppelt-exponentielle Regel (tanh-sinh)\n"},
+        {{"\\D2", "\\M", "\\Vx=3", "x^3"},
+         "18\n",
+         "  Verfahren: genau: symbolische Ableitung, ausgewertet\n"},
+        {{"\\N", "\\Vx=1", "x^2-2"},
+         "1.4142135623731\n",
+         "  Verfahren: genau: Newton mit symbolischer Ableitung\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Out);
+        std::vector<std::string> words = c.Words;
+        words.insert(words.begin(), "--precise");
+        EXPECT_EQ(RunCli(words).Out, c.Out);
+        words.insert(words.begin(), "--details");
+        const std::string details = RunCli(words).Out;
+        EXPECT_EQ(details.substr(0, c.Out.size()), c.Out);
+        EXPECT_NE(details.find(c.Method), std::string::npos) << details;
+    }
 }
 
 TEST(DetailsTest, HelpListsTheReceiptNames) {

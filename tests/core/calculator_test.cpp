@@ -299,6 +299,36 @@ TEST_F(CalculatorTest, VariablesKeepTheirValuesBetweenCalculations) {
     EXPECT_EQ(Calc().ResultText, "4") << "a new variable starts at 0";
 }
 
+TEST_F(CalculatorTest, ARefusedFormulaChangesNothing) {
+    Calc().MainFunction().DeclareVariable("a");
+    Calc().MainFunction().SetVariable("a", 1.0L / 3.0L);
+    const std::vector<std::string> before = Calc().VariableNames();
+    struct Case {
+        const char* Note;
+        CalcMode Mode;
+        std::string Formula;
+    };
+    const std::vector<Case> cases = {
+        {"a name before an illegal character", CalcMode::Simple, "Zinssatz_Jahr*2"},
+        {"names before a missing bracket", CalcMode::Simple, "b*c+(d"},
+        {"in Newton's mode too", CalcMode::Iteration, "t^2-q)"},
+        {"and in the symbolic derivative", CalcMode::Diff, "k*x+"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Note);
+        Calc().Mode = c.Mode;
+        Calculate(c.Formula);
+        EXPECT_EQ(Calc().ResultText, "Syntaxfehler");
+        EXPECT_EQ(Calc().VariableNames(), before);
+        EXPECT_EQ(Calc().MainFunction().GetVariable("a"), 1.0L / 3.0L);
+        EXPECT_TRUE(Calc().CreatedVariables.empty());
+    }
+    Calc().Mode = CalcMode::Simple;
+    Calculate("Zinssatz*2");
+    EXPECT_EQ(Calc().CreatedVariables, std::vector<std::string>{"Zinssatz"})
+        << "a formula read creates its names";
+}
+
 struct CommandLineCase {
     const char* Note;
     std::vector<std::string> Words;
@@ -406,7 +436,8 @@ TEST_F(CalculatorTest, CommandLineFormulaIsCalculatedByTheFirstEquals) {
     ASSERT_FALSE(Calc().ApplyCommandLine({"\\N", "\\Xt", "\\Vt=2", "t^2-2"}));
     ASSERT_FALSE(Calc().CalcButtonClick());
     EXPECT_EQ(Calc().ResultText, "1.4142135623731");
-    EXPECT_EQ(Calc().Hist.Entries(), std::vector<std::string>{" t^2-2"});
+    EXPECT_EQ(Calc().Hist.Entries(), std::vector<std::string>{"t^2-2"})
+        << "the blank the reader puts in front is no part of the entry";
 }
 
 TEST_F(CalculatorTest, CommandLineOnACommaSystem) {

@@ -64,7 +64,10 @@ TEST(NumberEditTest, ReadNumberEditUsesTheSystemSeparatorAndNamesTheText) {
 
 TEST(NumberEditTest, FocusChecksGiveTheTwoWarnings) {
     DecimalSeparatorGuard guard('.');
-    constexpr const char* NotReal = "Hier muß eine reelle Zahl eingegeben werden!";
+    constexpr const char* XNotReal =
+        "'x' ist kein gültiger Gleitkommawert\nHier muß eine reelle Zahl eingegeben werden!";
+    constexpr const char* EmptyNotReal =
+        "'' ist kein gültiger Gleitkommawert\nHier muß eine reelle Zahl eingegeben werden!";
     constexpr const char* NotPositive = "Der Wert muß größer 0 sein!";
     struct Case {
         const char* Note;
@@ -74,13 +77,14 @@ TEST(NumberEditTest, FocusChecksGiveTheTwoWarnings) {
     };
     const Case cases[] = {
         {"start value may be negative", NumberEdit::StartEdit, "-3", nullptr},
-        {"start value must be a number", NumberEdit::StartEdit, "x", NotReal},
+        {"start value must be a number: the conversion's message, then the hint",
+         NumberEdit::StartEdit, "x", XNotReal},
         {"zero interval width", NumberEdit::IntgNumIntvEdit, "0", NotPositive},
         {"negative delta", NumberEdit::DeltaEdit, "-1e-20", NotPositive},
         {"positive delta", NumberEdit::DeltaEdit, "1e-20", nullptr},
         {"bounds may be zero", NumberEdit::IntgNumFromEdit, "0", nullptr},
         {"the point may be negative", NumberEdit::DiffNumXValueEdit, "-0.5", nullptr},
-        {"a width that is no number", NumberEdit::IntgNumIntvEdit, "", NotReal},
+        {"a width that is no number", NumberEdit::IntgNumIntvEdit, "", EmptyNotReal},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> message = CheckNumberEdit(c.Edit, c.Text);

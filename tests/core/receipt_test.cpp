@@ -62,7 +62,8 @@ TEST_F(ReceiptTest, NumericalModesTellHowTheyCameToTheResult) {
         {"the derivative at 0 is 0",
          CalcMode::Iteration,
          "x^2-1",
-         {{"Grund", "Ableitung ist null"}, {"Schritte", "0"}, {"Auswertungen", "2"}},
+         // Two for the quotient, five to see that x^2-1 is flat at 0 with a larger step.
+         {{"Grund", "Ableitung ist null"}, {"Schritte", "0"}, {"Auswertungen", "7"}},
          "Ableitung im Newtonverfahren ist Null!",
          "0"},
         {"Simpson from 1 to 10",
@@ -114,24 +115,109 @@ TEST_F(ReceiptTest, TheSecondDerivativeOfTheFixedStepIsFlaggedUntrustworthy) {
     EXPECT_NE(Calc.Receipt.Summary.find("nicht vertrauenswürdig"), std::string::npos);
 }
 
+TEST_F(ReceiptTest, SimpsonsWarningsNameWhatWasFoundAndWhere) {
+    struct Case {
+        const char* Formula;
+        const char* From;
+        const char* To;
+        const char* Width;
+        std::vector<std::string> Warnings;
+    };
+    const std::string unreliable = ": die Fehlerschätzung ist unzuverlässig";
+    const std::vector<Case> cases = {
+        {"heav(x-0,2537)", "0", "1", "0,1", {"Sprung bei x = 0,2537" + unreliable}},
+        {"1/(x-0,5037)",
+         "0",
+         "1",
+         "0,1",
+         {"Polstelle bei x = 0,5037" + unreliable, "die Fehlerschätzung ist größer als der Wert"}},
+        {"abs(x-0,3)", "0", "1", "0,1", {"Knick bei x = 0,3" + unreliable}},
+        {"sqrt(x)", "0", "1", "0,1", {"Singularität am Rand bei x = 0" + unreliable}},
+        {"tan(x)",
+         "0",
+         "1,5",
+         "0,1",
+         {"die Intervalle sind für eine Schätzung durch Halbieren zu grob: die "
+          "Fehlerschätzung ist der Abstand zu einem feineren Gitter"}},
+        {"exp(x)", "0", "2", "0,1", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Formula);
+        Calc.Edits.IntgNumFromEdit = c.From;
+        Calc.Edits.IntgNumToEdit = c.To;
+        Calc.Edits.IntgNumIntvEdit = c.Width;
+        Calculate(c.Formula, CalcMode::IntgNum);
+        EXPECT_EQ(Calc.Receipt.Warnings(), c.Warnings);
+        for (const std::string& warning : c.Warnings)
+            EXPECT_NE(Calc.Receipt.Summary.find(warning), std::string::npos);
+    }
+}
+
+TEST_F(ReceiptTest, PreciseModesSayWhichMethodAndHowFarToTrustIt) {
+    Calc.Edits.Precise = true;
+    Calc.Edits.IntgNumFromEdit = "0";
+    Calc.Edits.IntgNumToEdit = "1";
+    Calc.Edits.IntgNumIntvEdit = "0"; // not used
+    Calculate("ln(x)", CalcMode::IntgNum);
+    EXPECT_EQ(Calc.ResultText, "-1");
+    EXPECT_EQ(Item("Verfahren"), "genau: doppelt-exponentielle Regel (tanh-sinh)");
+    EXPECT_EQ(Item("Trennstellen"), "Singularität am Rand bei x = 0");
+    EXPECT_EQ(Item("Teilstücke"), "1");
+    EXPECT_NE(Item("Fehlerschätzung"), "(none)");
+    EXPECT_TRUE(Calc.Receipt.Warnings().empty());
+
+    Calc.Edits.DiffNumXValueEdit = "3";
+    Calc.Edits.DiffCountNumEdit = 2;
+    Calculate("x^3", CalcMode::DiffNum);
+    EXPECT_EQ(Calc.ResultText, "18") << "the specified step gives 0 here";
+    EXPECT_EQ(Item("Verfahren"), "genau: symbolische Ableitung, ausgewertet");
+    EXPECT_NE(Item("Fehlerschätzung nach Ridders"), "(none)");
+    Calculate("heav(x-2)*x^2", CalcMode::DiffNum);
+    EXPECT_EQ(Calc.ResultText, "2");
+
+    Calc.Edits.StartEdit = "1";
+    Calculate("x^2-1e-24", CalcMode::Iteration);
+    EXPECT_EQ(Calc.ResultText, "1E-12");
+    EXPECT_EQ(Item("Verfahren"), "genau: Newton mit symbolischer Ableitung");
+    EXPECT_EQ(Item("Grund"), "konvergiert");
+    Calc.Edits.StartEdit = "1,5";
+    Calculate("arctan(x)", CalcMode::Iteration);
+    EXPECT_EQ(Item("Hinweis"),
+              "Newton scheiterte; die Nullstelle im Vorzeichenwechsel eingeschlossen (TOMS 748)");
+}
+
 TEST_F(ReceiptTest, ARefusalSelectsItsPlaceAndStaysOutOfTheHistory) {
     struct Case {
         const char* Note;
         std::string Input;
         std::pair<int, int> Selection; // in characters of the input box
         std::string Reason;
+        std::string Place; // counted from the formula's first character
     };
     const std::vector<Case> cases = {
-        {"an open bracket", "1+(2*3", {2, 3}, "Klammer zu fehlt!"},
-        {"leading blanks count in the box", "   1+#", {5, 6}, "Illegales Zeichen: #"},
+        {"an open bracket",
+         "1+(2*3",
+         {2, 3},
+         "Klammer zu fehlt: diese ( wird nicht geschlossen",
+         "Zeichen 3"},
+        {"leading blanks count in the box, not in the place",
+         "   1+#",
+         {5, 6},
+         "Illegales Zeichen: #",
+         "Zeichen 3"},
         {"a second line after the inserted plus",
          "1\n  2 3",
          {7, 8},
-         "Syntaxfehler! Wahrscheinlich fehlt ein Operator!"},
-        {"a character beyond ASCII counts one", "1+ä", {2, 3}, "Illegales Zeichen: ä"},
-        {"and so does a euro sign", "2€x", {1, 2}, "Illegales Zeichen: €"},
-        {"a pasted pi reads as Pi but keeps its place", "π*(2", {2, 3}, "Klammer zu fehlt!"},
-        {"a bad number", "1+1,2,3", {2, 7}, "Numerischer Wert wurde erwartet: \"1+1.2.3\""},
+         "Zwischen 2 und 3 fehlt ein Operator",
+         "Zeichen 8"},
+        {"a character beyond ASCII counts one", "1+ä", {2, 3}, "Illegales Zeichen: ä", "Zeichen 3"},
+        {"and so does a euro sign", "2€x", {1, 2}, "Illegales Zeichen: €", "Zeichen 2"},
+        {"a pasted pi reads as Pi but keeps its place",
+         "π*(2",
+         {2, 3},
+         "Klammer zu fehlt: diese ( wird nicht geschlossen",
+         "Zeichen 3"},
+        {"a bad number", "1+1,2,3", {2, 7}, "Keine gültige Zahl: 1.2.3", "Zeichen 3 bis 7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
@@ -146,6 +232,10 @@ TEST_F(ReceiptTest, ARefusalSelectsItsPlaceAndStaysOutOfTheHistory) {
             hasReason = hasReason || (item.Name == "Grund" && item.Value == c.Reason);
         EXPECT_TRUE(hasReason);
         EXPECT_TRUE(calc.Receipt.Summary.starts_with(c.Reason)) << calc.Receipt.Summary;
+        for (const ReceiptItem& item : calc.Receipt.Items)
+            if (item.Name == "Stelle") {
+                EXPECT_EQ(item.Value, c.Place);
+            }
     }
 }
 

@@ -281,7 +281,7 @@ TEST_F(SettingsFileTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(f.GetVariable("b"), 2.0L);
     EXPECT_EQ(f.GetVariable("d"), 3.0L);
     EXPECT_EQ(f.VariableIndex("c"), -1);
-    EXPECT_EQ(f.GetVariable("Pi"), 3.14159265358979L) << "read back from its 15-digit text";
+    EXPECT_EQ(f.GetVariable("Pi"), Pi) << "read back bit for bit from its exact key";
     EXPECT_EQ(c->Hist.Entries(), (std::vector<std::string>{"1+2", "a\r\nb\rc"}));
     EXPECT_TRUE(c->ScientificPanelVisible);
     EXPECT_TRUE(c->Placement.Valid);
@@ -289,6 +289,55 @@ TEST_F(SettingsFileTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(c->Placement.Top, 20);
     EXPECT_EQ(c->Placement.Width, 300);
     EXPECT_EQ(c->Placement.Height, 400);
+}
+
+TEST_F(SettingsFileTest, EveryVariableSurvivesARestartBitForBit) {
+    const std::string file = (Dir_ / "kalmor.ini").string();
+    const Extended third = 1.0L / 3.0L;
+    std::string firstSinPi;
+    {
+        auto c = Started();
+        c->MainFunction().DeclareVariable("t");
+        c->MainFunction().SetVariable("t", third);
+        c->SetInputText("sin(Pi)");
+        ASSERT_FALSE(c->CalcButtonClick());
+        firstSinPi = c->ResultText;
+        ASSERT_FALSE(Save(*c, file));
+    }
+    const std::string bytes = ReadBytes(file);
+    // A reader that knows only the value keys finds them as before.
+    EXPECT_NE(bytes.find("value3=0.333333333333333\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("exact3=3ffdaaaaaaaaaaaaaaab\n"), std::string::npos) << bytes;
+
+    struct Case {
+        const char* Note;
+        std::string Text; // the saved file, changed so
+        Extended T;       // what t reads as
+    };
+    const std::string exactLine = "exact3=3ffdaaaaaaaaaaaaaaab\n";
+    std::string withoutExact = bytes, editedValue = bytes, brokenExact = bytes;
+    withoutExact.erase(withoutExact.find(exactLine), exactLine.size());
+    editedValue.replace(editedValue.find("value3=0.333333333333333"), 24, "value3=0.25");
+    brokenExact.replace(brokenExact.find(exactLine), exactLine.size() - 1, "exact3=7fff80000000");
+    const std::vector<Case> cases = {
+        {"the exact bits come back", bytes, third},
+        {"a file without the exact key reads as before", withoutExact, 0.333333333333333L},
+        {"a value edited by hand wins over stale bits", editedValue, 0.25L},
+        {"bits that are no number are passed over", brokenExact, 0.333333333333333L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Note);
+        WriteBytes(file, c.Text);
+        auto next = Started();
+        ASSERT_FALSE(Load(*next, file));
+        EXPECT_EQ(next->MainFunction().GetVariable("t"), c.T);
+    }
+    WriteBytes(file, bytes);
+    auto next = Started();
+    ASSERT_FALSE(Load(*next, file));
+    next->SetInputText("sin(Pi)");
+    ASSERT_FALSE(next->CalcButtonClick());
+    EXPECT_EQ(next->ResultText, firstSinPi) << "the same result after a restart";
 }
 
 TEST_F(SettingsFileTest, AWindows1252FileKeepsItsBytesThroughLoadAndSave) {
@@ -462,6 +511,21 @@ TEST_F(SettingsFileTest, AWriteProtectedFileIsNotSavedAndTheMessageSaysWhy) {
     EXPECT_EQ(ReadBytes(file), old);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"kalmor.ini"});
+}
+
+TEST_F(SettingsFileTest, ASettingsFileThatIsAPipeIsNeverReplaced) {
+    const fs::path file = Dir_ / "kalmor.ini";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    auto c = Started();
+    EXPECT_FALSE(Load(*c, file.string())) << "read as empty, without waiting for a writer";
+    c->Hist.Append("new");
+    const std::optional<std::string> message = Save(*c, file.string());
+    ASSERT_TRUE(message) << "no reader: the save fails with a message";
+    EXPECT_NE(message->find("Die Einstellungsdatei kann nicht geschrieben werden: "),
+              std::string::npos)
+        << *message;
+    EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::fifo);
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"kalmor.ini"});
 }
 

@@ -46,5 +46,24 @@ TEST(SystemInfoTest, ParsesCpuSpeed) {
         EXPECT_DOUBLE_EQ(TSystem::ParseCpuMhz(c.text), c.mhz) << c.why;
 }
 
+TEST(SystemInfoTest, ParsesTotalMemoryAndProcessorModel) {
+    EXPECT_EQ(TSystem::ParseMemTotal("MemTotal:       1000 kB\nMemFree: 1 kB\n"), 1024000);
+    EXPECT_EQ(TSystem::ParseMemTotal("MemFree: 1 kB\n"), TSystem::NotAvailable);
+    struct Case {
+        const char* text;
+        const char* model;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"processor\t: 0\nmodel name\t: Example CPU @ 2.40GHz\nmodel name\t: other\n",
+         "Example CPU @ 2.40GHz", "x86: the first processor's"},
+        {"processor\t: 0\nBogoMIPS\t: 50.00\nModel\t\t: Example Board Rev 1.1\n",
+         "Example Board Rev 1.1", "ARM: the board"},
+        {"processor\t: 0\n", "", "nothing known"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TSystem::ParseCpuModel(c.text), c.model) << c.why;
+}
+
 } // namespace
 } // namespace kalmor

@@ -1,6 +1,7 @@
 // Tests of the window's comforts through its real widgets: the history search, pasted
 // typographic characters, bracket highlighting and the copied command line.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListView>
@@ -204,6 +205,19 @@ TEST_F(ComfortsTest, TheCopiedCommandLineGivesTheWindowsResult) {
         EXPECT_EQ(point(QString::fromStdString(RunCommandLine(line))), point(Result()))
             << line.toStdString();
     }
+}
+
+TEST_F(ComfortsTest, TheCopiedCommandLineKeepsGenau) {
+    Form = std::make_unique<TMainForm>(std::vector<std::string>{"\\D2", "\\M", "\\Vx=3"});
+    Form->show();
+    QApplication::processEvents();
+    Form->findChild<QCheckBox*>(QStringLiteral("PreciseCheck"))->setChecked(true);
+    Calculate(QStringLiteral("x^3"));
+    EXPECT_EQ(Result(), QStringLiteral("18"));
+    Form->AllPopupMenu()->findChild<QAction*>(QStringLiteral("CopyCommandItem"))->trigger();
+    const QString line = QApplication::clipboard()->text();
+    EXPECT_EQ(line, QStringLiteral("kalmor-cli '--precise' '\\D2' '\\M' '\\Vx=3' 'x^3'"));
+    EXPECT_EQ(RunCommandLine(line), "18");
 }
 
 } // namespace

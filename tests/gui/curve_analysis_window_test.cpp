@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <QTimer>
 
 #include "tests/gui/gui_test_support.h"
+#include "ui/core/calculator.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/main_form.h"
 
@@ -51,8 +54,11 @@ TEST(CurveAnalysisWindowTest, KeyOpensTheReportWithTableAndSketch) {
         auto* window = qobject_cast<TCurveAnalysisWindow*>(dialog);
         ASSERT_NE(window, nullptr);
         auto* report = window->findChild<QListWidget*>(QStringLiteral("ReportList"));
-        // The panel's interval [1; 10] by default.
-        EXPECT_GE(RowStartingWith(report, QStringLiteral("Intervall: [1; 10]")), 0);
+        // A fresh analysis looks at [-10; 10]: both roots of x^2-2.
+        EXPECT_GE(RowStartingWith(report, QStringLiteral("Intervall: [-10; 10]")), 0);
+        EXPECT_GE(
+            RowStartingWith(report, QStringLiteral("Nullstelle: x ≈ -1,4142135623731 (einfach")),
+            0);
         EXPECT_GE(
             RowStartingWith(report, QStringLiteral("Nullstelle: x ≈ 1,4142135623731 (einfach")), 0);
 
@@ -88,7 +94,8 @@ TEST(CurveAnalysisWindowTest, KeyOpensTheReportWithTableAndSketch) {
             }
         });
         EXPECT_FALSE(window->Analyse());
-        EXPECT_EQ(warning, QStringLiteral("Hier muß eine reelle Zahl eingegeben werden!"));
+        EXPECT_EQ(warning, QStringLiteral("'1v' ist kein gültiger Gleitkommawert\n"
+                                          "Hier muß eine reelle Zahl eingegeben werden!"));
         EXPECT_GE(RowStartingWith(report, QStringLiteral("Minimum: x = 0, y = -2")), 0)
             << "the last report stays";
         window->findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();
@@ -97,6 +104,56 @@ TEST(CurveAnalysisWindowTest, KeyOpensTheReportWithTableAndSketch) {
     EXPECT_TRUE(seen);
     EXPECT_TRUE(watchdog.Unexpected().isEmpty()) << watchdog.Unexpected().join(", ").toStdString();
     EXPECT_TRUE(watchdog.TakeMessages().isEmpty());
+}
+
+TEST(CurveAnalysisWindowTest, TheGraphTakesHalfTheWindowWithMarksByKindAndItsAsymptotes) {
+    QFile::remove(QStringLiteral("kalmor.ini"));
+    TMainForm form({});
+    form.Core().SetInputText("x^3-3*x");
+    TCurveAnalysisWindow window(form.Core(), &form);
+    window.show();
+    ASSERT_TRUE(window.Analyse());
+    QApplication::processEvents();
+    auto* report = window.findChild<QListWidget*>(QStringLiteral("ReportList"));
+    // A fresh analysis on [-10; 10] finds all three roots.
+    for (const char* root :
+         {"Nullstelle: x ≈ -1,7320508", "Nullstelle: x = 0", "Nullstelle: x ≈ 1,7320508"})
+        EXPECT_GE(RowStartingWith(report, QString::fromUtf8(root)), 0) << root;
+    auto* view = window.findChild<GraphView*>(QStringLiteral("GraphView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_GE(view->width() * 2, window.width() - 40) << "at least half the window";
+    const GraphScene& scene = view->Scene();
+    EXPECT_GE(scene.Axes.XTicks.size(), 3u) << "ticks on the x axis too";
+    EXPECT_GE(scene.Axes.YTicks.size(), 3u);
+    // Marks by kind: a maximum is drawn in another colour than a root.
+    const auto colour = [&](GraphMarkKind kind) {
+        for (const GraphMark& mark : scene.ExtraMarks)
+            if (mark.Kind == kind)
+                return view->Image().pixelColor(static_cast<int>(scene.View.PixelX(mark.X)),
+                                                static_cast<int>(scene.View.PixelY(mark.Y)));
+        return QColor();
+    };
+    EXPECT_NE(colour(GraphMarkKind::Root).rgb(), colour(GraphMarkKind::Maximum).rgb());
+    EXPECT_NE(colour(GraphMarkKind::Maximum).rgb(), colour(GraphMarkKind::Minimum).rgb());
+
+    // 1/(x-2) has a pole at 2 and y = 0 as its asymptote: both drawn as dashed lines.
+    form.Core().SetInputText("1/(x-2)");
+    ASSERT_TRUE(window.Analyse());
+    QApplication::processEvents();
+    const GraphViewport v = view->View();
+    const QImage image = view->Image();
+    const auto reddish = [](QColor c) {
+        return c.red() > c.green() + 40 && c.red() > c.blue() + 40;
+    };
+    int pole = 0;
+    int asymptote = 0;
+    for (int y = 0; y < image.height(); ++y)
+        pole += reddish(image.pixelColor(static_cast<int>(std::lround(v.PixelX(2))), y)) ? 1 : 0;
+    for (int x = 0; x < image.width(); ++x)
+        asymptote +=
+            reddish(image.pixelColor(x, static_cast<int>(std::lround(v.PixelY(0))))) ? 1 : 0;
+    EXPECT_GT(pole, image.height() / 4) << "the pole's line";
+    EXPECT_GT(asymptote, image.width() / 4) << "the asymptote's line";
 }
 
 } // namespace

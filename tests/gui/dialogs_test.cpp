@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QUrlQuery>
@@ -65,6 +66,21 @@ class VarValuesDlgTest : public testing::Test {
     Calculator Core;
     std::unique_ptr<TVarValuesDlg> Dialog;
 };
+
+TEST_F(VarValuesDlgTest, ALongNameFitsItsColumnAndCancelSaysAbbrechen) {
+    EXPECT_EQ(Dialog->findChild<QPushButton*>("CancelBtn")->text(), QStringLiteral("Abbrechen"));
+    const int width = Dialog->width();
+    const int values = Grid()->columnWidth(1);
+    EditCell(0, 0, QStringLiteral("ZinssatzJahrMonatTag"));
+    const QFontMetrics metrics(Grid()->font());
+    EXPECT_GE(Grid()->columnWidth(0),
+              metrics.horizontalAdvance(QStringLiteral("ZinssatzJahrMonatTag")) + 12)
+        << "the whole name shows";
+    EXPECT_GT(Dialog->width(), width) << "the dialog grew";
+    EXPECT_GE(Grid()->columnWidth(1), values - 2) << "the values keep their room";
+    for (QPushButton* button : Dialog->findChildren<QPushButton*>())
+        EXPECT_GT(button->x(), Grid()->geometry().right()) << "buttons beside the grid";
+}
 
 TEST_F(VarValuesDlgTest, ShowsTheVariablesInStoreOrder) {
     EXPECT_EQ(Grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Var."));
@@ -138,7 +154,7 @@ TEST_F(VarValuesDlgTest, OkAppliesCancelKeeps) {
         const char* why;
     };
     const Case cases[] = {
-        {"CancelBtn", {QStringLiteral("a"), QStringLiteral("b")}, "Abbruch leaves the store"},
+        {"CancelBtn", {QStringLiteral("a"), QStringLiteral("b")}, "Abbrechen leaves the store"},
         {"OKBtn", {QStringLiteral("e"), QStringLiteral("Pi")}, "Standard then OK: Pi and e"},
     };
     for (const Case& c : cases) {
@@ -263,19 +279,29 @@ TEST_F(AboutBoxTest, LinksOpenThroughTheDesktop) {
     EXPECT_EQ(catcher.Urls[2], catcher.Urls[1]);
 }
 
-TEST_F(AboutBoxTest, SystemPageGreysThePoolsLinuxLacks) {
+TEST_F(AboutBoxTest, SystemPageShowsWhatLinuxOffersInTheLocalesNumbers) {
     Key(Qt::Key_PageDown);
     ASSERT_EQ(Box.CurrentPage(), 1);
     // The readings appear with the box's next timer tick, however late that comes.
     auto* freeMemory = Box.findChild<QLabel*>("FreeMemLabel");
     ASSERT_TRUE(QTest::qWaitFor([freeMemory] { return !freeMemory->text().isEmpty(); }, 10000));
-    EXPECT_TRUE(freeMemory->text().endsWith(QStringLiteral(" Mb")));
-    for (const char* name : {"SystemLabel", "UserLabel", "GDILabel"})
-        EXPECT_EQ(Box.findChild<QLabel*>(name)->palette().color(QPalette::WindowText),
-                  QColor(128, 128, 128))
-            << name;
-    EXPECT_EQ(Box.findChild<QProgressBar*>("SysGauge")->accessibleDescription(),
-              QStringLiteral("nicht verfügbar"));
+    // German numbers: a decimal comma, a point between the thousands.
+    const auto german = [](int decimals, const char* unit) {
+        return QRegularExpression(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d{%1} %2$")
+                                      .arg(decimals)
+                                      .arg(QLatin1String(unit)));
+    };
+    EXPECT_TRUE(german(2, "MB").match(freeMemory->text()).hasMatch())
+        << freeMemory->text().toStdString();
+    const QString total = Box.findChild<QLabel*>("TotalMemLabel")->text();
+    EXPECT_TRUE(german(1, "GB").match(total).hasMatch()) << total.toStdString();
+    EXPECT_EQ(Box.findChild<QLabel*>("QtVersionLabel")->text(), QString::fromLatin1(qVersion()));
+    EXPECT_FALSE(Box.findChild<QLabel*>("CpuModelLabel")->text().isEmpty());
+    // No terms of another system.
+    for (const QLabel* label : Box.findChild<QWidget*>("System")->findChildren<QLabel*>())
+        for (const char* term : {"Mhz", "GDI", "User", "Mb"})
+            EXPECT_FALSE(label->text().contains(QString::fromLatin1(term)))
+                << label->text().toStdString();
 }
 
 } // namespace

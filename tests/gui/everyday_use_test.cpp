@@ -118,7 +118,8 @@ TEST_F(EverydayUseTest, OneEnterClosesTheBoxOfABadPanelValue) {
         const char* message;
     };
     const Case cases[] = {
-        {"UseIterationBtn", "StartEdit", "abc", "'abc' ist kein gültiger Gleitkommawert"},
+        {"UseIterationBtn", "StartEdit", "abc",
+         "'abc' ist kein gültiger Gleitkommawert\nHier muß eine reelle Zahl eingegeben werden!"},
         {"UseIntgNumBtn", "IntgNumIntvEdit", "0",
          "Intervall bei der numerischen Integration ist \"0\"!"},
         {"UseDiffNumBtn", "DiffNumVarEdit", "9", "'9' ist kein legaler Variablenname!"},
@@ -228,8 +229,7 @@ TEST_F(EverydayUseTest, WindowTitlesAreTheirOwnAndEscClosesTheHelp) {
     EXPECT_EQ(TAboutBox(Form.get()).windowTitle(), QStringLiteral("Infos"));
     Form->ShowHelp(TMainForm::HelpMainWindow);
     THelpWindow* help = Form->HelpWindow();
-    EXPECT_EQ(help->windowTitle(), help->Browser()->documentTitle()) << "the help page's title";
-    EXPECT_EQ(help->windowTitle(), QStringLiteral("Kalmor Calculator – Hilfe"));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Hilfe")) << "plain, as the other windows";
     QApplication::setActiveWindow(help);
     QTest::keyClick(help->Browser(), Qt::Key_Escape);
     EXPECT_FALSE(help->isVisible());

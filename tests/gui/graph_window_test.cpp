@@ -69,9 +69,10 @@ TEST_F(GraphWindowTest, OpensFromTheMenuAndWithCtrlGAndFollowsTheInput) {
     const GraphScene& first = View(window).Scene();
     ASSERT_EQ(first.Series.size(), 1u);
     EXPECT_EQ(first.Series[0].Label, "Formel: x^2");
-    // The integration interval of the panel, 1 to 10 by default.
-    EXPECT_EQ(View(window).View().XMin, 1.0L);
+    // A fresh graph shows the origin: [-10, 10], not the integration interval.
+    EXPECT_EQ(View(window).View().XMin, -10.0L);
     EXPECT_EQ(View(window).View().XMax, 10.0L);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Graph"));
 
     Calculate(QStringLiteral("sin(x)"));
     EXPECT_EQ(View(window).Scene().Series[0].Label, "Formel: sin(x)");
@@ -207,6 +208,71 @@ TEST_F(GraphWindowTest, ExportsPngSvgAndTheClipboardImage) {
     QApplication::clipboard()->clear();
     window.findChild<QPushButton*>(QStringLiteral("GraphCopyBtn"))->click();
     EXPECT_EQ(QApplication::clipboard()->image().size(), View(window).size());
+}
+
+TEST_F(GraphWindowTest, TheReadOutFollowsThePictureAndARootLiesOnTheAxis) {
+    GraphWindow& window = Open(QStringLiteral("x^2-2"));
+    GraphView& view = View(window);
+    ASSERT_TRUE(view.SetView(-3, 3, -3, 7));
+    const QPoint root(static_cast<int>(std::lround(view.View().PixelX(std::sqrt(2.0L)))) + 2,
+                      static_cast<int>(std::lround(view.View().PixelY(0))) - 1);
+    QTest::mouseMove(&view, root);
+    EXPECT_TRUE(ReadOut(window).endsWith(QStringLiteral("y = 0"))) << ReadOut(window).toStdString();
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, root);
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("; 0")));
+
+    // Another formula: the read-out at the same place tells of the new curve at once.
+    const QPoint at(static_cast<int>(view.View().PixelX(2.5L)), 100);
+    QTest::mouseMove(&view, at);
+    Calculate(QStringLiteral("x^3"));
+    const Extended x = view.View().DataX(at.x());
+    EXPECT_TRUE(ReadOut(window).contains(QString::fromStdString(GeneralFloatText(x * x * x))))
+        << ReadOut(window).toStdString();
+    EXPECT_FALSE(ReadOut(window).startsWith(QStringLiteral("Nullstelle")));
+    // So does a zoom by key.
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Plus);
+    const Extended zoomed = view.View().DataX(at.x());
+    EXPECT_TRUE(ReadOut(window).contains(
+        QString::fromStdString(GeneralFloatText(zoomed * zoomed * zoomed))))
+        << ReadOut(window).toStdString();
+}
+
+TEST_F(GraphWindowTest, BehavesLikeTheOtherWindows) {
+    GraphWindow& window = Open(QStringLiteral("tan(x)"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Graph"));
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) +
+                                       button->fontMetrics().averageCharWidth() * 2)
+            << button->text().toStdString() << ": room around the text";
+    // The formula is named also with a single curve, in the window and in the SVG picture.
+    EXPECT_EQ(View(window).Scene().Series.size(), 1u);
+    const std::string svg = View(window).SvgText();
+    EXPECT_NE(svg.find("class=\"legend\""), std::string::npos);
+    EXPECT_NE(svg.find("Formel: tan(x)"), std::string::npos);
+
+    View(window).setFocus();
+    QTest::keyClick(&View(window), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible()) << "Esc closes it";
+}
+
+TEST_F(GraphWindowTest, IntegrationModeShowsItsIntervalWithTheAreaShaded) {
+    Find<QPushButton>("ScientificBtn")->click();
+    Find<QRadioButton>("UseIntgNumBtn")->click();
+    GraphWindow& window = Open(QStringLiteral("x^2"));
+    GraphView& view = View(window);
+    EXPECT_LT(view.View().XMin, 1.0L);
+    EXPECT_GT(view.View().XMin, 0.0L) << "1 to 10 with a margin";
+    EXPECT_GT(view.View().XMax, 10.0L);
+    const QImage image = view.Image();
+    const auto pixel = [&](Extended x, Extended y) {
+        return image.pixelColor(static_cast<int>(view.View().PixelX(x)),
+                                static_cast<int>(view.View().PixelY(y)));
+    };
+    const QColor inside = pixel(5.3L, 10.7L);  // under the curve, within "von" .. "bis"
+    const QColor outside = pixel(0.4L, 10.7L); // left of "von"
+    EXPECT_NE(inside.rgb(), outside.rgb()) << "the area of the integral is shaded";
+    EXPECT_LT(inside.red(), 250);
 }
 
 TEST_F(GraphWindowTest, PlacementIsKeptInItsOwnSection) {

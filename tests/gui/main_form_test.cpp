@@ -1,5 +1,6 @@
 // Tests of the main window, driven through its real widgets.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,8 +57,9 @@ TEST_F(MainFormTest, StartsInOneLineHeightWithThePanelHidden) {
     EXPECT_TRUE(Find<QRadioButton>("SimpleCalcBtn")->isChecked());
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kalmor Calculator"));
     // Pi and e come from the missing settings file and show in the input box's hint.
-    EXPECT_TRUE(Input()->toolTip().startsWith(QStringLiteral("e=2.71828")));
-    EXPECT_TRUE(Input()->toolTip().contains(QStringLiteral("\nPi=3.14159")));
+    EXPECT_TRUE(Input()->toolTip().startsWith(QStringLiteral("e=2,71828")))
+        << "the locale's decimal separator";
+    EXPECT_TRUE(Input()->toolTip().contains(QStringLiteral("\nPi=3,14159")));
 }
 
 TEST_F(MainFormTest, LayoutFollowsTheHeight) {
@@ -229,6 +231,32 @@ TEST_F(MainFormTest, EveryModeShowsItsResult) {
     }
 }
 
+TEST_F(MainFormTest, PreciseCheckTakesTheAccurateMethodsAndSurvivesTheCore) {
+    Find<QPushButton>("ScientificBtn")->click();
+    auto* precise = Find<QCheckBox>("PreciseCheck");
+    EXPECT_EQ(precise->text(), QStringLiteral("genau"));
+    EXPECT_FALSE(precise->isChecked());
+    EXPECT_TRUE(precise->isVisible());
+    EXPECT_LE(precise->geometry().right(), Find<QWidget>("SimpleCalcPanel")->width());
+    Find<QRadioButton>("UseDiffNumBtn")->click();
+    Find<QLineEdit>("DiffNumXValueEdit")->setText(QStringLiteral("3"));
+    Find<QSpinBox>("DiffCountNumEdit")->setValue(2);
+    Calculate(QStringLiteral("x^3"));
+    EXPECT_EQ(Result(), QStringLiteral("0")) << "the specified step";
+    precise->click();
+    Calculate(QStringLiteral("x^3"));
+    EXPECT_EQ(Result(), QStringLiteral("18"));
+    Find<QRadioButton>("UseIntgNumBtn")->click();
+    Find<QLineEdit>("IntgNumFromEdit")->setText(QStringLiteral("0"));
+    Find<QLineEdit>("IntgNumToEdit")->setText(QStringLiteral("1"));
+    Calculate(QStringLiteral("1/sqrt(x)"));
+    EXPECT_EQ(Result(), QStringLiteral("2")) << "a singular end";
+    // Closing and opening the panel goes through the core's edits.
+    Find<QPushButton>("ScientificBtn")->click();
+    Find<QPushButton>("ScientificBtn")->click();
+    EXPECT_TRUE(Find<QCheckBox>("PreciseCheck")->isChecked());
+}
+
 TEST_F(MainFormTest, RaisingModeShowsAnErrorBoxAndKeepsTheResult) {
     Calculate(QStringLiteral("1+1"));
     Find<QPushButton>("ScientificBtn")->click();
@@ -236,8 +264,11 @@ TEST_F(MainFormTest, RaisingModeShowsAnErrorBoxAndKeepsTheResult) {
     Find<QLineEdit>("DeltaEdit")->setText(QStringLiteral("abc"));
     const int history = Form->Core().Hist.Count();
     Find<QPushButton>("CalcButton")->click();
+    // The conversion's message, with the hint the edit gives on leaving it: one message.
     EXPECT_EQ(Watchdog.TakeMessages(),
-              QStringList{QStringLiteral("'abc' ist kein gültiger Gleitkommawert")});
+              QStringList{QStringLiteral("'abc' ist kein gültiger Gleitkommawert\n"
+                                         "Hier muß eine reelle Zahl eingegeben werden!")});
+    EXPECT_EQ(Form->focusWidget(), Find<QLineEdit>("DeltaEdit")) << "the focus is in the edit";
     EXPECT_EQ(Result(), QStringLiteral("2"));
     EXPECT_EQ(Form->Core().Hist.Count(), history);
     // The window stays usable.
@@ -255,7 +286,9 @@ TEST_F(MainFormTest, NumberEditsAreCheckedOnLeaving) {
         const char* why;
     };
     const Case cases[] = {
-        {"StartEdit", "abc", "Hier muß eine reelle Zahl eingegeben werden!", "not a number"},
+        {"StartEdit", "abc",
+         "'abc' ist kein gültiger Gleitkommawert\nHier muß eine reelle Zahl eingegeben werden!",
+         "not a number: the same message as at the calculation"},
         {"IntgNumIntvEdit", "0", "Der Wert muß größer 0 sein!", "width must be above 0"},
         {"DeltaEdit", "-1", "Der Wert muß größer 0 sein!", "delta must be above 0"},
         {"StartEdit", "-1", nullptr, "a start value may be negative"},
@@ -492,7 +525,10 @@ TEST_F(MainFormTest, MenuKeysOpenTheirMenus) {
         QApplication::processEvents();
         QMenu* menu = c.menu(*Form);
         EXPECT_TRUE(menu->isVisible()) << c.why;
-        EXPECT_EQ(menu->pos().x(), Form->frameGeometry().left()) << c.why;
+        const QRect caret = Input()->cursorRect();
+        EXPECT_EQ(menu->pos(),
+                  Input()->viewport()->mapToGlobal(QPoint(caret.left(), caret.bottom() + 2)))
+            << c.why << ": below the caret";
         menu->close();
         EXPECT_EQ(Input()->toPlainText(), QStringLiteral("1+2")) << c.why;
     }

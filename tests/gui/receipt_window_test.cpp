@@ -63,11 +63,12 @@ TEST_F(ReceiptWindowTest, ARefusalIsSelectedExplainedAndNotRecorded) {
     const QTextCursor cursor = Input()->textCursor();
     EXPECT_EQ(cursor.selectedText(), QStringLiteral("("));
     EXPECT_EQ(cursor.position(), 2) << "the caret at the place's start";
-    EXPECT_EQ(ResultEdit()->toolTip(), QStringLiteral("Klammer zu fehlt!"));
+    EXPECT_EQ(ResultEdit()->toolTip(),
+              QStringLiteral("Klammer zu fehlt: diese ( wird nicht geschlossen"));
     EXPECT_EQ(Form->Core().Hist.Count(), history);
-    EXPECT_EQ(
-        ReceiptByKey(),
-        QStringLiteral("Verfahren: Formel lesen\nGrund: Klammer zu fehlt!\nStelle: Zeichen 3"));
+    EXPECT_EQ(ReceiptByKey(),
+              QStringLiteral("Verfahren: Formel lesen\nGrund: Klammer zu fehlt: diese ( wird nicht "
+                             "geschlossen\nStelle: Zeichen 3"));
     EXPECT_EQ(Form->focusWidget(), Input()) << "the input box has the focus back";
     EXPECT_EQ(Input()->textCursor().selectedText(), QStringLiteral("(")) << "and the selection";
 }

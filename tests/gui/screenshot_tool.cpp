@@ -1,6 +1,7 @@
 // Renders every state of the window and its dialogs to PNG files, for looking at them.
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 
@@ -25,7 +27,10 @@
 #include "ui/gui/app_setup.h"
 #include "ui/gui/column_menu.h"
 #include "ui/gui/curve_analysis_window.h"
+#include "ui/gui/graph_view.h"
+#include "ui/gui/graph_window.h"
 #include "ui/gui/help_window.h"
+#include "ui/gui/history_search_dialog.h"
 #include "ui/gui/info_adds.h"
 #include "ui/gui/main_form.h"
 #include "ui/gui/var_values_dlg.h"
@@ -98,14 +103,36 @@ void Run(const QString& directory) {
         Calculate(form, QString::fromLatin1(mode.formula));
         shooter.Save(&form, mode.file);
     }
-    Calculate(form, QStringLiteral("1+(2*"));
+    Calculate(form, QStringLiteral("2*(3+4"));
     shooter.Save(&form, "11-syntax-error");
+    {
+        // A result with a warning, and a bad number marked in its edit.
+        form.findChild<QRadioButton*>(QStringLiteral("UseDiffNumBtn"))->setChecked(true);
+        form.findChild<QSpinBox*>(QStringLiteral("DiffCountNumEdit"))->setValue(50);
+        Calculate(form, QStringLiteral("Sin(x)"));
+        form.findChild<QLineEdit*>(QStringLiteral("StartEdit"))->setText(QStringLiteral("1,2,3"));
+        shooter.Save(&form, "11-warning-and-bad-number");
+        form.findChild<QLineEdit*>(QStringLiteral("StartEdit"))->setText(QStringLiteral("0"));
+        form.findChild<QSpinBox*>(QStringLiteral("DiffCountNumEdit"))->setValue(1);
+    }
     form.findChild<QRadioButton*>(QStringLiteral("SimpleCalcBtn"))->setChecked(true);
     form.ScientificBtnClick();
+    Calculate(form, QStringLiteral("1e4933"));
+    shooter.Save(&form, "11-one-line-error");
 
-    form.OpenPopup(form.FuncPopupMenu(), form.mapToGlobal(QPoint(0, form.height())));
-    shooter.Save(form.FuncPopupMenu(), "12-function-menu");
-    form.FuncPopupMenu()->close();
+    {
+        // The popups open at the caret; a letter jumps to the first entry with it.
+        auto* input = form.findChild<QPlainTextEdit*>(QStringLiteral("InputMemo"));
+        input->setPlainText(QStringLiteral("2*"));
+        input->moveCursor(QTextCursor::End);
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_F, Qt::ControlModifier);
+        QApplication::processEvents();
+        QKeyEvent s(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
+        QApplication::sendEvent(form.FuncPopupMenu(), &s);
+        shooter.Save(form.FuncPopupMenu(), "12-function-menu");
+        form.FuncPopupMenu()->close();
+    }
     form.OpenPopup(form.AllPopupMenu(), form.mapToGlobal(QPoint(20, 20)));
     shooter.Save(form.AllPopupMenu(), "13-all-menu");
     form.AllPopupMenu()->close();
@@ -133,7 +160,19 @@ void Run(const QString& directory) {
             form.findChild<QSpinBox*>(QString::fromLatin1(name))->setValue(1);
         form.ScientificBtnClick();
     }
+    {
+        // The dialog reads the lists it is given while it is open.
+        const std::vector<std::string> formulas = {"Zinssatz*12", "Sin(Pi/6)+Cos(Pi/3)*2",
+                                                   "2^10-24", "Zins+1"};
+        const std::vector<std::string> results = {"", "1,5", "1000", ""};
+        THistorySearchDialog dialog(formulas, results, &form);
+        dialog.show();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("SearchEdit")),
+                         QStringLiteral("zins"));
+        shooter.Save(&dialog, "13-history-search");
+    }
     form.Core().MainFunction().DeclareVariable("Zinssatz_Jahr");
+    form.Core().MainFunction().DeclareVariable("ZinssatzJahrMonatTag");
 
     {
         TVarValuesDlg dialog(form.Core().MainFunction(), &form);
@@ -174,6 +213,37 @@ void Run(const QString& directory) {
                 report->setCurrentRow(i);
         window.show();
         shooter.Save(&window, "18-curve-analysis");
+        form.Core().SetInputText("(x^2+1)/(x-2)");
+        window.findChild<QLineEdit*>(QStringLiteral("FromEdit"))->setText(QStringLiteral("-10"));
+        window.findChild<QLineEdit*>(QStringLiteral("ToEdit"))->setText(QStringLiteral("10"));
+        window.Analyse();
+        shooter.Save(&window, "18-curve-analysis-asymptotes");
+    }
+    {
+        // The graph: a fresh tan(x), x*sin(x) beside its derivative, and an integral's area.
+        struct Graph {
+            const char* button;
+            const char* formula;
+            const char* file;
+        };
+        const Graph graphs[] = {
+            {"SimpleCalcBtn", "tan(x)", "19-graph-fresh"},
+            {"UseDiffBtn", "x*sin(x)", "19-graph"},
+            {"UseIntgNumBtn", "x^2/10-2", "19-graph-integral"},
+        };
+        form.ScientificBtnClick();
+        for (const Graph& graph : graphs) {
+            form.findChild<QRadioButton*>(QString::fromLatin1(graph.button))->setChecked(true);
+            form.Core().SetInputText(graph.formula);
+            form.findChild<QPlainTextEdit*>(QStringLiteral("InputMemo"))
+                ->setPlainText(QString::fromLatin1(graph.formula));
+            form.GraphItemClick();
+            form.Graph()->resize(720, 520);
+            QApplication::processEvents();
+            QTest::mouseMove(&form.Graph()->View(), QPoint(500, 200));
+            shooter.Save(form.Graph(), graph.file);
+        }
+        form.Graph()->close();
     }
 }
 

@@ -1,5 +1,6 @@
 #!/bin/bash
-# The Debian package built from this build tree: lintian finds no error and no warning, and
+# The Debian package built from this build tree: lintian finds no error, no warning and no
+# pedantic note, and
 # the installed files are there and valid. Exit 77 (skipped) when the tools are missing.
 #   tests/package/package_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -12,7 +13,8 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 deb=$("$source_dir/scripts/package.sh" --build "$build_dir" --out "$out" 2>/dev/null)
 [[ "$(basename "$deb")" =~ ^kalmor_[0-9.]+_[a-z0-9]+\.deb$ ]]
-lintian --fail-on error,warning "$deb"
+# Pedantic too: the programs and the PNG module carry no unneeded section.
+lintian --pedantic --fail-on error,warning,pedantic "$deb"
 
 dpkg-deb -x "$deb" "$out/root"
 share="$out/root/usr/share"

@@ -4,51 +4,23 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/platform/decimal_separator.h"
 #include "ui/cli/console_calculator.h"
+#include "ui/cli/console_options.h"
 #include "ui/cli/help_text.h"
 #include "ui/cli/interrupt.h"
+#include "ui/cli/receipt_output.h"
 #include "ui/core/calculator.h"
 #include "ui/core/command_line.h"
+#include "ui/core/command_text.h"
 #include "ui/core/curve_session.h"
-#include "ui/core/number_edit.h"
 
 namespace kalmor {
 
-namespace {
-
-// A bound in the system's number format, "." accepted as well.
-std::optional<Extended> ReadBound(std::string text) {
-    for (char& c : text)
-        if (c == '.')
-            c = DecimalSeparator();
-    try {
-        return ReadNumberEdit(text);
-    } catch (const EConvertError&) {
-        return std::nullopt;
-    }
-}
-
-// "A:B" as an interval.
-std::optional<AnalysisRange> ReadRange(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos)
-        return std::nullopt;
-    const std::optional<Extended> from = ReadBound(std::string(text.substr(0, colon)));
-    const std::optional<Extended> to = ReadBound(std::string(text.substr(colon + 1)));
-    if (!from || !to || *from == *to)
-        return std::nullopt;
-    AnalysisRange range;
-    range.From = std::min(*from, *to);
-    range.To = std::max(*from, *to);
-    return range;
-}
-
-} // namespace
-
-int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err) {
+int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
+                      bool printCommand) {
     AnalysisRange range;
     std::vector<std::string> rest;
+    std::vector<std::string> command = {"--analyse"};
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         std::optional<std::string_view> value;
@@ -56,7 +28,8 @@ int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std
             value = i + 1 < words.size() ? std::string_view(words[++i]) : std::string_view();
         else if (word.starts_with("--range="))
             value = std::string_view(word).substr(8);
-        else if (word.starts_with("--")) {
+        else if (word.starts_with("--") && !TKaMathCommandLine::IsNewtonOption(word) &&
+                 word.size() > 2) {
             std::fprintf(err, CliUnknownOptionFormat, CliProgramName.data(), word.c_str(),
                          CliProgramName.data());
             return CliUsageError;
@@ -65,35 +38,47 @@ int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std
             rest.push_back(word);
             continue;
         }
-        const std::optional<AnalysisRange> read = ReadRange(*value);
-        if (!read) {
-            std::fprintf(err, CliBadRangeFormat, CliProgramName.data(),
-                         std::string(*value).c_str());
-            return CliUsageError;
-        }
-        range = *read;
+        // The same interval rule as the graph's --range.
+        const std::optional<std::pair<Extended, Extended>> read = ReadInterval(*value);
+        if (!read)
+            return RangeUsage(err, "--range", *value);
+        range.From = read->first;
+        range.To = read->second;
+        command.insert(command.end(), {"--range", std::string(*value)});
     }
 
     const TKaMathCommandLine line(rest);
     if (ReportSwitchProblems(line, err))
         return CliUsageError;
+    if (printCommand) {
+        const std::vector<std::string> canonical = CanonicalWords(line);
+        command.insert(command.end(), canonical.begin(), canonical.end());
+        std::fprintf(out, "%s\n", ShellCommandLine(command).c_str());
+        return CliAllResults;
+    }
 
     InstallInterruptHandler();
     ClearInterrupt();
     Calculator calculator;
     if (const std::optional<std::string> message = calculator.ApplyCommandLine(rest))
         std::fprintf(err, "%s\n", message->c_str());
-    if (calculator.InputEmpty()) {
+    if (calculator.Formula().empty()) {
         std::fprintf(err, CliAnalyseNoFormulaFormat, CliProgramName.data(), CliProgramName.data());
         return CliUsageError;
     }
     const std::string& variable = line.VarName;
+    if (!ReadCommandFormula(calculator, variable, err))
+        return CliSomeError;
     CurveSession session;
     const auto stop = [](std::uint64_t, std::uint64_t) { return InterruptRequested(); };
     if (!session.Run(calculator, variable, range, stop)) {
+        if (InterruptRequested())
+            return CliInterrupted;
         std::fprintf(err, "%s\n", session.Error.c_str());
         return CliSomeError;
     }
+    if (InterruptRequested())
+        return CliInterrupted;
     const std::string text = ReportText(session.Report(DefaultTableStep(range.From, range.To)));
     std::fwrite(text.data(), 1, text.size(), out);
     return CliAllResults;

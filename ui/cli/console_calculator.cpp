@@ -14,6 +14,7 @@
 #include "ui/cli/analyse_command.h"
 #include "ui/cli/batch_input.h"
 #include "ui/cli/help_text.h"
+#include "ui/cli/history_search_key.h"
 #include "ui/cli/interrupt.h"
 #include "ui/cli/line_history.h"
 #include "ui/cli/plot_command.h"
@@ -21,6 +22,7 @@
 #include "ui/core/calculator.h"
 #include "ui/core/command_line.h"
 #include "ui/core/command_text.h"
+#include "ui/core/system_error_text.h"
 
 namespace kalmor {
 namespace {
@@ -28,11 +30,13 @@ namespace {
 constexpr const char* Prompt = "kalmor> ";
 constexpr std::string_view CommandOption = "--command";
 constexpr std::string_view DetailsOption = "--details";
+constexpr std::string_view PreciseOption = "--precise";
 
 // Where the receipts go: set once per run.
 struct ReceiptSink {
     std::FILE* Err = nullptr;
     bool Details = false;
+    bool Precise = false;
 };
 ReceiptSink Receipts;
 
@@ -54,6 +58,8 @@ bool Calculate(Calculator& calculator, std::FILE* out) {
     if (!message) {
         if (Receipts.Details)
             WriteReceiptLines(out, calculator);
+        else if (Receipts.Err != nullptr)
+            WriteWarnings(Receipts.Err, calculator);
         if (Receipts.Err != nullptr)
             WriteDiagnostics(Receipts.Err, calculator);
     }
@@ -79,7 +85,7 @@ int RunBatch(Calculator& calculator, std::FILE* in, std::FILE* out, std::FILE* e
         if (status == BatchInput::Status::ReadError) {
             std::fflush(out);
             std::fprintf(err, CliReadFailedFormat, CliProgramName.data(),
-                         std::strerror(input.ErrorNumber()));
+                         SystemErrorText(input.ErrorNumber()).c_str());
             return CliSomeError;
         }
         if (status == BatchInput::Status::End)
@@ -100,8 +106,12 @@ int RunBatch(Calculator& calculator, std::FILE* in, std::FILE* out, std::FILE* e
 
 int RunInteractive(Calculator& calculator, std::FILE* out, std::FILE* err) {
     bool allResults = true;
+    // The editor first: starting it later would drop the lines and the key binding.
+    PrepareHistorySearch();
+    rl_initialize();
     LineHistory history(err);
     history.Load();
+    BindHistorySearch(history.Lines(), Prompt);
     for (;;) {
         ClearInterrupt();
         char* raw = readline(Prompt);
@@ -139,17 +149,26 @@ bool ReportSwitchProblems(const TKaMathCommandLine& line, std::FILE* err) {
 int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in, std::FILE* out,
                          std::FILE* err) {
     Receipts = ReceiptSink{err, false};
+    bool printCommand = false;
     std::vector<std::string> plainWords;
     for (const std::string& word : allWords) {
         if (word == DetailsOption)
             Receipts.Details = true;
+        else if (word == PreciseOption)
+            Receipts.Precise = true;
+        else if (word == CommandOption)
+            printCommand = true;
         else
             plainWords.push_back(word);
     }
     std::vector<std::string> words;
     std::optional<PlotRequest> plot;
-    if (const std::optional<int> status = TakePlotOptions(plainWords, words, plot, err))
+    // The options in canonical order for --command: the graph's, then --details.
+    std::vector<std::string> options;
+    if (const std::optional<int> status = TakePlotOptions(plainWords, words, plot, options, err))
         return *status;
+    if (Receipts.Details)
+        options.emplace_back(DetailsOption);
     for (const std::string& word : words) {
         if (word == "--help" || word == "-h") {
             std::fwrite(CliHelpText.data(), 1, CliHelpText.size(), out);
@@ -164,28 +183,26 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
         analyse != words.end()) {
         std::vector<std::string> rest(words.begin(), analyse);
         rest.insert(rest.end(), analyse + 1, words.end());
-        return RunAnalyseCommand(rest, out, err);
+        return RunAnalyseCommand(rest, out, err, printCommand);
     }
-    std::vector<std::string> switchWords;
-    bool printCommand = false;
-    for (const std::string& word : words) {
-        if (word == CommandOption)
-            printCommand = true;
-        else
-            switchWords.push_back(word);
-    }
-    for (const std::string& word : switchWords) {
-        if (IsLongOption(word)) {
-            std::fprintf(err, CliUnknownOptionFormat, CliProgramName.data(), word.c_str(),
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (TKaMathCommandLine::IsNewtonOption(words[i])) {
+            i += words[i].find('=') == std::string::npos ? 1 : 0; // its value
+            continue;
+        }
+        if (IsLongOption(words[i])) {
+            std::fprintf(err, CliUnknownOptionFormat, CliProgramName.data(), words[i].c_str(),
                          CliProgramName.data());
             return CliUsageError;
         }
     }
-    const TKaMathCommandLine line(switchWords);
+    const TKaMathCommandLine line(words);
     if (ReportSwitchProblems(line, err))
         return CliUsageError;
     if (printCommand) {
-        WriteLine(out, ShellCommandLine(CanonicalWords(line)));
+        const std::vector<std::string> canonical = CanonicalWords(line);
+        options.insert(options.end(), canonical.begin(), canonical.end());
+        WriteLine(out, ShellCommandLine(options));
         return CliAllResults;
     }
 
@@ -198,6 +215,7 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
         return stop;
     };
     const std::optional<std::string> message = calculator.ApplyCommandLine(words);
+    calculator.Edits.Precise = Receipts.Precise;
     if (plot) {
         if (message)
             WriteLine(err, *message);

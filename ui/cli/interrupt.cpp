@@ -3,8 +3,11 @@
 #include "ui/cli/interrupt.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <csignal>
+
+#include "ui/cli/console_calculator.h"
 
 namespace kalmor {
 namespace {
@@ -16,7 +19,14 @@ volatile std::sig_atomic_t& InterruptCounter() {
 
 int Acknowledged = 0;
 
+volatile std::sig_atomic_t& ExitAtOnce() {
+    static volatile std::sig_atomic_t exit = 0;
+    return exit;
+}
+
 extern "C" void OnInterrupt(int) {
+    if (ExitAtOnce() != 0)
+        ::_exit(CliInterrupted);
     if (InterruptCounter() < 2)
         InterruptCounter() = InterruptCounter() + 1;
 }
@@ -30,6 +40,10 @@ void InstallInterruptHandler() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
 }
+
+ExitOnInterrupt::ExitOnInterrupt() { ExitAtOnce() = 1; }
+
+ExitOnInterrupt::~ExitOnInterrupt() { ExitAtOnce() = 0; }
 
 bool InterruptRequested() { return InterruptCounter() > Acknowledged; }
 

@@ -3,7 +3,10 @@
 #include "ui/cli/line_history.h"
 
 #include <editline/readline.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 
 #include "ui/cli/help_text.h"
 #include "ui/core/atomic_file.h"
+#include "ui/core/system_error_text.h"
 
 namespace kalmor {
 namespace {
@@ -24,11 +28,47 @@ std::optional<std::string> MakeDirectories(const std::string& directory) {
     for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
         const std::string part = directory.substr(0, slash);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return part + ": " + std::strerror(errno);
+            return part + ": " + SystemErrorText(errno);
         if (slash == std::string::npos)
             return std::nullopt;
     }
 }
+
+// The lines of a history file's bytes, empty ones left out.
+std::vector<std::string> SplitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        if (end > start)
+            lines.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Holds the history's lock file (path + ".lock") locked while it lives, so that the read,
+// merge and write of one session's save is not mixed with another's.
+class HistoryLock {
+  public:
+    explicit HistoryLock(const std::string& path)
+        : Fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (Fd_ >= 0)
+            while (::flock(Fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~HistoryLock() {
+        if (Fd_ >= 0)
+            ::close(Fd_); // releases the lock
+    }
+    HistoryLock(const HistoryLock&) = delete;
+    HistoryLock& operator=(const HistoryLock&) = delete;
+
+  private:
+    int Fd_;
+};
 
 } // namespace
 
@@ -54,15 +94,7 @@ void LineHistory::Load() {
         Report(ReadReported_, CliHistoryReadFailedFormat, Path_ + ": " + contents.Reason);
         return;
     }
-    std::size_t start = 0;
-    while (start < contents.Bytes.size()) {
-        std::size_t end = contents.Bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = contents.Bytes.size();
-        if (end > start)
-            Lines_.push_back(contents.Bytes.substr(start, end - start));
-        start = end + 1;
-    }
+    Lines_ = SplitLines(contents.Bytes);
     if (Lines_.size() > MaxHistoryLines)
         Lines_.erase(Lines_.begin(), Lines_.end() - MaxHistoryLines);
     for (const std::string& line : Lines_)
@@ -73,22 +105,41 @@ void LineHistory::Add(const std::string& line) {
     if (!Lines_.empty() && Lines_.back() == line)
         return;
     add_history(line.c_str());
-    if (Path_.empty())
-        return;
     Lines_.push_back(line);
     if (Lines_.size() > MaxHistoryLines)
         Lines_.erase(Lines_.begin());
-    std::string bytes;
-    for (const std::string& kept : Lines_) {
-        bytes += kept;
-        bytes += '\n';
+    if (Path_.empty())
+        return;
+    // A write-protected file is the user's wish to keep it as it is.
+    if (IsWriteProtected(Path_)) {
+        Report(WriteReported_, CliHistoryWriteProtectedFormat, Path_);
+        return;
     }
     std::optional<std::string> failure = MakeDirectories(Path_.substr(0, Path_.rfind('/')));
     if (!failure)
-        if (const std::optional<std::string> reason = WriteFileAtomically(Path_, bytes))
-            failure = Path_ + ": " + *reason;
+        failure = Merge(line);
     if (failure)
         Report(WriteReported_, CliHistoryWriteFailedFormat, *failure);
+}
+
+std::optional<std::string> LineHistory::Merge(const std::string& line) {
+    // Other sessions may have saved since: the line joins what the file holds now.
+    const HistoryLock lock(Path_);
+    const FileContents contents = ReadWholeFile(Path_, MaxHistoryFileBytes);
+    if (contents.Status == FileContents::State::Failed)
+        return Path_ + ": " + contents.Reason;
+    std::vector<std::string> lines = SplitLines(contents.Bytes);
+    if (lines.empty() || lines.back() != line)
+        lines.push_back(line);
+    const std::size_t first = lines.size() > MaxHistoryLines ? lines.size() - MaxHistoryLines : 0;
+    std::string bytes;
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        bytes += lines[i];
+        bytes += '\n';
+    }
+    if (const std::optional<std::string> reason = WriteFileAtomically(Path_, bytes))
+        return Path_ + ": " + *reason;
+    return std::nullopt;
 }
 
 void LineHistory::Report(bool& reported, const char* format, const std::string& reason) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,17 @@ class LineHistory {
 
     // Puts the file's lines into libedit's history.
     void Load();
-    // Adds line (unless it repeats the last one) and writes the file again.
+    // Adds line (unless it repeats the last one) to the list and to what the file holds at
+    // this moment (other sessions may have added lines since), under a lock; the newest
+    // MaxHistoryLines are kept. A write-protected file is left as it is.
     void Add(const std::string& line);
 
+    // The lines, oldest first: the file's, then this session's.
+    const std::vector<std::string>& Lines() const { return Lines_; }
+
   private:
+    // Reads the file, adds line, writes it back; the failure's message.
+    std::optional<std::string> Merge(const std::string& line);
     void Report(bool& reported, const char* format, const std::string& reason);
 
     std::FILE* Err_;

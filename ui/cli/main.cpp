@@ -2,13 +2,13 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/platform/decimal_separator.h"
 #include "ui/cli/console_calculator.h"
 #include "ui/cli/help_text.h"
+#include "ui/core/system_error_text.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     // Results that never reached their reader are no success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, kalmor::CliWriteFailedFormat, kalmor::CliProgramName.data(),
-                     std::strerror(errno));
+                     kalmor::SystemErrorText(errno).c_str());
         return kalmor::CliSomeError;
     }
     return status;

@@ -10,12 +10,14 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/numtext/decimal_text.h"
-#include "engine/platform/decimal_separator.h"
 #include "ui/cli/console_calculator.h"
+#include "ui/cli/console_options.h"
 #include "ui/cli/help_text.h"
+#include "ui/cli/interrupt.h"
+#include "ui/cli/receipt_output.h"
 #include "ui/core/atomic_file.h"
 #include "ui/core/calculator.h"
+#include "ui/core/curve_session.h"
 #include "ui/core/graph_scene.h"
 #include "ui/core/graph_source.h"
 #include "ui/core/graph_svg.h"
@@ -27,34 +29,6 @@ namespace kalmor {
 namespace {
 
 constexpr double MaxTableRows = 1e6;
-
-// A number in the system's format or with "." as decimal point.
-std::optional<Extended> Number(std::string_view text) {
-    if (std::optional<Extended> value = TextToExtended(text, DecimalSeparator()))
-        return value;
-    return TextToExtended(text, '.');
-}
-
-// "A:B" (or "A:B:C" with three) as numbers.
-bool Numbers(std::string_view text, std::size_t count, Extended* values) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t colon = i + 1 < count ? text.find(':') : text.size();
-        if (colon == std::string_view::npos)
-            return false;
-        const std::optional<Extended> value = Number(text.substr(0, colon));
-        if (!value)
-            return false;
-        values[i] = *value;
-        text.remove_prefix(std::min(text.size(), colon + 1));
-    }
-    return true;
-}
-
-int Usage(std::FILE* err, const std::string& option, const char* reason) {
-    std::fprintf(err, CliPlotUsageFormat, CliProgramName.data(), option.c_str(), reason,
-                 CliProgramName.data());
-    return CliUsageError;
-}
 
 bool EndsWith(const std::string& text, std::string_view end) {
     if (text.size() < end.size())
@@ -93,9 +67,11 @@ int WriteTable(GraphFunction& function, const PlotRequest& request, std::FILE* o
     const Extended from = *request.TableFrom, to = *request.TableTo, step = *request.TableStep;
     const Extended rows = std::floor((to - from) / step * (1 + 1e-15L)) + 1;
     if (!(step > 0) || !(from <= to) || !(rows <= MaxTableRows))
-        return Usage(err, "--table", CliTableRangeReason);
+        return OptionUsage(err, "--table", CliTableRangeReason);
     const long count = static_cast<long>(rows);
     for (long k = 0; k < count; ++k) {
+        if (InterruptRequested())
+            return CliInterrupted;
         const Extended x = k + 1 == count && std::fabs(from + k * step - to) <= step * 1e-9L
                                ? to
                                : from + static_cast<Extended>(k) * step;
@@ -107,11 +83,32 @@ int WriteTable(GraphFunction& function, const PlotRequest& request, std::FILE* o
     return CliAllResults;
 }
 
+// Whether any curve of the scene has a value to draw.
+bool DrawsAnything(const GraphScene& scene) {
+    for (const GraphSeries& series : scene.Series)
+        if (!series.Curve.Pieces.empty() || !series.Curve.Bands.empty() ||
+            !series.Curve.Marks.empty())
+            return true;
+    return false;
+}
+
+// The picture's bytes (SVG, or PNG when the name ends so); nothing with the reason in error.
+std::optional<std::string> PictureBytes(const GraphScene& scene, const std::string& file,
+                                        std::string& error) {
+    if (!EndsWith(file, ".png"))
+        return GraphSvgText(scene);
+    std::string bytes;
+    if (const GraphPngWriter png = LoadPngWriter(error); png != nullptr && png(scene, bytes, error))
+        return bytes;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
                                    std::vector<std::string>& formulaWords,
-                                   std::optional<PlotRequest>& request, std::FILE* err) {
+                                   std::optional<PlotRequest>& request,
+                                   std::vector<std::string>& optionWords, std::FILE* err) {
     // Without --plot or --table the words are another command's (--analyse has a --range).
     if (std::find(words.begin(), words.end(), "--plot") == words.end() &&
         std::find(words.begin(), words.end(), "--table") == words.end()) {
@@ -129,30 +126,34 @@ std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
             continue;
         }
         if (i + 1 >= words.size())
-            return Usage(err, word, CliValueMissingReason);
+            return OptionUsage(err, word, CliValueMissingReason);
         const std::string& value = words[++i];
         any = true;
+        optionWords.push_back(word);
+        optionWords.push_back(value);
         Extended v[3];
         if (word == "--plot") {
             if (value.empty())
-                return Usage(err, word, CliValueMissingReason);
-            r.File = value;
+                return OptionUsage(err, word, CliValueMissingReason);
+            // "-" is standard output.
+            r.File = value == "-" ? "/dev/stdout" : value;
         } else if (word == "--range" || word == "--yrange") {
-            if (!Numbers(value, 2, v) || !(v[0] < v[1]))
-                return Usage(err, word, CliRangeReason);
-            (word == "--range" ? r.XMin : r.YMin) = v[0];
-            (word == "--range" ? r.XMax : r.YMax) = v[1];
+            const std::optional<std::pair<Extended, Extended>> interval = ReadInterval(value);
+            if (!interval)
+                return RangeUsage(err, word, value);
+            (word == "--range" ? r.XMin : r.YMin) = interval->first;
+            (word == "--range" ? r.XMax : r.YMax) = interval->second;
         } else if (word == "--size") {
             int w = 0, h = 0;
             char rest = 0;
             if (std::sscanf(value.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 ||
                 w > 16384 || h > 16384)
-                return Usage(err, word, CliSizeReason);
+                return OptionUsage(err, word, CliSizeReason);
             r.Width = w;
             r.Height = h;
         } else {
-            if (!Numbers(value, 3, v))
-                return Usage(err, word, CliTableRangeReason);
+            if (!ReadNumbers(value, 3, v))
+                return OptionUsage(err, word, CliTableRangeReason);
             r.TableFrom = v[0];
             r.TableTo = v[1];
             r.TableStep = v[2];
@@ -164,18 +165,29 @@ std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
 }
 
 int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, std::FILE* err) {
-    if (calculator.InputEmpty())
-        return Usage(err, request.File.empty() ? "--table" : "--plot", CliFormulaMissingReason);
+    const char* option = request.File.empty() ? "--table" : "--plot";
+    if (calculator.Formula().empty())
+        return OptionUsage(err, option, CliFormulaMissingReason);
+    // A table of a numerical method's result is no function of x.
+    const CalcMode mode = calculator.Mode;
+    if (request.TableStep &&
+        (mode == CalcMode::Iteration || mode == CalcMode::DiffNum || mode == CalcMode::IntgNum))
+        return OptionUsage(err, "--table", CliTableModeReason);
+    const std::string variable = calculator.Edits.DiffVarEdit;
+    if (!ReadCommandFormula(calculator, variable, err))
+        return CliSomeError;
     GraphSource source = GraphSourceOf(calculator);
     if (!source.Error.empty() || source.Functions.empty()) {
         std::fprintf(err, "%s\n", source.Error.c_str());
         return CliSomeError;
     }
     if (request.TableStep) {
-        const int status = WriteTable(*source.Functions.front(), request, out, err);
+        // With \D or \I, the table of the result.
+        const int status = WriteTable(*source.Functions.back(), request, out, err);
         if (status != CliAllResults || request.File.empty())
             return status;
     }
+    std::fflush(out);
     GraphViewport view{request.XMin.value_or(-10.0L),
                        request.XMax.value_or(10.0L),
                        -10,
@@ -185,29 +197,39 @@ int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, 
     std::vector<GraphPlot> plots;
     for (std::size_t i = 0; i < source.Functions.size(); ++i)
         plots.push_back({source.Functions[i].get(), source.Labels[i]});
-    if (request.YMin) {
-        view.YMin = *request.YMin;
-        view.YMax = *request.YMax;
-    } else if (!CheckGraphView(view)) {
-        const auto [lo, hi] = AutoYRangeOfPlots(plots, view.XMin, view.XMax, view.Width);
-        view.YMin = lo;
-        view.YMax = hi;
-    }
-    const GraphScene scene = MakeGraphScene(plots, view);
-    if (!scene.Message.empty()) {
-        std::fprintf(err, "%s\n", scene.Message.c_str());
-        return CliSomeError;
-    }
     std::string error;
-    if (EndsWith(request.File, ".png")) {
-        if (const GraphPngWriter write = LoadPngWriter(error);
-            write != nullptr && write(scene, request.File.c_str(), error))
+    std::optional<std::string> bytes;
+    {
+        // Sampling and drawing write nothing: Ctrl+C ends them at once.
+        const ExitOnInterrupt stop;
+        if (InterruptRequested())
+            return CliInterrupted;
+        if (request.YMin) {
+            view.YMin = *request.YMin;
+            view.YMax = *request.YMax;
+        } else if (!CheckGraphView(view)) {
+            const auto [lo, hi] = AutoYRangeOfPlots(plots, view.XMin, view.XMax, view.Width);
+            view.YMin = lo;
+            view.YMax = hi;
+        }
+        const GraphScene scene = MakeGraphScene(plots, view);
+        if (!scene.Message.empty()) {
+            std::fprintf(err, "%s\n", scene.Message.c_str());
+            return CliSomeError;
+        }
+        if (!DrawsAnything(scene)) {
+            std::fprintf(err, "%s\n", std::string(MsgNowhereDefined).c_str());
+            return CliSomeError;
+        }
+        bytes = PictureBytes(scene, request.File, error);
+    }
+    if (InterruptRequested())
+        return CliInterrupted;
+    if (bytes) {
+        const std::optional<std::string> failure = WriteFileAtomically(request.File, *bytes);
+        if (!failure)
             return CliAllResults;
-    } else if (const std::optional<std::string> failure =
-                   WriteFileAtomically(request.File, GraphSvgText(scene))) {
         error = *failure;
-    } else {
-        return CliAllResults;
     }
     std::fprintf(err, "%s: %s: %s\n", CliProgramName.data(), request.File.c_str(), error.c_str());
     return CliSomeError;

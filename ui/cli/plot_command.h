@@ -22,14 +22,18 @@ struct PlotRequest {
     std::optional<Extended> TableFrom, TableTo, TableStep; // --table
 };
 
-// Takes the graph options out of words (the rest go to formulaWords). Returns the exit status
-// of a usage error (its message written to err), or nothing.
+// Takes the graph options out of words (the rest go to formulaWords; the options with their
+// values, as given, to optionWords). Returns the exit status of a usage error (its message
+// written to err), or nothing. The file "-" is standard output.
 std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
                                    std::vector<std::string>& formulaWords,
-                                   std::optional<PlotRequest>& request, std::FILE* err);
+                                   std::optional<PlotRequest>& request,
+                                   std::vector<std::string>& optionWords, std::FILE* err);
 
-// Writes the picture or the table of the calculator's input. Silent on success (the table goes
-// to out); returns the exit status.
+// Writes the picture or the table of the calculator's input (with \D or \I the table of the
+// result; with \N or \M a table is refused). Silent on success (the table goes to out);
+// returns the exit status: 1 when the formula is refused or has no value to draw, 130 after
+// Ctrl+C (no file written).
 int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, std::FILE* err);
 
 } // namespace kalmor

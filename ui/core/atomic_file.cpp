@@ -18,11 +18,61 @@
 #include <vector>
 
 #include "ui/core/file_access.h"
+#include "ui/core/system_error_text.h"
 
 namespace kalmor {
 namespace {
 
-std::string Reason(int errorNumber) { return std::strerror(errorNumber); }
+std::string Reason(int errorNumber) { return SystemErrorText(errorNumber); }
+
+// Why a target that is neither a file nor a pipe nor a character device is refused.
+constexpr const char* NotWritableKind = "weder eine Datei noch eine Pipe noch ein Zeichengerät";
+
+// The descriptor a path names by number ("/dev/stdout", "/dev/fd/3"), or -1.
+int NamedDescriptor(std::string_view path) {
+    if (path == "/dev/stdout")
+        return 1;
+    if (path == "/dev/stderr")
+        return 2;
+    for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!path.starts_with(prefix))
+            continue;
+        const std::string_view digits = path.substr(prefix.size());
+        int fd = -1;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+        if (ec == std::errc() && end == digits.data() + digits.size() && fd >= 0)
+            return fd;
+    }
+    return -1;
+}
+
+// Writes all bytes to fd; the errno of the failure, or 0.
+int WriteAll(int fd, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = FileWrite(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Writes into a pipe or a character device as it stands (without waiting for a reader that
+// is not there).
+std::optional<std::string> WriteIntoStream(const std::string& path, const std::string& bytes) {
+    const int fd = FileOpen(path, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return Reason(errno);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const int failure = WriteAll(fd, bytes);
+    if (FileClose(fd) != 0 && failure == 0)
+        return Reason(errno);
+    return failure == 0 ? std::nullopt : std::optional<std::string>(Reason(failure));
+}
 
 std::string DirectoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -120,14 +170,8 @@ std::optional<std::string> WriteInPlace(const std::string& target, const std::st
         FileClose(fd);
         return Reason(errorNumber);
     };
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = FileWrite(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0)
-            return fail(errno);
-        if (n == 0)
-            return fail(ENOSPC);
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int failure = WriteAll(fd, bytes); failure != 0)
+        return fail(failure);
     if (FileTruncate(fd, static_cast<off_t>(bytes.size())) != 0)
         return fail(errno);
     if (FileSync(fd) != 0)
@@ -141,7 +185,8 @@ std::optional<std::string> WriteInPlace(const std::string& target, const std::st
 
 FileContents ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     FileContents result;
-    const int fd = FileOpen(path, O_RDONLY);
+    // A pipe without a writer is read as empty rather than waited for.
+    const int fd = FileOpen(path, O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT)
             return result;
@@ -171,6 +216,8 @@ FileContents ReadWholeFile(const std::string& path, std::size_t maxBytes) {
             result.Bytes.resize(std::min(maxBytes + 1, result.Bytes.size() + 4096));
         }
         const ssize_t n = FileRead(fd, result.Bytes.data() + done, result.Bytes.size() - done);
+        if (n < 0 && errno == EAGAIN)
+            break; // a pipe that holds nothing more for now
         if (n < 0)
             return fail(Reason(errno));
         if (n == 0)
@@ -200,6 +247,17 @@ bool IsWriteProtected(const std::string& path) {
 }
 
 std::optional<std::string> WriteFileAtomically(const std::string& path, const std::string& bytes) {
+    if (const int fd = NamedDescriptor(path); fd >= 0) {
+        const int failure = WriteAll(fd, bytes);
+        return failure == 0 ? std::nullopt : std::optional<std::string>(Reason(failure));
+    }
+    // Only a file is replaced: what a path names otherwise is written into or refused.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        if (S_ISFIFO(named.st_mode) || S_ISCHR(named.st_mode))
+            return WriteIntoStream(path, bytes);
+        return S_ISDIR(named.st_mode) ? Reason(EISDIR) : std::string(NotWritableKind);
+    }
     const std::string target = FollowLinks(path);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -227,14 +285,8 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, const st
         ::unlink(temporary.c_str());
         return Reason(errorNumber);
     };
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = FileWrite(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0)
-            return fail(errno, true);
-        if (n == 0)
-            return fail(ENOSPC, true);
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int failure = WriteAll(fd, bytes); failure != 0)
+        return fail(failure, true);
     if (exists && FileChmod(fd, old.st_mode & 07777) != 0)
         return fail(errno, true);
     if (FileSync(fd) != 0)

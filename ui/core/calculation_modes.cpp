@@ -8,6 +8,10 @@
 #include "engine/functions/newton_function.h"
 #include "engine/functions/printer.h"
 #include "engine/functions/tree_function.h"
+#include "engine/numerics/precise_derivative.h"
+#include "engine/numerics/precise_integral.h"
+#include "engine/numerics/precise_newton.h"
+#include "engine/numerics/symbolic_derivative.h"
 #include "engine/parser/math_parser.h"
 #include "engine/platform/decimal_separator.h"
 #include "engine/symbolic/differencer.h"
@@ -57,8 +61,30 @@ void PrepareMain(TKaMathTreeFunction& main, TKaMathParser& parser) {
         parser.Execute();
 }
 
+ModeResult PreciseNewton(TKaMathTreeFunction& main, TKaMathParser& parser, const ModeEdits& edits,
+                         const TKaProgressCallback& progress) {
+    TKaMathNewtonPreciseFunction newton(&main);
+    newton.SharedOther = true;
+    newton.Progress = progress;
+    newton.MaxIterations = edits.MaxIterEdit;
+    ReadNumberEdit(edits.DeltaEdit); // refused as in the specified method
+    ReadVariableEdit(edits.IterVarEdit);
+    PrepareMain(main, parser);
+    main.DeclareVariable(edits.IterVarEdit);
+    newton.SetRunningVariable(edits.IterVarEdit, ReadNumberEdit(edits.StartEdit));
+    const std::unique_ptr<TKaMathTreeFunction> derivative =
+        SymbolicDerivative(main, edits.IterVarEdit, 1, progress);
+    newton.Derivative = derivative.get();
+    newton.Evaluate();
+    ModeResult result = ValueOf(newton);
+    result.Receipt = NewtonReceipt(newton.Receipt);
+    return result;
+}
+
 ModeResult Newton(TKaMathTreeFunction& main, TKaMathParser& parser, const ModeEdits& edits,
                   const TKaProgressCallback& progress) {
+    if (edits.Precise)
+        return PreciseNewton(main, parser, edits, progress);
     TKaMathNewtonFunction newton(&main);
     newton.SharedOther = true;
     newton.Progress = progress;
@@ -105,8 +131,30 @@ ModeResult Antiderivative(TKaMathTreeFunction& main, TKaMathParser& parser,
     return SimplifiedText(result, integrator.ErrorText);
 }
 
+ModeResult PreciseDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
+                             const ModeEdits& edits, const TKaProgressCallback& progress) {
+    TKaMathDiffPreciseFunction derivative(&main);
+    derivative.SharedOther = true;
+    derivative.Progress = progress;
+    derivative.SetLevel(edits.DiffCountNumEdit);
+    ReadVariableEdit(edits.DiffNumVarEdit);
+    PrepareMain(main, parser);
+    main.DeclareVariable(edits.DiffNumVarEdit);
+    main.SetVariable(edits.DiffNumVarEdit, ReadNumberEdit(edits.DiffNumXValueEdit));
+    derivative.VarName = edits.DiffNumVarEdit;
+    const std::unique_ptr<TKaMathTreeFunction> symbolic =
+        SymbolicDerivative(main, edits.DiffNumVarEdit, edits.DiffCountNumEdit, progress);
+    derivative.Symbolic = symbolic.get();
+    derivative.Evaluate();
+    ModeResult result = ValueOf(derivative);
+    result.Receipt = PreciseDiffReceipt(derivative.Receipt, result.IsError, result.Text);
+    return result;
+}
+
 ModeResult NumericalDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
                                const ModeEdits& edits, const TKaProgressCallback& progress) {
+    if (edits.Precise)
+        return PreciseDerivative(main, parser, edits, progress);
     TKaMathDiffNumFunction derivative(&main);
     derivative.SharedOther = true;
     derivative.Progress = progress;
@@ -122,8 +170,28 @@ ModeResult NumericalDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
     return result;
 }
 
+ModeResult PreciseIntegral(TKaMathTreeFunction& main, TKaMathParser& parser, const ModeEdits& edits,
+                           const TKaProgressCallback& progress) {
+    TKaMathIntgPreciseFunction integral(&main);
+    integral.SharedOther = true;
+    integral.Progress = progress;
+    ReadVariableEdit(edits.IntgNumVarEdit);
+    PrepareMain(main, parser);
+    main.DeclareVariable(edits.IntgNumVarEdit);
+    integral.LowerBound = ReadNumberEdit(edits.IntgNumFromEdit);
+    integral.UpperBound = ReadNumberEdit(edits.IntgNumToEdit);
+    integral.VarName = edits.IntgNumVarEdit;
+    integral.Evaluate();
+    ModeResult result = ValueOf(integral);
+    result.Receipt =
+        PreciseIntegralReceipt(integral.Receipt, result.IsError, result.Text, edits.IntgNumVarEdit);
+    return result;
+}
+
 ModeResult NumericalIntegral(TKaMathTreeFunction& main, TKaMathParser& parser,
                              const ModeEdits& edits, const TKaProgressCallback& progress) {
+    if (edits.Precise)
+        return PreciseIntegral(main, parser, edits, progress);
     TKaMathIntgNumFunction integral(&main);
     integral.SharedOther = true;
     integral.Progress = progress;
@@ -136,7 +204,8 @@ ModeResult NumericalIntegral(TKaMathTreeFunction& main, TKaMathParser& parser,
     integral.VarName = edits.IntgNumVarEdit;
     integral.Evaluate();
     ModeResult result = ValueOf(integral);
-    result.Receipt = SimpsonReceipt(integral.Receipt, result.IsError, result.Text);
+    result.Receipt =
+        SimpsonReceipt(integral.Receipt, result.IsError, result.Text, edits.IntgNumVarEdit);
     return result;
 }
 

@@ -41,6 +41,9 @@ struct ModeEdits {
     std::string IntgNumFromEdit = "1";
     std::string IntgNumToEdit = "10";
     std::string IntgNumIntvEdit; // "0.1" with the system's decimal separator
+    // "genau": the three numerical modes take the accurate methods (the width is then not
+    // used, nor Delta).
+    bool Precise = false;
 };
 
 // What a mode routine leaves in the result box.

@@ -10,9 +10,13 @@
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/number_text.h"
 #include "engine/parser/math_parser.h"
+#include "engine/platform/engine_messages.h"
 #include "engine/platform/utf8.h"
 #include "engine/tree/function_list.h"
+#include "engine/tree/node_count.h"
+#include "engine/tree/node_errors.h"
 #include "engine/tree/operator_node.h"
+#include "engine/values/var_depot.h"
 #include "ui/core/command_line.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/pasted_text.h"
@@ -81,6 +85,26 @@ std::string JoinInputLines(std::vector<std::string>& lines, std::vector<int>* of
     return formula;
 }
 
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// The blank characters (single bytes) in front of text.
+int LeadingBlanks(std::string_view text) {
+    int count = 0;
+    while (static_cast<std::size_t>(count) < text.size() &&
+           IsBlank(text[static_cast<std::size_t>(count)]))
+        ++count;
+    return count;
+}
+
+// The text without the blanks around it: the blank the command-line reader puts in front of
+// a formula given as words, or one typed, never makes a second history entry.
+std::string_view WithoutBlanksAround(std::string_view text) {
+    text.remove_prefix(static_cast<std::size_t>(LeadingBlanks(text)));
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 } // namespace
 
 Calculator::Calculator() : MainFunction_(std::make_unique<TKaMathTreeFunction>()) {
@@ -131,11 +155,13 @@ Calculator::Outcome Calculator::Receipted(ModeResult result,
         receipt = CalcReceipt{};
         receipt.Add(RcMethod, std::string(RcParser));
         receipt.Add(RcReason, Parser_->ErrorReason);
+        // Counted from the formula's first character, whatever blanks stand in front.
+        const int lead = LeadingBlanks(InputText());
         std::string place(RcCharacter);
-        place += std::to_string(start + 1);
+        place += std::to_string(start + 1 - lead);
         if (end > start + 1) {
             place += RcCharacterTo;
-            place += std::to_string(end);
+            place += std::to_string(end - lead);
         }
         receipt.Add(RcPlace, place);
         receipt.Summarise(Parser_->ErrorReason);
@@ -151,7 +177,9 @@ Calculator::Outcome Calculator::Receipted(ModeResult result,
             outcome.Origin = where;
         }
     }
-    for (std::string& name : VariableNames()) {
+    // A refused formula created nothing (its names are forgotten).
+    for (std::string& name :
+         Parser_->ErrorText.empty() ? VariableNames() : std::vector<std::string>()) {
         if (std::find(before.begin(), before.end(), name) != before.end())
             continue;
         receipt.Add(RcNewVariable, name);
@@ -167,13 +195,61 @@ std::string Calculator::HistoryResult(std::string_view entry) const {
     return found == HistoryResults_.end() ? std::string() : found->second;
 }
 
+std::vector<std::pair<std::string, Extended>> Calculator::StoredVariables() const {
+    std::vector<std::pair<std::string, Extended>> variables;
+    const int count = MainFunction_->VariableCount();
+    for (int i = 0; i < count; ++i)
+        variables.emplace_back(MainFunction_->VariableName(i), MainFunction_->VariableValue(i));
+    return variables;
+}
+
+void Calculator::ForgetRefusedVariables(
+    const std::vector<std::pair<std::string, Extended>>& before) {
+    if (Parser_->ErrorText.empty() ||
+        MainFunction_->VariableCount() == static_cast<int>(before.size()))
+        return;
+    // The refused formula has no tree, so nothing refers to the store's variables now.
+    MainFunction_->VarDepot().Clear();
+    for (const auto& [name, value] : before) {
+        MainFunction_->DeclareVariable(name);
+        MainFunction_->SetVariable(name, value);
+    }
+}
+
+bool Calculator::ReadFormula(std::string_view runningVariable) {
+    const std::vector<std::pair<std::string, Extended>> before = StoredVariables();
+    std::vector<std::string> names = VariableNames();
+    ReadInput();
+    MainFunction_->DeclareVariable(runningVariable);
+    names.emplace_back(runningVariable);
+    Parser_->Execute();
+    const bool read = MainFunction_->Tree() != nullptr;
+    ModeResult result;
+    result.IsError = !read;
+    result.Text = Parser_->ErrorText;
+    Outcome outcome = Receipted(std::move(result), names);
+    ResultText = std::move(outcome.Result.Text);
+    ResultIsError = outcome.Result.IsError;
+    Receipt = std::move(outcome.Result.Receipt);
+    ErrorSelection = outcome.Selection;
+    CreatedVariables = std::move(outcome.Created);
+    ErrorOrigin.clear();
+    ForgetRefusedVariables(before);
+    return read;
+}
+
 std::optional<std::string> Calculator::CalcButtonClick() {
     CaretPosition.reset();
     Outcome outcome;
     try {
+        const std::vector<std::pair<std::string, Extended>> before = StoredVariables();
         const std::vector<std::string> variables = VariableNames();
         ReadInput();
         outcome = Receipted(RunMode(Mode, *MainFunction_, *Parser_, Edits, Progress), variables);
+        // A refused formula changes nothing: the names it read before the fault are gone.
+        ForgetRefusedVariables(before);
+    } catch (const ETooMuchInstances&) {
+        return FillMessage(ReasonFormulaTooLarge, {std::to_string(MaxNodeCount())});
     } catch (const std::exception& error) {
         return std::string(error.what());
     }
@@ -194,7 +270,7 @@ std::optional<std::string> Calculator::CalcButtonClick() {
         return std::nullopt; // a refusal with a known place stays out of the history
     std::string entry;
     try {
-        entry = JoinLines(InputLines, "\r\n");
+        entry = WithoutBlanksAround(JoinLines(InputLines, "\r\n"));
         AddToHistory(entry);
     } catch (const std::exception& error) {
         return std::string(error.what()); // the result stands, the history is as it was
@@ -280,6 +356,10 @@ std::optional<std::string> Calculator::ApplyCommandLine(const std::vector<std::s
             MainFunction_->SetVariable(line.VarListName(i), *value);
     }
     SetInputText(Parser_->Text());
+    if (line.Delta)
+        Edits.DeltaEdit = DisplayForm(*line.Delta);
+    if (line.MaxIterations)
+        Edits.MaxIterEdit = *line.MaxIterations;
 
     // Opening the panel returns to the simple calculation; the mode is chosen after it.
     const auto openPanel = [this](CalcMode mode) {

@@ -51,6 +51,11 @@ class Calculator {
     // The result text a history entry gave in this run; empty for one loaded and not
     // calculated since (the settings file keeps formulas only).
     std::string HistoryResult(std::string_view entry) const;
+    // Reads the input and parses it as a formula of runningVariable (declared first), without
+    // calculating: a refusal sets ResultText ("Syntaxfehler"), Receipt and ErrorSelection as
+    // "=" does and leaves the store as it was; a formula read sets CreatedVariables (the
+    // running variable not among them). Whether the formula was read.
+    bool ReadFormula(std::string_view runningVariable);
     // A history entry clicked: its text becomes the input, then "=".
     std::optional<std::string> HistoryEntryClick(int index);
 
@@ -123,6 +128,11 @@ class Calculator {
     // before, its mode's result in hand.
     Outcome Receipted(ModeResult result, const std::vector<std::string>& before);
     std::map<std::string, std::string, std::less<>> HistoryResults_;
+    // The store's variables with their values, in store order.
+    std::vector<std::pair<std::string, Extended>> StoredVariables() const;
+    // After a refused formula: the store gets back the variables of before (the parse may
+    // have created some before it failed).
+    void ForgetRefusedVariables(const std::vector<std::pair<std::string, Extended>>& before);
 };
 
 } // namespace kalmor

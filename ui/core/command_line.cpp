@@ -1,6 +1,7 @@
 // The command-line reader: formula words, variables and a calculation mode given at start.
 #include "ui/core/command_line.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -39,7 +40,45 @@ std::optional<Extended> ReadSwitchNumber(std::string_view text) {
     return TextToExtended(copy, '.');
 }
 
+// A whole number above 0 that fits 32 bits, written as digits only.
+std::optional<std::int32_t> PositiveInteger(std::string_view text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+// A word that reads as a whole number (of any sign and size): after a bare \D it is the order.
+bool IsWholeNumber(std::string_view word) {
+    if (!word.empty() && (word.front() == '-' || word.front() == '+'))
+        word.remove_prefix(1);
+    return !word.empty() &&
+           std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The value of a long option given as "--name=value" or as "--name" and the next word.
+std::optional<std::string> LongOptionValue(const std::vector<std::string>& words, std::size_t& i,
+                                           std::string_view name) {
+    const std::string& word = words[i];
+    if (word == name)
+        return i + 1 < words.size() ? std::optional<std::string>(words[++i]) : std::nullopt;
+    if (word.size() > name.size() && word.starts_with(name) && word[name.size()] == '=')
+        return word.substr(name.size() + 1);
+    return std::nullopt;
+}
+
+bool IsLongOptionOf(std::string_view word, std::string_view name) {
+    return word == name ||
+           (word.starts_with(name) && word.size() > name.size() && word[name.size()] == '=');
+}
+
 } // namespace
+
+bool TKaMathCommandLine::IsNewtonOption(std::string_view word) {
+    return IsLongOptionOf(word, DeltaOption) || IsLongOptionOf(word, MaxIterationsOption);
+}
 
 TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
     for (const DefaultVariable& variable : DefaultVariables())
@@ -52,10 +91,27 @@ TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
                                std::string(MsgSwitchWithoutValue));
         pending = NoSwitch;
     };
-    for (const std::string& word : words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if ((pending == NoSwitch || pending == 'D') && IsNewtonOption(word)) {
+            const bool delta = IsLongOptionOf(word, DeltaOption);
+            const std::string_view name = delta ? DeltaOption : MaxIterationsOption;
+            const std::optional<std::string> value = LongOptionValue(words, i, name);
+            if (!value)
+                Problems.push_back(std::string(MsgOption) + std::string(name) +
+                                   std::string(MsgSwitchWithoutValue));
+            else if (delta)
+                ReadDelta(*value);
+            else
+                ReadMaxIterations(*value);
+            continue;
+        }
         if (!word.empty() && word.front() == SwitchChar) {
-            if (word.size() == 1)
+            if (word.size() == 1) {
+                // The window passes over it; the console names it.
+                Problems.push_back(std::string(MsgLoneBackslash));
                 continue;
+            }
             dropPending();
             const char letter = UpperAscii(word[1]);
             if (ApplyFlag(letter))
@@ -68,6 +124,11 @@ TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
                 HandleValue(letter, std::string_view(word).substr(2));
             else
                 pending = letter;
+        } else if (pending == 'D' && !IsWholeNumber(word)) {
+            // A bare \D is the first derivative; the word belongs to the formula.
+            pending = NoSwitch;
+            Formula += ' ';
+            Formula += word;
         } else if (pending != NoSwitch) {
             HandleValue(pending, word);
             pending = NoSwitch;
@@ -113,16 +174,12 @@ bool TKaMathCommandLine::ApplyFlag(char letter) {
 
 void TKaMathCommandLine::HandleValue(char letter, std::string_view value) {
     switch (letter) {
-    case 'D': {
-        std::int32_t level = 0;
-        const char* end = value.data() + value.size();
-        const auto [ptr, ec] = std::from_chars(value.data(), end, level);
-        if (ec == std::errc() && ptr == end && level > 0)
-            DiffLevel = level;
+    case 'D':
+        if (const std::optional<std::int32_t> level = PositiveInteger(value))
+            DiffLevel = *level;
         else
             AddProblem(letter, value, MsgExpectedOrder);
         break;
-    }
     case 'V':
         AddVariable(value);
         break;
@@ -151,6 +208,27 @@ bool TKaMathCommandLine::ReadBound(char letter, std::string_view value, Extended
     if (!number)
         AddProblem(letter, value, MsgExpectedNumber);
     return number.has_value();
+}
+
+void TKaMathCommandLine::ReadDelta(std::string_view value) {
+    const std::optional<Extended> number = ReadSwitchNumber(value);
+    if (number && *number > 0.0L)
+        Delta = *number;
+    else
+        AddOptionProblem(DeltaOption, value, MsgExpectedWidth);
+}
+
+void TKaMathCommandLine::ReadMaxIterations(std::string_view value) {
+    if (const std::optional<std::int32_t> count = PositiveInteger(value))
+        MaxIterations = *count;
+    else
+        AddOptionProblem(MaxIterationsOption, value, MsgExpectedOrder);
+}
+
+void TKaMathCommandLine::AddOptionProblem(std::string_view option, std::string_view value,
+                                          std::string_view why) {
+    Problems.push_back(std::string(MsgBadSwitchValue) + '"' + std::string(value) + '"' +
+                       std::string(MsgForSwitch) + std::string(option) + ": " + std::string(why));
 }
 
 void TKaMathCommandLine::AddProblem(char letter, std::string_view value, std::string_view why) {

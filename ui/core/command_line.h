@@ -13,6 +13,12 @@ namespace kalmor {
 
 class TKaMathCommandLine {
   public:
+    // The Newton method's long options; each takes the next word (or "=value") as its value.
+    static constexpr std::string_view DeltaOption = "--delta";
+    static constexpr std::string_view MaxIterationsOption = "--max-iterations";
+    // Whether word is one of them (with its value attached or not).
+    static bool IsNewtonOption(std::string_view word);
+
     // Reads every word (the program path is not one). Never fails: malformed switches are
     // skipped, and each is described in Problems.
     explicit TKaMathCommandLine(const std::vector<std::string>& words);
@@ -30,6 +36,9 @@ class TKaMathCommandLine {
     bool SimplifyMode = false;
     Extended Interval = 0.01L;
     Extended UpperBound = 0.0L;
+    // The Newton method's accuracy and step limit (--delta, --max-iterations), when given.
+    std::optional<Extended> Delta;
+    std::optional<std::int32_t> MaxIterations;
     // The formula words, each preceded by one blank.
     std::string Formula;
     // What was skipped, one text per malformed switch naming it and its value: an unknown
@@ -50,6 +59,9 @@ class TKaMathCommandLine {
     // problem); whether it was a number.
     bool ReadBound(char letter, std::string_view value, Extended& target);
     void AddProblem(char letter, std::string_view value, std::string_view why);
+    void AddOptionProblem(std::string_view option, std::string_view value, std::string_view why);
+    void ReadDelta(std::string_view value);
+    void ReadMaxIterations(std::string_view value);
 
     std::vector<VarEntry> VarList_;
 };

@@ -39,6 +39,24 @@ std::string EditWord(std::string_view text) {
     return value ? NumberWord(*value) : std::string(text);
 }
 
+// The Newton options, each as the option and its value.
+void AddNewtonWords(std::vector<std::string>& words, const std::optional<std::string>& delta,
+                    const std::optional<std::int32_t>& maxIterations) {
+    if (delta) {
+        words.emplace_back(TKaMathCommandLine::DeltaOption);
+        words.push_back(*delta);
+    }
+    if (maxIterations) {
+        words.emplace_back(TKaMathCommandLine::MaxIterationsOption);
+        words.push_back(std::to_string(*maxIterations));
+    }
+}
+
+// The formula as one word: a blank keeps one such as -h or --x from being read as an option.
+std::string FormulaWord(const std::string& formula) {
+    return formula.front() == '-' ? " " + formula : formula;
+}
+
 void AddModeWords(std::vector<std::string>& words, CalcMode mode, const ModeEdits& edits) {
     const auto variable = [&words](const std::string& name) {
         if (name != "x")
@@ -50,11 +68,20 @@ void AddModeWords(std::vector<std::string>& words, CalcMode mode, const ModeEdit
     case CalcMode::Simplify:
         words.push_back("\\C");
         break;
-    case CalcMode::Iteration:
+    case CalcMode::Iteration: {
         words.push_back("\\N");
         variable(edits.IterVarEdit);
         words.push_back("\\V" + edits.IterVarEdit + "=" + EditWord(edits.StartEdit));
+        // Accuracy and step limit where they differ from the console's own.
+        const ModeEdits defaults;
+        const bool ownDelta = EditWord(edits.DeltaEdit) != EditWord(defaults.DeltaEdit);
+        AddNewtonWords(
+            words, ownDelta ? std::optional<std::string>(EditWord(edits.DeltaEdit)) : std::nullopt,
+            edits.MaxIterEdit != defaults.MaxIterEdit
+                ? std::optional<std::int32_t>(edits.MaxIterEdit)
+                : std::nullopt);
         break;
+    }
     case CalcMode::Diff:
         words.push_back("\\D" + std::to_string(edits.DiffCountEdit));
         variable(edits.DiffVarEdit);
@@ -178,14 +205,22 @@ std::vector<std::string> CanonicalWords(const TKaMathCommandLine& line) {
         if (line.Interval != DefaultInterval)
             words.push_back("\\L" + NumberWord(line.Interval));
     }
+    AddNewtonWords(words,
+                   line.Delta ? std::optional<std::string>(NumberWord(*line.Delta)) : std::nullopt,
+                   line.MaxIterations);
     // The formula words as one, without the blank the reader put in front of the first.
     if (!line.Formula.empty())
-        words.push_back(PortableFormula(line.Formula.substr(1)));
+        words.push_back(FormulaWord(PortableFormula(line.Formula.substr(1))));
     return words;
 }
 
 std::vector<std::string> CalculationWords(Calculator& calculator) {
     std::vector<std::string> words;
+    // "genau" changes the result of the three numerical modes.
+    if (calculator.Edits.Precise &&
+        (calculator.Mode == CalcMode::Iteration || calculator.Mode == CalcMode::DiffNum ||
+         calculator.Mode == CalcMode::IntgNum))
+        words.push_back("--precise");
     AddModeWords(words, calculator.Mode, calculator.Edits);
     const std::string formula = PortableFormula(calculator.Formula());
     TKaMathTreeFunction& function = calculator.MainFunction();
@@ -211,9 +246,8 @@ std::vector<std::string> CalculationWords(Calculator& calculator) {
         });
     }
     words.insert(modeWord, values.begin(), values.end());
-    // A blank keeps a formula such as -h or --x from being read as an option.
     if (!formula.empty())
-        words.push_back(formula.front() == '-' ? " " + formula : formula);
+        words.push_back(FormulaWord(formula));
     return words;
 }
 

@@ -18,14 +18,14 @@ std::string ShellCommandLine(const std::vector<std::string>& words);
 
 // The canonical words of what the reader read: the mode that wins with its switches, \X
 // when not x, the \V entries after Pi and e, \T and \L of the numerical integral when not
-// their defaults, then the formula words as one word. Numbers are written with "." so that they
-// read back to the same value.
+// their defaults, --delta and --max-iterations when given, then the formula words as one word.
+// Numbers are written with "." so that they read back to the same value.
 std::vector<std::string> CanonicalWords(const TKaMathCommandLine& line);
 
 // The words that calculate what "=" calculates in the calculator now: the selected mode with
 // its variable and edits, and a \V word for each variable the formula uses (Pi and e only
-// when changed; none in the symbolic modes, whose results do not depend on values). The Newton
-// mode's accuracy and step count have no switch: the defaults hold.
+// when changed; none in the symbolic modes, whose results do not depend on values), and the
+// Newton mode's --delta and --max-iterations where they differ from the defaults.
 std::vector<std::string> CalculationWords(Calculator& calculator);
 
 } // namespace kalmor

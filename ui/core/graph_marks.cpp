@@ -35,10 +35,16 @@ class MarkFinder {
     bool Has(int order) const { return order == 0 || F_.HasDerivative(order); }
     // Where the derivative of order changes its sign within [a, b] (ga, gb of opposite signs):
     // the curve engine's root finder, with the next derivative where it is symbolic.
+    // A root found for an earlier view is taken again.
     std::optional<Extended> Solve(int order, Extended a, Extended ga, Extended b, Extended gb) {
+        if (const std::optional<Extended> known = F_.KnownRoot(order, a, b))
+            return known;
         CurveOrder* next = order < 3 && Has(order + 1) ? &F_.Order(order + 1) : nullptr;
         const std::optional<CurveRoot> root = SolveBracket(F_.Order(order), next, a, ga, b, gb);
-        return root ? std::optional<Extended>(root->X) : std::nullopt;
+        if (!root)
+            return std::nullopt;
+        F_.RememberRoot(order, root->X);
+        return root->X;
     }
     bool Joined(std::size_t i) const { return i < S_.Joined.size() && S_.Joined[i] != 0; }
     void Add(std::vector<GraphMark>& marks, GraphMarkKind kind, Extended x);

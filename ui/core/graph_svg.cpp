@@ -2,6 +2,7 @@
 // on the root element and every piece, pole, hole and marked point as an element of its own.
 #include "ui/core/graph_svg.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace kalmor {
@@ -14,10 +15,12 @@ std::string Color(std::uint32_t rgb) {
     return text;
 }
 
+// Two decimals with "." whatever the locale: a file format never follows it.
 std::string Num(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
+    char text[64];
+    const auto [end, ec] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    return ec == std::errc() ? std::string(text, end) : std::string("0.00");
 }
 
 std::string Escaped(const std::string& text) {
@@ -158,7 +161,7 @@ std::string GraphSvgText(const GraphScene& scene) {
         Mark(svg, v, scene.ExtraMarks[i],
              static_cast<int>(i) == scene.Highlight ? GraphHighlightColor : GraphAxisColor,
              static_cast<int>(i) == scene.Highlight ? 6.0 : 4.0);
-    if (scene.Series.size() > 1)
+    if (!scene.Series.empty())
         Legend(svg, scene);
     if (!scene.Message.empty())
         svg += "<text class=\"message\" x=\"10\" y=\"24\" fill=\"#b00000\">" +

@@ -12,21 +12,26 @@
 
 namespace kalmor {
 
+namespace {
+std::string NotAFloat(std::string_view text) {
+    std::string message(MsgNotAFloatHead);
+    message += text;
+    message += MsgNotAFloatTail;
+    return message;
+}
+} // namespace
+
 Extended ReadNumberEdit(std::string_view text) {
     const std::optional<Extended> value = TextToExtended(text, DecimalSeparator());
-    if (!value) {
-        std::string message(MsgNotAFloatHead);
-        message += text;
-        message += MsgNotAFloatTail;
-        throw EConvertError(message);
-    }
+    if (!value)
+        throw EConvertError(NotAFloat(text));
     return *value;
 }
 
 std::optional<std::string> CheckNumberEdit(NumberEdit edit, std::string_view text) {
     const std::optional<Extended> value = TextToExtended(text, DecimalSeparator());
     if (!value)
-        return std::string(MsgRealNumberNeeded);
+        return NotAFloat(text) + '\n' + std::string(MsgRealNumberNeeded);
     const bool positive = edit == NumberEdit::DeltaEdit || edit == NumberEdit::IntgNumIntvEdit;
     if (positive && !(*value > 0.0L))
         return std::string(MsgGreaterZero);

@@ -31,9 +31,10 @@ enum class NumberEdit {
     IntgNumIntvEdit,
 };
 
-// The warning for the text of edit, or nothing when it is fine: "Hier muß eine reelle Zahl
-// eingegeben werden!" for a text that is not a number, "Der Wert muß größer 0 sein!" for a
-// DeltaEdit or IntgNumIntvEdit value not above 0. The text itself is never changed.
+// The warning for the text of edit, or nothing when it is fine: for a text that is not a
+// number the conversion's message and "Hier muß eine reelle Zahl eingegeben werden!" on a
+// second line (one message wherever a bad number is met), "Der Wert muß größer 0 sein!" for
+// a DeltaEdit or IntgNumIntvEdit value not above 0. The text itself is never changed.
 std::optional<std::string> CheckNumberEdit(NumberEdit edit, std::string_view text);
 
 // The display form of a number: its canonical text with the system's decimal separator.

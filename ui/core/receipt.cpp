@@ -32,6 +32,14 @@ std::string CalcReceipt::Lines(std::string_view prefix) const {
     return lines;
 }
 
+std::vector<std::string> CalcReceipt::Warnings() const {
+    std::vector<std::string> warnings;
+    for (const ReceiptItem& item : Items)
+        if (item.Name == RcWarning)
+            warnings.push_back(item.Value);
+    return warnings;
+}
+
 namespace {
 
 std::string Count(std::uint64_t n) { return std::to_string(n); }
@@ -61,11 +69,61 @@ std::string NewtonReason(const TKaNewtonReceipt& receipt) {
     return {};
 }
 
+void Warn(CalcReceipt& r, std::string_view text) {
+    r.Add(RcWarning, std::string(text));
+    r.Summarise(Named(std::string(RcWarning) + ":", text));
+}
+
+std::string_view FeatureName(TKaFeature kind) {
+    switch (kind) {
+    case TKaFeature::Jump:
+        return RcFeatureJump;
+    case TKaFeature::Pole:
+        return RcFeaturePole;
+    case TKaFeature::Kink:
+        return RcFeatureKink;
+    case TKaFeature::EdgeSingularity:
+        return RcFeatureEdge;
+    }
+    return {};
+}
+
+// "Sprung bei x = 0.2537".
+std::string FeatureText(const TKaFeaturePlace& place, std::string_view variable) {
+    std::string text(FeatureName(place.Kind));
+    text += RcAt;
+    text += variable;
+    text += " = ";
+    text += DisplayForm(place.Where);
+    return text;
+}
+
 // The reason of a failed numerical method: a stop or the evaluation error's text.
 std::string FailureReason(std::string_view error) {
     if (error == MsgCancelled)
         return std::string(RcStopped);
     return std::string(RcEvaluationError) + std::string(error);
+}
+
+// The method's item and summary, and where it failed, the reason: true then.
+bool Headed(CalcReceipt& r, std::string_view method, bool failed, std::string_view error) {
+    r.Add(RcMethod, std::string(method));
+    r.Summarise(method);
+    if (failed) {
+        r.Add(RcReason, FailureReason(error));
+        r.Summarise(FailureReason(error));
+    }
+    return failed;
+}
+
+// The estimate as an item and in the summary, or "keine".
+void EstimateItem(CalcReceipt& r, bool has, Extended estimate) {
+    if (!has) {
+        r.Add(RcEstimate, std::string(RcNone));
+        return;
+    }
+    r.Add(RcEstimate, DisplayForm(estimate));
+    r.Summarise(Named(RcEstimate, DisplayForm(estimate)));
 }
 
 } // namespace
@@ -87,7 +145,13 @@ std::string OriginText(const TKaErrorOrigin& origin) {
 
 CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
     CalcReceipt r;
-    r.Add(RcMethod, std::string(RcNewton));
+    if (receipt.Precise) {
+        std::string method = std::string(RcPrecise) + ": ";
+        method += receipt.SymbolicDerivative ? RcNewtonSymbolic : RcNewtonCentral;
+        r.Add(RcMethod, method);
+    } else {
+        r.Add(RcMethod, std::string(RcNewton));
+    }
     r.Add(RcReason, NewtonReason(receipt));
     r.Add(RcSteps, Count(static_cast<std::uint64_t>(receipt.Steps)));
     r.Add(RcEvaluations, Count(receipt.Evaluations));
@@ -95,8 +159,16 @@ CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
         r.Add(RcLastStep, DisplayForm(receipt.LastStep));
     if (receipt.HasResidual)
         r.Add(RcResidual, DisplayForm(receipt.Residual));
+    if (receipt.HasEstimate && receipt.Reason == TKaNewtonStop::Converged)
+        r.Add(RcEstimate, DisplayForm(receipt.Estimate));
     if (receipt.MultipleRoot)
         r.Add(RcNote, std::string(RcMultipleRoot));
+    if (receipt.Bracketed)
+        r.Add(RcNote, std::string(RcBracketed));
+    if (receipt.ScaledStep)
+        r.Add(RcNote, std::string(RcScaledStep));
+    if (receipt.RanAway)
+        r.Add(RcNote, std::string(RcRanAway));
     std::string head = std::string(RcNewton) + ": " + NewtonReason(receipt);
     head += RcAfterStep;
     head += Count(static_cast<std::uint64_t>(receipt.Steps));
@@ -106,49 +178,54 @@ CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
         r.Summarise(Named(RcResidual, DisplayForm(receipt.Residual)));
     if (receipt.MultipleRoot)
         r.Summarise(RcMultipleRoot);
+    if (receipt.StepAsLargeAsRoot)
+        Warn(r, RcStepAsLargeAsRoot);
     return r;
 }
 
-CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::string_view error) {
+CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::string_view error,
+                           std::string_view variable) {
     CalcReceipt r;
-    r.Add(RcMethod, std::string(RcSimpson));
-    r.Summarise(RcSimpson);
-    if (failed) {
-        r.Add(RcReason, FailureReason(error));
-        r.Summarise(FailureReason(error));
+    if (Headed(r, RcSimpson, failed, error))
         return r;
-    }
     r.Add(RcIntervals, Count(static_cast<std::uint64_t>(receipt.Intervals)));
     r.Add(RcEvaluations, Count(receipt.Evaluations));
     if (receipt.HasEstimate) {
         r.Add(RcEstimate, DisplayForm(std::fabs(receipt.Estimate)));
         r.Add(RcImproved, DisplayForm(receipt.Improved));
         r.Summarise(Named(RcEstimate, DisplayForm(std::fabs(receipt.Estimate))));
+    } else if (receipt.TooFewIntervals) {
+        r.Add(RcEstimate, std::string(RcNoneTooFew));
     } else {
-        r.Add(RcEstimate, std::string(RcNone));
+        r.Add(RcEstimate,
+              std::string(receipt.NoEstimate == TKaSimpsonReceipt::TNoEstimate::NotFinite
+                              ? RcNoneNotFinite
+                              : RcNone));
     }
-    const auto warn = [&r](std::string_view text) {
-        r.Add(RcWarning, std::string(text));
-        r.Summarise(Named(std::string(RcWarning) + ":", text));
-    };
+    if (receipt.Surveyed && receipt.HasEstimate && receipt.Noise > 0.0L)
+        r.Add(RcNoise, DisplayForm(receipt.Noise));
     if (receipt.TooFewIntervals)
-        warn(RcTooFewIntervals);
-    if (receipt.Jump)
-        warn(RcJump);
+        Warn(r, RcTooFewIntervals);
+    // A survey names what it found; without one the halving's own signs speak.
+    if (receipt.Surveyed) {
+        for (const TKaFeaturePlace& place : receipt.Features)
+            Warn(r, FeatureText(place, variable) + std::string(RcFeatureUnreliable));
+        if (receipt.Features.empty() && receipt.Concentrated)
+            Warn(r, RcConcentrated);
+        if (receipt.Features.empty() && receipt.Underestimated)
+            Warn(r, RcUnderestimated);
+    } else if (receipt.Jump) {
+        Warn(r, RcJump);
+    }
     if (receipt.EstimateTooLarge)
-        warn(RcEstimateTooLarge);
+        Warn(r, RcEstimateTooLarge);
     return r;
 }
 
 CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, bool failed, std::string_view error) {
     CalcReceipt r;
-    r.Add(RcMethod, std::string(RcDiffNum));
-    r.Summarise(RcDiffNum);
-    if (failed) {
-        r.Add(RcReason, FailureReason(error));
-        r.Summarise(FailureReason(error));
+    if (Headed(r, RcDiffNum, failed, error))
         return r;
-    }
     r.Add(RcEvaluations, Count(receipt.Evaluations));
     if (receipt.HasEstimate) {
         r.Add(RcEstimate, DisplayForm(receipt.Estimate));
@@ -161,6 +238,45 @@ CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, bool failed, std::s
         r.Add(RcWarning, std::string(RcDiffNumUntrusted));
         r.Summarise(RcUntrustedShort);
     }
+    return r;
+}
+
+CalcReceipt PreciseIntegralReceipt(const TKaPreciseIntegralReceipt& receipt, bool failed,
+                                   std::string_view error, std::string_view variable) {
+    CalcReceipt r;
+    std::string method = std::string(RcPrecise) + ": ";
+    if (receipt.GaussKronrod || !receipt.TanhSinh)
+        method += RcKronrod;
+    if (receipt.GaussKronrod && receipt.TanhSinh)
+        method += RcAnd;
+    if (receipt.TanhSinh)
+        method += RcTanhSinh;
+    if (Headed(r, method, failed, error))
+        return r;
+    r.Add(RcPieces, Count(static_cast<std::uint64_t>(receipt.Pieces)));
+    r.Add(RcEvaluations, Count(receipt.Evaluations));
+    EstimateItem(r, receipt.HasEstimate, receipt.Estimate);
+    if (receipt.Noise > 0.0L)
+        r.Add(RcNoise, DisplayForm(receipt.Noise));
+    for (const TKaFeaturePlace& place : receipt.Features)
+        r.Add(RcBreakPoints, FeatureText(place, variable));
+    return r;
+}
+
+CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, bool failed,
+                               std::string_view error) {
+    CalcReceipt r;
+    std::string method = std::string(RcPrecise) + ": ";
+    if (receipt.Symbolic)
+        method += RcSymbolicEvaluated;
+    else
+        method += receipt.HasSymbolic ? RcRiddersMoreAccurate : RcRidders;
+    if (Headed(r, method, failed, error))
+        return r;
+    r.Add(RcEvaluations, Count(receipt.Evaluations));
+    EstimateItem(r, receipt.HasEstimate, receipt.Estimate);
+    if (receipt.Symbolic && receipt.HasRidders)
+        r.Add(RcRiddersEstimate, DisplayForm(receipt.RiddersEstimate));
     return r;
 }
 

@@ -25,6 +25,8 @@ struct CalcReceipt {
     void Summarise(std::string_view text);
     // "Name: Wert" lines, each with the prefix in front.
     std::string Lines(std::string_view prefix) const;
+    // The values of the "Warnung" items: what the user should see without asking.
+    std::vector<std::string> Warnings() const;
 };
 
 struct TKaErrorOrigin;
@@ -33,7 +35,14 @@ struct TKaErrorOrigin;
 std::string OriginText(const TKaErrorOrigin& origin);
 
 CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt);
-CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::string_view error);
+// variable names the places of what a survey of the integrand found.
+CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::string_view error,
+                           std::string_view variable = "x");
 CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, bool failed, std::string_view error);
+// The accurate methods ("genau").
+CalcReceipt PreciseIntegralReceipt(const TKaPreciseIntegralReceipt& receipt, bool failed,
+                                   std::string_view error, std::string_view variable);
+CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, bool failed,
+                               std::string_view error);
 
 } // namespace kalmor

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -33,6 +34,9 @@ constexpr const char* CountKey = "Count";
 constexpr const char* MaxCountKey = "MaxCount";
 constexpr std::string_view NamePrefix = "name";
 constexpr std::string_view ValuePrefix = "value";
+// Beside valueN, the exact bits of the same value ("exactN"), so that a value survives a
+// restart bit for bit; readers that know only valueN read the file as before.
+constexpr std::string_view ExactPrefix = "exact";
 // Window placement as left,top,right,bottom of the normal position, and the show state.
 constexpr const char* NormPosKey = "NormPos";
 constexpr const char* ShowCmdKey = "ShowCmd";
@@ -107,6 +111,54 @@ std::optional<Extended> StoredValue(std::string_view text) {
         if (const std::optional<Extended> value = TextToExtended(text, separator))
             return value;
     return std::nullopt;
+}
+
+// The 80 bits of value as 20 hexadecimal digits: sign and exponent, then the significand.
+std::string ExactText(Extended value) {
+    unsigned char bytes[sizeof(Extended)] = {};
+    std::memcpy(bytes, &value, sizeof value);
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    for (int i = 9; i >= 0; --i) {
+        text += Digits[bytes[i] >> 4];
+        text += Digits[bytes[i] & 15];
+    }
+    return text;
+}
+
+std::optional<Extended> ExactValue(std::string_view text) {
+    if (text.size() != 20)
+        return std::nullopt;
+    unsigned char bytes[sizeof(Extended)] = {};
+    for (int i = 0; i < 10; ++i) {
+        unsigned value = 0;
+        const char* at = text.data() + 2 * (9 - i);
+        const auto [end, ec] = std::from_chars(at, at + 2, value, 16);
+        if (ec != std::errc() || end != at + 2)
+            return std::nullopt;
+        bytes[i] = static_cast<unsigned char>(value);
+    }
+    Extended value = 0.0L;
+    std::memcpy(&value, bytes, sizeof value);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// A value text with "," read as ".", so that texts of both separators compare alike.
+std::string WithPoint(std::string_view text) {
+    std::string copy(text);
+    std::replace(copy.begin(), copy.end(), ',', '.');
+    return copy;
+}
+
+// The stored value: its exact bits when they still give the value text (a value edited by
+// hand wins over stale bits), else the value text read.
+std::optional<Extended> StoredVariable(std::string_view valueText, std::string_view exactText) {
+    if (const std::optional<Extended> exact = ExactValue(exactText))
+        if (WithPoint(GeneralFloatText(*exact)) == WithPoint(valueText))
+            return exact;
+    return StoredValue(valueText);
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
@@ -194,7 +246,9 @@ void ApplySettingsText(const std::string& text, SettingsState state) {
             if (name.empty() || valueText.empty())
                 continue;
             state.Function.DeclareVariable(name);
-            if (const std::optional<Extended> value = StoredValue(valueText))
+            const std::string_view exactText =
+                ini.Get(VariablesSection, std::string(ExactPrefix) + suffix);
+            if (const std::optional<Extended> value = StoredVariable(valueText, exactText))
                 state.Function.SetVariable(name, *value);
         }
     } else {
@@ -235,6 +289,7 @@ std::string SettingsText(const std::string& existingText, SettingsState state) {
                 state.Function.VariableName(i));
         ini.Set(VariablesSection, std::string(ValuePrefix) + std::to_string(k),
                 GeneralFloatText(value));
+        ini.Set(VariablesSection, std::string(ExactPrefix) + std::to_string(k), ExactText(value));
     }
     ini.Set(VariablesSection, CountKey, std::to_string(k));
 

@@ -1,4 +1,4 @@
-// System readings for the about box: free memory, memory load and processor speed from /proc.
+// System readings for the about box: memory, its load, the processor and its speed from /proc.
 #pragma once
 
 #include <cstdint>
@@ -22,23 +22,27 @@ class TSystem {
     std::int64_t FreeMemory() const { return FreeMemory_; }
     // Used share of the memory, 0 to 100.
     int MemoryLoad() const { return MemoryLoad_; }
-    // Free shares of the three resource pools of the old windowing system; Linux has none.
-    int SystemResources() const { return NotAvailable; }
-    int UserResources() const { return NotAvailable; }
-    int GdiResources() const { return NotAvailable; }
+    // All memory, in bytes (NotAvailable when unknown).
+    std::int64_t TotalMemory() const { return TotalMemory_; }
     // Clock of the first processor in MHz, negative when unknown.
     double CpuSpeed() const { return CpuSpeed_; }
+    // The first processor's model name, empty when unknown.
+    const std::string& CpuModel() const { return CpuModel_; }
 
     // Parsers of the two file formats, public for tests.
     static void ParseMemInfo(std::string_view text, std::int64_t& free_bytes, int& load);
+    static std::int64_t ParseMemTotal(std::string_view text);
     static double ParseCpuMhz(std::string_view text);
+    static std::string ParseCpuModel(std::string_view text);
 
   private:
     std::string MemInfoPath_;
     std::string CpuInfoPath_;
     std::int64_t FreeMemory_ = NotAvailable;
     int MemoryLoad_ = NotAvailable;
+    std::int64_t TotalMemory_ = NotAvailable;
     double CpuSpeed_ = NotAvailable;
+    std::string CpuModel_;
 };
 
 } // namespace kalmor

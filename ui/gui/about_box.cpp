@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -31,7 +32,7 @@ namespace {
 
 constexpr int SystemPage = 1;
 
-// Shown for a system reading that Linux does not offer or that could not be read.
+// Shown for a system reading that could not be read.
 QString NotAvailableText() { return QStringLiteral("nicht verfügbar"); }
 
 // Shown when no desktop program opens a link; the address follows.
@@ -86,39 +87,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), SystemCheck_(std::make_
     panel->setLineWidth(2);
     panel->setGeometry(8, 8, 321, 225);
 
-    ProductName_ = MakeLabel(panel, QStringLiteral("ProductName"),
-                             QString::fromLatin1(TAppInfo::Title), QRect(152, 8, 161, 65));
-    ProductName_->setFont(PixelFont(27, true, true, TFontFace::Serif));
-    ProductName_->setAlignment(Qt::AlignCenter);
-    ProductName_->setWordWrap(true);
-
-    Version_ = MakeLabel(panel, QStringLiteral("Version"),
-                         QStringLiteral("Version ") + ProductVersion() + QStringLiteral(" (1) ") +
-                             QString::number(sizeof(void*) * 8) + QStringLiteral("-Bit"),
-                         QRect(152, 80, 161, 16));
-    Version_->setAlignment(Qt::AlignCenter);
-
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QLocale locale;
-    const QDateTime stamp = program.lastModified();
-    TimeStamp_ = MakeLabel(panel, QStringLiteral("TimeStamp"),
-                           locale.toString(stamp.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                               locale.toString(stamp.time(), QLocale::LongFormat),
-                           QRect(162, 98, 151, 12));
-    TimeStamp_->setFont(PixelFont(9));
-    TimeStamp_->setAlignment(Qt::AlignCenter);
-    TimeStamp_->hide();
-
-    Copyright_ = MakeLabel(panel, QStringLiteral("Copyright"),
-                           QString::fromUtf8(TAppInfo::Copyright), QRect(160, 112, 152, 33));
-    Copyright_->setFont(PixelFont(11));
-    Copyright_->setAlignment(Qt::AlignCenter);
-    Copyright_->setWordWrap(true);
-    CommentLabel_ = MakeLabel(panel, QStringLiteral("CommentLabel"),
-                              QString::fromUtf8(TAppInfo::Comment), QRect(160, 144, 152, 33));
-    CommentLabel_->setFont(PixelFont(11));
-    CommentLabel_->setAlignment(Qt::AlignCenter);
-    CommentLabel_->setWordWrap(true);
+    BuildProductLabels(panel);
 
     MakeLabel(panel, QStringLiteral("Label7"), QStringLiteral("URL : "), QRect(8, 176, 40, 16));
     LinkLabel_ = MakeLabel(panel, QStringLiteral("LinkLabel"),
@@ -173,42 +142,86 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), SystemCheck_(std::make_
 
 TAboutBox::~TAboutBox() = default;
 
+void TAboutBox::BuildProductLabels(QWidget* panel) {
+    ProductName_ = MakeLabel(panel, QStringLiteral("ProductName"),
+                             QString::fromLatin1(TAppInfo::Title), QRect(152, 8, 161, 65));
+    ProductName_->setFont(PixelFont(27, true, true, TFontFace::Serif));
+    ProductName_->setAlignment(Qt::AlignCenter);
+    ProductName_->setWordWrap(true);
+
+    Version_ = MakeLabel(panel, QStringLiteral("Version"),
+                         QStringLiteral("Version ") + ProductVersion() + QStringLiteral(" (1) ") +
+                             QString::number(sizeof(void*) * 8) + QStringLiteral("-Bit"),
+                         QRect(152, 80, 161, 16));
+    Version_->setAlignment(Qt::AlignCenter);
+
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QLocale locale;
+    const QDateTime stamp = program.lastModified();
+    TimeStamp_ = MakeLabel(panel, QStringLiteral("TimeStamp"),
+                           locale.toString(stamp.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                               locale.toString(stamp.time(), QLocale::LongFormat),
+                           QRect(162, 98, 151, 12));
+    TimeStamp_->setFont(PixelFont(9));
+    TimeStamp_->setAlignment(Qt::AlignCenter);
+    TimeStamp_->hide();
+
+    Copyright_ = MakeLabel(panel, QStringLiteral("Copyright"),
+                           QString::fromUtf8(TAppInfo::Copyright), QRect(160, 112, 152, 33));
+    Copyright_->setFont(PixelFont(11));
+    Copyright_->setAlignment(Qt::AlignCenter);
+    Copyright_->setWordWrap(true);
+    CommentLabel_ = MakeLabel(panel, QStringLiteral("CommentLabel"),
+                              QString::fromUtf8(TAppInfo::Comment), QRect(160, 144, 152, 33));
+    CommentLabel_->setFont(PixelFont(11));
+    CommentLabel_->setAlignment(Qt::AlignCenter);
+    CommentLabel_->setWordWrap(true);
+}
+
 void TAboutBox::BuildSystemPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("System"));
     page->setFont(PixelFont(11));
-    MakeLabel(page, QStringLiteral("SystemCaption"), QStringLiteral("Systeminformationen"),
-              QRect(6, 3, 128, 14))
-        ->setFont(PixelFont(11, true));
-    MakeLabel(page, QStringLiteral("LoadLabel"), QStringLiteral("Gefüllt:"), QRect(6, 25, 42, 14));
-    auto make_gauge = [page](const QString& name, QRect geometry) {
-        auto* gauge = new QProgressBar(page);
-        gauge->setObjectName(name);
-        gauge->setAccessibleName(name);
-        gauge->setRange(0, 100);
-        gauge->setTextVisible(false);
-        gauge->setGeometry(geometry);
-        return gauge;
+    QLabel* caption = MakeLabel(page, QStringLiteral("SystemCaption"),
+                                QStringLiteral("Systeminformationen"), QRect(6, 3, 131, 14));
+    // Bold and whole: a wider stand-in font is made smaller.
+    for (int size = 11; size >= 9; --size) {
+        caption->setFont(PixelFont(size, true));
+        if (caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->width())
+            break;
+    }
+    // What Linux offers, a line each: the label at left, the reading beside it.
+    constexpr int Left = 6, Value = 58, Width = 137 - Value, Line = 14;
+    const auto row = [&](const char* name, const char* text, int top) {
+        MakeLabel(page, QString::fromLatin1(name), QString::fromUtf8(text),
+                  QRect(Left, top, Value - Left, Line));
     };
-    LoadMemGauge_ = make_gauge(QStringLiteral("LoadMemGauge"), QRect(48, 26, 81, 12));
-    LoadMemGauge_->setStyleSheet(
-        QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
-                       "QProgressBar::chunk { background: blue; }"));
-    MakeLabel(page, QStringLiteral("FreeLabel"), QStringLiteral("Frei: "), QRect(6, 40, 40, 14));
-    FreeMemLabel_ =
-        MakeLabel(page, QStringLiteral("FreeMemLabel"), QString(), QRect(47, 40, 88, 14));
-    MhzLbLabel_ = MakeLabel(page, QStringLiteral("MhzLbLabel"), QStringLiteral("Mhz:"),
-                            QRect(10, 56, 40, 14));
-    MhzLabel_ = MakeLabel(page, QStringLiteral("MhzLabel"), QString(), QRect(51, 56, 84, 14));
-    SysGauge_ = make_gauge(QStringLiteral("SysGauge"), QRect(8, 82, 81, 12));
-    UserGauge_ = make_gauge(QStringLiteral("UserGauge"), QRect(8, 98, 81, 12));
-    GDIGauge_ = make_gauge(QStringLiteral("GDIGauge"), QRect(8, 114, 81, 12));
-    SystemLabel_ = MakeLabel(page, QStringLiteral("SystemLabel"), QStringLiteral("System"),
-                             QRect(93, 80, 44, 14));
-    UserLabel_ =
-        MakeLabel(page, QStringLiteral("UserLabel"), QStringLiteral("User"), QRect(93, 96, 44, 14));
-    GDILabel_ =
-        MakeLabel(page, QStringLiteral("GDILabel"), QStringLiteral("GDI"), QRect(93, 112, 44, 14));
+    const auto reading = [&](const char* name, int top) {
+        return MakeLabel(page, QString::fromLatin1(name), QString(),
+                         QRect(Value, top, Width, Line));
+    };
+    row("LoadLabel", "Belegt:", 22);
+    LoadMemGauge_ = new QProgressBar(page);
+    LoadMemGauge_->setObjectName(QStringLiteral("LoadMemGauge"));
+    LoadMemGauge_->setAccessibleName(QStringLiteral("Belegter Speicher"));
+    LoadMemGauge_->setRange(0, 100);
+    LoadMemGauge_->setTextVisible(false);
+    LoadMemGauge_->setGeometry(Value, 23, Width - 4, 12);
+    row("FreeLabel", "Frei:", 38);
+    FreeMemLabel_ = reading("FreeMemLabel", 38);
+    row("TotalLabel", "Gesamt:", 52);
+    TotalMemLabel_ = reading("TotalMemLabel", 52);
+    MakeLabel(page, QStringLiteral("CpuLabel"), QStringLiteral("Prozessor:"),
+              QRect(Left, 68, 137 - Left, Line));
+    CpuModelLabel_ = MakeLabel(page, QStringLiteral("CpuModelLabel"), QString(),
+                               QRect(Left, 82, 137 - Left, Line));
+    MhzLbLabel_ = MakeLabel(page, QStringLiteral("MhzLbLabel"), QStringLiteral("Takt:"),
+                            QRect(Left, 96, Value - Left, Line));
+    MhzLabel_ = reading("MhzLabel", 96);
+    row("CoresLabel", "Kerne:", 110);
+    reading("CoresValue", 110)->setText(QLocale().toString(QThread::idealThreadCount()));
+    row("QtLabel", "Qt:", 124);
+    reading("QtVersionLabel", 124)->setText(QString::fromLatin1(qVersion()));
     Notebook_->addWidget(page);
 }
 
@@ -332,42 +345,34 @@ void TAboutBox::AboutTimerTimer() {
     if (Notebook_->currentIndex() != SystemPage)
         return;
     SystemCheck_->Refresh();
-    const std::int64_t free_bytes = SystemCheck_->FreeMemory();
-    FreeMemLabel_->setText(free_bytes < 0
-                               ? NotAvailableText()
-                               : QString::number(free_bytes / (1024.0 * 1024.0), 'f', 2) +
-                                     QStringLiteral(" Mb"));
-    LoadMemGauge_->setValue(std::max(0, SystemCheck_->MemoryLoad()));
-    ShowResource(SysGauge_, SystemLabel_, SystemCheck_->SystemResources());
-    ShowResource(UserGauge_, UserLabel_, SystemCheck_->UserResources());
-    ShowResource(GDIGauge_, GDILabel_, SystemCheck_->GdiResources());
+    const QLocale locale;
+    const auto bytes = [&locale](std::int64_t value, double unit, int decimals,
+                                 const QString& name) {
+        return value < 0 ? NotAvailableText()
+                         : locale.toString(static_cast<double>(value) / unit, 'f', decimals) + name;
+    };
+    FreeMemLabel_->setText(
+        bytes(SystemCheck_->FreeMemory(), 1024.0 * 1024.0, 2, QStringLiteral(" MB")));
+    TotalMemLabel_->setText(
+        bytes(SystemCheck_->TotalMemory(), 1024.0 * 1024.0 * 1024.0, 1, QStringLiteral(" GB")));
+    const int load = SystemCheck_->MemoryLoad();
+    LoadMemGauge_->setValue(std::max(0, load));
+    // The bar has the colour of the free share: green while much is free, red when little.
+    SetStyleSheet(LoadMemGauge_,
+                  QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
+                                 "QProgressBar::chunk { background: %1; }")
+                      .arg(ResourceColour(load < 0 ? 100 : 100 - load).name()));
+    LoadMemGauge_->setAccessibleDescription(
+        load < 0 ? NotAvailableText() : locale.toString(load) + QStringLiteral(" %"));
+    const QString model = QString::fromStdString(SystemCheck_->CpuModel());
+    const QString shown = model.isEmpty() ? NotAvailableText() : model;
+    CpuModelLabel_->setText(
+        CpuModelLabel_->fontMetrics().elidedText(shown, Qt::ElideRight, CpuModelLabel_->width()));
+    CpuModelLabel_->setToolTip(shown);
     const double speed = SystemCheck_->CpuSpeed();
-    MhzLabel_->setText(speed < 0 ? QString() : QString::number(speed, 'f', 2));
+    MhzLabel_->setText(speed < 0 ? QString()
+                                 : locale.toString(speed, 'f', 2) + QStringLiteral(" MHz"));
     MhzLbLabel_->setVisible(speed > 0);
-}
-
-void TAboutBox::ShowResource(QProgressBar* gauge, QLabel* label, int value) {
-    QPalette palette = label->palette();
-    if (value >= 0) {
-        gauge->setValue(value);
-        gauge->setTextVisible(false);
-        SetStyleSheet(gauge,
-                      QStringLiteral("QProgressBar { border: 1px solid gray; background: white; }"
-                                     "QProgressBar::chunk { background: %1; }")
-                          .arg(ResourceColour(value).name()));
-        palette.setColor(QPalette::WindowText, Qt::black);
-    } else {
-        gauge->setValue(0);
-        gauge->setFormat(NotAvailableText());
-        gauge->setTextVisible(true);
-        gauge->setAlignment(Qt::AlignCenter);
-        SetStyleSheet(gauge, QStringLiteral("QProgressBar { border: 1px solid gray; background: "
-                                            "transparent; color: gray; font-size: 9px; }"));
-        palette.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    }
-    label->setPalette(palette);
-    gauge->setAccessibleDescription(value >= 0 ? QString::number(value) + QStringLiteral(" %")
-                                               : NotAvailableText());
 }
 
 } // namespace kalmor

@@ -29,7 +29,7 @@ class TAboutBox : public QDialog {
     // Appends one text page per paragraph; a paragraph naming our web site links to it.
     void AddTextPages(const QStringList& paragraphs);
 
-    // The bar colour of a resource gauge showing a free share of value percent.
+    // The bar colour of the memory gauge for a free share of value percent.
     static QColor ResourceColour(int value);
     // The link behind a caption: the caption itself when it already is a web address.
     static QString LinkTarget(const QString& caption);
@@ -45,10 +45,11 @@ class TAboutBox : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Product name, version, time stamp, copyright and comment.
+    void BuildProductLabels(QWidget* panel);
     void BuildSystemPage();
     void ShowPage(int index);
     void AboutTimerTimer();
-    void ShowResource(QProgressBar* gauge, QLabel* label, int value);
     void OpenLink(QObject* sender);
 
     QLabel* ProductName_;
@@ -66,14 +67,10 @@ class TAboutBox : public QDialog {
 
     QProgressBar* LoadMemGauge_ = nullptr;
     QLabel* FreeMemLabel_ = nullptr;
+    QLabel* TotalMemLabel_ = nullptr;
+    QLabel* CpuModelLabel_ = nullptr;
     QLabel* MhzLbLabel_ = nullptr;
     QLabel* MhzLabel_ = nullptr;
-    QProgressBar* SysGauge_ = nullptr;
-    QProgressBar* UserGauge_ = nullptr;
-    QProgressBar* GDIGauge_ = nullptr;
-    QLabel* SystemLabel_ = nullptr;
-    QLabel* UserLabel_ = nullptr;
-    QLabel* GDILabel_ = nullptr;
 };
 
 } // namespace kalmor

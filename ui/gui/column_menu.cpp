@@ -92,4 +92,20 @@ void TColumnMenu::SetEntries(const QStringList& names) {
     addAction(action);
 }
 
+bool TColumnMenu::JumpTo(QChar letter) {
+    const qsizetype count = Buttons_.size();
+    qsizetype focused = -1;
+    for (qsizetype i = 0; i < count; ++i)
+        if (focusWidget() == Buttons_[i])
+            focused = i;
+    for (qsizetype step = 1; step <= count; ++step) {
+        QPushButton* button = Buttons_[(focused + step + count) % count];
+        if (button->text().startsWith(letter, Qt::CaseInsensitive)) {
+            button->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace kalmor

@@ -20,6 +20,9 @@ class TColumnMenu : public QMenu {
     int EntryCount() const { return static_cast<int>(Buttons_.size()); }
     // The clickable entry at index (for tests and keyboard focus).
     QPushButton* Entry(int index) const { return Buttons_.at(index); }
+    // Type-ahead: gives the focus to the next entry after the focused one that starts with
+    // letter (case ignored), from the first again at the end. False when no entry does.
+    bool JumpTo(QChar letter);
 
   signals:
     // An entry was chosen; modifiers are those held at the moment of the click.

@@ -44,13 +44,42 @@ std::optional<GraphMarkKind> MarkKind(const ReportLine& line, const std::string&
     return std::nullopt;
 }
 
+// The poles and asymptotes the report names, as lines over the graph.
+GraphOverlay Guides(const CurveAnalysis& a) {
+    GraphOverlay overlay;
+    for (const CurveGap& gap : a.Gaps)
+        if (gap.Kind == GapKind::Pole)
+            overlay.Guides.push_back({true, gap.X});
+    for (const CurveTrend* trend : {&a.MinusInfinity, &a.PlusInfinity}) {
+        GraphGuide line;
+        if (trend->Kind == TrendKind::Limit) {
+            line.Offset = trend->Limit;
+        } else if (trend->Asymptote) {
+            line.Slope = trend->Slope;
+            line.Offset = trend->Offset;
+        } else {
+            continue;
+        }
+        const bool known =
+            std::any_of(overlay.Guides.begin(), overlay.Guides.end(), [&line](const GraphGuide& g) {
+                return !g.Vertical && g.Slope == line.Slope && g.Offset == line.Offset;
+            });
+        if (!known)
+            overlay.Guides.push_back(line);
+    }
+    return overlay;
+}
+
 } // namespace
 
 TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* parent)
     : QDialog(parent), Calculator_(calculator), Session_(std::make_unique<CurveSession>()) {
     setObjectName(QStringLiteral("CurveAnalysisWindow"));
     setWindowTitle(QStringLiteral("Kurvendiskussion"));
-    const AnalysisRange range = DefaultAnalysisRange(calculator.Edits);
+    // The integration interval in integration mode, else the standard interval around 0.
+    const AnalysisRange range = calculator.Mode == CalcMode::IntgNum
+                                    ? DefaultAnalysisRange(calculator.Edits)
+                                    : AnalysisRange{};
 
     FromEdit_ =
         Named(new QLineEdit(Q(DisplayForm(range.From)), this), "FromEdit", QStringLiteral("von"));
@@ -84,8 +113,12 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
     auto* splitter = new QSplitter(this);
     splitter->addWidget(left);
     splitter->addWidget(GraphView_);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    // The graph takes at least half the width.
+    splitter->setObjectName(QStringLiteral("AnalysisSplitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({480, 480});
 
     auto* saveReport =
         Named(new QPushButton(QStringLiteral("Bericht &speichern..."), this), "SaveReportBtn");
@@ -147,6 +180,7 @@ bool TCurveAnalysisWindow::Analyse() {
         ReportList_->addItem(Q(Session_->Error));
         GraphView_->SetPlots({}, {}, range.From, range.To);
         GraphView_->SetExtraMarks({});
+        GraphView_->SetOverlay({});
         ValueTable_->setRowCount(0);
         return false;
     }
@@ -178,6 +212,7 @@ bool TCurveAnalysisWindow::Analyse() {
     GraphView_->SetPlots(std::move(functions), {std::string(GraphFormulaLabel) + ": " + a.Formula},
                          a.From, a.To);
     GraphView_->SetExtraMarks(std::move(marks));
+    GraphView_->SetOverlay(Guides(a));
     StepEdit_->setText(Q(DisplayForm(DefaultTableStep(a.From, a.To))));
     FillTable();
     return true;

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 #include "ui/core/graph_scene.h"
@@ -24,6 +26,35 @@ void DrawMark(QPainter& painter, const GraphViewport& view, const GraphMark& mar
     painter.drawEllipse(QPointF(view.PixelX(mark.X), view.PixelY(mark.Y)), radius, radius);
 }
 
+// The colour and shape of a marked point of a curve analysis, by its kind.
+QColor KindColor(GraphMarkKind kind) {
+    switch (kind) {
+    case GraphMarkKind::Root:
+    case GraphMarkKind::DoubleRoot:
+        return QColor(0x1f, 0x5f, 0xbf);
+    case GraphMarkKind::Maximum:
+        return QColor(0xc0, 0x30, 0x30);
+    case GraphMarkKind::Minimum:
+        return QColor(0x20, 0x90, 0x40);
+    case GraphMarkKind::Inflection:
+        return QColor(0x80, 0x40, 0xb0);
+    case GraphMarkKind::Hole:
+        return QColor(0x60, 0x60, 0x60);
+    }
+    return Qt::black;
+}
+
+// The marks given from outside, each by its kind; the highlighted one larger.
+void DrawExtraMarks(QPainter& painter, const GraphScene& scene) {
+    const GraphViewport& v = scene.View;
+    for (std::size_t i = 0; i < scene.ExtraMarks.size(); ++i) {
+        const GraphMark& mark = scene.ExtraMarks[i];
+        const bool lit = static_cast<int>(i) == scene.Highlight;
+        DrawGraphMarkShape(painter, QPointF(v.PixelX(mark.X), v.PixelY(mark.Y)), mark.Kind,
+                           lit ? 7.0 : 5.0, lit);
+    }
+}
+
 // A label with a white halo, so that it stays readable over the grid and the curves.
 void DrawLabel(QPainter& painter, const QPointF& at, const QString& text, QColor color) {
     const QFontMetrics metrics(painter.font());
@@ -34,7 +65,56 @@ void DrawLabel(QPainter& painter, const QPointF& at, const QString& text, QColor
     painter.drawText(at, text);
 }
 
+// The legend at the upper right: each curve's colour and its label, the formula also of a
+// single curve.
+void DrawSeriesLegend(QPainter& painter, const GraphScene& scene) {
+    if (scene.Series.empty())
+        return;
+    const QFontMetrics metrics(painter.font());
+    int widest = 0;
+    for (const GraphSeries& series : scene.Series)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(series.Label)));
+    const double left = scene.View.Width - widest - 48;
+    painter.fillRect(QRectF(left - 6, 6, widest + 48, 18.0 * scene.Series.size() + 8),
+                     QColor(255, 255, 255, 170));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (std::size_t s = 0; s < scene.Series.size(); ++s) {
+        const double y = 18 + 18.0 * s;
+        painter.setPen(QPen(Rgb(scene.Series[s].Color), 3));
+        painter.drawLine(QPointF(left, y), QPointF(left + 24, y));
+        painter.setPen(Rgb(GraphAxisColor));
+        painter.drawText(QPointF(left + 30, y + 4), QString::fromStdString(scene.Series[s].Label));
+    }
+}
+
 } // namespace
+
+void DrawGraphMarkShape(QPainter& painter, QPointF at, GraphMarkKind kind, double radius,
+                        bool lit) {
+    const QColor color = lit ? Rgb(GraphHighlightColor) : KindColor(kind);
+    painter.setPen(QPen(kind == GraphMarkKind::Hole ? color : QColor(Qt::white), 1.5));
+    painter.setBrush(kind == GraphMarkKind::Hole ? QBrush(Qt::white) : QBrush(color));
+    const double r = radius;
+    switch (kind) {
+    case GraphMarkKind::Maximum:
+        painter.drawPolygon(QPolygonF(
+            {at + QPointF(0, -r * 1.2), at + QPointF(r, r * 0.8), at + QPointF(-r, r * 0.8)}));
+        break;
+    case GraphMarkKind::Minimum:
+        painter.drawPolygon(QPolygonF(
+            {at + QPointF(0, r * 1.2), at + QPointF(r, -r * 0.8), at + QPointF(-r, -r * 0.8)}));
+        break;
+    case GraphMarkKind::Inflection:
+        painter.drawPolygon(QPolygonF(
+            {at + QPointF(0, -r), at + QPointF(r, 0), at + QPointF(0, r), at + QPointF(-r, 0)}));
+        break;
+    case GraphMarkKind::Root:
+    case GraphMarkKind::DoubleRoot:
+    case GraphMarkKind::Hole:
+        painter.drawEllipse(at, r, r);
+        break;
+    }
+}
 
 void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
     const GraphViewport& v = scene.View;
@@ -90,17 +170,13 @@ void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
         for (const GraphMark& mark : series.Curve.Marks)
             DrawMark(painter, v, mark, color, 3.5);
     }
-    for (std::size_t i = 0; i < scene.ExtraMarks.size(); ++i) {
-        const bool lit = static_cast<int>(i) == scene.Highlight;
-        DrawMark(painter, v, scene.ExtraMarks[i], Rgb(lit ? GraphHighlightColor : GraphAxisColor),
-                 lit ? 6.0 : 4.0);
-    }
-
-    painter.setRenderHint(QPainter::Antialiasing, false);
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
     const QFontMetrics metrics(font);
+    DrawExtraMarks(painter, scene);
+
+    painter.setRenderHint(QPainter::Antialiasing, false);
     for (const GraphTick& t : scene.Axes.XTicks)
         DrawLabel(painter, QPointF(t.Pixel + 3, h - 5), QString::fromStdString(t.Label),
                   Rgb(GraphAxisColor));
@@ -108,24 +184,7 @@ void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
         if (GraphYLabelShown(t, v))
             DrawLabel(painter, QPointF(4, t.Pixel - 3), QString::fromStdString(t.Label),
                       Rgb(GraphAxisColor));
-    if (scene.Series.size() > 1) {
-        int widest = 0;
-        for (const GraphSeries& series : scene.Series)
-            widest =
-                std::max(widest, metrics.horizontalAdvance(QString::fromStdString(series.Label)));
-        const double left = w - widest - 48;
-        painter.fillRect(QRectF(left - 6, 6, widest + 48, 18.0 * scene.Series.size() + 8),
-                         QColor(255, 255, 255, 170));
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        for (std::size_t s = 0; s < scene.Series.size(); ++s) {
-            const double y = 18 + 18.0 * s;
-            painter.setPen(QPen(Rgb(scene.Series[s].Color), 3));
-            painter.drawLine(QPointF(left, y), QPointF(left + 24, y));
-            painter.setPen(Rgb(GraphAxisColor));
-            painter.drawText(QPointF(left + 30, y + 4),
-                             QString::fromStdString(scene.Series[s].Label));
-        }
-    }
+    DrawSeriesLegend(painter, scene);
     if (!scene.Message.empty())
         DrawLabel(painter, QPointF(10, 24), QString::fromStdString(scene.Message),
                   QColor(176, 0, 0));

@@ -1,5 +1,6 @@
 // The loadable PNG writer of the console: kalmor-cli loads it only to write a PNG file, so the
 // console starts without Qt otherwise.
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdlib>
@@ -11,7 +12,7 @@
 #include "ui/gui/graph_png_writer.h"
 
 extern "C" __attribute__((visibility("default"))) bool
-KalmorWriteGraphPng(const kalmor::GraphScene& scene, const char* fileName, std::string& error) {
+KalmorGraphPngBytes(const kalmor::GraphScene& scene, std::string& bytes, std::string& error) {
     // Fonts need an application; the console draws without a display and says nothing on
     // success, so Qt's notes are not shown. The application ends before the function returns:
     // one left to the end of the process would be destroyed after Qt's own statics.
@@ -25,9 +26,12 @@ KalmorWriteGraphPng(const kalmor::GraphScene& scene, const char* fileName, std::
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
     const QImage image = kalmor::GraphSceneImage(scene);
-    if (!image.save(QString::fromLocal8Bit(fileName), "PNG")) {
-        error = "Das Bild konnte nicht geschrieben werden";
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        error = "Das Bild konnte nicht erzeugt werden";
         return false;
     }
+    bytes.assign(png.constData(), static_cast<std::size_t>(png.size()));
     return true;
 }

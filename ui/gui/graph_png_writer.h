@@ -9,7 +9,8 @@ struct GraphScene;
 
 // The module's file name, looked for next to the program and in its library directory.
 inline constexpr const char* GraphPngModuleName = "kalmor-graph-png.so";
-inline constexpr const char* GraphPngEntryName = "KalmorWriteGraphPng";
-// Writes scene to fileName as PNG; false with the reason in error.
-using GraphPngWriter = bool (*)(const kalmor::GraphScene& scene, const char* fileName,
+inline constexpr const char* GraphPngEntryName = "KalmorGraphPngBytes";
+// The PNG file of scene into bytes (the caller writes the file); false with the reason in
+// error.
+using GraphPngWriter = bool (*)(const kalmor::GraphScene& scene, std::string& bytes,
                                 std::string& error);

@@ -24,6 +24,12 @@ constexpr double KeyPan = 0.1; // of the view per arrow key
 
 QString NumberText(Extended value) { return QString::fromStdString(GeneralFloatText(value)); }
 
+// A marked root lies on the axis: its y is 0, whatever rounding left in the found value.
+Extended MarkY(const GraphMark& mark) {
+    return mark.Kind == GraphMarkKind::Root || mark.Kind == GraphMarkKind::DoubleRoot ? 0.0L
+                                                                                      : mark.Y;
+}
+
 } // namespace
 
 GraphView::GraphView(QWidget* parent) : QWidget(parent) {
@@ -58,6 +64,11 @@ void GraphView::SetPlots(std::vector<std::unique_ptr<GraphFunction>> functions,
 void GraphView::SetExtraMarks(std::vector<GraphMark> marks) {
     ExtraMarks_ = std::move(marks);
     Highlight_ = -1;
+    Changed();
+}
+
+void GraphView::SetOverlay(GraphOverlay overlay) {
+    Overlay_ = std::move(overlay);
     Changed();
 }
 
@@ -124,7 +135,7 @@ const GraphScene& GraphView::Scene() {
     return Scene_;
 }
 
-QImage GraphView::Image() { return GraphSceneImage(Scene()); }
+QImage GraphView::Image() { return GraphOverlayImage(Scene(), Overlay_); }
 
 std::string GraphView::SvgText() { return GraphSvgText(Scene()); }
 
@@ -151,7 +162,7 @@ std::optional<GraphMark> GraphView::MarkNear(QPointF pixel) {
 QString GraphView::ReadOutAt(QPointF pixel) {
     if (const std::optional<GraphMark> mark = MarkNear(pixel))
         return QString::fromUtf8(GraphMarkName(mark->Kind).data()) + QStringLiteral(": x = ") +
-               NumberText(mark->X) + QStringLiteral("   y = ") + NumberText(mark->Y);
+               NumberText(mark->X) + QStringLiteral("   y = ") + NumberText(MarkY(*mark));
     const GraphViewport view = View();
     const Extended x = view.DataX(pixel.x());
     QString text = QStringLiteral("x = ") + NumberText(x);
@@ -166,11 +177,14 @@ QString GraphView::ReadOutAt(QPointF pixel) {
 void GraphView::Changed() {
     SceneValid_ = false;
     update();
+    // The read-out tells of the picture as it is now: new curves, a moved or zoomed view.
+    emit ReadOutChanged(Pointer_ ? ReadOutAt(*Pointer_) : QString());
 }
 
 void GraphView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintGraphScene(painter, Scene());
+    PaintGraphOverlay(painter, Scene(), Overlay_);
     if (DragStart_ && BoxZoom_ && Dragged_) {
         painter.setPen(QPen(QColor(GraphAxisColor), 1, Qt::DashLine));
         painter.setBrush(QColor(31, 95, 191, 40));
@@ -217,7 +231,13 @@ void GraphView::mouseMoveEvent(QMouseEvent* event) {
             update();
         }
     }
+    Pointer_ = event->position();
     emit ReadOutChanged(ReadOutAt(event->position()));
+}
+
+void GraphView::leaveEvent(QEvent* event) {
+    Pointer_.reset();
+    QWidget::leaveEvent(event);
 }
 
 void GraphView::mouseReleaseEvent(QMouseEvent* event) {
@@ -236,7 +256,7 @@ void GraphView::mouseReleaseEvent(QMouseEvent* event) {
     } else if (!Dragged_ && event->button() == Qt::LeftButton) {
         if (const std::optional<GraphMark> mark = MarkNear(event->position())) {
             const QString coordinates =
-                NumberText(mark->X) + QStringLiteral("; ") + NumberText(mark->Y);
+                NumberText(mark->X) + QStringLiteral("; ") + NumberText(MarkY(*mark));
             QApplication::clipboard()->setText(coordinates);
             emit MarkClicked(coordinates);
         }

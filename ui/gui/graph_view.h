@@ -12,6 +12,7 @@
 
 #include "ui/core/graph_function.h"
 #include "ui/core/graph_scene.h"
+#include "ui/gui/graph_overlay.h"
 
 namespace kalmor {
 
@@ -34,6 +35,8 @@ class GraphView : public QWidget {
     // the index of the one drawn larger, -1 for none.
     void SetExtraMarks(std::vector<GraphMark> marks);
     void HighlightMark(int index);
+    // Lines and the shaded area drawn over the curves, also in the picture.
+    void SetOverlay(GraphOverlay overlay);
     int Highlight() const { return Highlight_; }
 
     // The view in data units (its size is the widget's).
@@ -70,6 +73,7 @@ class GraphView : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     void Changed();
@@ -81,6 +85,9 @@ class GraphView : public QWidget {
     GraphViewport View_;
     std::vector<GraphMark> ExtraMarks_;
     int Highlight_ = -1;
+    GraphOverlay Overlay_;
+    // Where the pointer was last over the view: the read-out follows the picture there.
+    std::optional<QPointF> Pointer_;
     GraphScene Scene_;
     bool SceneValid_ = false;
     // Mouse: where a drag began, and whether it pans or draws a zoom box.

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
@@ -38,7 +39,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text, cons
 GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     : QWidget(parent, Qt::Window), Calculator_(calculator) {
     setObjectName(QStringLiteral("GraphWindow"));
-    setWindowTitle(QStringLiteral("Graph - Kalmor Calculator"));
+    setWindowTitle(QStringLiteral("Graph"));
     setAccessibleName(QStringLiteral("Graph"));
     resize(720, 520);
 
@@ -66,6 +67,9 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     Message_->setWordWrap(true);
 
     auto* buttons = new QHBoxLayout;
+    // Each text with room around it, also at a larger scale.
+    for (QPushButton* b : {home, zoomIn, zoomOut, png, svg, copy})
+        b->setMinimumWidth(b->sizeHint().width() + b->fontMetrics().averageCharWidth() * 2);
     for (QPushButton* b : {home, zoomIn, zoomOut})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -98,8 +102,17 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
 
 void GraphWindow::ShowCalculator() {
     GraphSource source = GraphSourceOf(Calculator_);
-    View_->SetPlots(std::move(source.Functions), std::move(source.Labels), source.XMin,
-                    source.XMax);
+    // The integration interval is the first view only in integration mode, where its area is
+    // shaded; otherwise a view around the origin.
+    const bool integral = Calculator_.Mode == CalcMode::IntgNum;
+    GraphOverlay overlay;
+    if (integral)
+        overlay.Shade = std::pair(source.XMin, source.XMax);
+    const Extended margin = integral ? (source.XMax - source.XMin) / 10 : 0.0L;
+    View_->SetOverlay(std::move(overlay));
+    View_->SetPlots(std::move(source.Functions), std::move(source.Labels),
+                    integral ? source.XMin - margin : FirstViewMin,
+                    integral ? source.XMax + margin : FirstViewMax);
     Message_->setStyleSheet(QStringLiteral("color: #b00000"));
     if (!source.Error.empty())
         Message_->setText(QString::fromStdString(source.Error));
@@ -143,6 +156,15 @@ void GraphWindow::CopyImage() { QApplication::clipboard()->setImage(View_->Image
 void GraphWindow::RestorePlacement() { ApplyPlacement(*this, Calculator_.GraphPlacement); }
 
 void GraphWindow::KeepPlacement() { Calculator_.GraphPlacement = PlacementOf(*this); }
+
+void GraphWindow::keyPressEvent(QKeyEvent* event) {
+    // Esc closes the window, as it closes the program's other windows.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void GraphWindow::closeEvent(QCloseEvent* event) {
     KeepPlacement();

@@ -15,6 +15,10 @@ class GraphWindow : public QWidget {
     Q_OBJECT
 
   public:
+    // The x interval of the first view outside integration mode.
+    static constexpr long double FirstViewMin = -10.0L;
+    static constexpr long double FirstViewMax = 10.0L;
+
     // calculator gives the formula, the variable, the interval and the placement; it must
     // outlive the window.
     explicit GraphWindow(Calculator& calculator, QWidget* parent = nullptr);
@@ -33,6 +37,7 @@ class GraphWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
   private:

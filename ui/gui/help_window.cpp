@@ -11,7 +11,7 @@ namespace kalmor {
 THelpWindow::THelpWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), Browser_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Kalmor Calculator – Hilfe"));
+    setWindowTitle(QStringLiteral("Hilfe"));
     Browser_->setObjectName(QStringLiteral("HelpBrowser"));
     Browser_->setAccessibleName(QStringLiteral("Hilfetext"));
     Browser_->setOpenExternalLinks(true);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -15,12 +16,16 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTextBlock>
 #include <QToolButton>
 
 #include <exception>
 
+#include "engine/functions/tree_function.h"
 #include "ui/core/calculator.h"
+#include "ui/core/core_messages.h"
+#include "ui/core/number_edit.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/bracket_highlighter.h"
@@ -45,6 +50,8 @@ constexpr int DesignOuterWidth = 334;
 constexpr int DesignOuterHeight = 496;
 constexpr int ResultPanelHeight = 32;
 constexpr int ScientificPanelHeight = 218;
+// The line below the result that says why it failed or what it warns of, while there is one.
+constexpr int NoteLineHeight = 18;
 const QString DownArrow = QStringLiteral("\u21e9");
 const QString UpArrow = QStringLiteral("\u21e7");
 
@@ -164,10 +171,18 @@ void TMainForm::CreateControls() {
     ScientificBtn_->setGeometry(221, 4, 24, 24);
     ScientificBtn_->setFont(PixelFont(19));
     connect(ScientificBtn_, &QPushButton::clicked, this, &TMainForm::ScientificBtnClick);
+    ResultNote_ =
+        Named(new QLabel(DownPanel_), "ResultNote", QStringLiteral("Hinweis zum Ergebnis"));
+    ResultNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ResultNote_->hide();
+    WarningSign_ = ResultEdit_->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                                          QLineEdit::TrailingPosition);
+    WarningSign_->setObjectName(QStringLiteral("WarningSign"));
+    WarningSign_->setVisible(false);
 }
 
 int TMainForm::OneLineHeight() const {
-    return 2 * ResultPanelHeight +
+    return 2 * ResultPanelHeight + NoteHeight() +
            (ScientificPanel_->isVisibleTo(this) ? ScientificPanelHeight : 0);
 }
 
@@ -218,8 +233,11 @@ void TMainForm::FormResize() {
     const int w = width();
     const int down = DownPanel_->height();
     DownPanel_->setGeometry(0, height() - down, w, down);
-    ResultPanel_->setGeometry(0, down - ResultPanelHeight, w, ResultPanelHeight);
-    ScientificPanel_->setGeometry(0, 0, w, down - ResultPanelHeight);
+    const int note = NoteHeight();
+    ResultPanel_->setGeometry(0, down - ResultPanelHeight - note, w, ResultPanelHeight);
+    ResultNote_->setGeometry(ResultEdit_->x(), down - note, w - 2 * ResultEdit_->x(), note);
+    ScientificPanel_->setGeometry(0, 0, w, down - ResultPanelHeight - note);
+    FitNote();
     InputPanel_->setGeometry(0, 0, w, height() - down);
     InputPanelResize();
     ResultPanelResize();
@@ -272,14 +290,15 @@ void TMainForm::SetScientificPanel(bool visible) {
     setMinimumWidth(visible ? PanelWidth_ : DesignWidth / 2);
     if (visible) {
         ScientificBtn_->setText(UpArrow);
-        DownPanel_->resize(DownPanel_->width(), ResultPanelHeight + ScientificPanelHeight);
+        DownPanel_->resize(DownPanel_->width(),
+                           ResultPanelHeight + NoteHeight() + ScientificPanelHeight);
     } else {
         if (was_one_line) {
             setMinimumHeight(OneLineHeight());
             resize(width(), OneLineHeight());
         }
         ScientificBtn_->setText(DownArrow);
-        DownPanel_->resize(DownPanel_->width(), ResultPanelHeight);
+        DownPanel_->resize(DownPanel_->width(), ResultPanelHeight + NoteHeight());
         ResultPanel_->move(0, 0);
     }
     FormResize();
@@ -317,8 +336,48 @@ void TMainForm::ReadOutputs(const std::string& old_result) {
     }
 }
 
+void TMainForm::FitNote() {
+    ResultNote_->setText(ResultNote_->fontMetrics().elidedText(
+        ResultNote_->toolTip(), Qt::ElideRight, ResultNote_->width()));
+}
+
+int TMainForm::NoteHeight() const { return ResultNote_->isVisibleTo(this) ? NoteLineHeight : 0; }
+
+void TMainForm::ShowNote(const QString& text, bool warning) {
+    const bool was_one_line = InOneLineHeight();
+    const int old_height = NoteHeight();
+    ResultNote_->setToolTip(text); // the whole text; the line shows what fits
+    ResultNote_->setStyleSheet(warning ? QStringLiteral("color: #8a5a00")
+                                       : QStringLiteral("color: #b00000"));
+    ResultNote_->setVisible(!text.isEmpty());
+    WarningSign_->setVisible(warning && !text.isEmpty());
+    const int change = NoteHeight() - old_height;
+    if (change == 0) {
+        FitNote();
+        return;
+    }
+    DownPanel_->resize(DownPanel_->width(), DownPanel_->height() + change);
+    setMinimumHeight(OneLineHeight());
+    // A window of one line stays one line high; a taller one keeps its height.
+    resize(width(), was_one_line ? OneLineHeight() : std::max(height(), OneLineHeight()));
+    FormResize();
+}
+
 void TMainForm::ShowReceipt() {
     ResultEdit_->setToolTip(Q(Core_->Receipt.Summary));
+    // Below the result: the reason of an error, or the warnings of a result.
+    if (Core_->ResultIsError) {
+        ShowNote(Q(Core_->Receipt.Summary), false);
+    } else {
+        QStringList warnings;
+        for (const ReceiptItem& item : Core_->Receipt.Items)
+            if (item.Name == RcWarning || item.Name == RcNote)
+                warnings.append(Q(item.Value));
+        ShowNote(warnings.isEmpty()
+                     ? QString()
+                     : QStringLiteral("\u26a0 ") + warnings.join(QStringLiteral("; ")),
+                 true);
+    }
     if (!Core_->ErrorSelection)
         return;
     // The refusal's place selected, the caret at its start.
@@ -330,9 +389,15 @@ void TMainForm::ShowReceipt() {
 }
 
 void TMainForm::UpdateVariableHint() {
-    QString hint = Q(Core_->VariableListHint());
-    hint.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    InputMemo_->setToolTip(hint);
+    // "name=value" per variable in store order, the value in the display form (the system's
+    // decimal separator), cut as the core cuts its hint.
+    constexpr qsizetype MaxHintChars = 255;
+    TKaMathTreeFunction& main = Core_->MainFunction();
+    QStringList lines;
+    for (int i = 0; i < main.VariableCount(); ++i)
+        lines.append(Q(main.VariableName(i)) + QLatin1Char('=') +
+                     Q(DisplayForm(main.VariableValue(i))));
+    InputMemo_->setToolTip(lines.join(QLatin1Char('\n')).left(MaxHintChars));
 }
 
 void TMainForm::ShowError(const std::optional<std::string>& message) {
@@ -340,8 +405,8 @@ void TMainForm::ShowError(const std::optional<std::string>& message) {
         ShowMessageBox(this, QMessageBox::Critical, Q(*message));
 }
 
-void TMainForm::BeginProgress() {
-    Progress_.Start(ModeButtons_.at(static_cast<std::size_t>(Core_->Mode))->accessibleName());
+void TMainForm::BeginProgress(const QString& title) {
+    Progress_.Start(title);
     Core_->Progress = [this](std::uint64_t done, std::uint64_t total) {
         return Progress_.Report(done, total);
     };
@@ -355,9 +420,11 @@ void TMainForm::EndProgress() {
 void TMainForm::CalcButtonClick() {
     const std::string old_result = Core_->ResultText;
     WriteInputs();
+    if (!ModeNumbersValid())
+        return;
     std::optional<std::string> message;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    BeginProgress();
+    BeginProgress(ModeButtons_.at(static_cast<std::size_t>(Core_->Mode))->accessibleName());
     try {
         message = Core_->CalcButtonClick();
     } catch (const std::exception& error) {
@@ -411,7 +478,8 @@ void TMainForm::CurveAnalysisClick() {
     WriteInputs();
     TCurveAnalysisWindow window(*Core_, this);
     window.setWindowModality(Qt::WindowModal);
-    connect(&window, &TCurveAnalysisWindow::AnalysisStarted, this, &TMainForm::BeginProgress);
+    connect(&window, &TCurveAnalysisWindow::AnalysisStarted, this,
+            [this, &window] { BeginProgress(window.windowTitle()); });
     connect(&window, &TCurveAnalysisWindow::AnalysisFinished, this, &TMainForm::EndProgress);
     window.Analyse();
     window.exec();

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QAction;
+class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -87,6 +88,12 @@ class TMainForm : public QWidget {
     // The scientific panel's controls, in the order they are made (their focus order).
     static const std::vector<PanelItem>& PanelItems();
     void CreateMenus();
+    // The function, variable and history lists opened by their keys and the history button.
+    void CreateListMenus();
+    // Rückgängig, Ausschneiden, Kopieren, Einfügen, Alles auswählen of the input.
+    void AddEditEntries();
+    // Ctrl+C and "Kopieren": the selection of the input, or the result without one.
+    void CopyInputOrResult();
     void FormShow();
     void FormResize();
     void InputPanelResize();
@@ -98,6 +105,14 @@ class TMainForm : public QWidget {
     bool InputMemoKeyPress(QKeyEvent* event);
     bool FormKeyPress(QObject* receiver, QKeyEvent* event);
     void StartEditExit(QLineEdit* edit);
+    // The check of a number or variable edit, the same on leaving it, while typing and
+    // before a calculation.
+    std::optional<std::string> EditWarning(QLineEdit* edit) const;
+    void MarkEdit(QLineEdit* edit);
+    void ShowEditWarning(QLineEdit* edit, const std::string& warning);
+    // Whether the number edits the mode reads hold numbers; the first that does not gets
+    // its warning.
+    bool ModeNumbersValid();
     void FunctionEntryClick(const QString& name, Qt::KeyboardModifiers modifiers);
     void VariableEntryClick(const QString& name);
     void HistoryEntryClick(int index);
@@ -124,10 +139,25 @@ class TMainForm : public QWidget {
     // The receipt's summary as the result's tooltip; a refusal's place selected in the input.
     void ShowReceipt();
     void ShowError(const std::optional<std::string>& message);
-    // The progress dialog of the calculation or curve analysis that starts or ends.
-    void BeginProgress();
+    // The line below the result: text in red, or as a warning with the sign in the result
+    // box; empty hides it. The window keeps one line's height when it had it.
+    void ShowNote(const QString& text, bool warning);
+    int NoteHeight() const;
+    // The note's line shows as much of its text as its width holds.
+    void FitNote();
+    // The progress dialog of the calculation or curve analysis that starts (title: what runs)
+    // or ends.
+    void BeginProgress(const QString& title);
     void EndProgress();
-    QPoint LowerLeftCorner() const;
+    // Below the input's caret, on the screen: where the popups open from the keyboard.
+    QPoint CaretPoint() const;
+    // A key typed while one of the window's menus is open: type-ahead, the menu's own keys,
+    // or the input takes it. True when it was handled.
+    bool PopupKeyPress(QMenu* menu, QKeyEvent* event);
+    // Whether the plain menu takes letter: an entry's mnemonic, or the first entry starting
+    // with it made the active one.
+    static bool MenuTakesLetter(QMenu& menu, QChar letter);
+    bool IsOwnMenu(const QMenu* menu) const;
 
     std::unique_ptr<Calculator> Core_;
 
@@ -141,9 +171,13 @@ class TMainForm : public QWidget {
     QFrame* ResultPanel_;
     QLineEdit* ResultEdit_;
     QPushButton* ScientificBtn_;
+    QLabel* ResultNote_;
+    QAction* WarningSign_;
 
     QRadioButton* SimpleCalcBtn_;
     QRadioButton* SimplifyBtn_;
+    // "genau": the accurate methods for the three numerical modes.
+    QCheckBox* PreciseCheck_;
     QRadioButton* UseIterationBtn_;
     QRadioButton* UseDiffBtn_;
     QRadioButton* UseIntgBtn_;
@@ -173,6 +207,8 @@ class TMainForm : public QWidget {
     QMenu* AllHistoryItem_;
     QAction* VarValuesItem_;
     QAction* OneLineItem_;
+    QAction* UndoItem_ = nullptr;
+    QAction* CutItem_ = nullptr;
     TColumnMenu* FuncPopupMenu_;
     TColumnMenu* VarPopupMenu_;
     QMenu* HistoryPopupMenu_;

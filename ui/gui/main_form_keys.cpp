@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <functional>
+
 #include "ui/core/calculator.h"
 #include "ui/core/command_text.h"
 #include "ui/gui/column_menu.h"
@@ -22,10 +24,66 @@ namespace kalmor {
 namespace {
 // History entries longer than this many average characters are shortened in the menus.
 constexpr int HistoryMenuChars = 60;
+
+// The letter after the single "&" of a menu text, or nothing.
+QString Mnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return QString(text[i + 1]);
+        ++i;
+    }
+    return {};
+}
+
+// Shows key beside the entry; the window's own shortcut or the input handles the key.
+void ShowKey(QAction* action, const QKeySequence& key) {
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+}
 } // namespace
+
+void TMainForm::AddEditEntries() {
+    struct Entry {
+        const char* Name;
+        const char* Text;
+        QKeySequence::StandardKey Key;
+        std::function<void()> Run;
+        QAction* TMainForm::*Kept; // the entries whose state follows the input
+    };
+    // Ctrl+A belongs to the variable menu, so "Alles auswählen" shows no key; "Kopieren"
+    // without a selection copies the result, as Ctrl+C does.
+    const Entry entries[] = {
+        {"UndoItem", "Rü&ckgängig", QKeySequence::Undo, [this] { InputMemo_->undo(); },
+         &TMainForm::UndoItem_},
+        {"CutItem", "Aus&schneiden", QKeySequence::Cut, [this] { InputMemo_->cut(); },
+         &TMainForm::CutItem_},
+        {"CopyItem", "K&opieren", QKeySequence::Copy, [this] { CopyInputOrResult(); }, nullptr},
+        {"PasteItem", "Ei&nfügen", QKeySequence::Paste, [this] { InputMemo_->paste(); }, nullptr},
+        {"SelectAllItem", "&Alles auswählen", QKeySequence::UnknownKey,
+         [this] { InputMemo_->selectAll(); }, nullptr},
+    };
+    for (const Entry& entry : entries) {
+        QAction* action = AllPopupMenu_->addAction(QString::fromUtf8(entry.Text), this, entry.Run);
+        action->setObjectName(QString::fromLatin1(entry.Name));
+        if (entry.Key != QKeySequence::UnknownKey)
+            ShowKey(action, QKeySequence(entry.Key));
+        if (entry.Kept != nullptr)
+            this->*entry.Kept = action;
+    }
+}
+
+void TMainForm::CopyInputOrResult() {
+    if (InputMemo_->textCursor().hasSelection())
+        InputMemo_->copy();
+    else
+        QGuiApplication::clipboard()->setText(ResultEdit_->text());
+}
 
 void TMainForm::CreateMenus() {
     AllPopupMenu_ = Named(new QMenu(this), "AllPopupMenu", QStringLiteral("Menü"));
+    AllPopupMenu_->setToolTipsVisible(true);
     FunctionsItem_ = Named(new TColumnMenu(QStringLiteral("&Funktionen"), AllPopupMenu_),
                            "FunctionsItem", QStringLiteral("Funktionen"));
     VarItem_ = Named(new TColumnMenu(QStringLiteral("&Variablen"), AllPopupMenu_), "VarItem",
@@ -35,6 +93,15 @@ void TMainForm::CreateMenus() {
     AllPopupMenu_->addMenu(FunctionsItem_);
     AllPopupMenu_->addMenu(VarItem_);
     AllPopupMenu_->addMenu(AllHistoryItem_);
+    // The keys that open the same lists from the input, shown beside the entries.
+    ShowKey(FunctionsItem_->menuAction(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    ShowKey(VarItem_->menuAction(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction* search = AllPopupMenu_->addAction(QStringLiteral("Historie &durchsuchen…"), this,
+                                               &TMainForm::SearchHistory);
+    search->setObjectName(QStringLiteral("SearchHistoryItem"));
+    ShowKey(search, QKeySequence(Qt::CTRL | Qt::Key_R));
+    AllPopupMenu_->addSeparator();
+    AddEditEntries();
     AllPopupMenu_->addSeparator();
     VarValuesItem_ = AllPopupMenu_->addAction(QStringLiteral("&Variablenwerte..."), this,
                                               &TMainForm::VarValuesBtnClick);
@@ -42,8 +109,7 @@ void TMainForm::CreateMenus() {
     QAction* analysis = AllPopupMenu_->addAction(QStringLiteral("&Kurvendiskussion..."), this,
                                                  &TMainForm::CurveAnalysisClick);
     analysis->setObjectName(QStringLiteral("CurveAnalysisItem"));
-    analysis->setShortcut(QKeySequence(Qt::Key_F7));
-    analysis->setShortcutContext(Qt::WidgetShortcut); // the window's shortcut handles the key
+    ShowKey(analysis, QKeySequence(Qt::Key_F7));
     OneLineItem_ =
         AllPopupMenu_->addAction(QStringLiteral("&Einzeilig"), this, &TMainForm::OneLineItemClick);
     OneLineItem_->setObjectName(QStringLiteral("OneLineItem"));
@@ -59,17 +125,20 @@ void TMainForm::CreateMenus() {
     QAction* graphItem =
         AllPopupMenu_->addAction(QStringLiteral("&Graph..."), this, &TMainForm::GraphItemClick);
     graphItem->setObjectName(QStringLiteral("GraphItem"));
-    graphItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    graphItem->setShortcutContext(Qt::WidgetShortcut); // the window's shortcut handles the key
+    ShowKey(graphItem, QKeySequence(Qt::CTRL | Qt::Key_G));
     AllPopupMenu_->addSeparator();
     QAction* help =
         AllPopupMenu_->addAction(QStringLiteral("&Hilfe"), this, [this] { ShowHelp(0); });
     help->setObjectName(QStringLiteral("Hilfe1"));
+    ShowKey(help, QKeySequence(Qt::Key_F1));
     QAction* info =
         AllPopupMenu_->addAction(QStringLiteral("&Info..."), this, &TMainForm::Info1Click);
     info->setObjectName(QStringLiteral("Info1"));
     connect(AllPopupMenu_, &QMenu::aboutToShow, this, &TMainForm::AllPopupMenuPopup);
+    CreateListMenus();
+}
 
+void TMainForm::CreateListMenus() {
     FuncPopupMenu_ =
         Named(new TColumnMenu(QString(), this), "FuncPopupMenu", QStringLiteral("Funktionen"));
     VarPopupMenu_ =
@@ -97,9 +166,61 @@ void TMainForm::CreateMenus() {
             [this](int, const QString& name, Qt::KeyboardModifiers) { VariableEntryClick(name); });
 }
 
-QPoint TMainForm::LowerLeftCorner() const {
-    const QRect frame = frameGeometry();
-    return QPoint(frame.left(), frame.top() + frame.height());
+bool TMainForm::IsOwnMenu(const QMenu* menu) const {
+    for (const QMenu* own :
+         {static_cast<QMenu*>(AllPopupMenu_), static_cast<QMenu*>(FunctionsItem_),
+          static_cast<QMenu*>(VarItem_), AllHistoryItem_, static_cast<QMenu*>(FuncPopupMenu_),
+          static_cast<QMenu*>(VarPopupMenu_), HistoryPopupMenu_})
+        if (menu == own)
+            return true;
+    return false;
+}
+
+QPoint TMainForm::CaretPoint() const {
+    const QRect caret = InputMemo_->cursorRect();
+    return InputMemo_->viewport()->mapToGlobal(QPoint(caret.left(), caret.bottom() + 2));
+}
+
+bool TMainForm::PopupKeyPress(QMenu* menu, QKeyEvent* event) {
+    const QString text = event->text();
+    // Keys that move in the menu, choose or close stay with it, as do Ctrl and Alt keys.
+    if (text.isEmpty() || !text.front().isPrint() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    if (text.front().isLetterOrNumber()) {
+        if (auto* columns = qobject_cast<TColumnMenu*>(menu)) {
+            if (columns->JumpTo(text.front()))
+                return true;
+        } else if (MenuTakesLetter(*menu, text.front())) {
+            return false;
+        }
+    }
+    // Not a key of an entry: the menus close and the key goes to the input, as if no menu
+    // had been open.
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    InputMemo_->setFocus(Qt::PopupFocusReason);
+    QKeyEvent key(QEvent::KeyPress, event->key(), event->modifiers(), text, event->isAutoRepeat());
+    QApplication::sendEvent(InputMemo_, &key);
+    return true;
+}
+
+bool TMainForm::MenuTakesLetter(QMenu& menu, QChar letter) {
+    const QList<QAction*> actions = menu.actions();
+    for (QAction* action : actions)
+        if (action->isVisible() && action->isEnabled() &&
+            Mnemonic(action->text()).compare(letter, Qt::CaseInsensitive) == 0)
+            return true; // the menu runs the entry
+    // Type-ahead: the first entry that starts with the letter becomes the active one.
+    for (QAction* action : actions) {
+        const QString entry = action->text().remove(QLatin1Char('&'));
+        if (action->isVisible() && !action->isSeparator() &&
+            entry.startsWith(letter, Qt::CaseInsensitive)) {
+            menu.setActiveAction(action);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TMainForm::OpenPopup(QMenu* menu, const QPoint& screen_point) { menu->popup(screen_point); }
@@ -121,6 +242,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
             AllPopupMenu_->close();
             ShowHelp(context);
             return true;
+        }
+        if (auto* widget = qobject_cast<QWidget*>(watched)) {
+            auto* menu = qobject_cast<QMenu*>(widget->window());
+            if (menu != nullptr && IsOwnMenu(menu))
+                return PopupKeyPress(menu, key);
         }
         if (FormKeyPress(watched, key))
             return true;
@@ -187,19 +313,19 @@ bool TMainForm::InputMemoKeyPress(QKeyEvent* event) {
         return equals || InOneLineHeight();
     }
     if (mods == Qt::ControlModifier && key == Qt::Key_F) {
-        OpenPopup(FuncPopupMenu_, LowerLeftCorner());
+        OpenPopup(FuncPopupMenu_, CaretPoint());
         return true;
     }
     if (mods == Qt::ControlModifier && key == Qt::Key_A) {
-        OpenPopup(VarPopupMenu_, LowerLeftCorner());
+        OpenPopup(VarPopupMenu_, CaretPoint());
         return true;
     }
     if (mods == Qt::AltModifier && key == Qt::Key_Down) {
-        OpenPopup(AllPopupMenu_, LowerLeftCorner());
+        OpenPopup(AllPopupMenu_, CaretPoint());
         return true;
     }
-    if (event->matches(QKeySequence::Copy) && !InputMemo_->textCursor().hasSelection()) {
-        QGuiApplication::clipboard()->setText(ResultEdit_->text());
+    if (event->matches(QKeySequence::Copy)) {
+        CopyInputOrResult();
         return true;
     }
     if (mods == Qt::NoModifier && key == Qt::Key_Escape) {
@@ -327,6 +453,12 @@ void TMainForm::AllPopupMenuPopup() {
     const bool one_line = InOneLineHeight();
     OneLineItem_->setChecked(one_line);
     OneLineItem_->setEnabled(!one_line);
+    OneLineItem_->setToolTip(one_line
+                                 ? QStringLiteral("Das Fenster ist schon einzeilig; ziehen Sie "
+                                                  "es höher, um mehrere Zeilen einzugeben.")
+                                 : QStringLiteral("Das Fenster auf eine Eingabezeile verkleinern"));
+    UndoItem_->setEnabled(InputMemo_->document()->isUndoAvailable());
+    CutItem_->setEnabled(InputMemo_->textCursor().hasSelection());
 }
 
 } // namespace kalmor

@@ -3,6 +3,7 @@
 #include "ui/gui/main_form.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,9 +25,10 @@
 namespace kalmor {
 
 // One control of the scientific panel: a panel (a frame of the given height, with its title),
-// a mode button, a text or number edit with the field of the mode edits it feeds, or a label.
+// a mode button, a text or number edit or a check box with the field of the mode edits it
+// feeds, or a label.
 struct PanelItem {
-    enum Kind : std::uint8_t { Panel, Radio, Text, Number, Label };
+    enum Kind : std::uint8_t { Panel, Radio, Text, Number, Label, Check };
     Kind What;
     const char* Name;       // object name; labels have none
     const char* Caption;    // the title, caption, first text or label text
@@ -40,6 +42,8 @@ struct PanelItem {
     std::string ModeEdits::*TextField = nullptr;
     QSpinBox* TMainForm::*NumberEdit = nullptr;
     std::int32_t ModeEdits::*NumberField = nullptr;
+    QCheckBox* TMainForm::*CheckBox = nullptr;
+    bool ModeEdits::*CheckField = nullptr;
 };
 
 namespace {
@@ -67,6 +71,13 @@ PanelItem NumberRow(QSpinBox* TMainForm::*edit, std::int32_t ModeEdits::*field, 
     item.NumberField = field;
     return item;
 }
+PanelItem CheckRow(QCheckBox* TMainForm::*box, bool ModeEdits::*field, const char* name,
+                   const char* caption, const char* accessible, QRect geometry, const char* hint) {
+    PanelItem item{PanelItem::Check, name, caption, accessible, geometry, hint};
+    item.CheckBox = box;
+    item.CheckField = field;
+    return item;
+}
 PanelItem LabelRow(const char* text, int left, int top, int right, const char* hint = "") {
     return {PanelItem::Label, "", text, "", QRect(left, top, right - left, 0), hint};
 }
@@ -85,6 +96,12 @@ const std::vector<PanelItem>& TMainForm::PanelItems() {
                  QRect(4, 4, 165, 17)),
         RadioRow(&M::SimplifyBtn_, "SimplifyBtn", "Vereinfachung", "Vereinfachung",
                  QRect(168, 4, 113, 17)),
+        CheckRow(&M::PreciseCheck_, &E::Precise, "PreciseCheck", "genau", "Genaue Verfahren",
+                 QRect(282, 4, 44, 17),
+                 "Genaue Verfahren für Newton, numerische Ableitung und Integration:\n"
+                 "Newton mit symbolischer Ableitung und Einschluss, Ridders oder die\n"
+                 "symbolische Ableitung, Gauß-Kronrod und doppelt-exponentielle Regel\n"
+                 "(die Intervallbreite wird dann nicht verwendet)."),
 
         PanelRow("IterationPanel", 49, "Näherungsverfahren (Newton)"),
         RadioRow(&M::UseIterationBtn_, "UseIterationBtn", "", "Näherungsverfahren (Newton)",
@@ -218,6 +235,13 @@ void TMainForm::CreateScientificPanel() {
         case PanelItem::Label:
             AddPanelLabel(item, frame);
             break;
+        case PanelItem::Check: {
+            auto* b = Named(new QCheckBox(caption, frame), item.Name, accessible);
+            b->setGeometry(item.Geometry);
+            b->setToolTip(hint);
+            this->*item.CheckBox = b;
+            break;
+        }
         }
     }
 
@@ -230,6 +254,12 @@ void TMainForm::CreateScientificPanel() {
     NumberEdits_ = {StartEdit_,       DeltaEdit_,     DiffNumXValueEdit_,
                     IntgNumFromEdit_, IntgNumToEdit_, IntgNumIntvEdit_};
     VarEdits_ = {IterVarEdit_, DiffVarEdit_, DiffNumVarEdit_, IntgNumVarEdit_};
+    // A bad entry shows at once: the edit turns red and its tooltip says why.
+    for (const std::vector<QLineEdit*>* list : {&NumberEdits_, &VarEdits_})
+        for (QLineEdit* edit : *list) {
+            edit->setProperty("Hint", edit->toolTip());
+            connect(edit, &QLineEdit::textChanged, this, [this, edit] { MarkEdit(edit); });
+        }
     PanelWidth_ = FitPanelRows(ScientificPanel_, DesignWidth);
 }
 
@@ -240,21 +270,66 @@ void TMainForm::ScientificBtnClick() {
     SetScientificPanel(Core_->ScientificPanelVisible);
 }
 
+std::optional<std::string> TMainForm::EditWarning(QLineEdit* edit) const {
+    const auto number = std::find(NumberEdits_.begin(), NumberEdits_.end(), edit);
+    if (number != NumberEdits_.end())
+        return CheckNumberEdit(static_cast<NumberEdit>(number - NumberEdits_.begin()),
+                               S(edit->text()));
+    return CheckVariableEdit(S(edit->text()));
+}
+
+void TMainForm::MarkEdit(QLineEdit* edit) {
+    const std::optional<std::string> warning = EditWarning(edit);
+    const QString hint = edit->property("Hint").toString();
+    edit->setStyleSheet(warning ? QStringLiteral("QLineEdit { background: #ffe4e4; }") : QString());
+    edit->setToolTip(
+        warning ? (hint.isEmpty() ? Q(*warning) : hint + QLatin1Char('\n') + Q(*warning)) : hint);
+}
+
+bool TMainForm::ModeNumbersValid() {
+    // The edits each mode reads as numbers, in the order it reads them.
+    std::vector<QLineEdit*> edits;
+    switch (Core_->Mode) {
+    case CalcMode::Iteration:
+        edits = {DeltaEdit_, StartEdit_};
+        break;
+    case CalcMode::DiffNum:
+        edits = {DiffNumXValueEdit_};
+        break;
+    case CalcMode::IntgNum:
+        edits = {IntgNumFromEdit_, IntgNumToEdit_, IntgNumIntvEdit_};
+        break;
+    case CalcMode::Simple:
+    case CalcMode::Simplify:
+    case CalcMode::Diff:
+    case CalcMode::Intg:
+        break;
+    }
+    for (QLineEdit* edit : edits) {
+        try {
+            ReadNumberEdit(S(edit->text()));
+        } catch (const EConvertError&) {
+            // The message of the check on leaving the edit; a value out of range is left to
+            // the mode, whose own message names it.
+            ShowEditWarning(edit, *EditWarning(edit));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TMainForm::ShowEditWarning(QLineEdit* edit, const std::string& warning) {
+    InExitCheck_ = true;
+    ShowMessageBox(this, QMessageBox::Warning, Q(warning));
+    edit->setFocus(Qt::OtherFocusReason);
+    InExitCheck_ = false;
+}
+
 void TMainForm::StartEditExit(QLineEdit* edit) {
     if (InExitCheck_)
         return;
-    const auto number = std::find(NumberEdits_.begin(), NumberEdits_.end(), edit);
-    const std::optional<std::string> warning =
-        number != NumberEdits_.end()
-            ? CheckNumberEdit(static_cast<NumberEdit>(number - NumberEdits_.begin()),
-                              S(edit->text()))
-            : CheckVariableEdit(S(edit->text()));
-    if (!warning)
-        return;
-    InExitCheck_ = true;
-    ShowMessageBox(this, QMessageBox::Warning, Q(*warning));
-    edit->setFocus(Qt::OtherFocusReason);
-    InExitCheck_ = false;
+    if (const std::optional<std::string> warning = EditWarning(edit))
+        ShowEditWarning(edit, *warning);
 }
 
 void TMainForm::WriteInputs() {
@@ -270,6 +345,8 @@ void TMainForm::WriteInputs() {
             e.*item.TextField = S((this->*item.TextEdit)->text());
         else if (item.NumberField != nullptr)
             e.*item.NumberField = (this->*item.NumberEdit)->value();
+        else if (item.CheckField != nullptr)
+            e.*item.CheckField = (this->*item.CheckBox)->isChecked();
     }
 }
 
@@ -281,6 +358,8 @@ void TMainForm::ReadModeAndEdits() {
             (this->*item.TextEdit)->setText(Q(e.*item.TextField));
         else if (item.NumberField != nullptr)
             (this->*item.NumberEdit)->setValue(e.*item.NumberField);
+        else if (item.CheckField != nullptr)
+            (this->*item.CheckBox)->setChecked(e.*item.CheckField);
     }
 }
 

@@ -30,6 +30,12 @@ void ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text
                     QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     const QPointer<QWidget> focus = QApplication::focusWidget();
+    // Mapped, in front and active before it takes the input, so the window never looks frozen
+    // behind a box that is not shown.
+    box.setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    box.show();
+    box.raise();
+    box.activateWindow();
     box.exec();
     if (focus != nullptr && focus->isVisible())
         focus->setFocus(Qt::OtherFocusReason);

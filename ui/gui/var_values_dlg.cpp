@@ -54,9 +54,6 @@ TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent)
     VarGrid_->verticalHeader()->hide();
     VarGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     VarGrid_->horizontalHeader()->setHighlightSections(false);
-    // The cell padding of the style comes on top of the text.
-    VarGrid_->setColumnWidth(
-        0, std::max(NameColumnWidth, QFontMetrics(font).horizontalAdvance(LongName) + 12));
     VarGrid_->horizontalHeader()->setStretchLastSection(true);
     VarGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VarGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -82,7 +79,7 @@ TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent)
     QPushButton* ok = MakeButton(this, "OKBtn", QStringLiteral("OK"), 8);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    QPushButton* cancel = MakeButton(this, "CancelBtn", QStringLiteral("Abbruch"), 40);
+    QPushButton* cancel = MakeButton(this, "CancelBtn", QStringLiteral("Abbrechen"), 40);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     QPushButton* help = MakeButton(this, "HelpBtn", QStringLiteral("&Hilfe"), 72);
     connect(help, &QPushButton::clicked, this, &TVarValuesDlg::HelpRequested);
@@ -110,6 +107,25 @@ void TVarValuesDlg::SetRows(const std::vector<VariableRow>& rows) {
         VarGrid_->setItem(r, 1, value);
     }
     Filling_ = false;
+    FitNameColumn();
+}
+
+void TVarValuesDlg::FitNameColumn() {
+    // The cell padding of the style comes on top of the text.
+    const QFontMetrics metrics(VarGrid_->font());
+    const int standard = std::max(NameColumnWidth, metrics.horizontalAdvance(LongName) + 12);
+    int column = standard;
+    for (int r = 0; r < VarGrid_->rowCount(); ++r)
+        if (const QTableWidgetItem* name = VarGrid_->item(r, 0))
+            column = std::max(column, metrics.horizontalAdvance(name->text()) + 12);
+    VarGrid_->setColumnWidth(0, column);
+    // The values keep their room: the grid, and the dialog with it, grow by what the names
+    // take beyond the standard width.
+    const int grid = GridWidth + column - standard;
+    VarGrid_->resize(grid, VarGrid_->height());
+    for (QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        button->move(grid + 23, button->y());
+    setFixedSize(grid + 23 + (DialogWidth - ButtonLeft), height());
 }
 
 std::vector<VariableRow> TVarValuesDlg::Rows() const {
@@ -134,6 +150,8 @@ void TVarValuesDlg::VarGridAfterEdit(QTableWidgetItem* item) {
         Filling_ = true;
         item->setData(Qt::UserRole, item->text());
         Filling_ = false;
+        if (item->column() == 0)
+            FitNameColumn();
         return;
     }
     if (BadItem_ != item) {

@@ -36,6 +36,8 @@ class TVarValuesDlg : public QDialog {
   private:
     void SetRows(const std::vector<VariableRow>& rows);
     void VarGridAfterEdit(QTableWidgetItem* item);
+    // The name column as wide as its longest name; the grid and the dialog grow with it.
+    void FitNameColumn();
     void StandardBtnClick();
 
     TKaMathTreeFunction& Func_;

@@ -147,6 +147,8 @@ TEST_F(RepeatedEvaluationTest, EveryStepAndEveryFailureAsNodeByNode) {
         {"sqr(x)+abs(-y)+sqrt(x*y)", "functions taken without a call, sqrt of negatives and NaN"},
         {"((x*y+2)*x-y)*2+x", "products followed by sums, joined into one step"},
         {"x/(y+2)*(x+1)/(x-y)+2*y", "operands of two leaves beside a held value, joined"},
+        {"(0.5*x+1)+(y*x+2)+(x*x+y)-(3*x+y)+(2*y+1e4931)*x",
+         "sums of products plus a leaf, joined into one step"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Why);

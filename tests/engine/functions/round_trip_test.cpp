@@ -181,8 +181,8 @@ TEST_F(RoundTripTest, FailuresLeaveNoNode) {
                 parser->Execute();
                 ASSERT_TRUE(parser->ErrorText.empty() || parser->ErrorText == "Syntaxfehler");
                 ASSERT_EQ(parser->ErrorText.empty(),
-                          function.Tree() != nullptr || text.empty() ||
-                              text.find_first_not_of(" )") == std::string::npos)
+                          function.Tree() != nullptr ||
+                              text.find_first_not_of(' ') == std::string::npos)
                     << text;
             }
         }

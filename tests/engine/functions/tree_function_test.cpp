@@ -157,7 +157,7 @@ TEST_F(TreeFunctionTest, EvaluationNeverRaises) {
         << "the evaluation's own message";
     parser->SetText("sin)");
     function.Evaluate();
-    EXPECT_EQ(function.GetErrorText(), "Keine Funktionsparameter");
+    EXPECT_EQ(function.GetErrorText(), "Syntaxfehler") << "a ) without ( is refused";
 }
 
 TEST_F(TreeFunctionTest, Variables) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,9 @@ TEST_F(ReceiptTest, NewtonSaysWhyItStopped) {
         if (c.Reason == TKaNewtonStop::EvaluationError) {
             EXPECT_EQ(r.ErrorText, newton.GetErrorText());
             EXPECT_EQ(r.Evaluations, 1u) << "the failing evaluation counts";
-        } else {
-            // Two per step, and two more where a zero quotient ended it.
+        } else if (!r.ScaledStep && c.Reason != TKaNewtonStop::ZeroDerivative) {
+            // Two per step, and two more where a zero quotient ended it (the probes of a step
+            // scaled to |x| come on top).
             EXPECT_GE(r.Evaluations, 2u * static_cast<std::uint64_t>(r.Steps));
             EXPECT_LE(r.Evaluations, 2u * static_cast<std::uint64_t>(r.Steps) + 2);
         }
@@ -219,6 +221,182 @@ TEST_F(ReceiptTest, DerivativeOfRandomNumbersHasNoEstimateAndDrawsNoMore) {
     EXPECT_FALSE(diff.Receipt.HasEstimate);
     EXPECT_FALSE(diff.Receipt.Untrustworthy);
     EXPECT_EQ(diff.Receipt.Evaluations, 8u);
+}
+
+TEST_F(ReceiptTest, SimpsonNamesJumpsKinksPolesAndSingularEndsAtAnyWidth) {
+    struct Case {
+        const char* Note;
+        SimpsonCase Integral;
+        std::vector<TKaFeature> Kinds;
+        Extended Where; // of the first
+        Extended Exact; // to check the estimate where nothing was found
+    };
+    const Extended nothing = 0.0L;
+    const Case cases[] = {
+        {"a jump with ten intervals",
+         {"heav(x-0.2537)", 0.0L, 1.0L, 0.1L},
+         {TKaFeature::Jump},
+         0.2537L,
+         nothing},
+        {"floor", {"floor(x)", 0.0L, 1.5L, 0.1L}, {TKaFeature::Jump}, 1.0L, nothing},
+        {"sgn", {"sgn(x-0.5037)", 0.0L, 1.0L, 0.1L}, {TKaFeature::Jump}, 0.5037L, nothing},
+        {"a cusp on a pair boundary",
+         {"sqrt(abs(x-0.5))", 0.0L, 1.0L, 0.01L},
+         {TKaFeature::Kink},
+         0.5L,
+         nothing},
+        {"the same cusp, finer",
+         {"sqrt(abs(x-0.5))", 0.0L, 1.0L, 0.001L},
+         {TKaFeature::Kink},
+         0.5L,
+         nothing},
+        {"a kink", {"abs(x-0.3)", 0.0L, 1.0L, 0.1L}, {TKaFeature::Kink}, 0.3L, nothing},
+        {"a pole", {"1/(x-0.5037)", 0.0L, 1.0L, 0.1L}, {TKaFeature::Pole}, 0.5037L, nothing},
+        {"a singular end",
+         {"sqrt(x)", 0.0L, 1.0L, 0.1L},
+         {TKaFeature::EdgeSingularity},
+         0.0L,
+         nothing},
+        {"three jumps",
+         {"round(x)", 0.0L, 3.0L, 0.01L},
+         {TKaFeature::Jump, TKaFeature::Jump, TKaFeature::Jump},
+         0.5L,
+         nothing},
+        {"a pole outside the interval is not reported",
+         {"tan(x)", 0.0L, 1.5L, 0.1L},
+         {},
+         0.0L,
+         nothing},
+        {"smooth", {"exp(x)", 0.0L, 2.0L, 0.1L}, {}, 0.0L, std::exp(2.0L) - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Note);
+        SetFormula(c.Integral.Text);
+        Extended value = 0.0L;
+        const TKaSimpsonReceipt r = Integrate(Main, c.Integral, value);
+        ASSERT_TRUE(r.Surveyed);
+        ASSERT_EQ(r.Features.size(), c.Kinds.size());
+        for (std::size_t k = 0; k < c.Kinds.size(); ++k)
+            EXPECT_EQ(r.Features[k].Kind, c.Kinds[k]) << k;
+        if (!c.Kinds.empty()) {
+            EXPECT_NEAR(static_cast<double>(r.Features[0].Where), static_cast<double>(c.Where),
+                        1e-12);
+        }
+        const bool jumpOrPole =
+            !c.Kinds.empty() && (c.Kinds[0] == TKaFeature::Jump || c.Kinds[0] == TKaFeature::Pole);
+        EXPECT_EQ(r.Jump, jumpOrPole);
+        if (c.Exact != nothing) {
+            EXPECT_LE(std::fabs(value - c.Exact), r.Estimate);
+        }
+    }
+}
+
+TEST_F(ReceiptTest, SimpsonEstimateHoldsAtExtremeScalesAndWithANoisyIntegrand) {
+    struct Case {
+        const char* Note;
+        SimpsonCase Integral;
+        Extended Exact;
+    };
+    const Extended a = 1e-8L;
+    const Case cases[] = {
+        {"rounding inside the integrand",
+         {"exp(x)-1", -a, a, 1e-9L},
+         a * a * a / 3 + a * a * a * a * a / 60},
+        {"below the double range", {"1e-330*x^4", 0.0L, 1.0L, 0.1L}, 2e-331L},
+        {"above the double range",
+         {"exp(x)", 1.0L, 2000.0L, 0.1L},
+         std::exp(2000.0L) - std::exp(1.0L)},
+        {"far above", {"1e4000*x^4", 0.0L, 1.0L, 0.1L}, 2e3999L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Note);
+        SetFormula(c.Integral.Text);
+        Extended value = 0.0L;
+        const TKaSimpsonReceipt r = Integrate(Main, c.Integral, value);
+        ASSERT_TRUE(r.HasEstimate);
+        const Extended error = std::fabs(value - c.Exact);
+        EXPECT_LE(error, r.Estimate) << static_cast<double>(error / c.Exact);
+        EXPECT_GT(r.Estimate, 0.0L);
+        EXPECT_LE(r.Estimate, 1e4L * error + 1e-15L * std::fabs(c.Exact)) << "not a wild guess";
+    }
+}
+
+TEST_F(ReceiptTest, DerivativeEstimateCountsTheRoundingOfXAndTheNoiseOfF) {
+    struct Case {
+        const char* Note;
+        const char* Text;
+        Extended X0;
+        Extended Exact;
+    };
+    const Case cases[] = {
+        {"x + h not representable", "x-1000", 1000.00000001L, 1.0L},
+        {"cancellation inside f", "exp(x)-1-x", 1e-3L, std::expm1(1e-3L)},
+        {"cos(x)-1 near 0", "cos(x)-1", 1e-4L, -std::sin(1e-4L)},
+        {"cos(x)-1 nearer", "cos(x)-1", 1e-7L, -std::sin(1e-7L)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Note);
+        SetFormula(c.Text);
+        TKaMathDiffNumFunction diff(&Main);
+        diff.SharedOther = true;
+        diff.VarName = "x";
+        diff.SetVariable("x", c.X0);
+        diff.Evaluate();
+        ASSERT_EQ(diff.GetErrorText(), "");
+        const TKaDiffNumReceipt& r = diff.Receipt;
+        ASSERT_TRUE(r.HasEstimate);
+        EXPECT_LE(std::fabs(diff.Value - c.Exact), r.Estimate)
+            << static_cast<double>(diff.Value) << " estimate " << static_cast<double>(r.Estimate);
+        EXPECT_GT(r.RepresentationBound + r.NoiseBound, r.RoundingBound);
+        EXPECT_EQ(Main.GetVariable("x"), c.X0);
+    }
+}
+
+TEST_F(ReceiptTest, NewtonMendsAVanishedStepAndReadsTheTrend) {
+    struct Case {
+        const char* Note;
+        const char* Text;
+        Extended Start;
+        TKaNewtonStop Reason;
+        bool ScaledStep, StepAsLargeAsRoot;
+        Extended Root;
+    };
+    const Case cases[] = {
+        {"the step vanishes against f", "x-1e12", 0.0L, TKaNewtonStop::Converged, true, false,
+         1e12L},
+        {"a root as small as the step", "x^2-1e-24", 1.0L, TKaNewtonStop::Converged, false, true,
+         1e-12L},
+        {"exp runs off at a steady step", "exp(x)", 0.0L, TKaNewtonStop::Diverging, false, false,
+         0.0L},
+        {"exp(x)-1e4 creeps towards its root", "exp(x)-1e4", 0.0L, TKaNewtonStop::IterationLimit,
+         false, false, 0.0L},
+        {"a flat start stays a zero derivative", "x^2-1", 0.0L, TKaNewtonStop::ZeroDerivative,
+         false, false, 0.0L},
+        {"a plain root takes the specified way", "x^2-3", 1.0L, TKaNewtonStop::Converged, false,
+         false, std::sqrt(3.0L)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Note);
+        SetFormula(c.Text);
+        TKaMathNewtonFunction newton(&Main);
+        newton.SharedOther = true;
+        newton.SetRunningVariable("x", c.Start);
+        newton.Evaluate();
+        const TKaNewtonReceipt& r = newton.Receipt;
+        EXPECT_EQ(static_cast<int>(r.Reason), static_cast<int>(c.Reason));
+        EXPECT_EQ(r.ScaledStep, c.ScaledStep);
+        EXPECT_EQ(r.StepAsLargeAsRoot, c.StepAsLargeAsRoot);
+        if (c.Reason == TKaNewtonStop::Converged) {
+            EXPECT_NEAR(static_cast<double>(newton.Value / c.Root), 1.0, 1e-5);
+        }
+        if (c.Reason == TKaNewtonStop::IterationLimit || c.Reason == TKaNewtonStop::Diverging) {
+            EXPECT_EQ(r.Steps, newton.MaxIterations + 1) << "the iterations done";
+        }
+        if (c.Reason == TKaNewtonStop::ZeroDerivative) {
+            EXPECT_EQ(Main.GetVariable("x"), c.Start + newton.DiffStep)
+                << "the probes of the scaled step leave the variable as the quotient did";
+        }
+    }
 }
 
 } // namespace

@@ -48,28 +48,30 @@ TEST_F(ErrorSpanTest, EveryKindOfRefusalSaysWhereAndWhy) {
     };
     const std::string nested = std::string(300, '(') + "1" + std::string(300, ')');
     const std::vector<Case> cases = {
-        {"the bracket left open", "1+(2*3", 3, 3, "Klammer zu fehlt!"},
-        {"the innermost bracket left open", "(1+(2", 4, 4, "Klammer zu fehlt!"},
-        {"two operands without an operator", "2 3", 3, 3,
-         "Syntaxfehler! Wahrscheinlich fehlt ein Operator!"},
-        {"a closing bracket too many", "(1))", 4, 4,
-         "Syntaxfehler! Wahrscheinlich fehlt ein Operator!"},
+        {"the bracket left open", "1+(2*3", 3, 3, std::string(ReasonOpenBracket)},
+        {"the innermost bracket left open", "(1+(2", 4, 4, std::string(ReasonOpenBracket)},
+        {"two operands without an operator", "2 3", 3, 3, "Zwischen 2 und 3 fehlt ein Operator"},
+        {"a closing bracket too many", "(1))", 4, 4, std::string(ReasonCloseBracket)},
+        {"a closing bracket first", ")+1", 1, 1, std::string(ReasonCloseBracket)},
+        {"a closing bracket after an operator", "3*)", 3, 3, std::string(ReasonCloseBracket)},
         {"an unknown character", "1+#", 3, 3, "Illegales Zeichen: #"},
         {"an umlaut counts one character", "äb", 1, 1, "Illegales Zeichen: ä"},
         {"after pi and a middle dot", "2*π·3", 3, 3, "Illegales Zeichen: π"},
         {"a multiplication dot between digits", "12·3", 3, 3, "Illegales Zeichen: ·"},
-        {"a bad number, all of it", "1+1.2.3*4", 3, 7,
-         "Numerischer Wert wurde erwartet: \"1+1.2.3*4\""},
-        {"a bad exponent", "2e+", 1, 3, "Numerischer Wert wurde erwartet: \"2e+\""},
+        {"a bad number, all of it", "1+1.2.3*4", 3, 7, "Keine gültige Zahl: 1.2.3"},
+        {"a bad exponent", "2e+", 1, 3, "Keine gültige Zahl: 2e+"},
         {"a plus alone", "+", 1, 1, std::string(MsgPlusAtEnd)},
-        {"an operator without its second operand", "2*", 2, 2,
-         "Listenindex außerhalb des zulässigen Bereichs"},
-        {"an operator in front", "*2", 1, 1, std::string(MsgUnknownBaseToken)},
-        {"a closing bracket read as the missing operand", "3*)", 2, 2,
-         "Operator \"*\" Error: Argument fehlt!"},
-        {"inside brackets the bracket goes as the operand", "(3-)*2", 1, 1, "Klammer zu fehlt!"},
-        {"a function name without argument", "sin", 1, 3,
-         "Listenindex außerhalb des zulässigen Bereichs"},
+        {"an operator without its second operand", "2*", 2, 2, "Nach * fehlt ein Operand"},
+        {"a bracket left open at the end", "2*(", 3, 3, "Nach ( fehlt ein Operand"},
+        {"an operator in front", "*2", 1, 1, "Vor * fehlt ein Operand"},
+        {"a negative exponent without brackets", "2^-1", 3, 3,
+         "Nach ^ fehlt ein Operand; einen negativen Wert hier in Klammern setzen, etwa (-1)"},
+        {"a closing bracket read as the missing operand", "(3*)", 3, 3, "Nach * fehlt ein Operand"},
+        {"the two-operand minus is named as typed", "(2-)", 3, 3, "Nach - fehlt ein Operand"},
+        {"a function name without argument", "sin", 1, 3, "Nach sin fehlt ein Argument"},
+        {"empty brackets of a function", "2+sin()", 6, 6,
+         "Leere Klammer: sin() braucht ein Argument"},
+        {"empty brackets", "()*2", 1, 1, std::string(ReasonEmptyBracket)},
         {"the nesting limit", nested, 0, 0, std::string(MsgNestingTooDeep)},
     };
     for (const Case& c : cases) {
@@ -94,7 +96,8 @@ TEST_F(ErrorSpanTest, TheNodeLimitOfALongFormula) {
     MaxNodeCountGuard limit(NodeCount() + 20);
     TKaMathParser& parser = Parse(text);
     EXPECT_EQ(parser.ErrorText, MsgSyntaxError);
-    EXPECT_FALSE(parser.ErrorReason.empty());
+    EXPECT_EQ(parser.ErrorReason,
+              "Formel zu groß: mehr als " + std::to_string(MaxNodeCount()) + " Rechenschritte");
     EXPECT_GE(parser.ErrorFirst, 2);
     EXPECT_LE(parser.ErrorLast, Characters(text));
 }

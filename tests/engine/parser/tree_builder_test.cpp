@@ -66,9 +66,6 @@ TEST_F(TreeBuilderTest, Shapes) {
         {"3!!", "fact(fact(3))", "postfix operators nest"},
         {"2^3!", "pow(2,fact(3))", "! binds tighter than ^"},
         {"", "null", "no tokens, no tree"},
-        {")", "null", "a lone ) gives no operand and no error"},
-        {")+3", "add(3)", "a missing left operand is left out"},
-        {"sin)", "sin", "a function whose argument is missing stays without child"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Shape(c.Text), c.Tree) << c.Text << " — " << c.Why;
@@ -90,7 +87,6 @@ TEST_F(TreeBuilderTest, Failures) {
         const char* Why;
     };
     const std::string argumentMissing = "\" Error: Argument fehlt!";
-    const std::string noArguments = "\" Error: Keine Argumente!";
     const Case cases[] = {
         {"+", typeid(ESyntaxError), "Plusoperator als letztes Zeichen nicht gestattet.", 1,
          "a lone sign"},
@@ -126,15 +122,19 @@ TEST_F(TreeBuilderTest, Failures) {
         {"(2-)", typeid(EMissingNode), "Operator \"" + argumentMissing, 0,
          "the two-operand minus has an empty text"},
         {"(-)", typeid(EMissingNode), "Operator \"-" + argumentMissing, 0, "negation of nothing"},
-        {")!", typeid(EMissingNode), "Operator \"!" + noArguments, 0, "factorial of nothing"},
+        {"(!)", typeid(ESyntaxError), "Fehler in Basisexpression: Unbekanntes Token!", 0,
+         "factorial of nothing"},
+        {")", typeid(ESyntaxError), "Klammer auf fehlt!", 0, "a ) without ("},
+        {")+3", typeid(ESyntaxError), "Klammer auf fehlt!", 0, "wherever it stands"},
+        {"sin)", typeid(ESyntaxError), "Klammer auf fehlt!", 0, "also as an argument"},
+        {"(1)+)", typeid(ESyntaxError), "Klammer auf fehlt!", 0, "after a closed pair"},
         {"2+", typeid(EKaTokenListError), "Listenindex außerhalb des zulässigen Bereichs", 0,
          "the tokens end where an operand is due"},
         {"-", typeid(EKaTokenListError), "Listenindex außerhalb des zulässigen Bereichs", 0,
          "a lone negation"},
         {"sin", typeid(EKaTokenListError), "Listenindex außerhalb des zulässigen Bereichs", 0,
          "a function without argument"},
-        {")-3", typeid(EKaTokenListError), "Listenindex außerhalb des zulässigen Bereichs", 0,
-         "a two-operand minus left with one operand"},
+
     };
     for (const Case& c : cases) {
         TKaMathRealTokenizer tokenizer(Depot);

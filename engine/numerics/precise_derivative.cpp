@@ -1,0 +1,198 @@
+// The accurate numerical derivative: Ridders' extrapolation of central differences, or the
+// symbolic derivative evaluated, whichever is more accurate.
+#include "engine/numerics/precise_derivative.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "engine/functions/numeric_errors.h"
+#include "engine/functions/tree_function.h"
+#include "engine/numerics/tolerant_value.h"
+#include "engine/platform/math_error.h"
+
+namespace kalmor {
+
+void TKaMathDiffPreciseFunction::SetLevel(std::int32_t level) {
+    EKaIllegalDiffNumLevel::Check(level);
+    Level_ = level;
+}
+
+namespace {
+
+constexpr Extended Eps = std::numeric_limits<Extended>::epsilon();
+constexpr int Tableau = 10;
+constexpr Extended Shrink = 1.4L;
+constexpr Extended Safe = 2.0L;
+
+// A central difference and the rounding it may carry: the values' rounding through the
+// weights, Σ C(n, k)·eps·|f| / h^n.
+struct TDifference {
+    Extended Value, Rounding;
+};
+
+template <class F>
+std::optional<TDifference> CentralDifference(const F& f, Extended x, int n, Extended h) {
+    // f at x + (n/2 - k)·h, k = 0..n, weighted by (-1)^k·C(n, k).
+    Extended sum = 0.0L;
+    Extended weighted = 0.0L;
+    Extended binomial = 1.0L;
+    for (int k = 0; k <= n; ++k) {
+        const Extended offset = (0.5L * static_cast<Extended>(n) - static_cast<Extended>(k)) * h;
+        const std::optional<Extended> v = f(x + offset);
+        if (!v)
+            return std::nullopt;
+        sum += (k % 2 == 0 ? binomial : -binomial) * *v;
+        weighted += binomial * std::fabs(*v);
+        binomial = binomial * static_cast<Extended>(n - k) / static_cast<Extended>(k + 1);
+    }
+    const Extended hn = std::pow(h, static_cast<Extended>(n));
+    const Extended d = sum / hn;
+    if (!std::isfinite(d))
+        return std::nullopt;
+    return TDifference{d, Eps * weighted / hn};
+}
+
+// Ridders' scheme for the derivative of order n of f at x: central differences with steps
+// h0, h0/1.4, …, extrapolated; the best entry of the tableau and its error estimate.
+// Evaluations of f that fail end the tableau where it is.
+struct TKaRiddersResult {
+    Extended Value = 0.0L;
+    Extended Error = 0.0L;
+    bool Ok = false;
+};
+
+template <class F> TKaRiddersResult Ridders(const F& f, Extended x, int n, Extended h0) {
+    TKaRiddersResult best;
+    best.Error = std::numeric_limits<Extended>::infinity();
+    std::vector<std::vector<Extended>> a(Tableau, std::vector<Extended>(Tableau));
+    // The tableau's differences miss the rounding of the columns they combine; the smallest
+    // step's rounding, doubled for the extrapolation, joins the winner's estimate.
+    Extended bestDifference = best.Error;
+    Extended bestRounding = 0.0L;
+    Extended h = h0;
+    for (int i = 0; i < Tableau; ++i, h /= Shrink) {
+        // The step as the difference of two representable points, so that x ± h is exact.
+        const Extended exact = (x + h) - x;
+        const std::optional<TDifference> d = CentralDifference(f, x, n, exact);
+        if (!d)
+            break;
+        a[0][i] = d->Value;
+        if (i == 0) {
+            best.Value = d->Value;
+            best.Ok = true;
+            bestRounding = d->Rounding;
+            continue;
+        }
+        Extended factor = Shrink * Shrink;
+        for (int j = 1; j <= i; ++j) {
+            a[j][i] = (a[j - 1][i] * factor - a[j - 1][i - 1]) / (factor - 1.0L);
+            factor *= Shrink * Shrink;
+            const Extended e =
+                std::max(std::fabs(a[j][i] - a[j - 1][i]), std::fabs(a[j][i] - a[j - 1][i - 1]));
+            if (e <= bestDifference) {
+                bestDifference = e;
+                bestRounding = d->Rounding;
+                best.Value = a[j][i];
+            }
+        }
+        if (std::fabs(a[i][i] - a[i - 1][i - 1]) >= Safe * bestDifference)
+            break;
+    }
+    best.Error = bestDifference + 4.0L * bestRounding;
+    best.Ok = best.Ok && std::isfinite(best.Error);
+    return best;
+}
+
+} // namespace
+
+void TKaMathDiffPreciseFunction::Evaluate() {
+    Receipt = TKaPreciseDiffReceipt{};
+    int index = -1;
+    Extended x = 0.0L;
+    bool started = false;
+    try {
+        index = Other->VariableIndex(VarName);
+        RequireVariable(index);
+        x = Other->VariableValue(index);
+        started = true;
+        TKaProgressMeter meter(Progress, 0);
+        const auto f = [&](Extended t) {
+            return TolerantValue(*this, [&] { return ValueAt(index, t, meter); });
+        };
+        // Several first steps fitted to the scale of x and of the order; the tableau with the
+        // smallest estimate wins.
+        const Extended scale = std::max(std::fabs(x), 1.0L);
+        std::vector<Extended> starts;
+        for (const Extended c : {0.5L, 0.1L, 0.02L, 0.004L})
+            starts.push_back(c * scale);
+        if (x != 0.0L && std::fabs(x) < 1.0L)
+            for (const Extended c : {0.5L, 0.1L})
+                starts.push_back(c * std::fabs(x));
+        TKaRiddersResult ridders;
+        for (const Extended h0 : starts) {
+            const TKaRiddersResult r = Ridders(f, x, Level_, h0);
+            if (r.Ok && (!ridders.Ok || r.Error < ridders.Error))
+                ridders = r;
+        }
+        if (ridders.Ok) {
+            Receipt.HasRidders = true;
+            // The extrapolated value's own rounding on top of the tableau's differences.
+            ridders.Error += 4.0L * Eps * std::fabs(ridders.Value);
+            Receipt.RiddersEstimate = ridders.Error;
+        }
+        std::optional<Extended> symbolic;
+        if (Symbolic != nullptr) {
+            const int si = Symbolic->VariableIndex(VarName);
+            if (si >= 0) {
+                Symbolic->SetVariableValue(si, x);
+                Symbolic->Evaluate();
+                meter.Step();
+                if (Symbolic->ErrorText.empty() && std::isfinite(Symbolic->Value))
+                    symbolic = Symbolic->Value;
+            }
+        }
+        Receipt.HasSymbolic = symbolic.has_value();
+        Receipt.Evaluations = meter.Done();
+        Other->SetVariableValue(index, x);
+        if (!symbolic && !ridders.Ok) {
+            ValueAt(index, x, meter); // the formula's own text where it fails at x
+            throw EKaNoResult();
+        }
+        if (symbolic) {
+            // The exact formula's rounding. Where the two agree within their estimates the
+            // exact formula is the more accurate; where they disagree beyond, the
+            // disagreement is what is known of its error, and the smaller estimate wins.
+            Extended error = 8.0L * Eps * std::fabs(*symbolic);
+            bool agree = true;
+            if (ridders.Ok && std::fabs(*symbolic - ridders.Value) > ridders.Error + error) {
+                error = std::fabs(*symbolic - ridders.Value) + ridders.Error;
+                agree = false;
+            }
+            if (!ridders.Ok || agree || error <= ridders.Error) {
+                Value = *symbolic;
+                Receipt.Symbolic = true;
+                Receipt.HasEstimate = true;
+                Receipt.Estimate = error;
+                return;
+            }
+        }
+        Value = ridders.Value;
+        Receipt.HasEstimate = true;
+        Receipt.Estimate = ridders.Error;
+    } catch (const EKaCancelled& e) {
+        if (started)
+            Other->SetVariableValue(index, x);
+        SetErrorText(e.Message());
+    } catch (const std::exception&) {
+        if (started)
+            Other->SetVariableValue(index, x);
+        if (GetErrorText().empty())
+            SetErrorText(MsgDiffNumFailed);
+    }
+}
+
+} // namespace kalmor

@@ -1,0 +1,189 @@
+// The accurate methods on their battery: digits, and whether the stated estimate bounds the
+// true error.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/numerics/precise_derivative.h"
+#include "engine/numerics/precise_integral.h"
+#include "engine/numerics/precise_newton.h"
+#include "engine/numerics/symbolic_derivative.h"
+#include "tests/engine/numeric/parsed_formula_fixture.h"
+#include "tests/engine/numeric/precise_battery.h"
+
+namespace kalmor::numeric_test {
+namespace {
+
+using namespace battery;
+
+class PreciseTest : public ParsedFormulaTest {
+  protected:
+    // Cases where the estimate held, and all cases.
+    int Held = 0, Cases = 0;
+    void Count(Extended error, Extended estimate) {
+        ++Cases;
+        Held += error <= estimate;
+    }
+    // The accurate integral of text from lower to upper by x.
+    void Integrate(TKaMathIntgPreciseFunction& intg, const char* text, Extended lower,
+                   Extended upper) {
+        SetFormula(text);
+        intg.SharedOther = true;
+        intg.VarName = "x";
+        intg.LowerBound = lower;
+        intg.UpperBound = upper;
+        intg.Evaluate();
+    }
+    void CheckIntegrals(const IntegralCase* cases, std::size_t count, double digits) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const IntegralCase& c = cases[k];
+            SCOPED_TRACE(c.Text);
+            TKaMathIntgPreciseFunction intg(&Main);
+            Integrate(intg, c.Text, c.Lower, c.Upper);
+            ASSERT_EQ(intg.GetErrorText(), "");
+            const Extended exact = Reference(c.Exact);
+            EXPECT_GE(Digits(intg.Value, exact), digits)
+                << static_cast<double>(intg.Value) << " estimate "
+                << static_cast<double>(intg.Receipt.Estimate);
+            ASSERT_TRUE(intg.Receipt.HasEstimate);
+            Count(std::fabs(intg.Value - exact), intg.Receipt.Estimate);
+        }
+    }
+};
+
+TEST_F(PreciseTest, SmoothIntegralsToSeventeenDigitsAndSingularEndsToFifteen) {
+    CheckIntegrals(SmoothIntegrals, std::size(SmoothIntegrals), 17.0);
+    CheckIntegrals(SingularIntegrals, std::size(SingularIntegrals), 15.0);
+    EXPECT_GE(Held, Cases - Cases / 100) << "the estimate bounds the error";
+}
+
+TEST_F(PreciseTest, IntegralsSplitAtJumpsAndKinks) {
+    struct Case {
+        const char* Text;
+        Extended Lower, Upper, Exact;
+        TKaFeature Kind;
+        Extended Where;
+    };
+    const Case cases[] = {
+        {"heav(x-0.2537)", 0.0L, 1.0L, 1.0L - 0.2537L, TKaFeature::Jump, 0.2537L},
+        {"floor(x)", 0.0L, 1.5L, 0.5L, TKaFeature::Jump, 1.0L},
+        {"abs(x-0.3)", 0.0L, 1.0L, (0.09L + 0.49L) / 2, TKaFeature::Kink, 0.3L},
+        {"sqrt(abs(x-0.5))", 0.0L, 1.0L, 2.0L / 3 * std::sqrt(0.5L), TKaFeature::Kink, 0.5L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TKaMathIntgPreciseFunction intg(&Main);
+        Integrate(intg, c.Text, c.Lower, c.Upper);
+        ASSERT_EQ(intg.GetErrorText(), "");
+        EXPECT_GE(Digits(intg.Value, c.Exact), 15.0) << static_cast<double>(intg.Value);
+        EXPECT_LE(std::fabs(intg.Value - c.Exact), intg.Receipt.Estimate);
+        ASSERT_EQ(intg.Receipt.Features.size(), 1u);
+        EXPECT_EQ(intg.Receipt.Features[0].Kind, c.Kind);
+        EXPECT_NEAR(static_cast<double>(intg.Receipt.Features[0].Where),
+                    static_cast<double>(c.Where), 1e-15);
+        EXPECT_EQ(intg.Receipt.Pieces, 2);
+    }
+}
+
+TEST_F(PreciseTest, FailuresBecomeTheFormulasErrorText) {
+    SetFormula("sqrt(x)");
+    TKaMathIntgPreciseFunction intg(&Main);
+    intg.SharedOther = true;
+    intg.VarName = "x";
+    intg.LowerBound = -2.0L;
+    intg.UpperBound = -1.0L;
+    intg.Value = 7.0L;
+    intg.Evaluate();
+    EXPECT_NE(intg.GetErrorText(), "");
+    EXPECT_EQ(intg.Value, 0.0L);
+    // Reversed bounds give the negative, equal ones 0.
+    intg.LowerBound = 4.0L;
+    intg.UpperBound = 1.0L;
+    Main.SetErrorText("");
+    intg.Evaluate();
+    EXPECT_EQ(intg.GetErrorText(), "");
+    EXPECT_NEAR(static_cast<double>(intg.Value), -14.0 / 3.0, 1e-15);
+    intg.UpperBound = 4.0L;
+    intg.Evaluate();
+    EXPECT_EQ(intg.Value, 0.0L);
+    EXPECT_TRUE(intg.Receipt.HasEstimate);
+}
+
+double DerivativeGoal(std::int32_t order) { return order == 1 ? 13.0 : order == 2 ? 10.0 : 6.0; }
+
+TEST_F(PreciseTest, DerivativesOfOrderOneTwoFourToThirteenTenSixDigits) {
+    for (const bool symbolic : {true, false}) {
+        for (const DerivativeCase& c : Derivatives) {
+            SCOPED_TRACE(std::string(c.Text) + " order " + std::to_string(c.Order) +
+                         (symbolic ? " with" : " without") + " the symbolic derivative");
+            SetFormula(c.Text);
+            ASSERT_EQ(ErrorAt(c.X), ""); // parses the formula
+            TKaMathDiffPreciseFunction diff(&Main);
+            diff.SharedOther = true;
+            diff.VarName = "x";
+            diff.SetLevel(c.Order);
+            const std::unique_ptr<TKaMathTreeFunction> tree =
+                symbolic ? SymbolicDerivative(Main, "x", c.Order, {}) : nullptr;
+            diff.Symbolic = tree.get();
+            diff.Evaluate();
+            ASSERT_EQ(diff.GetErrorText(), "");
+            const Extended exact = Reference(c.Exact);
+            EXPECT_GE(Digits(diff.Value, exact), DerivativeGoal(c.Order))
+                << static_cast<double>(diff.Value);
+            EXPECT_EQ(diff.Receipt.HasSymbolic, symbolic);
+            EXPECT_EQ(Main.GetVariable("x"), c.X) << "the variable as it was found";
+            Count(std::fabs(diff.Value - exact), diff.Receipt.Estimate);
+        }
+    }
+    EXPECT_GE(Held, Cases - Cases / 100) << "the estimate bounds the error";
+}
+
+TEST_F(PreciseTest, NewtonRootsWithinTwoUlp) {
+    for (const RootCase& c : Roots) {
+        SCOPED_TRACE(c.Text);
+        SetFormula(c.Text);
+        ASSERT_EQ(ErrorAt(c.Start), "");
+        TKaMathNewtonPreciseFunction newton(&Main);
+        newton.SharedOther = true;
+        newton.SetRunningVariable("x", c.Start);
+        const std::unique_ptr<TKaMathTreeFunction> tree = SymbolicDerivative(Main, "x", 1, {});
+        newton.Derivative = tree.get();
+        newton.Evaluate();
+        ASSERT_EQ(newton.GetErrorText(), "");
+        EXPECT_LE(UlpsApart(newton.Value, Reference(c.Exact)), 2.0)
+            << static_cast<double>(newton.Value);
+        EXPECT_TRUE(newton.Receipt.SymbolicDerivative);
+        EXPECT_LE(std::fabs(newton.Value - Reference(c.Exact)), newton.Receipt.Estimate);
+    }
+}
+
+TEST_F(PreciseTest, NewtonFallsBackToTheBracketOnceASignChangeIsKnown) {
+    // Newton with the exact derivative cycles on arctan from 1.5; the first steps straddle 0.
+    SetFormula("arctan(x)");
+    ErrorAt(1.5L);
+    TKaMathNewtonPreciseFunction newton(&Main);
+    newton.SharedOther = true;
+    newton.SetRunningVariable("x", 1.5L);
+    const std::unique_ptr<TKaMathTreeFunction> tree = SymbolicDerivative(Main, "x", 1, {});
+    newton.Derivative = tree.get();
+    newton.Evaluate();
+    ASSERT_EQ(newton.GetErrorText(), "");
+    EXPECT_TRUE(newton.Receipt.Bracketed);
+    EXPECT_LE(std::fabs(newton.Value), 4.0L * std::numeric_limits<Extended>::min());
+    // No sign change, no root: the reasons of the specified method.
+    SetFormula("x^2+1");
+    TKaMathNewtonPreciseFunction none(&Main);
+    none.SharedOther = true;
+    none.SetRunningVariable("x", 1.0L);
+    none.Evaluate();
+    EXPECT_NE(none.GetErrorText(), "");
+    EXPECT_FALSE(none.Receipt.Bracketed);
+}
+
+} // namespace
+} // namespace kalmor::numeric_test
