@@ -11,6 +11,7 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
+#include "engine/platform/thread_pool.h"
 #include "ui/core/graph_function.h"
 
 namespace kalmor {
@@ -242,6 +243,55 @@ TEST(GraphSampler, HardFunctionsAtRandomPanAndZoom) {
             hard.Check(curve, view, *plot.Function);
         }
     }
+}
+
+// The picture is the same whatever the number of threads, bit for bit.
+TEST(GraphSampler, SameCurveOnAnyNumberOfThreads) {
+    const struct {
+        const char* Formula;
+        Extended XMin, XMax, YMin, YMax;
+    } cases[] = {{"tan(x)", -10, 10, -8, 8},
+                 {"ln(x)", -2, 2, -5, 2},
+                 {"sin(1000*x)", 0, 10, -1.5L, 1.5L},
+                 {"sqrt(1-x^2)", -2, 2, -1.5L, 1.5L},
+                 {"x^3-2*x", -3, 3, -5, 5}};
+    ThreadPool& pool = ThreadPool::Shared();
+    const unsigned threads = pool.Threads();
+    const auto same = [](const GraphCurve& a, const GraphCurve& b) {
+        if (a.Pieces.size() != b.Pieces.size() || a.Breaks.size() != b.Breaks.size() ||
+            a.Marks.size() != b.Marks.size() || a.Bands.size() != b.Bands.size() ||
+            a.Gaps.size() != b.Gaps.size())
+            return false;
+        for (std::size_t i = 0; i < a.Pieces.size(); ++i) {
+            if (a.Pieces[i].Points.size() != b.Pieces[i].Points.size())
+                return false;
+            for (std::size_t k = 0; k < a.Pieces[i].Points.size(); ++k)
+                if (a.Pieces[i].Points[k].X != b.Pieces[i].Points[k].X ||
+                    a.Pieces[i].Points[k].Y != b.Pieces[i].Points[k].Y)
+                    return false;
+        }
+        for (std::size_t i = 0; i < a.Marks.size(); ++i)
+            if (a.Marks[i].X != b.Marks[i].X || a.Marks[i].Y != b.Marks[i].Y)
+                return false;
+        for (std::size_t i = 0; i < a.Breaks.size(); ++i)
+            if (a.Breaks[i].X != b.Breaks[i].X)
+                return false;
+        for (std::size_t i = 0; i < a.Bands.size(); ++i)
+            if (a.Bands[i].Top != b.Bands[i].Top || a.Bands[i].Bottom != b.Bands[i].Bottom)
+                return false;
+        return true;
+    };
+    for (const auto& c : cases) {
+        const GraphViewport view{c.XMin, c.XMax, c.YMin, c.YMax, 1200, 600};
+        pool.SetThreads(1);
+        Plot one(c.Formula);
+        const GraphCurve alone = SampleGraph(*one.Function, view);
+        pool.SetThreads(4);
+        Plot four(c.Formula);
+        const GraphCurve shared = SampleGraph(*four.Function, view);
+        EXPECT_TRUE(same(alone, shared)) << c.Formula;
+    }
+    pool.SetThreads(threads);
 }
 
 TEST(GraphSampler, SinOfThousandXIsDrawnAsABand) {
