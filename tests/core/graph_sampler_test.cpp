@@ -203,6 +203,29 @@ std::vector<HardCase> HardCases() {
          [](const GraphCurve& c, const GraphViewport& v, GraphFunction& f) {
              ExpectTrueExtent(c, v, f);
          }},
+        {"exp(1/x)", -3, 3, -2, 20,
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
+             // The one-sided pole at 0 (where the values overflow just right of it).
+             if (v.XMin >= 0 || v.XMax <= 0)
+                 return;
+             const bool pole =
+                 std::any_of(c.Breaks.begin(), c.Breaks.end(), [&](const GraphBreak& b) {
+                     return b.Kind == GraphBreakKind::Pole && b.X >= 0 && b.X < 1e-4L;
+                 });
+             EXPECT_TRUE(pole);
+         }},
+        {"tan(x)^2", -10, 10, -2, 50,
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
+             ExpectBreaks(c, v, Multiples(Pi / 2, Pi, v.XMin, v.XMax), GraphBreakKind::Pole);
+         }},
+        {"(x^3-x)/(x-1)", -3, 3, -1, 12,
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
+             // The hole's value is the limit, not the rounding of the values beside it.
+             if (v.XMin >= 1 || v.XMax <= 1)
+                 return;
+             ASSERT_EQ(c.Holes.size(), 1u);
+             EXPECT_EQ(c.Holes[0].Y, 2.0L);
+         }},
     };
 }
 
@@ -371,6 +394,31 @@ TEST(GraphSampler, AutomaticYRangeShowsTheBranches) {
         EXPECT_GE(hi, c.AtLeast) << c.Formula;
         EXPECT_GE(lo, -c.AtMost) << c.Formula;
         EXPECT_LE(hi, c.AtMost) << c.Formula;
+    }
+    // The range comes from the curve's body: samples running off towards a pole, inside or at
+    // an end of the interval, are left out; every bounded value stays in view.
+    const struct {
+        const char* Formula;
+        Extended XMin, XMax;
+        Extended CoversLo, CoversHi; // the range covers [CoversLo, CoversHi]
+        Extended WithinLo, WithinHi; // and lies in [WithinLo, WithinHi]
+    } bodies[] = {
+        {"tan(x)", -1.5707963267948966L, 1.5707963267948966L, -20, 20, -100, 100},
+        {"tan(x)^2", -10, 10, 0, 20, -5, 100},
+        {"exp(1/x)", -3, 3, 0, 20, -5, 100},
+        {"exp(1/x)", -10, 10, 0, 5, -5, 100},
+        {"1/(x-1)^2", -10, 10, 0, 5, -1, 100},
+        {"x^2", -10, 10, 0, 100, -10, 110},
+        {"(x-1)!", -10, 10, -3.5L, 362880, -1e5L, 4e5L},
+    };
+    for (const auto& c : bodies) {
+        Plot plot(c.Formula);
+        const auto [lo, hi] = AutoYRange(*plot.Function, c.XMin, c.XMax, 800);
+        SCOPED_TRACE(c.Formula);
+        EXPECT_LE(lo, c.CoversLo);
+        EXPECT_GE(hi, c.CoversHi);
+        EXPECT_GE(lo, c.WithinLo);
+        EXPECT_LE(hi, c.WithinHi);
     }
     Plot peak("exp(-1000*x^2)");
     const auto [lo, hi] = AutoYRange(*peak.Function, -10, 10, 1920);

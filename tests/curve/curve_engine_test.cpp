@@ -66,8 +66,9 @@ TEST(CurveFunction, ManyValuesAreTheSingleValuesOnAnyNumberOfThreads) {
             f.F().AtMany(xs.data(), many.data(), defined.data(), n);
             for (std::size_t i = 0; i < n; ++i) {
                 ASSERT_EQ(defined[i], singleDefined[i]) << text << " at " << double(xs[i]);
-                if (defined[i])
+                if (defined[i]) {
                     ASSERT_EQ(many[i], single[i]) << text << " at " << double(xs[i]);
+                }
             }
         }
         pool.SetThreads(threads);

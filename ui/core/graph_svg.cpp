@@ -46,8 +46,12 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
+// The shortest text that reads back as the same value, so that a place at x = 1e15 keeps
+// its last bits.
 std::string Data(const char* name, Extended value) {
-    return std::string(" ") + name + "=\"" + GraphNumberText(value) + "\"";
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return std::string(" ") + name + "=\"" + std::string(text, end) + "\"";
 }
 
 void Mark(std::string& svg, const GraphViewport& view, const GraphMark& mark, std::uint32_t color,
