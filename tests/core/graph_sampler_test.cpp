@@ -429,6 +429,33 @@ TEST(GraphSampler, AutomaticYRangeShowsTheBranches) {
     EXPECT_GT(chi, 5.0L);
 }
 
+// More points than fit: those nearest the centre are marked, at most 32 of a kind and none
+// within a pixel of another of its kind, and the others are counted.
+TEST(GraphSampler, MarksThatFitAndACountOfTheRest) {
+    const struct {
+        const char* Formula;
+        Extended XMin, XMax;
+    } cases[] = {{"sin(x^2)", 0, 30}, {"x*sin(1/x)", -0.5L, 0.5L}};
+    for (const auto& c : cases) {
+        Plot plot(c.Formula);
+        const GraphViewport view{c.XMin, c.XMax, -1.5L, 1.5L, 800, 600};
+        const GraphCurve curve = SampleGraph(*plot.Function, view);
+        SCOPED_TRACE(c.Formula);
+        std::size_t roots = 0;
+        for (const GraphMark& mark : curve.Marks)
+            roots += mark.Kind == GraphMarkKind::Root ? 1 : 0;
+        EXPECT_GT(roots, 0u);
+        EXPECT_LE(roots, 32u);
+        EXPECT_GT(curve.MarksLeftOut, 0u);
+        const Extended pixel = (view.XMax - view.XMin) / view.Width;
+        for (std::size_t i = 0; i < curve.Marks.size(); ++i)
+            for (std::size_t k = i + 1; k < curve.Marks.size(); ++k)
+                if (curve.Marks[i].Kind == curve.Marks[k].Kind) {
+                    EXPECT_GE(std::fabs(curve.Marks[i].X - curve.Marks[k].X), pixel);
+                }
+    }
+}
+
 TEST(GraphSampler, MarkedPoints) {
     using K = GraphMarkKind;
     const Extended r3 = 1 / std::sqrt(3.0L);

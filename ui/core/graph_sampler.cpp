@@ -605,13 +605,13 @@ void Sampler::BuildPieces(GraphCurve& curve) {
 
 // The marked points, except next to a band, where they are too dense to mark one by one.
 void Sampler::AddMarks(GraphCurve& curve) {
-    curve.Marks = FindGraphMarks(F_, V_, Samples());
+    curve.Marks = FindGraphMarks(F_, V_, Samples(), &curve.MarksLeftOut);
     std::vector<std::uint8_t> nearBand(static_cast<std::size_t>(V_.Width), 0);
     for (const GraphBand& band : curve.Bands)
         for (int c = std::max(0, band.Column - 8); c <= std::min(V_.Width - 1, band.Column + 8);
              ++c)
             nearBand[static_cast<std::size_t>(c)] = 1;
-    std::erase_if(curve.Marks, [&](const GraphMark& mark) {
+    curve.MarksLeftOut += std::erase_if(curve.Marks, [&](const GraphMark& mark) {
         const int c = std::clamp(static_cast<int>(V_.PixelX(mark.X)), 0, V_.Width - 1);
         return nearBand[static_cast<std::size_t>(c)] != 0;
     });

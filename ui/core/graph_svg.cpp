@@ -167,6 +167,13 @@ std::string GraphSvgText(const GraphScene& scene) {
              static_cast<int>(i) == scene.Highlight ? 6.0 : 4.0);
     if (!scene.Series.empty())
         Legend(svg, scene);
+    std::size_t leftOut = 0;
+    for (const GraphSeries& series : scene.Series)
+        leftOut += series.Curve.MarksLeftOut;
+    if (leftOut > 0)
+        svg += "<text class=\"note\" data-count=\"" + std::to_string(leftOut) + "\" x=\"10\" y=\"" +
+               Num(v.Height - 24.0) + "\" fill=\"#555555\">" +
+               Escaped(GraphMarksLeftOutText(leftOut)) + "</text>\n";
     if (!scene.Message.empty())
         svg += "<text class=\"message\" x=\"10\" y=\"24\" fill=\"#b00000\">" +
                Escaped(scene.Message) + "</text>\n";
