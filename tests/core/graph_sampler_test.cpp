@@ -429,6 +429,23 @@ TEST(GraphSampler, AutomaticYRangeShowsTheBranches) {
     EXPECT_GT(chi, 5.0L);
 }
 
+// At huge x the rounding of the values makes no clusters of breaks: tan on
+// [1e15, 1e15 + 1000] has its 318 poles, each once, and no jumps.
+TEST(GraphSampler, NoTwoBreaksWithinAPixelAtHugeX) {
+    Plot plot("tan(x)");
+    const GraphViewport view{1e15L, 1e15L + 1000, -8, 8, 800, 600};
+    const GraphCurve curve = SampleGraph(*plot.Function, view);
+    EXPECT_GE(curve.Breaks.size(), 310u);
+    EXPECT_LE(curve.Breaks.size(), 320u);
+    const Extended pixel = (view.XMax - view.XMin) / view.Width;
+    for (std::size_t i = 0; i < curve.Breaks.size(); ++i) {
+        EXPECT_EQ(curve.Breaks[i].Kind, GraphBreakKind::Pole);
+        if (i > 0) {
+            EXPECT_GE(curve.Breaks[i].X - curve.Breaks[i - 1].X, pixel);
+        }
+    }
+}
+
 // More points than fit: those nearest the centre are marked, at most 32 of a kind and none
 // within a pixel of another of its kind, and the others are counted.
 TEST(GraphSampler, MarksThatFitAndACountOfTheRest) {

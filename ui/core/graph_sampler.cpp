@@ -462,9 +462,13 @@ void Sampler::Close(GraphCurve& curve) {
 void Sampler::Split(const ResolvedPlace& found, GraphCurve& curve) {
     Piece_.push_back(found.Left);
     Close(curve);
-    if (found.What == ResolvedPlace::Break)
-        curve.Breaks.push_back({found.X, found.Pole ? GraphBreakKind::Pole : GraphBreakKind::Jump});
-    else
+    if (found.What == ResolvedPlace::Break) {
+        // Never two breaks within a pixel: at huge x the rounding of the values makes
+        // clusters of them around one true place.
+        if (curve.Breaks.empty() || !(found.X - curve.Breaks.back().X < Dx_))
+            curve.Breaks.push_back(
+                {found.X, found.Pole ? GraphBreakKind::Pole : GraphBreakKind::Jump});
+    } else
         curve.Holes.push_back({found.X, found.Y});
     Piece_.push_back(found.Right);
     GuardFrom_ = found.Left.X;
