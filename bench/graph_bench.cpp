@@ -1,6 +1,7 @@
 // Graph redraw while panning: sampling (with marked points) and drawing with a 2-pixel
 // antialiased line into a 1920 x 1080 picture, frame after frame, for the benchmark formulas
-// and the hard functions. Counters: the median and the 95th percentile of the frames.
+// and the hard functions, with the thread pool at 1 and 4 threads. Counters: the median and
+// the 95th percentile of the frames.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 
 #include "bench/formula_set.h"
 #include "engine/parser/math_parser.h"
+#include "engine/platform/thread_pool.h"
 #include "ui/core/graph_function.h"
 #include "ui/core/graph_scene.h"
 #include "ui/gui/graph_painter.h"
@@ -54,7 +56,8 @@ std::vector<Case> Cases() {
     return cases;
 }
 
-void Redraw(benchmark::State& state, const Case& c) {
+void Redraw(benchmark::State& state, const Case& c, unsigned threads) {
+    ThreadPool::Shared().SetThreads(threads);
     ParsedFormula parsed(c.Formula);
     parsed.Parser->Execute();
     GraphFunction function(parsed.Function, "x");
@@ -89,10 +92,12 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
     for (const Case& c : Cases())
-        benchmark::RegisterBenchmark(("GraphPanRedraw/" + c.Name).c_str(),
-                                     [c](benchmark::State& state) { Redraw(state, c); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        for (const unsigned threads : {1U, 4U})
+            benchmark::RegisterBenchmark(
+                ("GraphPanRedraw/" + c.Name + "/threads:" + std::to_string(threads)).c_str(),
+                [c, threads](benchmark::State& state) { Redraw(state, c, threads); })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

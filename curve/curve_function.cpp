@@ -91,10 +91,29 @@ std::optional<Extended> CurveOrder::At(Extended x) {
         return std::nullopt;
     if (Meter_ != nullptr)
         Meter_->Step();
-    if (Slot_ != nullptr)
+    Refused_ = false;
+    if (Slot_ != nullptr) {
+        // Where the flattened form refuses the point, the nodes would fail too: their error
+        // text (an exception's work) is made only when asked for.
+        Extended value = 0.0L;
+        ExtendedProgram::PointRun run = ExtendedProgram::PointRun::Unknown;
+        if (Tree_->EvaluateEach(Slot_, &x, &value, &run, 1, false)) {
+            if (run == ExtendedProgram::PointRun::Value) {
+                Tree_->Value = value;
+                Tree_->ErrorText.clear();
+                Noise_ = 4.0L * LDBL_EPSILON * std::fabs(value);
+                return value;
+            }
+            if (run == ExtendedProgram::PointRun::Refused) {
+                Refused_ = true;
+                RefusedAt_ = x;
+                return std::nullopt;
+            }
+        }
         WriteBlockExtended(Slot_, x);
-    else
+    } else {
         Tree_->SetVariableValue(Index_, x);
+    }
     Tree_->Evaluate();
     if (!Tree_->ErrorText.empty())
         return std::nullopt;
@@ -104,33 +123,56 @@ std::optional<Extended> CurveOrder::At(Extended x) {
 
 void CurveOrder::AtMany(const Extended* points, Extended* values, std::uint8_t* defined,
                         std::size_t n) {
-    const bool batch = Meter_ == nullptr && Lower_ == nullptr && Slot_ != nullptr &&
-                       Tree_ != nullptr && Tree_->Tree() != nullptr;
-    std::size_t done = 0;
-    while (done < n) {
-        const std::size_t run =
-            batch ? Tree_->EvaluateAt(Slot_, points + done, values + done, n - done) : 0;
-        for (std::size_t i = done; i < done + run; ++i)
-            defined[i] = 1;
-        done += run;
-        if (done < n) {
-            const std::optional<Extended> value = At(points[done]);
-            values[done] = value.value_or(0.0L);
-            defined[done] = value ? 1 : 0;
-            ++done;
+    const bool batch =
+        Lower_ == nullptr && Slot_ != nullptr && Tree_ != nullptr && Tree_->Tree() != nullptr;
+    using PointRun = ExtendedProgram::PointRun;
+    std::vector<PointRun> runs(batch ? n : 0);
+    Refused_ = false;
+    bool counted = false;
+    for (std::size_t done = 0; done < n; ++done) {
+        // The flattened form on the thread pool, the nodes only where it cannot tell; before
+        // it is built, node by node. A meter counts the points once before they run.
+        if (batch && Meter_ != nullptr && !counted) {
+            Meter_->Steps(n - done);
+            counted = true;
         }
+        if (batch && Tree_->EvaluateEach(Slot_, points + done, values + done, runs.data() + done,
+                                         n - done, true)) {
+            for (std::size_t i = done; i < n; ++i) {
+                defined[i] = runs[i] == PointRun::Value ? 1 : 0;
+                if (runs[i] == PointRun::Unknown) {
+                    const std::optional<Extended> value = At(points[i]);
+                    values[i] = value.value_or(0.0L);
+                    defined[i] = value ? 1 : 0;
+                }
+            }
+            return;
+        }
+        const std::optional<Extended> value = At(points[done]);
+        values[done] = value.value_or(0.0L);
+        defined[done] = value ? 1 : 0;
     }
+}
+
+void CurveOrder::Settle() const {
+    if (!Refused_)
+        return;
+    Refused_ = false;
+    WriteBlockExtended(Slot_, RefusedAt_);
+    Tree_->Evaluate();
 }
 
 std::string CurveOrder::ErrorText() const {
     if (Lower_ != nullptr)
         return Lower_->ErrorText();
+    Settle();
     return Tree_ != nullptr ? Tree_->ErrorText : std::string();
 }
 
 bool CurveOrder::Overflowed() const {
     if (Lower_ != nullptr)
         return Lower_->Overflowed();
+    Settle();
     return Tree_ != nullptr && Tree_->ErrorText == MsgOverflow;
 }
 

@@ -46,6 +46,8 @@ class CurveOrder {
     friend class CurveFunction;
     void Bind(std::unique_ptr<TKaMathTreeFunction> tree, std::string_view variable);
     std::optional<Extended> Quotient(Extended x);
+    // After a point the flattened form refused: the nodes' evaluation there, for its text.
+    void Settle() const;
 
     std::unique_ptr<TKaMathTreeFunction> Tree_;
     std::byte* Slot_ = nullptr;   // the variable's value in Tree_'s store, when extended
@@ -53,6 +55,8 @@ class CurveOrder {
     CurveOrder* Lower_ = nullptr; // numerical: the order this is the derivative of
     Extended Noise_ = 0.0L;       // the rounding noise of the last value
     TKaProgressMeter* Meter_ = nullptr;
+    mutable bool Refused_ = false; // the last point was refused, its text not made yet
+    Extended RefusedAt_ = 0.0L;
 };
 
 struct CurveFunctionOptions {

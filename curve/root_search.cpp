@@ -187,11 +187,17 @@ RootSearch RootScan::Run() {
 } // namespace
 
 std::vector<CurveSample> SampleCurve(CurveOrder& g, Extended from, Extended to, int count) {
-    std::vector<CurveSample> samples(static_cast<std::size_t>(count) + 1);
-    for (int i = 0; i <= count; ++i) {
-        CurveSample& sample = samples[static_cast<std::size_t>(i)];
-        sample.X = i == count ? to : from + (to - from) * i / count;
-        sample.Y = g.At(sample.X);
+    const std::size_t n = static_cast<std::size_t>(count) + 1;
+    std::vector<Extended> xs(n), ys(n);
+    std::vector<std::uint8_t> defined(n);
+    for (int i = 0; i <= count; ++i)
+        xs[static_cast<std::size_t>(i)] = i == count ? to : from + (to - from) * i / count;
+    g.AtMany(xs.data(), ys.data(), defined.data(), n);
+    std::vector<CurveSample> samples(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        samples[i].X = xs[i];
+        if (defined[i])
+            samples[i].Y = ys[i];
     }
     return samples;
 }

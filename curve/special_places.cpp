@@ -46,6 +46,18 @@ bool Approaches(CurveOrder& f, Extended x, Extended value, Extended spacing) {
     return true;
 }
 
+// A hole's value: the limit both sides agree on, as the analysis finds it (2 for
+// (x^3-x)/(x-1) at 1, not the rounding of the values beside it); else the mean of the nearest
+// values, near.
+Extended HoleValue(CurveOrder& f, Extended p, Extended dx, Extended dy, Extended near) {
+    const CurveTrend left = OneSidedLimit(f, p, -1, dx);
+    const CurveTrend right = OneSidedLimit(f, p, 1, dx);
+    if (left.Kind != TrendKind::Limit || right.Kind != TrendKind::Limit ||
+        !(std::fabs(left.Limit - right.Limit) <= dy / 2) || !(std::fabs(left.Limit - near) <= dy))
+        return near;
+    return left.Limit == right.Limit ? left.Limit : (left.Limit + right.Limit) / 2;
+}
+
 } // namespace
 
 std::optional<CurveGap> ClassifyPlace(CurveOrder& f, Extended x, Extended spacing) {
@@ -129,6 +141,17 @@ DomainEdgePoint FindDomainEdge(CurveOrder& f, Extended defined, Extended undefin
     return {defined, value, undefined};
 }
 
+bool OverflowsAtEdge(CurveOrder& f, const DomainEdgePoint& edge, Extended spacing) {
+    constexpr Extended NearOverflow = 1e4900L;
+    if (!(std::fabs(edge.Value) > NearOverflow))
+        return false;
+    const Extended away = edge.Defined + (edge.Defined < edge.Undefined ? -spacing : spacing);
+    const std::optional<Extended> farther = f.At(away);
+    if (farther && !(std::fabs(*farther) < 1e2450L))
+        return false;
+    return !f.At(edge.Undefined) && f.Overflowed();
+}
+
 ResolvedPlace ResolvePlace(CurveOrder& f, Extended p, Extended dx, Extended dy) {
     // One-sided values at shrinking distances: a pixel's thousandth down to a few ulp.
     const Extended unit = std::max(Ulp(p), std::fabs(dx) * 0x1p-60L);
@@ -183,7 +206,7 @@ ResolvedPlace ResolvePlace(CurveOrder& f, Extended p, Extended dx, Extended dy) 
         found.Pole = pole;
     } else if (!here) {
         found.What = ResolvedPlace::Hole;
-        found.Y = (left[near] + right[near]) / 2;
+        found.Y = HoleValue(f, p, dx, dy, (left[near] + right[near]) / 2);
     }
     return found;
 }

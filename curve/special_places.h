@@ -49,6 +49,11 @@ struct DomainEdgePoint {
 DomainEdgePoint FindDomainEdge(CurveOrder& f, Extended defined, Extended undefined, int steps,
                                Extended width = 0.0L);
 
+// Whether an edge of the domain is a one-sided pole: beyond it the values overflow, next to
+// it they are near the end of the number range, and spacing farther from it they are not even
+// the square root of that (exp(1/x) just right of 0; exp(x^2) only grows: no pole).
+bool OverflowsAtEdge(CurveOrder& f, const DomainEdgePoint& edge, Extended spacing);
+
 // A point on a curve in data units.
 struct CurvePointXY {
     Extended X;

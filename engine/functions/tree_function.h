@@ -57,6 +57,15 @@ class TKaMathTreeFunction : public TKaMathFunction {
                            std::size_t count, bool concurrently = false,
                            const std::function<void()>& meanwhile = {});
 
+    // The flattened form's run at every one of count points (ExtendedProgram::RunEach, on the
+    // thread pool when concurrently): runs[i] tells whether values[i] is the value, the
+    // evaluation there fails, or only Evaluate can tell. False, with nothing run, without that
+    // form. The function's value and text are left alone.
+    bool EvaluateEach(std::byte* slot, const Extended* points, Extended* values,
+                      ExtendedProgram::PointRun* runs, std::size_t count, bool concurrently) {
+        return Repeated_.RunEach(slot, points, values, runs, count, concurrently);
+    }
+
     virtual void AttachFunctionList();
 
     // Destroys the current creator unless it is Shared, then stores creator (null allowed).

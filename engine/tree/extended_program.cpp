@@ -288,10 +288,15 @@ void ExtendedProgram::Append(TKaOperatorNode& node, std::size_t depth) {
 // sums, products, negations, squares, roots, absolute values and divisions by a finite leaf,
 // so the run checks only where it could be lost: before a value is divided by, before a call,
 // and at the end. No check failing thus means no intermediate value was an overflow.
-bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && RunSteps(value); }
+bool ExtendedProgram::Run(Extended& value) const {
+    bool refused = false;
+    return !Steps_.empty() && RunSteps(value, refused);
+}
 
-// The steps' loop, inlined into Run and RunAt.
-[[gnu::always_inline]] inline bool ExtendedProgram::RunSteps(Extended& value) const {
+// The steps' loop, inlined into Run, RunAt and RunEach. refused is set where a step fails as
+// the node-by-node evaluation fails too: a function or power refusing its argument, a division
+// by zero, a subtree's own error; a value that left the range leaves it alone.
+[[gnu::always_inline]] inline bool ExtendedProgram::RunSteps(Extended& value, bool& refused) const {
     Extended* top = Stack_.get();
     const Step* const end = Steps_.data() + Steps_.size();
     // acc stays in a register: no value is held across a call (a call step takes acc and
@@ -373,14 +378,18 @@ bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && Run
         case StepKind::MulSumOfLeaves:
             break; // above
         case StepKind::DivHeld:
-            if (acc == 0.0L || !IsFiniteValue(acc)) [[unlikely]]
+            if (acc == 0.0L || !IsFiniteValue(acc)) [[unlikely]] {
+                refused = acc == 0.0L;
                 return false;
+            }
             acc = held / acc;
             break;
         case StepKind::DivBySumOfLeaves: {
             const Extended divisor = LeafValue(*step) + ReadBlockExtended(step->Second);
-            if (divisor == 0.0L || !IsFiniteValue(divisor)) [[unlikely]]
+            if (divisor == 0.0L || !IsFiniteValue(divisor)) [[unlikely]] {
+                refused = divisor == 0.0L;
                 return false;
+            }
             acc = acc / divisor;
             break;
         }
@@ -397,14 +406,18 @@ bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && Run
         case StepKind::DivNegatedLeaf: {
             const Extended b =
                 step->Kind == StepKind::DivLeaf ? LeafValue(*step) : -LeafValue(*step);
-            if (b == 0.0L || !IsFiniteValue(b)) [[unlikely]]
+            if (b == 0.0L || !IsFiniteValue(b)) [[unlikely]] {
+                refused = b == 0.0L;
                 return false;
+            }
             acc = acc / b;
             break;
         }
         case StepKind::DivPopped:
-            if (acc == 0.0L || !IsFiniteValue(acc)) [[unlikely]]
+            if (acc == 0.0L || !IsFiniteValue(acc)) [[unlikely]] {
+                refused = acc == 0.0L;
                 return false;
+            }
             acc = *--top / acc;
             break;
         case StepKind::Negate:
@@ -418,8 +431,10 @@ bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && Run
             break;
         case StepKind::SquareRoot:
             // The function refuses negative numbers and NaN.
-            if (!(acc >= 0.0L)) [[unlikely]]
+            if (!(acc >= 0.0L)) [[unlikely]] {
+                refused = acc < 0.0L;
                 return false;
+            }
             acc = std::sqrt(acc);
             break;
         case StepKind::Absolute:
@@ -429,9 +444,14 @@ bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && Run
             // Called from here: a value handed to a call goes through memory, once.
             if (!IsFiniteValue(acc)) [[unlikely]]
                 return false;
+            if (RefusesArgument(step->Code, acc)) [[unlikely]] {
+                refused = true;
+                return false;
+            }
             try {
                 acc = ExtendedFunctionValue(step->Code, acc);
             } catch (...) {
+                refused = true;
                 return false;
             }
             held = 0.0L;
@@ -452,9 +472,12 @@ bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && Run
                 exponent = kind == StepKind::PowLeaf ? LeafValue(*step) : -LeafValue(*step);
             }
             try {
-                if (!ExtendedPower(base, exponent))
+                if (!ExtendedPower(base, exponent)) {
+                    refused = true;
                     return false;
+                }
             } catch (...) {
+                refused = true;
                 return false;
             }
             acc = base;
@@ -466,8 +489,10 @@ bool ExtendedProgram::Run(Extended& value) const { return !Steps_.empty() && Run
                 return false;
             bool failed = false;
             acc = RunNode(*step, failed);
-            if (failed)
+            if (failed) {
+                refused = true;
                 return false;
+            }
             held = 0.0L; // nothing is held across a call, so held need not survive it
             break;
         }
@@ -483,12 +508,27 @@ std::size_t ExtendedProgram::RunAt(std::byte* slot, const Extended* points, Exte
                                    std::size_t count) const {
     if (Steps_.empty())
         return 0;
+    bool refused = false;
     for (std::size_t i = 0; i < count; ++i) {
         WriteBlockExtended(slot, points[i]);
-        if (!RunSteps(values[i]))
+        if (!RunSteps(values[i], refused))
             return i;
     }
     return count;
+}
+
+void ExtendedProgram::RunEach(std::byte* slot, const Extended* points, Extended* values,
+                              PointRun* runs, std::size_t count) const {
+    for (std::size_t i = 0; i < count; ++i) {
+        WriteBlockExtended(slot, points[i]);
+        bool refused = false;
+        if (RunSteps(values[i], refused)) [[likely]] {
+            runs[i] = PointRun::Value;
+        } else {
+            values[i] = 0.0L;
+            runs[i] = refused ? PointRun::Refused : PointRun::Unknown;
+        }
+    }
 }
 
 // A Node step: the subtree's own evaluation.

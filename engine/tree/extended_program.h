@@ -45,6 +45,23 @@ class ExtendedProgram {
                                   std::size_t count,
                                   const std::function<void()>& meanwhile = {}) const;
 
+    // Whether a step evaluates a subtree node by node; without one the program reads nothing
+    // but the leaves' values, whatever the nodes' texts.
+    bool HasNodeSteps() const;
+
+    // How the run at one point of RunEach ended: with the value; refused, where the
+    // node-by-node evaluation fails too (a function or power refusing its argument, a division
+    // by zero, a subtree's own error); or unknown, where only the nodes can tell.
+    enum class PointRun : std::uint8_t { Value, Refused, Unknown };
+    // Runs at every one of count points as RunAt does, without stopping at a failure: runs[i]
+    // tells how the point ended, values[i] is 0 where it failed. Concurrently: in RunAt-
+    // Concurrently's chunks on the thread pool, with the same values. slot is left at some
+    // point's value.
+    void RunEach(std::byte* slot, const Extended* points, Extended* values, PointRun* runs,
+                 std::size_t count) const;
+    void RunEachConcurrently(std::byte* slot, const Extended* points, Extended* values,
+                             PointRun* runs, std::size_t count) const;
+
   private:
     enum class StepKind : std::uint8_t;
     struct Fold;
@@ -58,9 +75,9 @@ class ExtendedProgram {
     };
 
     static Extended LeafValue(const Step& step);
-    // Whether a step evaluates a subtree node by node.
-    bool HasNodeSteps() const;
-    bool RunSteps(Extended& value) const;
+    bool RunSteps(Extended& value, bool& refused) const;
+    // A copy for another thread, reading the variable of slot from own.
+    ExtendedProgram CopyReading(const std::byte* slot, std::byte* own) const;
     // Where a step reads the leaf's value; a constant may be stored negated.
     const std::byte* LeafBlock(const TKaOperatorNode& leaf, bool negated);
     // Out of line: the loop that calls it keeps its values in registers.

@@ -13,6 +13,23 @@ namespace {
 constexpr std::size_t ChunkPoints = 256;
 } // namespace
 
+ExtendedProgram ExtendedProgram::CopyReading(const std::byte* slot, std::byte* own) const {
+    ExtendedProgram copy;
+    copy.Steps_ = Steps_;
+    for (Step& step : copy.Steps_) {
+        if (step.Leaf == slot)
+            step.Leaf = own;
+        if (step.Second == slot)
+            step.Second = own;
+        if (step.Third == slot)
+            step.Third = own;
+    }
+    copy.StackSize_ = StackSize_;
+    if (StackSize_ > 0)
+        copy.Stack_ = std::make_unique<Extended[]>(StackSize_);
+    return copy;
+}
+
 std::size_t ExtendedProgram::RunAtConcurrently(std::byte* slot, const Extended* points,
                                                Extended* values, std::size_t count,
                                                const std::function<void()>& meanwhile) const {
@@ -30,19 +47,7 @@ std::size_t ExtendedProgram::RunAtConcurrently(std::byte* slot, const Extended* 
             // A copy reading the variable from its own slot; constants and the other variables
             // are only read.
             alignas(16) std::byte own[16] = {};
-            ExtendedProgram copy;
-            copy.Steps_ = Steps_;
-            for (Step& step : copy.Steps_) {
-                if (step.Leaf == slot)
-                    step.Leaf = own;
-                if (step.Second == slot)
-                    step.Second = own;
-                if (step.Third == slot)
-                    step.Third = own;
-            }
-            copy.StackSize_ = StackSize_;
-            if (StackSize_ > 0)
-                copy.Stack_ = std::make_unique<Extended[]>(StackSize_);
+            const ExtendedProgram copy = CopyReading(slot, own);
             const std::size_t begin = c * ChunkPoints;
             const std::size_t size = std::min(ChunkPoints, count - begin);
             done[c] = copy.RunAt(own, points + begin, values + begin, size);
@@ -57,6 +62,24 @@ std::size_t ExtendedProgram::RunAtConcurrently(std::byte* slot, const Extended* 
     }
     WriteBlockExtended(slot, points[std::min(total, count - 1)]);
     return total;
+}
+
+void ExtendedProgram::RunEachConcurrently(std::byte* slot, const Extended* points, Extended* values,
+                                          PointRun* runs, std::size_t count) const {
+    ThreadPool& pool = ThreadPool::Shared();
+    if (Steps_.empty() || HasNodeSteps() || pool.Threads() <= 1 || count < 2 * ChunkPoints) {
+        RunEach(slot, points, values, runs, count);
+        return;
+    }
+    const std::size_t chunks = (count + ChunkPoints - 1) / ChunkPoints;
+    pool.ParallelFor(chunks, [&](std::size_t c) {
+        alignas(16) std::byte own[16] = {};
+        const ExtendedProgram copy = CopyReading(slot, own);
+        const std::size_t begin = c * ChunkPoints;
+        copy.RunEach(own, points + begin, values + begin, runs + begin,
+                     std::min(ChunkPoints, count - begin));
+    });
+    WriteBlockExtended(slot, points[count - 1]);
 }
 
 } // namespace kalmor

@@ -45,6 +45,20 @@ class TKaRepeatedEvaluation {
                             : Program_.RunAt(slot, points, values, count);
     }
 
+    // ExtendedProgram::RunEach (RunEachConcurrently when concurrently) at count points; false,
+    // with nothing run, when the form cannot run. A program that reads only leaves runs on a
+    // tree left unclean by a failure too: the nodes' texts do not reach it.
+    bool RunEach(std::byte* slot, const Extended* points, Extended* values,
+                 ExtendedProgram::PointRun* runs, std::size_t count, bool concurrently) const {
+        if (!Built_ || !(Clean_ || !Program_.HasNodeSteps()))
+            return false;
+        if (concurrently)
+            Program_.RunEachConcurrently(slot, points, values, runs, count);
+        else
+            Program_.RunEach(slot, points, values, runs, count);
+        return true;
+    }
+
     // A node-by-node evaluation ended; clean when it left no text in a tree the form can
     // stand for.
     void TreeEvaluated(bool clean) { Clean_ = clean; }

@@ -11,6 +11,7 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
+#include "engine/platform/thread_pool.h"
 #include "ui/core/graph_function.h"
 
 namespace kalmor {
@@ -202,6 +203,29 @@ std::vector<HardCase> HardCases() {
          [](const GraphCurve& c, const GraphViewport& v, GraphFunction& f) {
              ExpectTrueExtent(c, v, f);
          }},
+        {"exp(1/x)", -3, 3, -2, 20,
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
+             // The one-sided pole at 0 (where the values overflow just right of it).
+             if (v.XMin >= 0 || v.XMax <= 0)
+                 return;
+             const bool pole =
+                 std::any_of(c.Breaks.begin(), c.Breaks.end(), [&](const GraphBreak& b) {
+                     return b.Kind == GraphBreakKind::Pole && b.X >= 0 && b.X < 1e-4L;
+                 });
+             EXPECT_TRUE(pole);
+         }},
+        {"tan(x)^2", -10, 10, -2, 50,
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
+             ExpectBreaks(c, v, Multiples(Pi / 2, Pi, v.XMin, v.XMax), GraphBreakKind::Pole);
+         }},
+        {"(x^3-x)/(x-1)", -3, 3, -1, 12,
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
+             // The hole's value is the limit, not the rounding of the values beside it.
+             if (v.XMin >= 1 || v.XMax <= 1)
+                 return;
+             ASSERT_EQ(c.Holes.size(), 1u);
+             EXPECT_EQ(c.Holes[0].Y, 2.0L);
+         }},
     };
 }
 
@@ -242,6 +266,55 @@ TEST(GraphSampler, HardFunctionsAtRandomPanAndZoom) {
             hard.Check(curve, view, *plot.Function);
         }
     }
+}
+
+// The picture is the same whatever the number of threads, bit for bit.
+TEST(GraphSampler, SameCurveOnAnyNumberOfThreads) {
+    const struct {
+        const char* Formula;
+        Extended XMin, XMax, YMin, YMax;
+    } cases[] = {{"tan(x)", -10, 10, -8, 8},
+                 {"ln(x)", -2, 2, -5, 2},
+                 {"sin(1000*x)", 0, 10, -1.5L, 1.5L},
+                 {"sqrt(1-x^2)", -2, 2, -1.5L, 1.5L},
+                 {"x^3-2*x", -3, 3, -5, 5}};
+    ThreadPool& pool = ThreadPool::Shared();
+    const unsigned threads = pool.Threads();
+    const auto same = [](const GraphCurve& a, const GraphCurve& b) {
+        if (a.Pieces.size() != b.Pieces.size() || a.Breaks.size() != b.Breaks.size() ||
+            a.Marks.size() != b.Marks.size() || a.Bands.size() != b.Bands.size() ||
+            a.Gaps.size() != b.Gaps.size())
+            return false;
+        for (std::size_t i = 0; i < a.Pieces.size(); ++i) {
+            if (a.Pieces[i].Points.size() != b.Pieces[i].Points.size())
+                return false;
+            for (std::size_t k = 0; k < a.Pieces[i].Points.size(); ++k)
+                if (a.Pieces[i].Points[k].X != b.Pieces[i].Points[k].X ||
+                    a.Pieces[i].Points[k].Y != b.Pieces[i].Points[k].Y)
+                    return false;
+        }
+        for (std::size_t i = 0; i < a.Marks.size(); ++i)
+            if (a.Marks[i].X != b.Marks[i].X || a.Marks[i].Y != b.Marks[i].Y)
+                return false;
+        for (std::size_t i = 0; i < a.Breaks.size(); ++i)
+            if (a.Breaks[i].X != b.Breaks[i].X)
+                return false;
+        for (std::size_t i = 0; i < a.Bands.size(); ++i)
+            if (a.Bands[i].Top != b.Bands[i].Top || a.Bands[i].Bottom != b.Bands[i].Bottom)
+                return false;
+        return true;
+    };
+    for (const auto& c : cases) {
+        const GraphViewport view{c.XMin, c.XMax, c.YMin, c.YMax, 1200, 600};
+        pool.SetThreads(1);
+        Plot one(c.Formula);
+        const GraphCurve alone = SampleGraph(*one.Function, view);
+        pool.SetThreads(4);
+        Plot four(c.Formula);
+        const GraphCurve shared = SampleGraph(*four.Function, view);
+        EXPECT_TRUE(same(alone, shared)) << c.Formula;
+    }
+    pool.SetThreads(threads);
 }
 
 TEST(GraphSampler, SinOfThousandXIsDrawnAsABand) {
@@ -322,6 +395,31 @@ TEST(GraphSampler, AutomaticYRangeShowsTheBranches) {
         EXPECT_GE(lo, -c.AtMost) << c.Formula;
         EXPECT_LE(hi, c.AtMost) << c.Formula;
     }
+    // The range comes from the curve's body: samples running off towards a pole, inside or at
+    // an end of the interval, are left out; every bounded value stays in view.
+    const struct {
+        const char* Formula;
+        Extended XMin, XMax;
+        Extended CoversLo, CoversHi; // the range covers [CoversLo, CoversHi]
+        Extended WithinLo, WithinHi; // and lies in [WithinLo, WithinHi]
+    } bodies[] = {
+        {"tan(x)", -1.5707963267948966L, 1.5707963267948966L, -20, 20, -100, 100},
+        {"tan(x)^2", -10, 10, 0, 20, -5, 100},
+        {"exp(1/x)", -3, 3, 0, 20, -5, 100},
+        {"exp(1/x)", -10, 10, 0, 5, -5, 100},
+        {"1/(x-1)^2", -10, 10, 0, 5, -1, 100},
+        {"x^2", -10, 10, 0, 100, -10, 110},
+        {"(x-1)!", -10, 10, -3.5L, 362880, -1e5L, 4e5L},
+    };
+    for (const auto& c : bodies) {
+        Plot plot(c.Formula);
+        const auto [lo, hi] = AutoYRange(*plot.Function, c.XMin, c.XMax, 800);
+        SCOPED_TRACE(c.Formula);
+        EXPECT_LE(lo, c.CoversLo);
+        EXPECT_GE(hi, c.CoversHi);
+        EXPECT_GE(lo, c.WithinLo);
+        EXPECT_LE(hi, c.WithinHi);
+    }
     Plot peak("exp(-1000*x^2)");
     const auto [lo, hi] = AutoYRange(*peak.Function, -10, 10, 1920);
     EXPECT_GE(hi, 1.0L);
@@ -329,6 +427,50 @@ TEST(GraphSampler, AutomaticYRangeShowsTheBranches) {
     const auto [clo, chi] = AutoYRange(*constant.Function, -10, 10, 640);
     EXPECT_LT(clo, 5.0L);
     EXPECT_GT(chi, 5.0L);
+}
+
+// At huge x the rounding of the values makes no clusters of breaks: tan on
+// [1e15, 1e15 + 1000] has its 318 poles, each once, and no jumps.
+TEST(GraphSampler, NoTwoBreaksWithinAPixelAtHugeX) {
+    Plot plot("tan(x)");
+    const GraphViewport view{1e15L, 1e15L + 1000, -8, 8, 800, 600};
+    const GraphCurve curve = SampleGraph(*plot.Function, view);
+    EXPECT_GE(curve.Breaks.size(), 310u);
+    EXPECT_LE(curve.Breaks.size(), 320u);
+    const Extended pixel = (view.XMax - view.XMin) / view.Width;
+    for (std::size_t i = 0; i < curve.Breaks.size(); ++i) {
+        EXPECT_EQ(curve.Breaks[i].Kind, GraphBreakKind::Pole);
+        if (i > 0) {
+            EXPECT_GE(curve.Breaks[i].X - curve.Breaks[i - 1].X, pixel);
+        }
+    }
+}
+
+// More points than fit: those nearest the centre are marked, at most 32 of a kind and none
+// within a pixel of another of its kind, and the others are counted.
+TEST(GraphSampler, MarksThatFitAndACountOfTheRest) {
+    const struct {
+        const char* Formula;
+        Extended XMin, XMax;
+    } cases[] = {{"sin(x^2)", 0, 30}, {"x*sin(1/x)", -0.5L, 0.5L}};
+    for (const auto& c : cases) {
+        Plot plot(c.Formula);
+        const GraphViewport view{c.XMin, c.XMax, -1.5L, 1.5L, 800, 600};
+        const GraphCurve curve = SampleGraph(*plot.Function, view);
+        SCOPED_TRACE(c.Formula);
+        std::size_t roots = 0;
+        for (const GraphMark& mark : curve.Marks)
+            roots += mark.Kind == GraphMarkKind::Root ? 1 : 0;
+        EXPECT_GT(roots, 0u);
+        EXPECT_LE(roots, 32u);
+        EXPECT_GT(curve.MarksLeftOut, 0u);
+        const Extended pixel = (view.XMax - view.XMin) / view.Width;
+        for (std::size_t i = 0; i < curve.Marks.size(); ++i)
+            for (std::size_t k = i + 1; k < curve.Marks.size(); ++k)
+                if (curve.Marks[i].Kind == curve.Marks[k].Kind) {
+                    EXPECT_GE(std::fabs(curve.Marks[i].X - curve.Marks[k].X), pixel);
+                }
+    }
 }
 
 TEST(GraphSampler, MarkedPoints) {

@@ -15,6 +15,7 @@
 #include "curve/special_places.h"
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
+#include "engine/platform/thread_pool.h"
 
 namespace kalmor {
 namespace {
@@ -36,6 +37,50 @@ struct Formula {
     TKaMathTreeFunction Main;
     std::unique_ptr<CurveFunction> Function;
 };
+
+// Many points at once give what one at a time gives, on any number of threads, where the
+// formula fails too (the flattened form refuses those points without the nodes' exception);
+// the error text of a refused point is still there when asked for.
+TEST(CurveFunction, ManyValuesAreTheSingleValuesOnAnyNumberOfThreads) {
+    const char* formulas[] = {"ln(x)",        "sqrt(1-x^2)+arcsin(x)", "1/(x-1)",
+                              "log(x)*ld(x)", "arccos(x/3)",           "x^(1/3)",
+                              "tan(x)",       "(x^3-x)/(x-1)"};
+    ThreadPool& pool = ThreadPool::Shared();
+    const unsigned threads = pool.Threads();
+    for (const char* text : formulas) {
+        Formula f(text);
+        const std::size_t n = 4001;
+        std::vector<Extended> xs(n), single(n);
+        std::vector<std::uint8_t> singleDefined(n);
+        for (std::size_t i = 0; i < n; ++i)
+            xs[i] = -4.0L + 8.0L * static_cast<Extended>(i) / (n - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::optional<Extended> y = f.F().At(xs[i]);
+            single[i] = y.value_or(0.0L);
+            singleDefined[i] = y ? 1 : 0;
+        }
+        for (const unsigned t : {1U, 4U}) {
+            pool.SetThreads(t);
+            std::vector<Extended> many(n);
+            std::vector<std::uint8_t> defined(n);
+            f.F().AtMany(xs.data(), many.data(), defined.data(), n);
+            for (std::size_t i = 0; i < n; ++i) {
+                ASSERT_EQ(defined[i], singleDefined[i]) << text << " at " << double(xs[i]);
+                if (defined[i]) {
+                    ASSERT_EQ(many[i], single[i]) << text << " at " << double(xs[i]);
+                }
+            }
+        }
+        pool.SetThreads(threads);
+    }
+    Formula ln("ln(x)");
+    EXPECT_FALSE(ln.F().At(-1.0L));
+    EXPECT_FALSE(ln.F().ErrorText().empty());
+    EXPECT_FALSE(ln.F().Overflowed());
+    Formula exp("exp(x)");
+    EXPECT_FALSE(exp.F().At(20000.0L));
+    EXPECT_TRUE(exp.F().Overflowed());
+}
 
 TEST(CurveWatches, ComeFromTheFunctionTableAndTheOperators) {
     using S = TKaSpecialPlaces;

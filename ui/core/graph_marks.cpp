@@ -14,8 +14,10 @@ namespace kalmor {
 
 namespace {
 
-// More marks of one kind than this are a pattern, not points worth marking.
+// Marks of one kind shown at most: those nearest the view's centre; the rest are counted.
 constexpr std::size_t MaxMarksOfKind = 32;
+// Points of one kind looked for at most (beyond them the count of those left out is a floor).
+constexpr std::size_t MaxFoundOfKind = 256;
 // Candidates whose confirmation costs evaluations of a derivative.
 constexpr std::size_t MaxCandidates = 4096;
 
@@ -26,6 +28,7 @@ class MarkFinder {
           Dy_((view.YMax - view.YMin) / view.Height) {}
 
     std::vector<GraphMark> Run();
+    std::size_t LeftOut() const { return LeftOut_; }
 
   private:
     // The derivative of the given order (0: the formula itself).
@@ -51,6 +54,9 @@ class MarkFinder {
     void Roots();
     void Extrema();
     void Inflections();
+    // The marks of one kind that fit: nearest the view's centre first, each a pixel from the
+    // ones taken, at most MaxMarksOfKind; the others counted as left out.
+    void Fit(const std::vector<GraphMark>& found, std::vector<GraphMark>& marks);
 
     GraphFunction& F_;
     const GraphViewport& V_;
@@ -61,6 +67,7 @@ class MarkFinder {
     std::vector<GraphMark> Extrema_;
     std::vector<GraphMark> Inflections_;
     std::size_t Candidates_ = 0;
+    std::size_t LeftOut_ = 0;
 };
 
 void MarkFinder::Add(std::vector<GraphMark>& marks, GraphMarkKind kind, Extended x) {
@@ -79,7 +86,7 @@ void MarkFinder::Add(std::vector<GraphMark>& marks, GraphMarkKind kind, Extended
 void MarkFinder::Roots() {
     const std::vector<Extended>& X = S_.X;
     const std::vector<Extended>& Y = S_.Y;
-    for (std::size_t i = 0; i + 1 < X.size() && Roots_.size() <= MaxMarksOfKind; ++i) {
+    for (std::size_t i = 0; i + 1 < X.size() && Roots_.size() < MaxFoundOfKind; ++i) {
         if (!Joined(i))
             continue;
         const int a = Sign(Y[i]), b = Sign(Y[i + 1]);
@@ -96,8 +103,7 @@ void MarkFinder::Extrema() {
     const std::vector<Extended>& X = S_.X;
     const std::vector<Extended>& Y = S_.Y;
     for (std::size_t i = 1;
-         i + 1 < X.size() && Candidates_ < MaxCandidates && Extrema_.size() <= MaxMarksOfKind;
-         ++i) {
+         i + 1 < X.size() && Candidates_ < MaxCandidates && Extrema_.size() < MaxFoundOfKind; ++i) {
         if (!Joined(i - 1) || !Joined(i))
             continue;
         const int rise = Sign(Y[i] - Y[i - 1]), fall = Sign(Y[i + 1] - Y[i]);
@@ -131,7 +137,7 @@ void MarkFinder::Inflections() {
     int lastBend = 0;
     std::size_t lastIndex = 0;
     for (std::size_t i = 1;
-         i + 1 < X.size() && Candidates_ < MaxCandidates && Inflections_.size() <= MaxMarksOfKind;
+         i + 1 < X.size() && Candidates_ < MaxCandidates && Inflections_.size() < MaxFoundOfKind;
          ++i) {
         if (!Joined(i - 1) || !Joined(i)) {
             lastBend = 0;
@@ -159,26 +165,46 @@ void MarkFinder::Inflections() {
     }
 }
 
+void MarkFinder::Fit(const std::vector<GraphMark>& found, std::vector<GraphMark>& marks) {
+    const Extended centre = V_.XMin + (V_.XMax - V_.XMin) / 2;
+    std::vector<GraphMark> order = found;
+    std::stable_sort(order.begin(), order.end(), [&](const GraphMark& a, const GraphMark& b) {
+        return std::fabs(a.X - centre) < std::fabs(b.X - centre);
+    });
+    std::vector<GraphMark> taken;
+    for (const GraphMark& mark : order) {
+        const bool crowded = taken.size() >= MaxMarksOfKind ||
+                             std::any_of(taken.begin(), taken.end(), [&](const GraphMark& t) {
+                                 return t.Kind == mark.Kind && std::fabs(t.X - mark.X) < Dx_;
+                             });
+        if (crowded)
+            ++LeftOut_;
+        else
+            taken.push_back(mark);
+    }
+    marks.insert(marks.end(), taken.begin(), taken.end());
+}
+
 std::vector<GraphMark> MarkFinder::Run() {
     Roots();
     if (Has(1))
         Extrema();
     if (Has(2))
         Inflections();
-    std::vector<GraphMark> marks;
     // A root next to a double root is the rounding of the touching value.
+    std::vector<GraphMark> roots;
     for (const GraphMark& root : Roots_) {
         bool beside = false;
         for (const GraphMark& e : Extrema_)
             beside =
                 beside || (e.Kind == GraphMarkKind::DoubleRoot && std::fabs(e.X - root.X) <= Dx_);
-        if (!beside && Roots_.size() <= MaxMarksOfKind)
-            marks.push_back(root);
+        if (!beside)
+            roots.push_back(root);
     }
-    if (Extrema_.size() <= MaxMarksOfKind)
-        marks.insert(marks.end(), Extrema_.begin(), Extrema_.end());
-    if (Inflections_.size() <= MaxMarksOfKind)
-        marks.insert(marks.end(), Inflections_.begin(), Inflections_.end());
+    std::vector<GraphMark> marks;
+    Fit(roots, marks);
+    Fit(Extrema_, marks);
+    Fit(Inflections_, marks);
     std::stable_sort(marks.begin(), marks.end(),
                      [](const GraphMark& a, const GraphMark& b) { return a.X < b.X; });
     return marks;
@@ -187,8 +213,12 @@ std::vector<GraphMark> MarkFinder::Run() {
 } // namespace
 
 std::vector<GraphMark> FindGraphMarks(GraphFunction& function, const GraphViewport& view,
-                                      const GraphSamples& samples) {
-    return MarkFinder(function, view, samples).Run();
+                                      const GraphSamples& samples, std::size_t* leftOut) {
+    MarkFinder finder(function, view, samples);
+    std::vector<GraphMark> marks = finder.Run();
+    if (leftOut != nullptr)
+        *leftOut = finder.LeftOut();
+    return marks;
 }
 
 } // namespace kalmor

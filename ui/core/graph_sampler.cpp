@@ -462,9 +462,13 @@ void Sampler::Close(GraphCurve& curve) {
 void Sampler::Split(const ResolvedPlace& found, GraphCurve& curve) {
     Piece_.push_back(found.Left);
     Close(curve);
-    if (found.What == ResolvedPlace::Break)
-        curve.Breaks.push_back({found.X, found.Pole ? GraphBreakKind::Pole : GraphBreakKind::Jump});
-    else
+    if (found.What == ResolvedPlace::Break) {
+        // Never two breaks within a pixel: at huge x the rounding of the values makes
+        // clusters of them around one true place.
+        if (curve.Breaks.empty() || !(found.X - curve.Breaks.back().X < Dx_))
+            curve.Breaks.push_back(
+                {found.X, found.Pole ? GraphBreakKind::Pole : GraphBreakKind::Jump});
+    } else
         curve.Holes.push_back({found.X, found.Y});
     Piece_.push_back(found.Right);
     GuardFrom_ = found.Left.X;
@@ -511,12 +515,16 @@ void Sampler::Between(std::size_t i, GraphCurve& curve) {
         if (edge.Defined != a.X)
             Piece_.push_back({edge.Defined, edge.Value});
         Close(curve);
+        if (OverflowsAtEdge(f, edge, Dx_))
+            curve.Breaks.push_back({edge.Undefined, GraphBreakKind::Pole});
         InGap_ = true;
         GapStart_ = edge.Undefined;
     } else if (!a.Ok && b.Ok) {
         const DomainEdgePoint edge = FindDomainEdge(f, b.X, a.X, 200);
         curve.Gaps.push_back({GapStart_, edge.Undefined});
         InGap_ = false;
+        if (OverflowsAtEdge(f, edge, Dx_))
+            curve.Breaks.push_back({edge.Undefined, GraphBreakKind::Pole});
         if (edge.Defined != b.X)
             Piece_.push_back({edge.Defined, edge.Value});
     } else if (a.Ok && b.Ok) {
@@ -541,6 +549,10 @@ void Sampler::Between(std::size_t i, GraphCurve& curve) {
             Piece_.push_back({left.Defined, left.Value});
             Close(curve);
             curve.Gaps.push_back({left.Undefined, right.Undefined});
+            if (OverflowsAtEdge(f, left, Dx_))
+                curve.Breaks.push_back({left.Undefined, GraphBreakKind::Pole});
+            else if (OverflowsAtEdge(f, right, Dx_))
+                curve.Breaks.push_back({right.Undefined, GraphBreakKind::Pole});
             Piece_.push_back({right.Defined, right.Value});
             break;
         }
@@ -597,13 +609,13 @@ void Sampler::BuildPieces(GraphCurve& curve) {
 
 // The marked points, except next to a band, where they are too dense to mark one by one.
 void Sampler::AddMarks(GraphCurve& curve) {
-    curve.Marks = FindGraphMarks(F_, V_, Samples());
+    curve.Marks = FindGraphMarks(F_, V_, Samples(), &curve.MarksLeftOut);
     std::vector<std::uint8_t> nearBand(static_cast<std::size_t>(V_.Width), 0);
     for (const GraphBand& band : curve.Bands)
         for (int c = std::max(0, band.Column - 8); c <= std::min(V_.Width - 1, band.Column + 8);
              ++c)
             nearBand[static_cast<std::size_t>(c)] = 1;
-    std::erase_if(curve.Marks, [&](const GraphMark& mark) {
+    curve.MarksLeftOut += std::erase_if(curve.Marks, [&](const GraphMark& mark) {
         const int c = std::clamp(static_cast<int>(V_.PixelX(mark.X)), 0, V_.Width - 1);
         return nearBand[static_cast<std::size_t>(c)] != 0;
     });
@@ -672,6 +684,63 @@ GraphCurve SampleGraph(GraphFunction& function, const GraphViewport& view, bool 
     return sampler.Run(marks);
 }
 
+namespace {
+
+// Whether the values at the end of the samples where k = from, from + step, ... run off
+// towards that end: the end value many times its neighbour's, the three before it growing
+// towards it with one sign (tan at pi/2).
+bool RunsOffAtEnd(const std::vector<Extended>& ys, const std::vector<std::uint8_t>& defined,
+                  std::size_t from, std::ptrdiff_t step) {
+    Extended v[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::size_t i = from + static_cast<std::size_t>(step) * k;
+        if (!defined[i])
+            return false;
+        v[k] = ys[i];
+    }
+    for (std::size_t k = 1; k < 4; ++k)
+        if (Sign(v[k]) != Sign(v[0]) || !(std::fabs(v[k - 1]) > std::fabs(v[k])))
+            return false;
+    return std::fabs(v[0]) > 8 * std::fabs(v[1]);
+}
+
+// The samples that run off towards a pole: from the pole's side outwards, values of one sign
+// shrinking at every step, and far outside the body of the values ([q1, q9] widened eightfold
+// on either side): exp(1/x) right of 0, where even a keep-away distance leaves 1e10.
+void DropRunOff(const std::vector<Extended>& xs, const std::vector<Extended>& ys,
+                std::vector<std::uint8_t>& keep, const std::vector<Extended>& poles) {
+    std::vector<Extended> kept;
+    for (std::size_t k = 0; k < xs.size(); ++k)
+        if (keep[k])
+            kept.push_back(ys[k]);
+    if (kept.size() < 10)
+        return;
+    std::sort(kept.begin(), kept.end());
+    const Extended q1 = kept[kept.size() / 10], q9 = kept[kept.size() * 9 / 10];
+    const Extended spread = std::max<Extended>(q9 - q1, 1e-300L);
+    const Extended lo = q1 - 8 * spread, hi = q9 + 8 * spread;
+    const std::size_t n = xs.size();
+    for (const Extended p : poles) {
+        const std::size_t right =
+            static_cast<std::size_t>(std::lower_bound(xs.begin(), xs.end(), p) - xs.begin());
+        for (const int side : {-1, 1}) {
+            // Past the end a step wraps around to a number above n, which ends the loops.
+            std::size_t k = side < 0 ? right - 1 : right;
+            while (k < n && !keep[k] && std::fabs(xs[k] - p) < (xs.back() - xs.front()) / 100)
+                k = side < 0 ? k - 1 : k + 1; // the keep-away samples
+            Extended last = INFINITY;
+            for (; k < n && keep[k]; k = side < 0 ? k - 1 : k + 1) {
+                if (!(std::fabs(ys[k]) < last) || (ys[k] >= lo && ys[k] <= hi))
+                    break;
+                last = std::fabs(ys[k]);
+                keep[k] = 0;
+            }
+        }
+    }
+}
+
+} // namespace
+
 std::pair<Extended, Extended> AutoYRange(GraphFunction& function, Extended xMin, Extended xMax,
                                          int width) {
     width = std::clamp(width, 16, 4096);
@@ -690,39 +759,42 @@ std::pair<Extended, Extended> AutoYRange(GraphFunction& function, Extended xMin,
     std::vector<Extended> sorted = values;
     std::sort(sorted.begin(), sorted.end());
     const Extended q1 = sorted[sorted.size() / 10], q9 = sorted[sorted.size() * 9 / 10];
-    Extended lo = sorted.front(), hi = sorted.back();
-    // The poles, found with a view of the central values, and the samples leading into them
-    // left out.
+    // The poles, found with a view of the central values, and the ends where the values run
+    // off; the samples leading into them are left out.
     Extended qSpan = q9 - q1;
     if (!(qSpan > 0))
         qSpan = std::max<Extended>(std::fabs(q1), 1.0L);
+    std::vector<Extended> poles;
     GraphViewport probe{xMin, xMax, q1 - qSpan, q9 + qSpan, width, 256};
     if (!CheckGraphView(probe)) {
         const GraphCurve curve = SampleGraph(function, probe, false);
-        std::vector<Extended> poles;
         for (const GraphBreak& b : curve.Breaks)
             if (b.Kind == GraphBreakKind::Pole)
                 poles.push_back(b.X);
-        if (!poles.empty()) {
-            const Extended keepAway = (xMax - xMin) / 150;
-            bool any = false;
-            for (std::size_t k = 0; k < n; ++k) {
-                if (!defined[k])
-                    continue;
-                bool nearPole = false;
-                for (const Extended p : poles)
-                    nearPole = nearPole || std::fabs(xs[k] - p) < keepAway;
-                if (nearPole)
-                    continue;
-                lo = any ? std::min(lo, ys[k]) : ys[k];
-                hi = any ? std::max(hi, ys[k]) : ys[k];
-                any = true;
-            }
-            if (!any) {
-                lo = q1;
-                hi = q9;
-            }
-        }
+    }
+    if (RunsOffAtEnd(ys, defined, 0, 1))
+        poles.insert(poles.begin(), xMin);
+    if (RunsOffAtEnd(ys, defined, n - 1, -1))
+        poles.push_back(xMax);
+    std::vector<std::uint8_t> keep = defined;
+    const Extended keepAway = (xMax - xMin) / 150;
+    for (std::size_t k = 0; k < n; ++k)
+        for (const Extended p : poles)
+            if (std::fabs(xs[k] - p) < keepAway)
+                keep[k] = 0;
+    DropRunOff(xs, ys, keep, poles);
+    Extended lo = q1, hi = q9;
+    bool any = false;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!keep[k])
+            continue;
+        lo = any ? std::min(lo, ys[k]) : ys[k];
+        hi = any ? std::max(hi, ys[k]) : ys[k];
+        any = true;
+    }
+    if (!any) {
+        lo = q1;
+        hi = q9;
     }
     if (!(hi > lo)) {
         const Extended half = std::max<Extended>(std::fabs(lo) / 10, 1.0L);

@@ -99,6 +99,8 @@ struct GraphCurve {
     std::vector<GraphBreak> Breaks;
     std::vector<GraphHole> Holes;
     std::vector<GraphMark> Marks;
+    // Marked points found but not shown: too many, too close, or beside a band.
+    std::size_t MarksLeftOut = 0;
     // Pixel columns drawn as the band from the least to the largest value (oscillation faster
     // than the pixels); the curve's pieces end beside them.
     std::vector<GraphBand> Bands;
@@ -124,8 +126,16 @@ struct GraphSamples {
     // Joined[i]: the curve runs from sample i to sample i + 1 without a break, a gap or a band.
     std::vector<std::uint8_t> Joined;
 };
+// Where more points are found than fit (more than 32 of a kind, or closer than a pixel), those
+// nearest the view's centre are marked and the others counted in leftOut when given.
 std::vector<GraphMark> FindGraphMarks(GraphFunction& function, const GraphViewport& view,
-                                      const GraphSamples& samples);
+                                      const GraphSamples& samples, std::size_t* leftOut = nullptr);
+
+// The note on marked points left out: "12 Punkte nicht markiert" ("1 Punkt ...").
+// Inline: the picture writer loaded by the console has it from here.
+inline std::string GraphMarksLeftOutText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " Punkt" : " Punkte") + " nicht markiert";
+}
 
 // The German name of a mark's kind ("Nullstelle", "Hochpunkt", ...).
 std::string_view GraphMarkName(GraphMarkKind kind);

@@ -46,8 +46,12 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
+// The shortest text that reads back as the same value, so that a place at x = 1e15 keeps
+// its last bits.
 std::string Data(const char* name, Extended value) {
-    return std::string(" ") + name + "=\"" + GraphNumberText(value) + "\"";
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return std::string(" ") + name + "=\"" + std::string(text, end) + "\"";
 }
 
 void Mark(std::string& svg, const GraphViewport& view, std::string_view kind, Extended x,
@@ -170,6 +174,13 @@ std::string GraphSvgText(const GraphScene& scene) {
         Mark(svg, v, GraphIntersectionName, p.X, p.Y, GraphIntersectionColor, 4.0);
     if (!scene.Series.empty())
         Legend(svg, scene);
+    std::size_t leftOut = 0;
+    for (const GraphSeries& series : scene.Series)
+        leftOut += series.Curve.MarksLeftOut;
+    if (leftOut > 0)
+        svg += "<text class=\"note\" data-count=\"" + std::to_string(leftOut) + "\" x=\"10\" y=\"" +
+               Num(v.Height - 24.0) + "\" fill=\"#555555\">" +
+               Escaped(GraphMarksLeftOutText(leftOut)) + "</text>\n";
     if (!scene.Message.empty())
         svg += "<text class=\"message\" x=\"10\" y=\"24\" fill=\"#b00000\">" +
                Escaped(scene.Message) + "</text>\n";
