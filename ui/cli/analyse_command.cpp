@@ -17,7 +17,7 @@
 namespace kalmor {
 
 int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
-                      bool printCommand) {
+                      const std::vector<std::string>* printCommand) {
     AnalysisRange range;
     std::vector<std::string> rest;
     std::vector<std::string> command = {"--analyse"};
@@ -50,7 +50,8 @@ int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std
     const TKaMathCommandLine line(rest);
     if (ReportSwitchProblems(line, err))
         return CliUsageError;
-    if (printCommand) {
+    if (printCommand != nullptr) {
+        command.insert(command.begin() + 1, printCommand->begin(), printCommand->end());
         const std::vector<std::string> canonical = CanonicalWords(line);
         command.insert(command.end(), canonical.begin(), canonical.end());
         std::fprintf(out, "%s\n", ShellCommandLine(command).c_str());

@@ -64,8 +64,8 @@ Ableitung oder Stammfunktion, löst eine Gleichung nach Newton oder rechnet nume
   Ohne Formel im Terminal:     interaktiv mit Zeilenbearbeitung und Historie;
                                Strg+D beendet, Strg+C bricht eine lange Berechnung ab,
                                Strg+R sucht in früheren Zeilen (Enter rechnet den
-                               Treffer, Strg+G bricht ab). Die Historie bleibt in
-                               $XDG_STATE_HOME/kalmor/history (sonst
+                               Treffer, Strg+G oder Esc bricht ab). Die Historie
+                               bleibt in $XDG_STATE_HOME/kalmor/history (sonst
                                ~/.local/state/kalmor/history); neue Zeilen kommen zu
                                denen anderer Sitzungen hinzu, eine schreibgeschützte
                                Datei bleibt unverändert.
