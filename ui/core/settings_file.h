@@ -20,6 +20,10 @@ struct SettingsState {
     WindowPlacement& Placement;
     // The graph window's placement, in a section of its own that older files lack.
     WindowPlacement* GraphPlacement = nullptr;
+    // The graph's last view, a key of the graph's section; older files lack it.
+    GraphInterval* GraphView = nullptr;
+    // The panel's "genau", a key of the panel's section that older files lack (off).
+    bool* Precise = nullptr;
 };
 
 // Files larger than this are refused rather than read.
