@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -276,6 +277,21 @@ TEST_F(GraphWindowTest, IntegrationModeShowsItsIntervalWithTheAreaShaded) {
     const QColor outside = pixel(0.4L, 10.7L); // left of "von"
     EXPECT_NE(inside.rgb(), outside.rgb()) << "the area of the integral is shaded";
     EXPECT_LT(inside.red(), 250);
+    // The SVG shades the same area.
+    const QByteArray svg = QByteArray::fromStdString(view.SvgText());
+    EXPECT_TRUE(svg.contains("<path class=\"area\"")) << svg.toStdString();
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(image.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    renderer.render(&painter);
+    painter.end();
+    const auto svgPixel = [&](Extended x, Extended y) {
+        return drawn.pixelColor(static_cast<int>(view.View().PixelX(x)),
+                                static_cast<int>(view.View().PixelY(y)));
+    };
+    EXPECT_NE(svgPixel(5.3L, 10.7L).rgb(), svgPixel(0.4L, 10.7L).rgb());
 }
 
 TEST_F(GraphWindowTest, TheChosenViewStaysAtEqualsAndOpensTheNextRunWithGenau) {

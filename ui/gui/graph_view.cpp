@@ -144,7 +144,7 @@ const GraphScene& GraphView::Scene() {
 
 QImage GraphView::Image() { return GraphOverlayImage(Scene(), Overlay_); }
 
-std::string GraphView::SvgText() { return GraphSvgText(Scene()); }
+std::string GraphView::SvgText() { return GraphSvgText(Scene(), Overlay_); }
 
 std::optional<GraphMark> GraphView::MarkNear(QPointF pixel) {
     const GraphScene& scene = Scene();
