@@ -441,6 +441,22 @@ TEST(CliTest, TheReasonOfARefusalNamesANumberTooLargeAndTheOperandMissing) {
     }
 }
 
+TEST(CliTest, TheAnalysisRefusesAPictureOrTableItWouldNotMake) {
+    const std::string picture =
+        (fs::temp_directory_path() / ("kalmor-analyse-" + std::to_string(::getpid()) + ".svg"))
+            .string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--analyse", "--plot", picture, "x^2"},
+          std::vector<std::string>{"--table", "0:1:1", "--analyse", "x^2"}}) {
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find("--analyse zeichnet und tabelliert nicht"), std::string::npos)
+            << run.Err;
+    }
+    EXPECT_FALSE(fs::exists(picture));
+}
+
 TEST(CliTest, AFailedWriteIsNoSuccess) {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full here";

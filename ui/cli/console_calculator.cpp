@@ -183,6 +183,11 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
     }
     if (const auto analyse = std::find(words.begin(), words.end(), "--analyse");
         analyse != words.end()) {
+        if (plot) {
+            std::fprintf(err, CliAnalyseWithPlotFormat, CliProgramName.data(),
+                         CliProgramName.data());
+            return CliUsageError;
+        }
         std::vector<std::string> rest(words.begin(), analyse);
         rest.insert(rest.end(), analyse + 1, words.end());
         return RunAnalyseCommand(rest, out, err, printCommand ? &options : nullptr);
