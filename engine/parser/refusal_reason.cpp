@@ -2,6 +2,8 @@
 // formula's text at the place, never the builder's own wording.
 #include "engine/parser/refusal_reason.h"
 
+#include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "engine/functions/creator_errors.h"
@@ -30,6 +32,62 @@ std::string CharacterSpan(std::string_view text, int first, int last) {
             span += c;
     }
     return span;
+}
+
+// The decimal exponent of the leading digit of a well-formed numeral (digits, "." and
+// digits, exponent), 0 for a zero mantissa; nothing when the text is no numeral at all.
+std::optional<long long> LeadingExponent(std::string_view numeral) {
+    constexpr long long Cap = 1'000'000'000;
+    std::size_t i = 0;
+    long long lead = 0;
+    bool digit = false, significant = false;
+    for (bool point = false; i < numeral.size(); ++i) {
+        const char c = numeral[i];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digit = true;
+            if (!significant && c != '0') {
+                significant = true;
+                lead = point ? lead - 1 : 0;
+            } else if (!significant && point) {
+                --lead;
+            } else if (significant && !point && lead < Cap) {
+                ++lead;
+            }
+        } else {
+            break;
+        }
+    }
+    if (!digit)
+        return std::nullopt;
+    long long exponent = 0;
+    if (i < numeral.size()) {
+        if (numeral[i] != 'e' && numeral[i] != 'E')
+            return std::nullopt;
+        ++i;
+        const bool negative = i < numeral.size() && numeral[i] == '-';
+        if (i < numeral.size() && (numeral[i] == '-' || numeral[i] == '+'))
+            ++i;
+        if (i == numeral.size())
+            return std::nullopt;
+        for (; i < numeral.size(); ++i) {
+            if (numeral[i] < '0' || numeral[i] > '9')
+                return std::nullopt;
+            exponent = std::min(Cap, exponent * 10 + (numeral[i] - '0'));
+        }
+        if (negative)
+            exponent = -exponent;
+    }
+    return significant ? lead + exponent : exponent;
+}
+
+// A refused numeral: one beyond the calculator's range, else one that is no number.
+std::string NumberReason(const std::string& numeral) {
+    const std::optional<long long> exponent = LeadingExponent(numeral);
+    if (!exponent)
+        return FillMessage(ReasonBadNumber, {numeral});
+    return FillMessage(*exponent >= 0 ? ReasonNumberTooLarge : ReasonNumberTooSmall, {numeral});
 }
 
 class Tokens {
@@ -94,8 +152,7 @@ std::string RefusalReason(const std::exception& error, const TKaMathAbstractToke
                                   tokenizer.Source.empty() ? 0 : tokenizer.Source.size() - 1);
     if (tokens == nullptr) {
         if (Is<EBadValue>(error))
-            return FillMessage(ReasonBadNumber,
-                               {CharacterSpan(source, tokenizer.ErrorFirst, tokenizer.ErrorLast)});
+            return NumberReason(CharacterSpan(source, tokenizer.ErrorFirst, tokenizer.ErrorLast));
         return error.what();
     }
     if (firstToken < 0 || firstToken >= tokens->Count())

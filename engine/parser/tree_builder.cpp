@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/functions/creator_errors.h"
@@ -20,6 +21,17 @@ namespace {
     std::string message(MsgOperatorPrefix);
     message += node.NodeText();
     message += ending;
+    throw EMissingNode(message);
+}
+
+// The operator token before a closing bracket, read without its next operand (a repeated
+// operator's token has handed its node over).
+[[noreturn]] void ThrowMissingOperand(const TKaToken& token) {
+    if (token.Node)
+        ThrowMissingNode(*token.Node, MsgArgumentMissing);
+    std::string message(MsgOperatorPrefix);
+    message += token.Text[0] == 'M' ? '-' : token.Text[0];
+    message += MsgArgumentMissing;
     throw EMissingNode(message);
 }
 
@@ -273,6 +285,12 @@ TKaOperatorNode* TKaAbstractMathTreeBuilder::ParseBase() {
         if (Brackets_ == 0) {
             MarkError(TokenIndex_, TokenIndex_);
             throw ESyntaxError(MsgMissingOpenBracket);
+        }
+        if (const TKaToken& before = (*Tokens_)[TokenIndex_ - 1];
+            std::string_view("+M-*/^").find(before.Text[0]) != std::string_view::npos) {
+            // Right after an operator: its operand is missing, whatever follows the bracket.
+            MarkError(TokenIndex_ - 1, TokenIndex_ - 1);
+            ThrowMissingOperand(before);
         }
         Consume(); // the bracket stands in place of a missing operand
         return nullptr;

@@ -80,6 +80,8 @@ inline constexpr std::string_view ReasonOpenBracket =
 inline constexpr std::string_view ReasonCloseBracket =
     "Klammer auf fehlt: zu dieser ) gibt es keine (";
 inline constexpr std::string_view ReasonBadNumber = "Keine gültige Zahl: %1";
+inline constexpr std::string_view ReasonNumberTooLarge = "Zahl zu groß für den Rechner: %1";
+inline constexpr std::string_view ReasonNumberTooSmall = "Zahl zu klein für den Rechner: %1";
 inline constexpr std::string_view ReasonFormulaTooLarge =
     "Formel zu groß: mehr als %1 Rechenschritte";
 

@@ -428,6 +428,35 @@ TEST(CliTest, NumbersFollowTheLocaleDecimalSeparator) {
     fs::remove_all(locales);
 }
 
+TEST(CliTest, TheReasonOfARefusalNamesANumberTooLargeAndTheOperandMissing) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"1e4933", "Zahl zu groß für den Rechner: 1e4933"},
+        {"(2-)*2", "\n  ^\nNach - fehlt ein Operand"},
+    };
+    for (const auto& [formula, reason] : cases) {
+        SCOPED_TRACE(formula);
+        const CliRun run = RunCli({formula});
+        EXPECT_EQ(run.Out, "Syntaxfehler\n");
+        EXPECT_NE(run.Err.find(reason), std::string::npos) << run.Err;
+    }
+}
+
+TEST(CliTest, TheAnalysisRefusesAPictureOrTableItWouldNotMake) {
+    const std::string picture =
+        (fs::temp_directory_path() / ("kalmor-analyse-" + std::to_string(::getpid()) + ".svg"))
+            .string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--analyse", "--plot", picture, "x^2"},
+          std::vector<std::string>{"--table", "0:1:1", "--analyse", "x^2"}}) {
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find("--analyse zeichnet und tabelliert nicht"), std::string::npos)
+            << run.Err;
+    }
+    EXPECT_FALSE(fs::exists(picture));
+}
+
 TEST(CliTest, AFailedWriteIsNoSuccess) {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full here";
@@ -495,6 +524,7 @@ struct Step {
     std::string Keys;
     std::string Expect;                // output that must follow the keys
     std::function<void()> Before = {}; // run before the keys are typed
+    std::string Later = {};            // typed a moment after the keys
 };
 
 // Runs the binary in interactive mode on a pseudo-terminal with env, standard error into a
@@ -552,6 +582,11 @@ CliRun RunInteractive(const std::vector<Step>& steps, const std::vector<std::str
         seen = run.Out.size();
         EXPECT_EQ(::write(master, step.Keys.data(), step.Keys.size()),
                   static_cast<ssize_t>(step.Keys.size()));
+        if (!step.Later.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_EQ(::write(master, step.Later.data(), step.Later.size()),
+                      static_cast<ssize_t>(step.Later.size()));
+        }
         EXPECT_TRUE(waitFor("\n" + step.Expect + "\r\n", seen)) << step.Keys << "\n" << run.Out;
         seen = run.Out.find("\n" + step.Expect + "\r\n", seen) + step.Expect.size() + 2;
     }
@@ -593,6 +628,20 @@ TEST(CliTest, InteractiveHistoryPersistsInTheStateDirectory) {
     EXPECT_EQ(second.Err, "");
     EXPECT_NE(second.Out.find("(Suche: '2*') 2*21"), std::string::npos) << "a German prompt";
     EXPECT_EQ(second.Out.find("bck:"), std::string::npos) << second.Out;
+
+    // Escape alone cancels the search: the line typed before it comes back; an arrow key
+    // ends the search on the line found and moves in it.
+    const CliRun third = RunInteractive({{"1+\x12"
+                                          "2*\x1b",
+                                          "4",
+                                          {},
+                                          "3\r"},
+                                         {"\x12"
+                                          "7-\x1b[D9\r",
+                                          "-84"}},
+                                        env);
+    EXPECT_EQ(third.Status, 0);
+    EXPECT_EQ(third.Err, "");
 
     // Without XDG_STATE_HOME the file lands in ~/.local/state.
     RunInteractive({{"1+2\r", "3"}}, {"HOME=" + home.string(), "XDG_STATE_HOME="});
@@ -712,6 +761,9 @@ TEST(CliTest, TheCommandLineKeepsEveryOption) {
         {{"--details", "1+1"}, "kalmor-cli '--details' '1+1'"},
         {{"--analyse", "--range", "0:5", "x^2-2"},
          "kalmor-cli '--analyse' '--range' '0:5' 'x^2-2'"},
+        {{"--analyse", "--details", "--precise", "x^2"},
+         "kalmor-cli '--analyse' '--precise' '--details' 'x^2'"},
+        {{"--precise", "\\I", "--details", "x"}, "kalmor-cli '--precise' '--details' '\\I' 'x'"},
         {{"\\N", "--max-iterations", "2", "--delta=1e-5", "x^2-2"},
          "kalmor-cli '\\N' '--delta' '1e-05' '--max-iterations' '2' 'x^2-2'"},
     };

@@ -291,6 +291,53 @@ TEST_F(SettingsFileTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(c->Placement.Height, 400);
 }
 
+TEST_F(SettingsFileTest, TheGraphsViewAndGenauAreAddedKeysThatOlderFilesLack) {
+    const std::string file = (Dir_ / "kalmor.ini").string();
+    const auto state = [](Calculator& c) {
+        return SettingsState{c.MainFunction(),
+                             c.Hist,
+                             c.ScientificPanelVisible,
+                             c.Placement,
+                             &c.GraphPlacement,
+                             nullptr,
+                             &c.GraphView,
+                             &c.Edits.Precise};
+    };
+    {
+        auto c = Started();
+        c->GraphView = {true, -2.5L, 1.0L / 3.0L};
+        c->Edits.Precise = true;
+        ASSERT_FALSE(StoreSettings(file, state(*c)));
+    }
+    const std::string bytes = ReadBytes(file);
+    EXPECT_NE(bytes.find("[ScientificPanel]\nVisible=0\nPrecise=1\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("[GraphWindow]\nView=-2.5;0.3333333333333333333"), std::string::npos)
+        << bytes;
+    {
+        auto c = Started();
+        ASSERT_FALSE(RestoreSettings(file, state(*c)));
+        EXPECT_TRUE(c->Edits.Precise);
+        EXPECT_TRUE(c->GraphView.Valid);
+        EXPECT_EQ(c->GraphView.XMin, -2.5L);
+        EXPECT_EQ(c->GraphView.XMax, 1.0L / 3.0L) << "read back bit for bit";
+        // A reader that knows only the older keys reads the file as before.
+        auto old = Started();
+        ASSERT_FALSE(Load(*old, file));
+        EXPECT_FALSE(old->Edits.Precise);
+        EXPECT_FALSE(old->GraphView.Valid);
+    }
+    // Older files and views that cannot be shown give today's start.
+    for (const std::string view : {"", "View=1;1", "View=3;2", "View=a;b", "View=1,5;2",
+                                   "View=-1e4932;1e4932", "View=1;2;3"}) {
+        SCOPED_TRACE(view);
+        WriteBytes(file, "[ScientificPanel]\nVisible=1\n[GraphWindow]\n" + view + "\n");
+        auto c = Started();
+        ASSERT_FALSE(RestoreSettings(file, state(*c)));
+        EXPECT_FALSE(c->GraphView.Valid);
+        EXPECT_FALSE(c->Edits.Precise);
+    }
+}
+
 TEST_F(SettingsFileTest, EveryVariableSurvivesARestartBitForBit) {
     const std::string file = (Dir_ / "kalmor.ini").string();
     const Extended third = 1.0L / 3.0L;

@@ -154,6 +154,15 @@ TEST(CurveAnalysisWindowTest, TheGraphTakesHalfTheWindowWithMarksByKindAndItsAsy
             reddish(image.pixelColor(x, static_cast<int>(std::lround(v.PixelY(0))))) ? 1 : 0;
     EXPECT_GT(pole, image.height() / 4) << "the pole's line";
     EXPECT_GT(asymptote, image.width() / 4) << "the asymptote's line";
+    // The SVG of the same view draws both lines.
+    const QString svg = QString::fromStdString(view->SvgText());
+    const QString pixelX = QString::number(v.PixelX(2), 'f', 2);
+    const QString pixelY = QString::number(v.PixelY(0), 'f', 2);
+    EXPECT_TRUE(
+        svg.contains(QStringLiteral("class=\"guide\" x1=\"%1\" y1=\"0.00\" x2=\"%1\"").arg(pixelX)))
+        << svg.toStdString();
+    EXPECT_TRUE(
+        svg.contains(QStringLiteral("y1=\"%1\" x2=\"%2.00\" y2=\"%1\"").arg(pixelY).arg(v.Width)));
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // Tests of the graph window and its graph widget, driven through their real widgets.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +23,7 @@
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/main_form_fixture.h"
 #include "ui/core/calculator.h"
+#include "ui/gui/curve_analysis_window.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/graph_window.h"
 #include "ui/gui/main_form.h"
@@ -273,6 +277,63 @@ TEST_F(GraphWindowTest, IntegrationModeShowsItsIntervalWithTheAreaShaded) {
     const QColor outside = pixel(0.4L, 10.7L); // left of "von"
     EXPECT_NE(inside.rgb(), outside.rgb()) << "the area of the integral is shaded";
     EXPECT_LT(inside.red(), 250);
+    // The SVG shades the same area.
+    const QByteArray svg = QByteArray::fromStdString(view.SvgText());
+    EXPECT_TRUE(svg.contains("<path class=\"area\"")) << svg.toStdString();
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(image.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    renderer.render(&painter);
+    painter.end();
+    const auto svgPixel = [&](Extended x, Extended y) {
+        return drawn.pixelColor(static_cast<int>(view.View().PixelX(x)),
+                                static_cast<int>(view.View().PixelY(y)));
+    };
+    EXPECT_NE(svgPixel(5.3L, 10.7L).rgb(), svgPixel(0.4L, 10.7L).rgb());
+}
+
+TEST_F(GraphWindowTest, TheChosenViewStaysAtEqualsAndOpensTheNextRunWithGenau) {
+    GraphWindow& window = Open(QStringLiteral("x^2"));
+    ASSERT_TRUE(View(window).SetView(-3, 5, -2, 9));
+    Calculate(QStringLiteral("sin(x)"));
+    EXPECT_EQ(View(window).Scene().Series[0].Label, "Formel: sin(x)");
+    EXPECT_EQ(View(window).View().XMin, -3.0L) << "a new formula keeps the view";
+    EXPECT_EQ(View(window).View().YMax, 9.0L);
+    View(window).ResetView();
+    EXPECT_EQ(View(window).View().XMin, -10.0L) << "Home is still the first view";
+    ASSERT_TRUE(View(window).SetView(-3, 5, -2, 9));
+    Find<QPushButton>("ScientificBtn")->click();
+    Find<QCheckBox>("PreciseCheck")->setChecked(true);
+    Form->close();
+    Form.reset();
+
+    MainFormFixture::Open({});
+    EXPECT_TRUE(Find<QCheckBox>("PreciseCheck")->isChecked()) << "genau is kept";
+    GraphWindow& again = Open(QStringLiteral("x"));
+    EXPECT_EQ(View(again).View().XMin, -3.0L) << "the next run opens on the last view";
+    EXPECT_EQ(View(again).View().XMax, 5.0L);
+    {
+        TCurveAnalysisWindow analysis(Form->Core(), Form.get());
+        EXPECT_EQ(analysis.findChild<QLineEdit*>(QStringLiteral("FromEdit"))->text(),
+                  QStringLiteral("-3"));
+        EXPECT_EQ(analysis.findChild<QLineEdit*>(QStringLiteral("ToEdit"))->text(),
+                  QStringLiteral("5"));
+        analysis.findChild<QLineEdit*>(QStringLiteral("FromEdit"))->setText(QStringLiteral("-1"));
+        ASSERT_TRUE(analysis.Analyse());
+    }
+    again.close();
+    Activate();
+    Find<QRadioButton>("UseIntgNumBtn")->click();
+    GraphWindow& integral = Open(QStringLiteral("x"));
+    EXPECT_GT(View(integral).View().XMin, 0.0L) << "integration mode shows von .. bis";
+    integral.close();
+    Activate();
+    Find<QRadioButton>("SimpleCalcBtn")->click();
+    GraphWindow& chosen = Open(QStringLiteral("x"));
+    EXPECT_EQ(View(chosen).View().XMin, -1.0L) << "the analysis' interval was the last chosen";
+    EXPECT_EQ(View(chosen).View().XMax, 5.0L);
 }
 
 TEST_F(GraphWindowTest, PlacementIsKeptInItsOwnSection) {

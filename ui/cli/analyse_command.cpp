@@ -50,7 +50,8 @@ std::optional<int> TakeRangeOption(const std::vector<std::string>& words,
 }
 
 int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
-                      bool printCommand, const std::vector<std::string>& definitions) {
+                      const std::vector<std::string>* printCommand,
+                      const std::vector<std::string>& definitions) {
     AnalysisRange range;
     std::vector<std::string> rest;
     std::vector<std::string> command = {"--analyse"};
@@ -62,7 +63,8 @@ int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std
     const TKaMathCommandLine line(rest);
     if (ReportSwitchProblems(line, err))
         return CliUsageError;
-    if (printCommand) {
+    if (printCommand != nullptr) {
+        command.insert(command.begin() + 1, printCommand->begin(), printCommand->end());
         const std::vector<std::string> canonical = CanonicalWords(line);
         command.insert(command.end(), canonical.begin(), canonical.end());
         std::fprintf(out, "%s\n", ShellCommandLine(command).c_str());

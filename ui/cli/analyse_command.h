@@ -20,10 +20,12 @@ std::optional<int> TakeRangeOption(const std::vector<std::string>& words,
 
 // Runs the analysis of the formula in words (the console's switches and an optional
 // "--range A:B", A below B; "--analyse" itself already taken out), or with printCommand
-// prints its canonical command line. Returns the exit status: 0 when it ran, 1 when the
-// formula cannot be read or evaluated anywhere in the interval, 2 for a malformed call, 130
-// after Ctrl+C. The definitions (--define) are made before the formula is read.
+// prints its canonical command line, the switches in printCommand after "--analyse". Returns the
+// exit status: 0 when it ran, 1 when the formula cannot be read or evaluated anywhere in the
+// interval, 2 for a malformed call, 130 after Ctrl+C. The definitions (--define) are made
+// before the formula is read.
 int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
-                      bool printCommand, const std::vector<std::string>& definitions = {});
+                      const std::vector<std::string>* printCommand,
+                      const std::vector<std::string>& definitions = {});
 
 } // namespace kalmor

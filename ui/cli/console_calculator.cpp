@@ -168,8 +168,10 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
         return *status;
     std::vector<std::string> words;
     std::optional<PlotRequest> plot;
-    // The options in canonical order for --command: the graph's, then --details.
+    // The options in canonical order for --command: --precise, the graph's, then --details.
     std::vector<std::string> options;
+    if (Receipts.Precise)
+        options.emplace_back(PreciseOption);
     if (const std::optional<int> status = TakePlotOptions(plainWords, words, plot, options, err))
         return *status;
     if (Receipts.Details)
@@ -192,9 +194,14 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
     }
     if (const auto analyse = std::find(words.begin(), words.end(), "--analyse");
         analyse != words.end()) {
+        if (plot) {
+            std::fprintf(err, CliAnalyseWithPlotFormat, CliProgramName.data(),
+                         CliProgramName.data());
+            return CliUsageError;
+        }
         std::vector<std::string> rest(words.begin(), analyse);
         rest.insert(rest.end(), analyse + 1, words.end());
-        return RunAnalyseCommand(rest, out, err, printCommand, definitions);
+        return RunAnalyseCommand(rest, out, err, printCommand ? &options : nullptr, definitions);
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (TKaMathCommandLine::IsNewtonOption(words[i])) {

@@ -15,6 +15,9 @@ inline constexpr const char* CliIntersectFormulasFormat =
     "%s: --intersect braucht zwei oder mehr Formeln, durch \";\" getrennt\nHilfe: %s --help\n";
 inline constexpr const char* CliAnalyseNoFormulaFormat =
     "%s: --analyse ohne Formel\nHilfe: %s --help\n";
+inline constexpr const char* CliAnalyseWithPlotFormat =
+    "%s: --analyse zeichnet und tabelliert nicht: --plot und --table in einem eigenen Aufruf\n"
+    "Hilfe: %s --help\n";
 inline constexpr const char* CliWriteFailedFormat = "%s: Ausgabe fehlgeschlagen: %s\n";
 inline constexpr const char* CliReadFailedFormat = "%s: Eingabe fehlgeschlagen: %s\n";
 // The interactive mode's history file; the path and the system's reason follow.
@@ -66,8 +69,8 @@ Ableitung oder Stammfunktion, löst eine Gleichung nach Newton oder rechnet nume
   Ohne Formel im Terminal:     interaktiv mit Zeilenbearbeitung und Historie;
                                Strg+D beendet, Strg+C bricht eine lange Berechnung ab,
                                Strg+R sucht in früheren Zeilen (Enter rechnet den
-                               Treffer, Strg+G bricht ab). Die Historie bleibt in
-                               $XDG_STATE_HOME/kalmor/history (sonst
+                               Treffer, Strg+G oder Esc bricht ab). Die Historie
+                               bleibt in $XDG_STATE_HOME/kalmor/history (sonst
                                ~/.local/state/kalmor/history); neue Zeilen kommen zu
                                denen anderer Sitzungen hinzu, eine schreibgeschützte
                                Datei bleibt unverändert.

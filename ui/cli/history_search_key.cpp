@@ -3,6 +3,7 @@
 #include "ui/cli/history_search_key.h"
 
 #include <editline/readline.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,9 @@ constexpr int CtrlE = 0x05;
 constexpr int CtrlG = 0x07;
 constexpr int CtrlU = 0x15;
 constexpr int CtrlR = 0x12;
+constexpr int Escape = 0x1b;
+// How long after Escape the next byte of a key sequence (an arrow key's "[A") may come.
+constexpr int EscapeSequenceMilliseconds = 50;
 constexpr int Backspace = 0x08;
 constexpr int Delete = 0x7f;
 
@@ -62,6 +66,12 @@ int ReadKey() {
     return c; // EOF after Ctrl+C: the search is left as with Ctrl+G
 }
 
+// Whether a byte is there to read within the time given.
+bool ByteWithin(int fd, int milliseconds) {
+    pollfd waiting{fd, POLLIN, 0};
+    return ::poll(&waiting, 1, milliseconds) == 1 && (waiting.revents & POLLIN) != 0;
+}
+
 // Shows prompt and line. libedit's rl_redisplay would push the terminal's reprint key, which
 // is Ctrl+R itself, so the display is refreshed directly.
 void Show(const char* prompt, const std::string& line, std::size_t cursor) {
@@ -90,7 +100,7 @@ int SearchHistory(int, int) {
     std::string query;
     std::optional<std::size_t> found;
     bool accept = false;
-    char ended = 0; // the key that ended the search, when it is for the editor
+    std::string ended; // the key that ended the search, when it is for the editor
     for (;;) {
         const std::string prompt = "(Suche: '" + query + "') ";
         const std::string& shown = found ? lines[*found] : original;
@@ -105,7 +115,13 @@ int SearchHistory(int, int) {
             if (!query.empty())
                 query.pop_back();
             found = query.empty() ? std::nullopt : FindBefore(query, lines.size());
-        } else if (c == CtrlG || c == CtrlC || c == EOF) {
+        } else if (c == Escape && ByteWithin(STDIN_FILENO, EscapeSequenceMilliseconds)) {
+            // A key sequence (arrow keys and the like) ends the search on the line found.
+            ended = static_cast<char>(c);
+            if (const int next = ReadKey(); next != EOF)
+                ended += static_cast<char>(next);
+            break;
+        } else if (c == CtrlG || c == CtrlC || c == Escape || c == EOF) {
             found.reset(); // back to the line as it was
             break;
         } else if (c == '\r' || c == '\n') {
@@ -134,7 +150,7 @@ int SearchHistory(int, int) {
         keys += static_cast<char>(CtrlU);
     if (accept)
         keys += '\n';
-    else if (ended != 0)
+    else
         keys += ended;
     return 0;
 }

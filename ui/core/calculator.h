@@ -124,6 +124,7 @@ class Calculator {
     bool ScientificPanelVisible = false;
     WindowPlacement Placement;
     WindowPlacement GraphPlacement; // the graph window's
+    GraphInterval GraphView;        // the graph's or the analysis' last interval
     // Long calculations call it; returning true stops them ("Berechnung abgebrochen").
     TKaProgressCallback Progress;
 

@@ -29,14 +29,16 @@ void Calculator::SetSettingsFileName(std::string_view programName) {
 }
 
 std::optional<std::string> Calculator::LoadSettings() {
-    return RestoreSettings(SettingsFileName_, {*MainFunction_, Hist, ScientificPanelVisible,
-                                               Placement, &GraphPlacement, Definitions_.get()});
+    return RestoreSettings(SettingsFileName_,
+                           {*MainFunction_, Hist, ScientificPanelVisible, Placement,
+                            &GraphPlacement, Definitions_.get(), &GraphView, &Edits.Precise});
 }
 
 std::optional<std::string> Calculator::SaveSettings() {
     MakeSettingsDirectory(SettingsFileName_);
-    return StoreSettings(SettingsFileName_, {*MainFunction_, Hist, ScientificPanelVisible,
-                                             Placement, &GraphPlacement, Definitions_.get()});
+    return StoreSettings(SettingsFileName_,
+                         {*MainFunction_, Hist, ScientificPanelVisible, Placement, &GraphPlacement,
+                          Definitions_.get(), &GraphView, &Edits.Precise});
 }
 
 } // namespace kalmor

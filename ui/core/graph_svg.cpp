@@ -2,6 +2,7 @@
 // on the root element and every piece, pole, hole and marked point as an element of its own.
 #include "ui/core/graph_svg.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -136,6 +137,44 @@ void Series(std::string& svg, const GraphViewport& v, const GraphSeries& series,
     svg += "</g>\n";
 }
 
+// The area between the first curve and the x axis over the shaded interval.
+void Area(std::string& svg, const GraphScene& scene, const std::pair<Extended, Extended>& shade) {
+    const GraphViewport& v = scene.View;
+    const double left = v.PixelX(std::min(shade.first, shade.second));
+    const double right = v.PixelX(std::max(shade.first, shade.second));
+    const std::string axis = Num(std::clamp(v.PixelY(0.0L), -1.0, v.Height + 1.0));
+    for (const GraphPiece& piece : scene.Series.front().Curve.Pieces) {
+        std::string d;
+        double first = 0, last = 0;
+        for (const GraphPoint& p : piece.Points) {
+            if (p.X < left || p.X > right)
+                continue;
+            first = d.empty() ? p.X : first;
+            last = p.X;
+            d += " L" + Num(p.X) + " " + Num(std::clamp(p.Y, -1.0, v.Height + 1.0));
+        }
+        if (d.empty() || first == last)
+            continue;
+        svg += "<path class=\"area\" d=\"M" + Num(first) + " " + axis + d + " L" + Num(last) + " " +
+               axis + " Z\" fill=\"" + Color(scene.Series.front().Color) +
+               "\" fill-opacity=\"0.24\" stroke=\"none\"/>\n";
+    }
+}
+
+// The poles and asymptotes, dashed.
+void Guides(std::string& svg, const GraphViewport& v, const std::vector<GraphGuide>& guides) {
+    for (const GraphGuide& g : guides) {
+        const bool vertical = g.Vertical;
+        const double x1 = vertical ? v.PixelX(g.X) : 0.0;
+        const double x2 = vertical ? x1 : static_cast<double>(v.Width);
+        const double y1 = vertical ? 0.0 : v.PixelY(g.Slope * v.XMin + g.Offset);
+        const double y2 = vertical ? v.Height : v.PixelY(g.Slope * v.XMax + g.Offset);
+        svg += "<line class=\"guide\" x1=\"" + Num(x1) + "\" y1=\"" + Num(y1) + "\" x2=\"" +
+               Num(x2) + "\" y2=\"" + Num(y2) +
+               "\" stroke=\"#b03030\" stroke-width=\"1.2\" stroke-dasharray=\"5 3\"/>\n";
+    }
+}
+
 // The legend, for more than one curve.
 void Legend(std::string& svg, const GraphScene& scene) {
     const GraphViewport& v = scene.View;
@@ -153,7 +192,7 @@ void Legend(std::string& svg, const GraphScene& scene) {
 
 } // namespace
 
-std::string GraphSvgText(const GraphScene& scene) {
+std::string GraphSvgText(const GraphScene& scene, const GraphOverlay& overlay) {
     const GraphViewport& v = scene.View;
     const std::string w = std::to_string(v.Width), h = std::to_string(v.Height);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -164,8 +203,11 @@ std::string GraphSvgText(const GraphScene& scene) {
                       " font-family=\"sans-serif\" font-size=\"12\">\n";
     svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
     Axes(svg, scene);
+    if (overlay.Shade && !scene.Series.empty())
+        Area(svg, scene, *overlay.Shade);
     for (std::size_t s = 0; s < scene.Series.size(); ++s)
         Series(svg, v, scene.Series[s], s);
+    Guides(svg, v, overlay.Guides);
     for (std::size_t i = 0; i < scene.ExtraMarks.size(); ++i)
         Mark(svg, v, scene.ExtraMarks[i],
              static_cast<int>(i) == scene.Highlight ? GraphHighlightColor : GraphAxisColor,

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ui/core/graph_overlay.h"
 #include "ui/core/graph_scene.h"
 
 namespace kalmor {
@@ -12,7 +13,8 @@ namespace kalmor {
 // of a curve is a path of class "curve" (data-series: the index of its curve); poles and
 // jumps are lines of class "pole" / "jump" with data-x; holes are circles of class "hole",
 // marked points circles of class "mark" with data-kind, data-x and data-y; pixel columns
-// of an oscillation faster than the pixels are rects of class "band".
-std::string GraphSvgText(const GraphScene& scene);
+// of an oscillation faster than the pixels are rects of class "band". The overlay's shaded
+// area is a path of class "area", its poles and asymptotes lines of class "guide".
+std::string GraphSvgText(const GraphScene& scene, const GraphOverlay& overlay = {});
 
 } // namespace kalmor

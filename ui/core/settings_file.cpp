@@ -31,6 +31,9 @@ constexpr const char* HistorySection = "History";
 constexpr const char* PlacementSection = "MainForm";
 constexpr const char* GraphPlacementSection = "GraphWindow";
 constexpr const char* VisibleKey = "Visible";
+constexpr const char* PreciseKey = "Precise";
+// The graph's view as "from;to" with "." as the decimal point.
+constexpr const char* ViewKey = "View";
 constexpr const char* CountKey = "Count";
 constexpr const char* MaxCountKey = "MaxCount";
 constexpr std::string_view NamePrefix = "name";
@@ -224,6 +227,30 @@ void StorePlacement(IniDocument& ini, const WindowPlacement& placement,
     ini.Set(section, ShowCmdKey, std::to_string(placement.Maximized ? ShowMaximized : ShowNormal));
 }
 
+void RestoreView(const IniDocument& ini, GraphInterval& view) {
+    const std::string_view text = ini.Get(GraphPlacementSection, ViewKey);
+    const std::size_t semicolon = text.find(';');
+    if (semicolon == std::string_view::npos)
+        return;
+    const std::optional<Extended> from = TextToExtended(text.substr(0, semicolon), '.');
+    const std::optional<Extended> to = TextToExtended(text.substr(semicolon + 1), '.');
+    if (!from || !to || !(*from < *to) || !std::isfinite(*to - *from))
+        return;
+    view = {true, *from, *to};
+}
+
+std::string CanonicalNumber(Extended value) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+void StoreView(IniDocument& ini, const GraphInterval& view) {
+    if (view.Valid)
+        ini.Set(GraphPlacementSection, ViewKey,
+                CanonicalNumber(view.XMin) + ";" + CanonicalNumber(view.XMax));
+}
+
 std::string FileMessage(std::string_view head, const std::string& fileName,
                         const std::string& reason) {
     return std::string(head) + fileName + " (" + reason + ")";
@@ -236,6 +263,8 @@ void ApplySettingsText(const std::string& text, SettingsState state) {
 
     state.ScientificPanelVisible =
         ReadInteger(ini, PanelSection, VisibleKey, state.ScientificPanelVisible ? 1 : 0) != 0;
+    if (state.Precise != nullptr)
+        *state.Precise = ReadInteger(ini, PanelSection, PreciseKey, *state.Precise ? 1 : 0) != 0;
 
     const std::int64_t k = ReadInteger(ini, VariablesSection, CountKey, 0);
     if (k != 0) {
@@ -275,11 +304,15 @@ void ApplySettingsText(const std::string& text, SettingsState state) {
         RestorePlacement(ini, *state.GraphPlacement, GraphPlacementSection);
     if (state.Definitions != nullptr)
         RestoreDefinitions(ini, *state.Definitions, state.Function.VarDepot());
+    if (state.GraphView != nullptr)
+        RestoreView(ini, *state.GraphView);
 }
 
 std::string SettingsText(const std::string& existingText, SettingsState state) {
     IniDocument ini(existingText);
     ini.Set(PanelSection, VisibleKey, state.ScientificPanelVisible ? "1" : "0");
+    if (state.Precise != nullptr)
+        ini.Set(PanelSection, PreciseKey, *state.Precise ? "1" : "0");
 
     int k = 0;
     const int count = state.Function.VariableCount();
@@ -306,6 +339,8 @@ std::string SettingsText(const std::string& existingText, SettingsState state) {
         StorePlacement(ini, *state.GraphPlacement, GraphPlacementSection);
     if (state.Definitions != nullptr)
         StoreDefinitions(ini, *state.Definitions);
+    if (state.GraphView != nullptr)
+        StoreView(ini, *state.GraphView);
     return ini.Text();
 }
 

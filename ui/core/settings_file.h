@@ -23,6 +23,10 @@ struct SettingsState {
     WindowPlacement* GraphPlacement = nullptr;
     // The own functions, in a section of their own that older files lack.
     TKaDefinitionStore* Definitions = nullptr;
+    // The graph's last view, a key of the graph's section; older files lack it.
+    GraphInterval* GraphView = nullptr;
+    // The panel's "genau", a key of the panel's section that older files lack (off).
+    bool* Precise = nullptr;
 };
 
 // Files larger than this are refused rather than read.

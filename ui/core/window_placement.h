@@ -1,4 +1,5 @@
-// Where the main window stood: the plain values the window hands over for the settings file.
+// Where the main window stood, and the graph's last view: the plain values the window hands
+// over for the settings file.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,13 @@ struct WindowPlacement {
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     bool Maximized = false;
+};
+
+// The x interval of the graph or the curve analysis the user chose last.
+struct GraphInterval {
+    bool Valid = false; // false: nothing chosen yet, the first view is the standard one
+    long double XMin = 0.0L;
+    long double XMax = 0.0L;
 };
 
 } // namespace kalmor

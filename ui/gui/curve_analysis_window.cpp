@@ -76,10 +76,13 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
     : QDialog(parent), Calculator_(calculator), Session_(std::make_unique<CurveSession>()) {
     setObjectName(QStringLiteral("CurveAnalysisWindow"));
     setWindowTitle(QStringLiteral("Kurvendiskussion"));
-    // The integration interval in integration mode, else the standard interval around 0.
-    const AnalysisRange range = calculator.Mode == CalcMode::IntgNum
-                                    ? DefaultAnalysisRange(calculator.Edits)
-                                    : AnalysisRange{};
+    // The integration interval in integration mode, else the interval the user chose last
+    // (in the graph or here), else the standard interval around 0.
+    AnalysisRange range;
+    if (calculator.Mode == CalcMode::IntgNum)
+        range = DefaultAnalysisRange(calculator.Edits);
+    else if (calculator.GraphView.Valid)
+        range = {calculator.GraphView.XMin, calculator.GraphView.XMax};
 
     FromEdit_ =
         Named(new QLineEdit(Q(DisplayForm(range.From)), this), "FromEdit", QStringLiteral("von"));
@@ -185,6 +188,8 @@ bool TCurveAnalysisWindow::Analyse() {
         return false;
     }
     const CurveAnalysis& a = Session_->Analysis;
+    if (Calculator_.Mode != CalcMode::IntgNum)
+        Calculator_.GraphView = {true, a.From, a.To};
     setWindowTitle(QStringLiteral("Kurvendiskussion: f(%1) = %2").arg(Q(a.Variable), Q(a.Formula)));
     Lines_ = CurveReport(a, {}, Session_->Exact);
     std::vector<GraphMark> marks;

@@ -2,11 +2,7 @@
 // a legend of the marked points' kinds. Not part of the console's PNG module.
 #pragma once
 
-#include <optional>
-#include <utility>
-#include <vector>
-
-#include "engine/platform/extended.h"
+#include "ui/core/graph_overlay.h"
 
 class QImage;
 class QPainter;
@@ -14,21 +10,6 @@ class QPainter;
 namespace kalmor {
 
 struct GraphScene;
-
-// A line drawn over a graph: a pole's vertical line at X, or the asymptote y = Slope x + Offset.
-struct GraphGuide {
-    bool Vertical = false;
-    Extended X = 0.0L;
-    Extended Slope = 0.0L;
-    Extended Offset = 0.0L;
-};
-
-// The asymptotes and poles of a curve analysis, and in integration mode the interval whose
-// area under the first curve is shaded.
-struct GraphOverlay {
-    std::vector<GraphGuide> Guides;
-    std::optional<std::pair<Extended, Extended>> Shade;
-};
 
 // Draws overlay, and the legend of the scene's extra marks, over scene (already drawn).
 void PaintGraphOverlay(QPainter& painter, const GraphScene& scene, const GraphOverlay& overlay);

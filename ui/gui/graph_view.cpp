@@ -61,6 +61,13 @@ void GraphView::SetPlots(std::vector<std::unique_ptr<GraphFunction>> functions,
     ResetView();
 }
 
+void GraphView::ReplacePlots(std::vector<std::unique_ptr<GraphFunction>> functions,
+                             std::vector<std::string> labels) {
+    const GraphViewport view = View_;
+    SetPlots(std::move(functions), std::move(labels), Home_.XMin, Home_.XMax);
+    SetView(view.XMin, view.XMax, view.YMin, view.YMax);
+}
+
 void GraphView::SetExtraMarks(std::vector<GraphMark> marks) {
     ExtraMarks_ = std::move(marks);
     Highlight_ = -1;
@@ -143,7 +150,7 @@ const GraphScene& GraphView::Scene() {
 
 QImage GraphView::Image() { return GraphOverlayImage(Scene(), Overlay_); }
 
-std::string GraphView::SvgText() { return GraphSvgText(Scene()); }
+std::string GraphView::SvgText() { return GraphSvgText(Scene(), Overlay_); }
 
 std::optional<GraphMark> GraphView::MarkNear(QPointF pixel) {
     const GraphScene& scene = Scene();

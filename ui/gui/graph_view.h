@@ -31,6 +31,9 @@ class GraphView : public QWidget {
     // interval and a y interval that fits the first function.
     void SetPlots(std::vector<std::unique_ptr<GraphFunction>> functions,
                   std::vector<std::string> labels, Extended xMin, Extended xMax);
+    // Other curves over the same first view, the view shown kept.
+    void ReplacePlots(std::vector<std::unique_ptr<GraphFunction>> functions,
+                      std::vector<std::string> labels);
     // Marked points shown beside those found on the curves (a curve analysis); highlight is
     // the index of the one drawn larger, -1 for none.
     void SetExtraMarks(std::vector<GraphMark> marks);

@@ -2,6 +2,8 @@
 // mode of its result) with the read-out, export as PNG or SVG and copying as a picture.
 #include "ui/gui/graph_window.h"
 
+#include <tuple>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -17,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "ui/core/calculator.h"
+#include "ui/core/graph_sampler.h"
 #include "ui/core/graph_source.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/placement.h"
@@ -93,6 +96,7 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     connect(copy, &QPushButton::clicked, this, &GraphWindow::CopyImage);
     connect(View_, &GraphView::ReadOutChanged, ReadOut_, &QLabel::setText);
     connect(View_, &GraphView::MessageChanged, Message_, &QLabel::setText);
+    connect(View_, &GraphView::ViewChanged, this, &GraphWindow::KeepView);
     connect(View_, &GraphView::MarkClicked, this, [this](const QString& coordinates) {
         Message_->setStyleSheet(QString());
         Message_->setText(QStringLiteral("Kopiert: ") + coordinates);
@@ -100,21 +104,52 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     View_->setFocus();
 }
 
-void GraphWindow::ShowCalculator() {
+std::pair<long double, long double> GraphWindow::FirstView() const {
+    const GraphInterval& last = Calculator_.GraphView;
+    if (last.Valid) {
+        GraphViewport view = View_->View();
+        view.XMin = last.XMin;
+        view.XMax = last.XMax;
+        view.YMin = -10;
+        view.YMax = 10;
+        if (!CheckGraphView(view))
+            return {last.XMin, last.XMax};
+    }
+    return {FirstViewMin, FirstViewMax};
+}
+
+void GraphWindow::ShowCalculator(bool keepView) {
     GraphSource source = GraphSourceOf(Calculator_);
     // The integration interval is the first view only in integration mode, where its area is
-    // shaded; otherwise a view around the origin.
+    // shaded; otherwise the user's last view.
     const bool integral = Calculator_.Mode == CalcMode::IntgNum;
+    keepView = keepView && !integral && !ShowsIntegral_;
+    ShowsIntegral_ = integral;
     GraphOverlay overlay;
     if (integral)
         overlay.Shade = std::pair(source.XMin, source.XMax);
-    const Extended margin = integral ? (source.XMax - source.XMin) / 10 : 0.0L;
     View_->SetOverlay(std::move(overlay));
-    const Extended from = integral ? source.XMin - margin : FirstViewMin;
-    const Extended to = integral ? source.XMax + margin : FirstViewMax;
-    // Several formulas: where their curves meet within the first view.
+    // The x interval to show: the view kept, the integration interval with a margin, or the
+    // first view.
+    Extended from = 0;
+    Extended to = 0;
+    if (keepView) {
+        const GraphViewport shown = View_->View();
+        from = shown.XMin;
+        to = shown.XMax;
+    } else if (integral) {
+        const Extended margin = (source.XMax - source.XMin) / 10;
+        from = source.XMin - margin;
+        to = source.XMax + margin;
+    } else {
+        std::tie(from, to) = FirstView();
+    }
+    // Several formulas: where their curves meet within that interval.
     std::vector<GraphDataPoint> meet = IntersectionPoints(Calculator_, source, from, to);
-    View_->SetPlots(std::move(source.Functions), std::move(source.Labels), from, to);
+    if (keepView)
+        View_->ReplacePlots(std::move(source.Functions), std::move(source.Labels));
+    else
+        View_->SetPlots(std::move(source.Functions), std::move(source.Labels), from, to);
     View_->SetIntersections(std::move(meet));
     Message_->setStyleSheet(QStringLiteral("color: #b00000"));
     if (!source.Error.empty())
@@ -159,6 +194,14 @@ void GraphWindow::CopyImage() { QApplication::clipboard()->setImage(View_->Image
 void GraphWindow::RestorePlacement() { ApplyPlacement(*this, Calculator_.GraphPlacement); }
 
 void GraphWindow::KeepPlacement() { Calculator_.GraphPlacement = PlacementOf(*this); }
+
+void GraphWindow::KeepView() {
+    // Integration mode shows the panel's interval, not a view the user chose.
+    if (!ShowsIntegral_) {
+        const GraphViewport view = View_->View();
+        Calculator_.GraphView = {true, view.XMin, view.XMax};
+    }
+}
 
 void GraphWindow::keyPressEvent(QKeyEvent* event) {
     // Esc closes the window, as it closes the program's other windows.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <utility>
 
 class QLabel;
 
@@ -23,8 +24,10 @@ class GraphWindow : public QWidget {
     // outlive the window.
     explicit GraphWindow(Calculator& calculator, QWidget* parent = nullptr);
 
-    // Shows what the calculator holds now (after "=" or when opened).
-    void ShowCalculator();
+    // Shows what the calculator holds now: when opened on the last view the user chose (else
+    // the standard one), after "=" with keepView on the view shown. In integration mode
+    // always on the integration interval with its area shaded.
+    void ShowCalculator(bool keepView = false);
     GraphView& View() { return *View_; }
 
     // Writes the picture of the view; false with the message shown when the file cannot be
@@ -42,12 +45,17 @@ class GraphWindow : public QWidget {
 
   private:
     void KeepPlacement();
+    // The view shown now as the one the user chose last.
+    void KeepView();
     void SaveDialog(bool svg);
+    // The first view outside integration mode.
+    std::pair<long double, long double> FirstView() const;
 
     Calculator& Calculator_;
     GraphView* View_;
     QLabel* ReadOut_;
     QLabel* Message_;
+    bool ShowsIntegral_ = false;
 };
 
 } // namespace kalmor

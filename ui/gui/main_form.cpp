@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -190,6 +191,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (!Shown_) {
         Shown_ = true;
         ShowError(Core_->LoadSettings());
+        PreciseCheck_->setChecked(Core_->Edits.Precise);
         ApplyPlacement(*this, Core_->Placement);
         FormShow();
     }
@@ -211,6 +213,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
             GraphWindow_->close(); // its placement goes into the settings too
         Core_->Placement = PlacementOf(*this);
         Core_->ScientificPanelVisible = ScientificPanel_->isVisibleTo(this);
+        Core_->Edits.Precise = PreciseCheck_->isChecked();
         ShowError(Core_->SaveSettings());
     }
     if (HelpWindow_ != nullptr)
@@ -436,7 +439,7 @@ void TMainForm::CalcButtonClick() {
     HistoryRecall_ = -1;
     ShowError(message);
     if (GraphWindow_ != nullptr && GraphWindow_->isVisible())
-        GraphWindow_->ShowCalculator();
+        GraphWindow_->ShowCalculator(true);
 }
 
 void TMainForm::GraphItemClick() {
@@ -445,7 +448,7 @@ void TMainForm::GraphItemClick() {
         GraphWindow_ = new GraphWindow(*Core_, this);
         GraphWindow_->RestorePlacement();
     }
-    GraphWindow_->ShowCalculator();
+    GraphWindow_->ShowCalculator(GraphWindow_->isVisible());
     GraphWindow_->show();
     GraphWindow_->raise();
     GraphWindow_->activateWindow();
