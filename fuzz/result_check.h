@@ -57,8 +57,30 @@ inline bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
+// Whether s is the template with each placeholder (%1 … %9) filled by some non-empty text.
+inline bool FillsTemplate(std::string_view s, std::string_view pattern) {
+    const std::size_t slot = pattern.find('%');
+    if (slot == std::string_view::npos || slot + 1 == pattern.size() || !IsDigit(pattern[slot + 1]))
+        return s == pattern;
+    if (!StartsWith(s, pattern.substr(0, slot)))
+        return false;
+    const std::string_view rest = pattern.substr(slot + 2);
+    for (std::size_t end = slot + 1; end <= s.size(); ++end)
+        if (FillsTemplate(s.substr(end), rest))
+            return true;
+    return false;
+}
+
 // One of the texts the engine and the core report, whole or composed of their pieces.
 inline bool IsSystemMessage(std::string_view s) {
+    constexpr std::string_view templates[] = {
+        MsgDefBuiltinName,     MsgDefVariableName, MsgDefBuiltinParameter, MsgDefOwnParameter,
+        MsgDefDoubleParameter, MsgDefEmptyBody,    MsgDefBadBody,          MsgDefRecursive,
+        MsgDefMutual,          MsgDefBadHead,      MsgDefUnknown,          MsgDefInUse,
+        MsgCallOneArgument,    MsgCallArguments,   MsgCallNoBracket,       MsgCallEmptyArgument};
+    for (const std::string_view t : templates)
+        if (FillsTemplate(s, t))
+            return true;
     constexpr std::string_view whole[] = {MsgInvalidOp,
                                           MsgZeroDivide,
                                           MsgOverflow,
