@@ -494,5 +494,39 @@ TEST_F(CurveAnalysisTest, PutsRootsAndExtremaExactlyAtKinks) {
     }
 }
 
+// "=" only for exact values; where the exact value is 0 (a double root, an inflection point on
+// the axis) the report says 0, not the rounding left beside it.
+TEST_F(CurveAnalysisTest, ShowsExactValuesWithEqualsAndZeroWhereItIsZero) {
+    struct Case {
+        const char* Formula;
+        std::vector<const char*> Present;
+        std::vector<const char*> Absent;
+    };
+    const Case cases[] = {
+        {"sin(x)+cos(x)",
+         {"Wendepunkt: x ≈ -0,785398163397448, y = 0 (",
+          "Wendepunkt: x ≈ -3,92699081698724, y = 0 ("},
+         {"y ≈ 0", "y ≈ 2,16840434497101E-19"}},
+        {"(x^2-2)^2",
+         {"Minimum: x ≈ -1,4142135623731, y = 0 (", "Minimum: x ≈ 1,4142135623731, y = 0 (",
+          "Maximum: x = 0, y = 4\n"},
+         {"y ≈ 1,17549435082229E-38"}},
+        {"x^4-4*x^2+2", {"Nullstelle: x ≈ -0,765366864730"}, {"Nullstelle: x = -0,7"}},
+        {"ln(x^2+1)", {"Nullstelle: x = 0 (doppelt)\n", "Minimum: x = 0, y = 0\n"}, {}},
+        {"x^3-3*x", {"Wendepunkt: x = 0, y = 0\n", "Maximum: x = -1, y = 2\n"}, {}},
+        // An exact x with a value that is no short number: y only approximately.
+        {"x^3/3-x", {"Maximum: x = -1, y ≈ 0,666666666666"}, {"y = 0,666"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = ReportText(CurveReport(Analyse(c.Formula, -10, 10), {}));
+        for (const char* line : c.Present)
+            EXPECT_NE(text.find(line), std::string::npos) << c.Formula << ": " << line << "\n"
+                                                          << text;
+        for (const char* part : c.Absent)
+            EXPECT_EQ(text.find(part), std::string::npos) << c.Formula << ": " << part << "\n"
+                                                          << text;
+    }
+}
+
 } // namespace
 } // namespace kalmor

@@ -102,15 +102,25 @@ bool NearAny(const std::vector<CurveGap>& gaps, Extended x, Extended distance = 
     return false;
 }
 
+// Whether x has at most 12 significant digits, as an exact root of a formula typed in may have:
+// an irrational root where the function happens to round to 0 is no exact value.
+bool Short(Extended x) { return RoundSignificant(x, 12) == x; }
+
+void SetExactness(CurvePoint& point, bool zero) {
+    point.Exact = zero && Short(point.X);
+    point.ExactY = point.Exact && Short(point.Y);
+}
+
 CurvePoint PointAt(CurveOrder& f, PointKind kind, const CurveRoot& root) {
     CurvePoint point;
     point.Kind = kind;
     point.X = root.X;
-    point.Exact = root.Exact;
     point.Multiplicity = root.Multiplicity;
     point.Receipt = root.Receipt;
-    if (const std::optional<Extended> y = f.At(root.X))
+    const std::optional<Extended> y = f.At(root.X);
+    if (y)
         point.Y = *y;
+    SetExactness(point, root.Exact || (kind == PointKind::Root && y && *y == 0.0L));
     return point;
 }
 
@@ -148,6 +158,7 @@ class CurveAnalyser {
     void Gaps();
     void Extrema();
     void Inflections();
+    void ZeroOnRoots(std::vector<CurvePoint>& points);
     void Edges();
 
     TKaProgressMeter& Meter_;
@@ -207,6 +218,8 @@ CurveAnalysis CurveAnalyser::Run() {
     Extrema();
     Inflections();
     AtKinks();
+    ZeroOnRoots(R_.Extrema);
+    ZeroOnRoots(R_.Inflections);
     R_.Symmetry = FindSymmetry(Fs_, From_, To_);
     Edges();
     return std::move(R_);
@@ -363,10 +376,10 @@ void CurveAnalyser::AtKinks() {
         if (NumericalZero(F_, k, *y)) {
             std::erase_if(R_.Roots, beside);
             point.Kind = PointKind::Root;
-            point.Exact = *y == 0.0L;
+            SetExactness(point, *y == 0.0L);
             R_.Roots.push_back(point);
         }
-        point.Exact = zero.Exact; // the kink lies where abs's argument is exactly 0
+        SetExactness(point, zero.Exact); // where abs's argument is exactly 0
         std::erase_if(R_.Extrema, beside);
         if (Sign(kink->LeftSlope) * Sign(kink->RightSlope) < 0) {
             point.Kind = kink->LeftSlope > 0 ? PointKind::Maximum : PointKind::Minimum;
@@ -377,6 +390,16 @@ void CurveAnalyser::AtKinks() {
     const auto byX = [](const CurvePoint& a, const CurvePoint& b) { return a.X < b.X; };
     std::sort(R_.Roots.begin(), R_.Roots.end(), byX);
     std::sort(R_.Extrema.begin(), R_.Extrema.end(), byX);
+}
+
+// An extremum or inflection point on a root of f (a double root, an inflection point on the
+// axis) has the value 0, not the rounding left over beside it.
+void CurveAnalyser::ZeroOnRoots(std::vector<CurvePoint>& points) {
+    for (CurvePoint& p : points)
+        p.OnRoot = NumericalZero(F_, p.X, p.Y) &&
+                   std::any_of(R_.Roots.begin(), R_.Roots.end(), [&p](const CurvePoint& root) {
+                       return std::fabs(root.X - p.X) <= 1e-9L * Scale(p.X);
+                   });
 }
 
 // The edges and beyond.

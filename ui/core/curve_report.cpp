@@ -201,8 +201,8 @@ void Gaps(Report& r, const CurveAnalysis& a) {
 }
 
 std::string PointText(const CurveAnalysis& a, const CurvePoint& p, const std::string& name) {
-    std::string text =
-        name + ": " + a.Variable + " " + Equals(p.X, p.Exact) + ", y " + Equals(p.Y, p.Exact);
+    std::string text = name + ": " + a.Variable + " " + Equals(p.X, p.Exact) + ", y " +
+                       (p.OnRoot ? "= 0" : Equals(p.Y, p.ExactY));
     if (p.Kink)
         return text + " (Knick)";
     if (!p.Exact)
