@@ -528,5 +528,30 @@ TEST_F(CurveAnalysisTest, ShowsExactValuesWithEqualsAndZeroWhereItIsZero) {
     }
 }
 
+// At a cusp the slopes grow without bound: the root has no whole multiplicity and the extremum
+// is named a Spitze; a kink's slopes stay finite.
+TEST_F(CurveAnalysisTest, NamesCuspsAndGivesOnlyWholeMultiplicities) {
+    struct Case {
+        const char* Formula;
+        std::vector<const char*> Lines;
+    };
+    const Case cases[] = {
+        {"sqrt(abs(x))", {"Nullstelle: x = 0 (Spitze)\n", "Minimum: x = 0, y = 0 (Spitze)\n"}},
+        {"(x^2)^(1/3)", {"Nullstelle: x = 0 (Spitze)\n", "Minimum: x = 0, y = 0 (Spitze)\n"}},
+        {"abs(x)^0.5-1", {"Nullstelle: x = 1 (einfach)\n", "Minimum: x = 0, y = -1 (Spitze)\n"}},
+        {"abs(x)", {"Nullstelle: x = 0 (Knick)\n", "Minimum: x = 0, y = 0 (Knick)\n"}},
+        {"x^2", {"Nullstelle: x = 0 (doppelt)\n", "Minimum: x = 0, y = 0\n"}},
+    };
+    for (const Case& c : cases) {
+        const CurveAnalysis a = Analyse(c.Formula, -10, 10);
+        const std::string text = ReportText(CurveReport(a, {}));
+        for (const char* line : c.Lines)
+            EXPECT_NE(text.find(line), std::string::npos) << c.Formula << ": " << line << "\n"
+                                                          << text;
+        EXPECT_EQ(a.Extrema.size(), 1u) << c.Formula;
+        EXPECT_TRUE(a.Inflections.empty()) << c.Formula;
+    }
+}
+
 } // namespace
 } // namespace kalmor

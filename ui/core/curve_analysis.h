@@ -58,6 +58,7 @@ struct CurvePoint {
     bool OnRoot = false; // lies on a root of f: the value is 0 (Y keeps the evaluated rounding)
     int Multiplicity = 1;
     bool Kink = false;   // an extremum where f' jumps instead of passing through zero
+    bool Cusp = false;   // a kink whose one-sided slopes grow without bound (a Spitze)
     RootReceipt Receipt; // of the root of f, f' or f'' that found it
 };
 
