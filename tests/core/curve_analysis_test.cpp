@@ -553,5 +553,16 @@ TEST_F(CurveAnalysisTest, NamesCuspsAndGivesOnlyWholeMultiplicities) {
     }
 }
 
+// Beside a jump f only approaches the one-sided value: no extremum there.
+TEST_F(CurveAnalysisTest, AValueApproachedAtAJumpIsNoExtremum) {
+    const CurveAnalysis sgn = Analyse("sgn(x-1)*(x+2)", -10, 10);
+    EXPECT_TRUE(sgn.Extrema.empty()) << "-3 is approached from the left of 1, never reached";
+    ASSERT_EQ(sgn.Gaps.size(), 1u);
+    EXPECT_EQ(sgn.Gaps[0].Kind, GapKind::Jump);
+    const CurveAnalysis saw = Analyse("x-floor(x)", -4.5L, 4.5L);
+    EXPECT_TRUE(saw.Extrema.empty()) << "1 is never reached; the minima at the jumps are left";
+    EXPECT_EQ(saw.Gaps.size(), 9u);
+}
+
 } // namespace
 } // namespace kalmor

@@ -368,8 +368,9 @@ void CurveAnalyser::Extrema() {
         if (const std::optional<PointKind> kind = ExtremumKind(Fs_, root.X, Spacing_))
             R_.Extrema.push_back(PointAt(F_, *kind, root));
     }
+    // Beside a jump f' breaks where f only approaches the jump's one-sided value: no extremum.
     for (const Extended x : Flat_.Breaks) {
-        if (NearAny(R_.Gaps, x) || !F_.At(x))
+        if (NearAny(R_.Gaps, x, Spacing_) || !F_.At(x))
             continue;
         if (const std::optional<PointKind> kind = ExtremumKind(Fs_, x, Spacing_)) {
             CurveRoot at;
