@@ -8,7 +8,7 @@ packages=(cmake g++ make pkg-config libgtest-dev libedit-dev libboost-math-dev
 if [[ "${1:-build}" == test ]]; then
   packages+=(clang libclang-rt-14-dev libbenchmark-dev libmuparser-dev xvfb xauth
              desktop-file-utils appstream fonts-dejavu-core xdotool x11-utils clang-format
-             qt6-svg-dev dpkg-dev lintian locales libmpfr-dev)
+             qt6-svg-dev dpkg-dev lintian locales libmpfr-dev poppler-utils)
 fi
 
 sudo_cmd=()

@@ -494,5 +494,75 @@ TEST_F(CurveAnalysisTest, PutsRootsAndExtremaExactlyAtKinks) {
     }
 }
 
+// "=" only for exact values; where the exact value is 0 (a double root, an inflection point on
+// the axis) the report says 0, not the rounding left beside it.
+TEST_F(CurveAnalysisTest, ShowsExactValuesWithEqualsAndZeroWhereItIsZero) {
+    struct Case {
+        const char* Formula;
+        std::vector<const char*> Present;
+        std::vector<const char*> Absent;
+    };
+    const Case cases[] = {
+        {"sin(x)+cos(x)",
+         {"Wendepunkt: x ≈ -0,785398163397448, y = 0 (",
+          "Wendepunkt: x ≈ -3,92699081698724, y = 0 ("},
+         {"y ≈ 0", "y ≈ 2,16840434497101E-19"}},
+        {"(x^2-2)^2",
+         {"Minimum: x ≈ -1,4142135623731, y = 0 (", "Minimum: x ≈ 1,4142135623731, y = 0 (",
+          "Maximum: x = 0, y = 4\n"},
+         {"y ≈ 1,17549435082229E-38"}},
+        {"x^4-4*x^2+2", {"Nullstelle: x ≈ -0,765366864730"}, {"Nullstelle: x = -0,7"}},
+        {"ln(x^2+1)", {"Nullstelle: x = 0 (doppelt)\n", "Minimum: x = 0, y = 0\n"}, {}},
+        {"x^3-3*x", {"Wendepunkt: x = 0, y = 0\n", "Maximum: x = -1, y = 2\n"}, {}},
+        // An exact x with a value that is no short number: y only approximately.
+        {"x^3/3-x", {"Maximum: x = -1, y ≈ 0,666666666666"}, {"y = 0,666"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = ReportText(CurveReport(Analyse(c.Formula, -10, 10), {}));
+        for (const char* line : c.Present)
+            EXPECT_NE(text.find(line), std::string::npos) << c.Formula << ": " << line << "\n"
+                                                          << text;
+        for (const char* part : c.Absent)
+            EXPECT_EQ(text.find(part), std::string::npos) << c.Formula << ": " << part << "\n"
+                                                          << text;
+    }
+}
+
+// At a cusp the slopes grow without bound: the root has no whole multiplicity and the extremum
+// is named a Spitze; a kink's slopes stay finite.
+TEST_F(CurveAnalysisTest, NamesCuspsAndGivesOnlyWholeMultiplicities) {
+    struct Case {
+        const char* Formula;
+        std::vector<const char*> Lines;
+    };
+    const Case cases[] = {
+        {"sqrt(abs(x))", {"Nullstelle: x = 0 (Spitze)\n", "Minimum: x = 0, y = 0 (Spitze)\n"}},
+        {"(x^2)^(1/3)", {"Nullstelle: x = 0 (Spitze)\n", "Minimum: x = 0, y = 0 (Spitze)\n"}},
+        {"abs(x)^0.5-1", {"Nullstelle: x = 1 (einfach)\n", "Minimum: x = 0, y = -1 (Spitze)\n"}},
+        {"abs(x)", {"Nullstelle: x = 0 (Knick)\n", "Minimum: x = 0, y = 0 (Knick)\n"}},
+        {"x^2", {"Nullstelle: x = 0 (doppelt)\n", "Minimum: x = 0, y = 0\n"}},
+    };
+    for (const Case& c : cases) {
+        const CurveAnalysis a = Analyse(c.Formula, -10, 10);
+        const std::string text = ReportText(CurveReport(a, {}));
+        for (const char* line : c.Lines)
+            EXPECT_NE(text.find(line), std::string::npos) << c.Formula << ": " << line << "\n"
+                                                          << text;
+        EXPECT_EQ(a.Extrema.size(), 1u) << c.Formula;
+        EXPECT_TRUE(a.Inflections.empty()) << c.Formula;
+    }
+}
+
+// Beside a jump f only approaches the one-sided value: no extremum there.
+TEST_F(CurveAnalysisTest, AValueApproachedAtAJumpIsNoExtremum) {
+    const CurveAnalysis sgn = Analyse("sgn(x-1)*(x+2)", -10, 10);
+    EXPECT_TRUE(sgn.Extrema.empty()) << "-3 is approached from the left of 1, never reached";
+    ASSERT_EQ(sgn.Gaps.size(), 1u);
+    EXPECT_EQ(sgn.Gaps[0].Kind, GapKind::Jump);
+    const CurveAnalysis saw = Analyse("x-floor(x)", -4.5L, 4.5L);
+    EXPECT_TRUE(saw.Extrema.empty()) << "1 is never reached; the minima at the jumps are left";
+    EXPECT_EQ(saw.Gaps.size(), 9u);
+}
+
 } // namespace
 } // namespace kalmor

@@ -8,12 +8,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -163,6 +167,56 @@ TEST(CurveAnalysisWindowTest, TheGraphTakesHalfTheWindowWithMarksByKindAndItsAsy
         << svg.toStdString();
     EXPECT_TRUE(
         svg.contains(QStringLiteral("y1=\"%1\" x2=\"%2.00\" y2=\"%1\"").arg(pixelY).arg(v.Width)));
+}
+
+// The PDF holds the report's lines as text and the graph; pdftotext and pdfinfo read it back
+// where poppler's tools are installed.
+TEST(CurveAnalysisWindowTest, ExportsTheReportWithItsGraphAsPdf) {
+    QFile::remove(QStringLiteral("kalmor.ini"));
+    TMainForm form({});
+    form.Core().SetInputText("x^3-3*x");
+    TCurveAnalysisWindow window(form.Core(), &form);
+    window.show();
+    ASSERT_TRUE(window.Analyse());
+    QApplication::processEvents();
+    ASSERT_NE(window.findChild<QPushButton*>(QStringLiteral("SavePdfBtn")), nullptr);
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("SavePdfBtn"))->text(),
+              QStringLiteral("Als &PDF exportieren..."));
+    const QByteArray pdf = window.ReportPdf();
+    ASSERT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_GT(pdf.size(), 20000) << "the graph's picture is in it";
+    EXPECT_TRUE(pdf.contains("/Image")) << "the graph is a picture in the PDF";
+
+    const QString path = QDir::temp().filePath(QStringLiteral("kalmor_curve_report_test.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    file.close();
+    const auto run = [&path](const QString& program) {
+        QProcess process;
+        process.start(program, {path, QStringLiteral("-")});
+        if (!process.waitForFinished(10000) || process.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext not installed";
+    const QString text = run(QStringLiteral("pdftotext"));
+    for (const char* line :
+         {"Kurvendiskussion: f(x) = x^3-3*x", "Nullstellen", "Nullstelle: x = 0 (einfach)",
+          "Maximum: x = -1, y = 2", "Wendepunkt: x = 0, y = 0", "Wertetabelle"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    ASSERT_TRUE(info.waitForFinished(10000));
+    const QString details = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(details.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842"))))
+        << details.toStdString();
+    EXPECT_TRUE(details.contains(QRegularExpression(QStringLiteral("Pages:\\s+[1-9]"))))
+        << details.toStdString();
+    if (!qEnvironmentVariableIsEmpty("KALMOR_KEEP_PDF"))
+        return;
+    QFile::remove(path);
 }
 
 } // namespace

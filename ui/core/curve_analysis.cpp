@@ -102,15 +102,25 @@ bool NearAny(const std::vector<CurveGap>& gaps, Extended x, Extended distance = 
     return false;
 }
 
+// Whether x has at most 12 significant digits, as an exact root of a formula typed in may have:
+// an irrational root where the function happens to round to 0 is no exact value.
+bool Short(Extended x) { return RoundSignificant(x, 12) == x; }
+
+void SetExactness(CurvePoint& point, bool zero) {
+    point.Exact = zero && Short(point.X);
+    point.ExactY = point.Exact && Short(point.Y);
+}
+
 CurvePoint PointAt(CurveOrder& f, PointKind kind, const CurveRoot& root) {
     CurvePoint point;
     point.Kind = kind;
     point.X = root.X;
-    point.Exact = root.Exact;
     point.Multiplicity = root.Multiplicity;
     point.Receipt = root.Receipt;
-    if (const std::optional<Extended> y = f.At(root.X))
+    const std::optional<Extended> y = f.At(root.X);
+    if (y)
         point.Y = *y;
+    SetExactness(point, root.Exact || (kind == PointKind::Root && y && *y == 0.0L));
     return point;
 }
 
@@ -125,6 +135,43 @@ std::optional<PointKind> ExtremumKind(CurveFunction& fs, Extended x, Extended sp
     if (!before || !after || Sign(*before) == Sign(*after) || *before == 0.0L || *after == 0.0L)
         return std::nullopt;
     return *before > 0 ? PointKind::Maximum : PointKind::Minimum;
+}
+
+// Maximum or minimum where f's one-sided slopes grow without bound towards x with opposite
+// signs, as at the cusp of sqrt(abs(x)) or (x^2)^(1/3); nothing elsewhere.
+std::optional<PointKind> CuspKind(CurveOrder& f, Extended x, Extended spacing) {
+    const std::optional<Extended> at = f.At(x);
+    if (!at)
+        return std::nullopt;
+    const auto slopes = [&](Extended h) -> std::optional<std::pair<Extended, Extended>> {
+        const std::optional<Extended> left = f.At(x - h);
+        const std::optional<Extended> right = f.At(x + h);
+        if (!left || !right)
+            return std::nullopt;
+        return std::pair{(*at - *left) / h, (*right - *at) / h};
+    };
+    // Slopes like h^(-e) as h shrinks, 0 < e < 1 on both sides and alike over both steps; a
+    // kink's stay (e = 0), a smooth one's shrink, rounding noise's grow like 1/h (e = 1).
+    const auto far = slopes(spacing / 4096.0L);
+    const auto middle = slopes(spacing / 1048576.0L);
+    const auto near = slopes(spacing / 16777216.0L);
+    if (!far || !middle || !near || Sign(near->first) * Sign(near->second) >= 0)
+        return std::nullopt;
+    const auto growth = [](Extended from, Extended to, Extended factor) {
+        return std::log(std::fabs(to / from)) / std::log(factor);
+    };
+    for (const auto side :
+         {&std::pair<Extended, Extended>::first, &std::pair<Extended, Extended>::second}) {
+        if (Sign((*far).*side) != Sign((*near).*side) || (*far).*side == 0.0L ||
+            (*middle).*side == 0.0L)
+            return std::nullopt;
+        const Extended early = growth((*far).*side, (*middle).*side, 256.0L);
+        const Extended late = growth((*middle).*side, (*near).*side, 16.0L);
+        if (!(early >= 0.05L && early <= 0.9L && late >= 0.05L && late <= 0.9L &&
+              std::fabs(early - late) <= 0.1L))
+            return std::nullopt;
+    }
+    return near->first > 0 ? PointKind::Maximum : PointKind::Minimum;
 }
 
 // The steps of one analysis, in order: domain, candidates of poles and holes, roots, gaps,
@@ -148,6 +195,8 @@ class CurveAnalyser {
     void Gaps();
     void Extrema();
     void Inflections();
+    void Cusps();
+    void ZeroOnRoots(std::vector<CurvePoint>& points);
     void Edges();
 
     TKaProgressMeter& Meter_;
@@ -207,6 +256,9 @@ CurveAnalysis CurveAnalyser::Run() {
     Extrema();
     Inflections();
     AtKinks();
+    Cusps();
+    ZeroOnRoots(R_.Extrema);
+    ZeroOnRoots(R_.Inflections);
     R_.Symmetry = FindSymmetry(Fs_, From_, To_);
     Edges();
     return std::move(R_);
@@ -316,8 +368,9 @@ void CurveAnalyser::Extrema() {
         if (const std::optional<PointKind> kind = ExtremumKind(Fs_, root.X, Spacing_))
             R_.Extrema.push_back(PointAt(F_, *kind, root));
     }
+    // Beside a jump f' breaks where f only approaches the jump's one-sided value: no extremum.
     for (const Extended x : Flat_.Breaks) {
-        if (NearAny(R_.Gaps, x) || !F_.At(x))
+        if (NearAny(R_.Gaps, x, Spacing_) || !F_.At(x))
             continue;
         if (const std::optional<PointKind> kind = ExtremumKind(Fs_, x, Spacing_)) {
             CurveRoot at;
@@ -363,10 +416,10 @@ void CurveAnalyser::AtKinks() {
         if (NumericalZero(F_, k, *y)) {
             std::erase_if(R_.Roots, beside);
             point.Kind = PointKind::Root;
-            point.Exact = *y == 0.0L;
+            SetExactness(point, *y == 0.0L);
             R_.Roots.push_back(point);
         }
-        point.Exact = zero.Exact; // the kink lies where abs's argument is exactly 0
+        SetExactness(point, zero.Exact); // where abs's argument is exactly 0
         std::erase_if(R_.Extrema, beside);
         if (Sign(kink->LeftSlope) * Sign(kink->RightSlope) < 0) {
             point.Kind = kink->LeftSlope > 0 ? PointKind::Maximum : PointKind::Minimum;
@@ -377,6 +430,39 @@ void CurveAnalyser::AtKinks() {
     const auto byX = [](const CurvePoint& a, const CurvePoint& b) { return a.X < b.X; };
     std::sort(R_.Roots.begin(), R_.Roots.end(), byX);
     std::sort(R_.Extrema.begin(), R_.Extrema.end(), byX);
+}
+
+// A root at a cusp is the cusp's extremum too and has no multiplicity; a kink's extremum there
+// is named a cusp.
+void CurveAnalyser::Cusps() {
+    for (CurvePoint& root : R_.Roots) {
+        const std::optional<PointKind> kind = CuspKind(F_, root.X, Spacing_);
+        if (!kind)
+            continue;
+        root.Kink = root.Cusp = true;
+        const auto beside = [&](const CurvePoint& p) {
+            return std::fabs(p.X - root.X) <= Spacing_;
+        };
+        std::erase_if(R_.Extrema, beside);
+        std::erase_if(R_.Inflections, beside);
+        CurvePoint extremum = root;
+        extremum.Kind = *kind;
+        R_.Extrema.push_back(extremum);
+    }
+    for (CurvePoint& p : R_.Extrema)
+        p.Cusp = p.Cusp || (p.Kink && CuspKind(F_, p.X, Spacing_) == p.Kind);
+    std::sort(R_.Extrema.begin(), R_.Extrema.end(),
+              [](const CurvePoint& a, const CurvePoint& b) { return a.X < b.X; });
+}
+
+// An extremum or inflection point on a root of f (a double root, an inflection point on the
+// axis) has the value 0, not the rounding left over beside it.
+void CurveAnalyser::ZeroOnRoots(std::vector<CurvePoint>& points) {
+    for (CurvePoint& p : points)
+        p.OnRoot = NumericalZero(F_, p.X, p.Y) &&
+                   std::any_of(R_.Roots.begin(), R_.Roots.end(), [&p](const CurvePoint& root) {
+                       return std::fabs(root.X - p.X) <= 1e-9L * Scale(p.X);
+                   });
 }
 
 // The edges and beyond.

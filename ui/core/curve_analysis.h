@@ -53,9 +53,12 @@ struct CurvePoint {
     PointKind Kind = PointKind::Root;
     Extended X = 0.0L;
     Extended Y = 0.0L;
-    bool Exact = false; // the defining function is exactly 0 at X (for roots: f itself)
+    bool Exact = false;  // X is exact: a short number where the defining function is exactly 0
+    bool ExactY = false; // Y is exact: a short value at an exact X
+    bool OnRoot = false; // lies on a root of f: the value is 0 (Y keeps the evaluated rounding)
     int Multiplicity = 1;
     bool Kink = false;   // an extremum where f' jumps instead of passing through zero
+    bool Cusp = false;   // a kink whose one-sided slopes grow without bound (a Spitze)
     RootReceipt Receipt; // of the root of f, f' or f'' that found it
 };
 

@@ -159,7 +159,9 @@ void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
     const std::size_t first = r.Lines.size();
     for (const CurvePoint& p : a.Roots) {
         std::string text = "Nullstelle: " + a.Variable + " " + Equals(p.X, p.Exact) + " (" +
-                           (p.Kink ? "Knick" : MultiplicityText(p.Multiplicity));
+                           (p.Cusp   ? "Spitze"
+                            : p.Kink ? "Knick"
+                                     : MultiplicityText(p.Multiplicity));
         if (!p.Exact && !p.Kink)
             text += "; " + Receipt(p, a.Variable);
         r.Fact(text + ")", p.X, p.Y);
@@ -201,10 +203,10 @@ void Gaps(Report& r, const CurveAnalysis& a) {
 }
 
 std::string PointText(const CurveAnalysis& a, const CurvePoint& p, const std::string& name) {
-    std::string text =
-        name + ": " + a.Variable + " " + Equals(p.X, p.Exact) + ", y " + Equals(p.Y, p.Exact);
+    std::string text = name + ": " + a.Variable + " " + Equals(p.X, p.Exact) + ", y " +
+                       (p.OnRoot ? "= 0" : Equals(p.Y, p.ExactY));
     if (p.Kink)
-        return text + " (Knick)";
+        return text + (p.Cusp ? " (Spitze)" : " (Knick)");
     if (!p.Exact)
         text += " (" + Receipt(p, a.Variable) + ")";
     return text;

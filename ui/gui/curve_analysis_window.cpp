@@ -21,6 +21,7 @@
 #include "ui/core/graph_source.h"
 #include "ui/core/number_edit.h"
 #include "ui/gui/graph_view.h"
+#include "ui/gui/report_pdf.h"
 #include "ui/gui/rich_line_delegate.h"
 #include "ui/gui/widget_text.h"
 
@@ -125,11 +126,14 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
 
     auto* saveReport =
         Named(new QPushButton(QStringLiteral("Bericht &speichern..."), this), "SaveReportBtn");
+    auto* savePdf =
+        Named(new QPushButton(QStringLiteral("Als &PDF exportieren..."), this), "SavePdfBtn");
     auto* saveTable =
         Named(new QPushButton(QStringLiteral("&Tabelle als CSV..."), this), "SaveTableBtn");
     auto* close = Named(new QPushButton(QStringLiteral("Schließen"), this), "CloseBtn");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(saveReport);
+    buttons->addWidget(savePdf);
     buttons->addWidget(saveTable);
     buttons->addStretch();
     buttons->addWidget(close);
@@ -143,6 +147,7 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
     connect(analyse, &QPushButton::clicked, this, &TCurveAnalysisWindow::Analyse);
     connect(StepEdit_, &QLineEdit::editingFinished, this, &TCurveAnalysisWindow::FillTable);
     connect(saveReport, &QPushButton::clicked, this, &TCurveAnalysisWindow::SaveReport);
+    connect(savePdf, &QPushButton::clicked, this, &TCurveAnalysisWindow::SavePdf);
     connect(saveTable, &QPushButton::clicked, this, &TCurveAnalysisWindow::SaveTable);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(ReportList_, &QListWidget::currentRowChanged, this, &TCurveAnalysisWindow::SelectLine);
@@ -253,6 +258,10 @@ std::string TCurveAnalysisWindow::ReportText() const {
     return kalmor::ReportText(Session_->Report(Step()));
 }
 
+QByteArray TCurveAnalysisWindow::ReportPdf() const {
+    return kalmor::ReportPdf(windowTitle(), GraphView_->Image(), Session_->Report(Step()));
+}
+
 std::string TCurveAnalysisWindow::TableCsv() const {
     return kalmor::TableCsv(Session_->Table(Step()), Session_->Analysis.Variable);
 }
@@ -279,6 +288,12 @@ void SaveText(QWidget* parent, const QString& title, const QString& name, const 
 void TCurveAnalysisWindow::SaveReport() {
     SaveText(this, QStringLiteral("Bericht speichern"), QStringLiteral("kurvendiskussion.txt"),
              QStringLiteral("Text (*.txt)"), ReportText());
+}
+
+void TCurveAnalysisWindow::SavePdf() {
+    const QByteArray pdf = ReportPdf();
+    SaveText(this, QStringLiteral("Als PDF exportieren"), QStringLiteral("kurvendiskussion.pdf"),
+             QStringLiteral("PDF (*.pdf)"), std::string(pdf.constData(), pdf.size()));
 }
 
 void TCurveAnalysisWindow::SaveTable() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include <QByteArray>
 #include <QDialog>
 
 #include "engine/platform/extended.h"
@@ -35,6 +36,8 @@ class TCurveAnalysisWindow : public QDialog {
     // The report with the value table, as the export writes it.
     std::string ReportText() const;
     std::string TableCsv() const;
+    // The report with the graph and the value table as a PDF document.
+    QByteArray ReportPdf() const;
 
   signals:
     // Around each analysis: the owner watches it through the calculator's Progress.
@@ -46,6 +49,7 @@ class TCurveAnalysisWindow : public QDialog {
     Extended Step() const;
     void SaveReport();
     void SaveTable();
+    void SavePdf();
     void SelectLine(int row);
 
     Calculator& Calculator_;
