@@ -24,17 +24,16 @@ TEST(CurveAreaTest, AreasMatchTheirExactValues) {
     const long double pi = 3.141592653589793238462643383279502884L;
     const Case cases[] = {
         {"parabola and line between their intersections", "x^2", "x+2", std::nullopt, 4.5L, 0},
-        {"sine and cosine over one lens", "sin(x)", "cos(x)",
-         AnalysisRange{pi / 4, 5 * pi / 4}, 2 * std::sqrt(2.0L), 0},
+        {"sine and cosine over one lens", "sin(x)", "cos(x)", AnalysisRange{pi / 4, 5 * pi / 4},
+         2 * std::sqrt(2.0L), 0},
         {"the sign changes at an inner intersection", "x^2", "x^3", AnalysisRange{-1, 1},
          2.0L / 3.0L, 1},
         {"the order of the curves does not matter", "x+2", "x^2", std::nullopt, 4.5L, 0},
-        {"reversed bounds give the same area", "x^2", "x^3", AnalysisRange{1, -1}, 2.0L / 3.0L,
-         1},
+        {"reversed bounds give the same area", "x^2", "x^3", AnalysisRange{1, -1}, 2.0L / 3.0L, 1},
         {"a kink of |x| inside a piece", "abs(x)", "0", AnalysisRange{-1, 2}, 2.5L, 0},
         {"a jump changes the sign", "floor(x)", "0.5", AnalysisRange{0, 2}, 1.0L, 0},
-        {"sine and cosine over two lenses", "sin(x)", "cos(x)",
-         AnalysisRange{pi / 4, 9 * pi / 4}, 4 * std::sqrt(2.0L), 1},
+        {"sine and cosine over two lenses", "sin(x)", "cos(x)", AnalysisRange{pi / 4, 9 * pi / 4},
+         4 * std::sqrt(2.0L), 1},
     };
     for (const Case& c : cases) {
         Calculator calculator;

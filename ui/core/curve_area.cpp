@@ -34,12 +34,23 @@ void Merge(TKaPreciseIntegralReceipt& sum, const TKaPreciseIntegralReceipt& piec
     sum.Noise = std::max(sum.Noise, piece.Noise);
 }
 
+// Gives the calculator its input lines back.
+struct InputRestorer {
+    explicit InputRestorer(Calculator& c) : Calc(c), Lines(c.InputLines) {}
+    ~InputRestorer() { Calc.InputLines = Lines; }
+    InputRestorer(const InputRestorer&) = delete;
+    InputRestorer& operator=(const InputRestorer&) = delete;
+    Calculator& Calc;
+    std::vector<std::string> Lines;
+};
+
 } // namespace
 
 CurveArea AreaBetween(Calculator& calculator, const std::string& first, const std::string& second,
                       std::string_view variable, std::optional<AnalysisRange> range,
                       AnalysisRange search) {
     CurveArea area;
+    const InputRestorer restore(calculator);
     const std::vector<std::string> pair = {first, second};
     if (range) {
         search.From = std::min(range->From, range->To);

@@ -2,6 +2,7 @@
 // a legend of the marked points' kinds. Not part of the console's PNG module.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,11 +24,21 @@ struct GraphGuide {
     Extended Offset = 0.0L;
 };
 
-// The asymptotes and poles of a curve analysis, and in integration mode the interval whose
-// area under the first curve is shaded.
+// The area between two of the scene's curves from From to To; a curve index past the series
+// stands for the x axis.
+struct GraphAreaShade {
+    std::size_t First = 0;
+    std::size_t Second = 1;
+    Extended From = 0.0L;
+    Extended To = 0.0L;
+};
+
+// The asymptotes and poles of a curve analysis, in integration mode the interval whose area
+// under the first curve is shaded, and an area between two curves.
 struct GraphOverlay {
     std::vector<GraphGuide> Guides;
     std::optional<std::pair<Extended, Extended>> Shade;
+    std::optional<GraphAreaShade> Between;
 };
 
 // Draws overlay, and the legend of the scene's extra marks, over scene (already drawn).

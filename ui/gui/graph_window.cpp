@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "ui/core/calculator.h"
+#include "ui/core/curve_intersections.h"
 #include "ui/core/graph_source.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/placement.h"
@@ -54,6 +55,8 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
                        QStringLiteral("Als PNG-Bild speichern"));
     auto* svg = Button(this, "GraphSvgBtn", QStringLiteral("SVG..."),
                        QStringLiteral("Als SVG-Grafik speichern"));
+    auto* area = Button(this, "GraphAreaBtn", QStringLiteral("Fläche..."),
+                        QStringLiteral("Fläche zwischen den Kurven"));
     auto* copy = Button(this, "GraphCopyBtn", QStringLiteral("Kopieren"),
                         QStringLiteral("Bild in die Zwischenablage kopieren"));
     ReadOut_ = new QLabel(this);
@@ -68,9 +71,9 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     // Each text with room around it, also at a larger scale.
-    for (QPushButton* b : {home, zoomIn, zoomOut, png, svg, copy})
+    for (QPushButton* b : {home, zoomIn, zoomOut, area, png, svg, copy})
         b->setMinimumWidth(b->sizeHint().width() + b->fontMetrics().averageCharWidth() * 2);
-    for (QPushButton* b : {home, zoomIn, zoomOut})
+    for (QPushButton* b : {home, zoomIn, zoomOut, area})
         buttons->addWidget(b);
     buttons->addStretch();
     for (QPushButton* b : {png, svg, copy})
@@ -91,6 +94,7 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     connect(png, &QPushButton::clicked, this, [this] { SaveDialog(false); });
     connect(svg, &QPushButton::clicked, this, [this] { SaveDialog(true); });
     connect(copy, &QPushButton::clicked, this, &GraphWindow::CopyImage);
+    connect(area, &QPushButton::clicked, this, &GraphWindow::AskArea);
     connect(View_, &GraphView::ReadOutChanged, ReadOut_, &QLabel::setText);
     connect(View_, &GraphView::MessageChanged, Message_, &QLabel::setText);
     connect(View_, &GraphView::MarkClicked, this, [this](const QString& coordinates) {
@@ -102,6 +106,8 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
 
 void GraphWindow::ShowCalculator() {
     GraphSource source = GraphSourceOf(Calculator_);
+    Formulas_ = source.Formulas.empty() ? SplitFormulas(Calculator_.InputText()) : source.Formulas;
+    Variable_ = source.Variable;
     // The integration interval is the first view only in integration mode, where its area is
     // shaded; otherwise a view around the origin.
     const bool integral = Calculator_.Mode == CalcMode::IntgNum;

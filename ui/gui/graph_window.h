@@ -4,6 +4,13 @@
 
 #include <QWidget>
 
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/core/curve_analysis.h"
+
 class QLabel;
 
 namespace kalmor {
@@ -34,6 +41,12 @@ class GraphWindow : public QWidget {
     void CopyImage();
     // The placement kept in the settings, applied when the window first shows.
     void RestorePlacement();
+    // The area between the drawn formulas first and second (an index past them: the x axis)
+    // over range, or between their outermost intersections in view: shaded, its value in the
+    // message line with the receipt as tooltip. False with the reason shown where it fails.
+    bool ShowArea(std::size_t first, std::size_t second, std::optional<AnalysisRange> range);
+    // Asks for the two curves and the interval ("Fläche zwischen den Kurven…").
+    void AskArea();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,6 +61,8 @@ class GraphWindow : public QWidget {
     GraphView* View_;
     QLabel* ReadOut_;
     QLabel* Message_;
+    std::vector<std::string> Formulas_; // the drawn formulas, as the area dialog offers them
+    std::string Variable_ = "x";
 };
 
 } // namespace kalmor
