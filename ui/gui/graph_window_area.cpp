@@ -43,9 +43,9 @@ bool GraphWindow::ShowArea(std::size_t first, std::size_t second,
         Message_->setToolTip(QString());
         return false;
     }
-    overlay.Between = GraphAreaShade{first < Formulas_.size() ? first : XAxis,
-                                     second < Formulas_.size() ? second : XAxis, area.From,
-                                     area.To};
+    overlay.Between =
+        GraphAreaShade{first < Formulas_.size() ? first : XAxis,
+                       second < Formulas_.size() ? second : XAxis, area.From, area.To};
     View_->SetOverlay(std::move(overlay));
     Message_->setStyleSheet(QString());
     Message_->setText(Text(AreaLine(area, Variable_)));
