@@ -102,5 +102,37 @@ TEST_F(GraphAreaWindowTest, CurvesThatDoNotMeetTwiceAskForAnInterval) {
     EXPECT_FALSE(parallel.View().Overlay().Between.has_value());
 }
 
+TEST_F(GraphAreaWindowTest, AddedCurvesAreDrawnWithTheirLegendAndRemovedAgain) {
+    GraphWindow& window = Open(QStringLiteral("x^2"));
+    GraphView& view = window.View();
+    ASSERT_EQ(view.Scene().Series.size(), 1u);
+    auto* added = window.findChild<QLineEdit*>(QStringLiteral("GraphAddedEdit"));
+    ASSERT_NE(added, nullptr);
+    added->setFocus();
+    QTest::keyClicks(added, QStringLiteral("x+2; 4"));
+    QTest::keyClick(added, Qt::Key_Return);
+    const GraphScene& scene = view.Scene();
+    ASSERT_EQ(scene.Series.size(), 3u);
+    EXPECT_NE(scene.Series[0].Color, scene.Series[1].Color);
+    EXPECT_NE(scene.Series[1].Color, scene.Series[2].Color);
+    EXPECT_EQ(scene.Intersections.size(), 5u) << "x^2/x+2 twice, x^2/4 twice, x+2/4 once";
+
+    // The area dialog offers the added curves.
+    AskArea(window, [](QDialog& dialog) {
+        auto* second = dialog.findChild<QComboBox*>(QStringLiteral("AreaSecondCombo"));
+        EXPECT_EQ(second->count(), 4) << "three curves and the x axis";
+        second->setCurrentIndex(2); // 4
+    });
+    EXPECT_TRUE(Message(window).startsWith(QStringLiteral("Fläche ≈ 10,6")))
+        << Message(window).toStdString() << " (32/3 between -2 and 2)";
+
+    // Removing them: the input's curve alone again, and the area's line is gone with its shade.
+    added->clear();
+    QTest::keyClick(added, Qt::Key_Return);
+    EXPECT_EQ(view.Scene().Series.size(), 1u);
+    EXPECT_TRUE(view.Scene().Intersections.empty());
+    EXPECT_TRUE(Message(window).isEmpty()) << Message(window).toStdString();
+}
+
 } // namespace
 } // namespace kalmor

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
@@ -18,6 +19,7 @@
 
 #include "ui/core/calculator.h"
 #include "ui/core/curve_intersections.h"
+#include "ui/core/graph_added_curves.h"
 #include "ui/core/graph_source.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/placement.h"
@@ -69,6 +71,17 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     Message_->setStyleSheet(QStringLiteral("color: #b00000"));
     Message_->setWordWrap(true);
 
+    Added_ = new QLineEdit(this);
+    Added_->setObjectName(QStringLiteral("GraphAddedEdit"));
+    Added_->setAccessibleName(QStringLiteral("Weitere Kurven"));
+    Added_->setPlaceholderText(QStringLiteral("Formeln, durch ; getrennt; Enter zeichnet"));
+    Added_->setClearButtonEnabled(true);
+    auto* addedLabel = new QLabel(QStringLiteral("Weitere &Kurven:"), this);
+    addedLabel->setBuddy(Added_);
+    auto* added = new QHBoxLayout;
+    added->addWidget(addedLabel);
+    added->addWidget(Added_, 1);
+
     auto* buttons = new QHBoxLayout;
     // Each text with room around it, also at a larger scale.
     for (QPushButton* b : {home, zoomIn, zoomOut, area, png, svg, copy})
@@ -81,6 +94,7 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(buttons);
+    layout->addLayout(added);
     layout->addWidget(View_, 1);
     layout->addWidget(ReadOut_);
     layout->addWidget(Message_);
@@ -95,6 +109,7 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     connect(svg, &QPushButton::clicked, this, [this] { SaveDialog(true); });
     connect(copy, &QPushButton::clicked, this, &GraphWindow::CopyImage);
     connect(area, &QPushButton::clicked, this, &GraphWindow::AskArea);
+    connect(Added_, &QLineEdit::returnPressed, this, &GraphWindow::ShowCalculator);
     connect(View_, &GraphView::ReadOutChanged, ReadOut_, &QLabel::setText);
     connect(View_, &GraphView::MessageChanged, Message_, &QLabel::setText);
     connect(View_, &GraphView::MarkClicked, this, [this](const QString& coordinates) {
@@ -105,8 +120,10 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
 }
 
 void GraphWindow::ShowCalculator() {
-    GraphSource source = GraphSourceOf(Calculator_);
-    Formulas_ = source.Formulas.empty() ? SplitFormulas(Calculator_.InputText()) : source.Formulas;
+    GraphSource source = GraphSourceWithAdded(Calculator_, Added_->text().toStdString());
+    Formulas_ = source.Formulas.empty()
+                    ? SplitFormulas(Calculator_.Formula() + ";" + Added_->text().toStdString())
+                    : source.Formulas;
     Variable_ = source.Variable;
     // The integration interval is the first view only in integration mode, where its area is
     // shaded; otherwise a view around the origin.
@@ -122,6 +139,10 @@ void GraphWindow::ShowCalculator() {
     std::vector<GraphDataPoint> meet = IntersectionPoints(Calculator_, source, from, to);
     View_->SetPlots(std::move(source.Functions), std::move(source.Labels), from, to);
     View_->SetIntersections(std::move(meet));
+    if (!Message_->toolTip().isEmpty()) { // an area's line, its shading is gone
+        Message_->clear();
+        Message_->setToolTip(QString());
+    }
     Message_->setStyleSheet(QStringLiteral("color: #b00000"));
     if (!source.Error.empty())
         Message_->setText(QString::fromStdString(source.Error));

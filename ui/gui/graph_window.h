@@ -12,6 +12,7 @@
 #include "ui/core/curve_analysis.h"
 
 class QLabel;
+class QLineEdit;
 
 namespace kalmor {
 
@@ -61,6 +62,7 @@ class GraphWindow : public QWidget {
     GraphView* View_;
     QLabel* ReadOut_;
     QLabel* Message_;
+    QLineEdit* Added_; // curves drawn beside the input's formulas, separated by ";"
     std::vector<std::string> Formulas_; // the drawn formulas, as the area dialog offers them
     std::string Variable_ = "x";
 };
