@@ -93,13 +93,21 @@ CurveArea AreaBetween(Calculator& calculator, const std::string& first, const st
     bounds.insert(bounds.end(), area.Breaks.begin(), area.Breaks.end());
     bounds.push_back(high);
     std::string error;
-    // |∫ f − g| over a piece; a jump inside may change the sign, so the piece is split there.
-    const auto piece = [&](Extended from, Extended to) {
+    // Adds |∫ f − g| from..to; the features the integral's survey found are left in its receipt.
+    const auto integrate = [&](Extended from, Extended to) {
         integral.LowerBound = from;
         integral.UpperBound = to;
         integral.Evaluate();
         error = integral.GetErrorText();
-        std::vector<Extended> jumps;
+        area.Value += std::fabs(integral.Value);
+        Merge(sum, integral.Receipt);
+    };
+    // A piece between intersections; a jump inside may change the sign, so it is split there.
+    const auto piece = [&](Extended from, Extended to) {
+        const Extended before = area.Value;
+        const TKaPreciseIntegralReceipt kept = sum;
+        integrate(from, to);
+        std::vector<Extended> jumps = {from};
         for (const TKaFeaturePlace& place : integral.Receipt.Features) {
             if (place.Kind == TKaFeature::Pole && error.empty())
                 error = "Polstelle bei " + std::string(variable) + " = " +
@@ -107,21 +115,13 @@ CurveArea AreaBetween(Calculator& calculator, const std::string& first, const st
             if (place.Kind == TKaFeature::Jump && place.Where > from && place.Where < to)
                 jumps.push_back(place.Where);
         }
-        if (!error.empty() || jumps.empty()) {
-            area.Value += std::fabs(integral.Value);
-            Merge(sum, integral.Receipt);
+        if (!error.empty() || jumps.size() == 1)
             return;
-        }
-        jumps.insert(jumps.begin(), from);
+        area.Value = before;
+        sum = kept;
         jumps.push_back(to);
-        for (std::size_t i = 0; i + 1 < jumps.size() && error.empty(); ++i) {
-            integral.LowerBound = jumps[i];
-            integral.UpperBound = jumps[i + 1];
-            integral.Evaluate();
-            error = integral.GetErrorText();
-            area.Value += std::fabs(integral.Value);
-            Merge(sum, integral.Receipt);
-        }
+        for (std::size_t i = 0; i + 1 < jumps.size() && error.empty(); ++i)
+            integrate(jumps[i], jumps[i + 1]);
     };
     for (std::size_t i = 0; i + 1 < bounds.size() && error.empty(); ++i)
         piece(bounds[i], bounds[i + 1]);
