@@ -1,5 +1,5 @@
-// End-to-end tests of kalmor-cli --intersect and of --plot with several formulas: the
-// intersections of a table of pairs against their exact values, one series per formula.
+// End-to-end tests of kalmor-cli --intersect, --area and of --plot with several formulas: the
+// intersections and areas of a table of pairs against their exact values, one series per formula.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -133,6 +133,41 @@ TEST(IntersectCliTest, PlotDrawsEachFormulaAsItsOwnSeries) {
         EXPECT_NE(marks.find(std::string("data-kind=\"Schnittpunkt\" ") + point), std::string::npos)
             << point;
     fs::remove(file);
+}
+
+TEST(IntersectCliTest, AreaBetweenTwoCurves) {
+    struct Case {
+        const char* Words;
+        double Expected;
+        const char* Interval; // the line's "(x von … bis …)"
+    };
+    const Case cases[] = {
+        {"--area 'x^2; x+2'", 4.5, "(x von -1 bis 2)"},
+        {"--area --range 0.78539816339744830962:3.92699081698724154808 'sin(x); cos(x)'",
+         2 * std::sqrt(2.0), "(x von 0.785398163397448 bis 3.92699081698724)"},
+        {"--area --range=-1:1 'x^2; x^3; x'", 2.0 / 3.0, "(x von -1 bis 1)"},
+    };
+    for (const Case& c : cases) {
+        const CliOutput run = RunCli(c.Words);
+        EXPECT_EQ(run.Status, 0) << c.Words << "\n" << run.Out;
+        ASSERT_EQ(run.Out.rfind("Fläche ≈ ", 0), 0u) << c.Words << "\n" << run.Out;
+        const double value =
+            std::strtod(run.Out.c_str() + std::string("Fläche ≈ ").size(), nullptr);
+        EXPECT_NEAR(value, c.Expected, 1e-13) << c.Words;
+        EXPECT_NE(run.Out.find(c.Interval), std::string::npos) << run.Out;
+    }
+    const CliOutput details = RunCli("--details --area 'x^2; x+2'");
+    EXPECT_NE(details.Out.find("  Verfahren: genau"), std::string::npos) << details.Out;
+    EXPECT_NE(details.Out.find("  Fehlerschätzung: "), std::string::npos) << details.Out;
+
+    // Refusals: one formula, no two intersections, a pole between the curves.
+    EXPECT_EQ(RunCli("--area 'x^2'").Status, 2);
+    const CliOutput parallel = RunCli("--area 'x; x+1'");
+    EXPECT_EQ(parallel.Status, 1);
+    EXPECT_NE(parallel.Out.find("Intervall angeben"), std::string::npos) << parallel.Out;
+    const CliOutput pole = RunCli("--area --range -1:1 '1/x; 0'");
+    EXPECT_EQ(pole.Status, 1);
+    EXPECT_NE(pole.Out.find("Polstelle bei x = 0"), std::string::npos) << pole.Out;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "ui/cli/analyse_command.h"
+#include "ui/cli/area_command.h"
 #include "ui/cli/batch_input.h"
 #include "ui/cli/define_option.h"
 #include "ui/cli/help_text.h"
@@ -191,6 +192,11 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
         std::vector<std::string> rest(words.begin(), intersect);
         rest.insert(rest.end(), intersect + 1, words.end());
         return RunIntersectCommand(rest, out, err, definitions);
+    }
+    if (const auto area = std::find(words.begin(), words.end(), "--area"); area != words.end()) {
+        std::vector<std::string> rest(words.begin(), area);
+        rest.insert(rest.end(), area + 1, words.end());
+        return RunAreaCommand(rest, out, err, Receipts.Details, definitions);
     }
     if (const auto analyse = std::find(words.begin(), words.end(), "--analyse");
         analyse != words.end()) {

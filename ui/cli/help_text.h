@@ -13,6 +13,8 @@ inline constexpr const char* CliUnknownOptionFormat =
     "%s: unbekannte Option \"%s\"\nHilfe: %s --help\n";
 inline constexpr const char* CliIntersectFormulasFormat =
     "%s: --intersect braucht zwei oder mehr Formeln, durch \";\" getrennt\nHilfe: %s --help\n";
+inline constexpr const char* CliAreaFormulasFormat =
+    "%s: --area braucht zwei Formeln, durch \";\" getrennt\nHilfe: %s --help\n";
 inline constexpr const char* CliAnalyseNoFormulaFormat =
     "%s: --analyse ohne Formel\nHilfe: %s --help\n";
 inline constexpr const char* CliAnalyseWithPlotFormat =
@@ -101,6 +103,11 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
                ('x^2; x+2'), je Paar im Intervall von --range (Standard -10:10); eine
                Zeile "Schnittpunkt: x = -1, y = 1" je Punkt, numerisch gefundene mit "≈",
                den Schritten und der Differenz der beiden Formeln dort
+  --area       Fläche zwischen den Kurven der ersten beiden Formeln ('x^2; x+2'),
+               genaues Integral von |f - g| mit Trennstellen an den Schnittpunkten;
+               im Intervall von --range, sonst zwischen den äußersten Schnittpunkten
+               in -10:10. Eine Zeile wie: Fläche ≈ 4.5 (x von -1 bis 2);
+               mit --details die Angaben des Integrals
   --command    die Befehlszeile der übrigen Wörter (mit allen Optionen) kanonisch
                ausgeben, nicht rechnen
   --plot DATEI schreibt den Graphen der Formel als SVG (als PNG, wenn DATEI auf .png

@@ -7,37 +7,53 @@
 #include "ui/cli/console_calculator.h"
 #include "ui/cli/define_option.h"
 #include "ui/cli/help_text.h"
-#include "ui/core/calculator.h"
 #include "ui/core/command_line.h"
 #include "ui/core/curve_intersections.h"
 
 namespace kalmor {
 
-int RunIntersectCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
-                        const std::vector<std::string>& definitions) {
-    AnalysisRange range;
+std::optional<int> ReadCurveCommand(const std::vector<std::string>& words, std::FILE* err,
+                                    const std::vector<std::string>& definitions,
+                                    const char* fewFormulasFormat, CurveCommand& command) {
     std::vector<std::string> rest;
-    if (const std::optional<int> status = TakeRangeOption(words, rest, range, err))
+    const AnalysisRange unset{0.0L, 0.0L};
+    command.Range = unset;
+    if (const std::optional<int> status = TakeRangeOption(words, rest, command.Range, err))
         return *status;
+    command.RangeGiven = command.Range.From != unset.From || command.Range.To != unset.To;
+    if (!command.RangeGiven)
+        command.Range = AnalysisRange{};
     const TKaMathCommandLine line(rest);
     if (ReportSwitchProblems(line, err))
         return CliUsageError;
-    Calculator calculator;
+    command.Variable = line.VarName;
+    Calculator& calculator = command.Calc;
     if (const std::optional<int> status = ApplyDefinitions(calculator, definitions, err))
         return *status;
     if (const std::optional<std::string> message = calculator.ApplyCommandLine(rest))
         std::fprintf(err, "%s\n", message->c_str());
-    const std::vector<std::string> formulas = SplitFormulas(calculator.InputText());
-    if (formulas.size() < 2) {
-        std::fprintf(err, CliIntersectFormulasFormat, CliProgramName.data(), CliProgramName.data());
+    command.Formulas = SplitFormulas(calculator.InputText());
+    if (command.Formulas.size() < 2) {
+        std::fprintf(err, fewFormulasFormat, CliProgramName.data(), CliProgramName.data());
         return CliUsageError;
     }
-    const IntersectionSearch search = FindIntersections(calculator, formulas, line.VarName, range);
+    return std::nullopt;
+}
+
+int RunIntersectCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
+                        const std::vector<std::string>& definitions) {
+    CurveCommand command;
+    if (const std::optional<int> status =
+            ReadCurveCommand(words, err, definitions, CliIntersectFormulasFormat, command))
+        return *status;
+    const IntersectionSearch search =
+        FindIntersections(command.Calc, command.Formulas, command.Variable, command.Range);
     if (!search.Error.empty()) {
         std::fprintf(err, "%s\n", search.Error.c_str());
         return CliSomeError;
     }
-    for (const std::string& text : IntersectionLines(search, formulas.size(), line.VarName)) {
+    for (const std::string& text :
+         IntersectionLines(search, command.Formulas.size(), command.Variable)) {
         std::fwrite(text.data(), 1, text.size(), out);
         std::fputc('\n', out);
     }

@@ -2,10 +2,30 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ui/core/calculator.h"
+#include "ui/core/curve_analysis.h"
+
 namespace kalmor {
+
+// What --intersect and --area read: the formulas, their variable, the interval.
+struct CurveCommand {
+    Calculator Calc;
+    std::vector<std::string> Formulas;
+    std::string Variable;
+    AnalysisRange Range;
+    bool RangeGiven = false;
+};
+
+// Reads words (switches, "--range A:B", formulas separated by ";") into command after the
+// definitions; fewer than two formulas print fewFormulasFormat (with the program's name twice).
+// Returns the exit status where the command cannot run.
+std::optional<int> ReadCurveCommand(const std::vector<std::string>& words, std::FILE* err,
+                                    const std::vector<std::string>& definitions,
+                                    const char* fewFormulasFormat, CurveCommand& command);
 
 // Runs over the formulas of words, separated by ";" outside brackets (the console's switches
 // and an optional "--range A:B" among them; "--intersect" already taken out), after the

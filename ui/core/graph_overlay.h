@@ -1,6 +1,8 @@
-// What is drawn over a graph's curves: poles and asymptotes, and an integral's area.
+// What is drawn over a graph's curves: poles and asymptotes, an integral's area and the area
+// between two curves.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,11 +19,21 @@ struct GraphGuide {
     Extended Offset = 0.0L;
 };
 
-// The asymptotes and poles of a curve analysis, and in integration mode the interval whose
-// area under the first curve is shaded.
+// The area between two of the scene's curves from From to To; a curve index past the series
+// stands for the x axis.
+struct GraphAreaShade {
+    std::size_t First = 0;
+    std::size_t Second = 1;
+    Extended From = 0.0L;
+    Extended To = 0.0L;
+};
+
+// The asymptotes and poles of a curve analysis, in integration mode the interval whose area
+// under the first curve is shaded, and an area between two curves.
 struct GraphOverlay {
     std::vector<GraphGuide> Guides;
     std::optional<std::pair<Extended, Extended>> Shade;
+    std::optional<GraphAreaShade> Between;
 };
 
 } // namespace kalmor

@@ -48,6 +48,45 @@ void DrawMarkLegend(QPainter& painter, const GraphScene& scene) {
     }
 }
 
+// The points of a curve from left to right pixel (its pieces joined), clamped to the view's
+// height; the x axis where the index is past the series.
+QPolygonF CurveBetween(const GraphScene& scene, std::size_t index, double left, double right) {
+    const GraphViewport& v = scene.View;
+    QPolygonF points;
+    if (index >= scene.Series.size()) {
+        const double axis = std::clamp(v.PixelY(0.0L), -1.0, v.Height + 1.0);
+        points << QPointF(left, axis) << QPointF(right, axis);
+        return points;
+    }
+    for (const GraphPiece& piece : scene.Series[index].Curve.Pieces)
+        for (const GraphPoint& p : piece.Points)
+            if (p.X >= left && p.X <= right)
+                points << QPointF(p.X, std::clamp(p.Y, -1.0, v.Height + 1.0));
+    return points;
+}
+
+void PaintAreaBetween(QPainter& painter, const GraphScene& scene, const GraphAreaShade& shade) {
+    const GraphViewport& v = scene.View;
+    const double left = v.PixelX(std::min(shade.From, shade.To));
+    const double right = v.PixelX(std::max(shade.From, shade.To));
+    const QPolygonF first = CurveBetween(scene, shade.First, left, right);
+    const QPolygonF second = CurveBetween(scene, shade.Second, left, right);
+    if (first.size() < 2 || second.size() < 2)
+        return;
+    QPolygonF area = first;
+    for (auto p = second.rbegin(); p != second.rend(); ++p)
+        area << *p;
+    const std::size_t colored = shade.First < scene.Series.size() ? shade.First : shade.Second;
+    QColor fill = colored < scene.Series.size()
+                      ? QColor::fromRgb(static_cast<QRgb>(scene.Series[colored].Color & 0xffffff))
+                      : AxisColor();
+    fill.setAlpha(70);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawPolygon(area);
+    painter.setBrush(Qt::NoBrush);
+}
+
 } // namespace
 
 void PaintGraphOverlay(QPainter& painter, const GraphScene& scene, const GraphOverlay& overlay) {
@@ -75,6 +114,8 @@ void PaintGraphOverlay(QPainter& painter, const GraphScene& scene, const GraphOv
             painter.drawPolygon(area);
         }
     }
+    if (overlay.Between)
+        PaintAreaBetween(painter, scene, *overlay.Between);
     QPen guide(QColor(0xb0, 0x30, 0x30), 1.2, Qt::DashLine);
     painter.setPen(guide);
     for (const GraphGuide& g : overlay.Guides) {

@@ -42,6 +42,7 @@ class GraphView : public QWidget {
     void HighlightMark(int index);
     // Lines and the shaded area drawn over the curves, also in the picture.
     void SetOverlay(GraphOverlay overlay);
+    const GraphOverlay& Overlay() const { return Overlay_; }
     int Highlight() const { return Highlight_; }
 
     // The view in data units (its size is the widget's).

@@ -13,12 +13,15 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "ui/core/calculator.h"
+#include "ui/core/curve_intersections.h"
+#include "ui/core/graph_added_curves.h"
 #include "ui/core/graph_sampler.h"
 #include "ui/core/graph_source.h"
 #include "ui/gui/graph_view.h"
@@ -57,6 +60,8 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
                        QStringLiteral("Als PNG-Bild speichern"));
     auto* svg = Button(this, "GraphSvgBtn", QStringLiteral("SVG..."),
                        QStringLiteral("Als SVG-Grafik speichern"));
+    auto* area = Button(this, "GraphAreaBtn", QStringLiteral("Fläche..."),
+                        QStringLiteral("Fläche zwischen den Kurven"));
     auto* copy = Button(this, "GraphCopyBtn", QStringLiteral("Kopieren"),
                         QStringLiteral("Bild in die Zwischenablage kopieren"));
     ReadOut_ = new QLabel(this);
@@ -69,11 +74,22 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     Message_->setStyleSheet(QStringLiteral("color: #b00000"));
     Message_->setWordWrap(true);
 
+    Added_ = new QLineEdit(this);
+    Added_->setObjectName(QStringLiteral("GraphAddedEdit"));
+    Added_->setAccessibleName(QStringLiteral("Weitere Kurven"));
+    Added_->setPlaceholderText(QStringLiteral("Formeln, durch ; getrennt; Enter zeichnet"));
+    Added_->setClearButtonEnabled(true);
+    auto* addedLabel = new QLabel(QStringLiteral("Weitere &Kurven:"), this);
+    addedLabel->setBuddy(Added_);
+    auto* added = new QHBoxLayout;
+    added->addWidget(addedLabel);
+    added->addWidget(Added_, 1);
+
     auto* buttons = new QHBoxLayout;
     // Each text with room around it, also at a larger scale.
-    for (QPushButton* b : {home, zoomIn, zoomOut, png, svg, copy})
+    for (QPushButton* b : {home, zoomIn, zoomOut, area, png, svg, copy})
         b->setMinimumWidth(b->sizeHint().width() + b->fontMetrics().averageCharWidth() * 2);
-    for (QPushButton* b : {home, zoomIn, zoomOut})
+    for (QPushButton* b : {home, zoomIn, zoomOut, area})
         buttons->addWidget(b);
     buttons->addStretch();
     for (QPushButton* b : {png, svg, copy})
@@ -81,6 +97,7 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(buttons);
+    layout->addLayout(added);
     layout->addWidget(View_, 1);
     layout->addWidget(ReadOut_);
     layout->addWidget(Message_);
@@ -94,6 +111,8 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     connect(png, &QPushButton::clicked, this, [this] { SaveDialog(false); });
     connect(svg, &QPushButton::clicked, this, [this] { SaveDialog(true); });
     connect(copy, &QPushButton::clicked, this, &GraphWindow::CopyImage);
+    connect(area, &QPushButton::clicked, this, &GraphWindow::AskArea);
+    connect(Added_, &QLineEdit::returnPressed, this, [this] { ShowCalculator(true); });
     connect(View_, &GraphView::ReadOutChanged, ReadOut_, &QLabel::setText);
     connect(View_, &GraphView::MessageChanged, Message_, &QLabel::setText);
     connect(View_, &GraphView::ViewChanged, this, &GraphWindow::KeepView);
@@ -119,7 +138,11 @@ std::pair<long double, long double> GraphWindow::FirstView() const {
 }
 
 void GraphWindow::ShowCalculator(bool keepView) {
-    GraphSource source = GraphSourceOf(Calculator_);
+    GraphSource source = GraphSourceWithAdded(Calculator_, Added_->text().toStdString());
+    Formulas_ = source.Formulas.empty()
+                    ? SplitFormulas(Calculator_.Formula() + ";" + Added_->text().toStdString())
+                    : source.Formulas;
+    Variable_ = source.Variable;
     // The integration interval is the first view only in integration mode, where its area is
     // shaded; otherwise the user's last view.
     const bool integral = Calculator_.Mode == CalcMode::IntgNum;
@@ -151,6 +174,10 @@ void GraphWindow::ShowCalculator(bool keepView) {
     else
         View_->SetPlots(std::move(source.Functions), std::move(source.Labels), from, to);
     View_->SetIntersections(std::move(meet));
+    if (!Message_->toolTip().isEmpty()) { // an area's line, its shading is gone
+        Message_->clear();
+        Message_->setToolTip(QString());
+    }
     Message_->setStyleSheet(QStringLiteral("color: #b00000"));
     if (!source.Error.empty())
         Message_->setText(QString::fromStdString(source.Error));

@@ -5,7 +5,15 @@
 #include <QWidget>
 #include <utility>
 
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/core/curve_analysis.h"
+
 class QLabel;
+class QLineEdit;
 
 namespace kalmor {
 
@@ -37,6 +45,12 @@ class GraphWindow : public QWidget {
     void CopyImage();
     // The placement kept in the settings, applied when the window first shows.
     void RestorePlacement();
+    // The area between the drawn formulas first and second (an index past them: the x axis)
+    // over range, or between their outermost intersections in view: shaded, its value in the
+    // message line with the receipt as tooltip. False with the reason shown where it fails.
+    bool ShowArea(std::size_t first, std::size_t second, std::optional<AnalysisRange> range);
+    // Asks for the two curves and the interval ("Fläche zwischen den Kurven…").
+    void AskArea();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -56,6 +70,9 @@ class GraphWindow : public QWidget {
     QLabel* ReadOut_;
     QLabel* Message_;
     bool ShowsIntegral_ = false;
+    QLineEdit* Added_; // curves drawn beside the input's formulas, separated by ";"
+    std::vector<std::string> Formulas_; // the drawn formulas, as the area dialog offers them
+    std::string Variable_ = "x";
 };
 
 } // namespace kalmor

@@ -1,0 +1,38 @@
+// kalmor-cli --area: the area between the curves of two formulas, with its receipt.
+#include "ui/cli/area_command.h"
+
+#include <optional>
+
+#include "ui/cli/console_calculator.h"
+#include "ui/cli/help_text.h"
+#include "ui/cli/intersect_command.h"
+#include "ui/cli/receipt_output.h"
+#include "ui/core/curve_area.h"
+
+namespace kalmor {
+
+int RunAreaCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
+                   bool details, const std::vector<std::string>& definitions) {
+    CurveCommand command;
+    if (const std::optional<int> status =
+            ReadCurveCommand(words, err, definitions, CliAreaFormulasFormat, command))
+        return *status;
+    std::optional<AnalysisRange> range;
+    if (command.RangeGiven)
+        range = command.Range;
+    const CurveArea area = AreaBetween(command.Calc, command.Formulas[0], command.Formulas[1],
+                                       command.Variable, range);
+    if (!area.Error.empty()) {
+        std::fprintf(err, "%s\n", area.Error.c_str());
+        return CliSomeError;
+    }
+    std::fprintf(out, "%s\n", AreaLine(area, command.Variable).c_str());
+    command.Calc.Receipt = area.Receipt;
+    if (details)
+        WriteReceiptLines(out, command.Calc);
+    else
+        WriteWarnings(err, command.Calc);
+    return CliAllResults;
+}
+
+} // namespace kalmor

@@ -1,0 +1,17 @@
+// kalmor-cli --area: the area between the curves of two formulas, with its receipt.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace kalmor {
+
+// Runs over the first two formulas of words, separated by ";" outside brackets (the console's
+// switches and an optional "--range A:B" among them; "--area" already taken out), after the
+// definitions; without --range between their outermost intersections in -10..10. details
+// prints the receipt lines, else only its warnings go to err. Returns the exit status.
+int RunAreaCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
+                   bool details, const std::vector<std::string>& definitions);
+
+} // namespace kalmor
