@@ -50,14 +50,7 @@ inline bool IsNumberText(std::string_view s) {
     return i == s.size() && s != "-0";
 }
 
-inline bool StartsWith(std::string_view s, std::string_view head) {
-    return s.substr(0, head.size()) == head;
-}
-inline bool EndsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-// One of the texts the engine and the core report, whole or composed of their pieces.
+// One of the texts the engine and the core report, whole or a template filled in.
 inline bool IsSystemMessage(std::string_view s) {
     constexpr std::string_view whole[] = {MsgInvalidOp,
                                           MsgZeroDivide,
@@ -98,17 +91,13 @@ inline bool IsSystemMessage(std::string_view s) {
     for (const std::string_view m : whole)
         if (s == m)
             return true;
-    const auto between = [s](std::string_view head, std::string_view tail) {
-        return s.size() > head.size() + tail.size() && StartsWith(s, head) && EndsWith(s, tail);
-    };
-    return between(MsgNoDerivativeHead, MsgNoDerivativeTail) ||
-           between(MsgNoDerivativeHead, MsgLevelTooHighTail) || StartsWith(s, MsgBoundsHead) ||
-           between(MsgOperatorPrefix, MsgArgumentMissing) ||
-           between(MsgOperatorPrefix, MsgNoArguments) || StartsWith(s, MsgBadValuePrefix) ||
-           StartsWith(s, MsgBadTokenPrefix) || EndsWith(s, MsgNotContinuous) ||
-           between(MsgNotAFloatHead, MsgNotAFloatTail) ||
-           between("Variable ", " existiert nicht!") ||
-           (StartsWith(s, MsgNoVariableNameHead) && EndsWith(s, MsgNoVariableNameTail));
+    for (const std::string_view m :
+         {MsgNoDerivative, MsgLevelTooHigh, MsgBadBounds, MsgArgumentMissing, MsgNoArguments,
+          MsgBadValue, MsgBadToken, MsgNotContinuous, MsgNotAFloat, MsgNoSuchVariable,
+          MsgNoVariableName})
+        if (FitsMessage(s, m))
+            return true;
+    return false;
 }
 
 } // namespace kalmor

@@ -6,15 +6,12 @@
 namespace kalmor {
 
 EKaIllegalDiffNumLevel EKaIllegalDiffNumLevel::NoSuchLevel(std::int32_t level) {
-    return EKaIllegalDiffNumLevel(std::string(MsgNoDerivativeHead) + std::to_string(level) +
-                                  std::string(MsgNoDerivativeTail));
+    return EKaIllegalDiffNumLevel(FillMessage(MsgNoDerivative, {std::to_string(level)}));
 }
 
 EKaIllegalDiffNumLevel EKaIllegalDiffNumLevel::LevelTooHigh(std::int32_t level) {
-    return EKaIllegalDiffNumLevel(std::string(MsgNoDerivativeHead) + std::to_string(level) +
-                                  std::string(MsgLevelTooHighMiddle) +
-                                  std::to_string(MaxDiffNumLevel) +
-                                  std::string(MsgLevelTooHighTail));
+    return EKaIllegalDiffNumLevel(
+        FillMessage(MsgLevelTooHigh, {std::to_string(level), std::to_string(MaxDiffNumLevel)}));
 }
 
 void EKaIllegalDiffNumLevel::Check(std::int32_t level) {
@@ -30,14 +27,8 @@ EKaIllegalIntIntervall EKaIllegalIntIntervall::IllegalWidth() {
 
 EKaIllegalIntIntervall EKaIllegalIntIntervall::IllegalBounds(Extended lower, Extended upper,
                                                              Extended width) {
-    std::string text(MsgBoundsHead);
-    text += MsgBoundsLower;
-    text += ExtendedToStr(lower);
-    text += MsgBoundsUpper;
-    text += ExtendedToStr(upper);
-    text += MsgBoundsWidth;
-    text += ExtendedToStr(width);
-    return EKaIllegalIntIntervall(std::move(text));
+    return EKaIllegalIntIntervall(FillMessage(
+        MsgBadBounds, {ExtendedToStr(lower), ExtendedToStr(upper), ExtendedToStr(width)}));
 }
 
 EKaIllegalIntIntervall EKaIllegalIntIntervall::TooManyIntervals() {

@@ -27,7 +27,7 @@ void TKaMathParser::Execute() {
     ErrorFirst = ErrorLast = 0;
     ErrorReason.clear();
     try {
-        TKaMathRealTokenizer tokenizer(MathFunction->VarDepot());
+        TKaMathRealTokenizer tokenizer(MathFunction->VarDepot(), Format_);
         std::unique_ptr<TKaTokenList> tokens;
         try {
             tokens = tokenizer.Tokenize(Text_);
@@ -68,6 +68,7 @@ std::unique_ptr<TKaFunctionCreator> TKaMathParser::CreateCopy(TKaMathTreeFunctio
     auto copy = std::make_unique<TKaMathParser>(function);
     copy->Shared = Shared;
     copy->Text_ = Text_;
+    copy->Format_ = Format_;
     return copy;
 }
 

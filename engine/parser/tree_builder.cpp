@@ -16,11 +16,8 @@ namespace kalmor {
 
 namespace {
 
-[[noreturn]] void ThrowMissingNode(const TKaOperatorNode& node, std::string_view ending) {
-    std::string message(MsgOperatorPrefix);
-    message += node.NodeText();
-    message += ending;
-    throw EMissingNode(message);
+[[noreturn]] void ThrowMissingNode(const TKaOperatorNode& node, std::string_view message) {
+    throw EMissingNode(FillMessage(message, {node.NodeText()}));
 }
 
 // An operator that was read without any operand.

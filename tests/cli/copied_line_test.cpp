@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform/decimal_separator.h"
 #include "ui/core/calculator.h"
 #include "ui/core/command_text.h"
+#include "ui/core/system_number_format.h"
 
 namespace kalmor {
 namespace {

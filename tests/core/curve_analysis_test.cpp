@@ -12,13 +12,13 @@
 #include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
-#include "engine/platform/decimal_separator.h"
 #include "engine/tree/node_count.h"
 #include "ui/core/calculation_modes.h"
 #include "ui/core/calculator.h"
 #include "ui/core/curve_report.h"
 #include "ui/core/curve_session.h"
 #include "ui/core/curve_table.h"
+#include "ui/core/system_number_format.h"
 
 namespace kalmor {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/decimal_separator.h"
 #include "ui/core/calculator.h"
+#include "ui/core/system_number_format.h"
 
 namespace kalmor {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/platform/decimal_separator.h"
+#include "ui/core/system_number_format.h"
 
 namespace kalmor {
 namespace {
@@ -99,6 +99,15 @@ TEST(NumberEditTest, DisplayFormUsesTheSystemSeparator) {
     DecimalSeparatorGuard guard(',');
     EXPECT_EQ(DisplayForm(2.5L), "2,5");
     EXPECT_EQ(DisplayForm(7.0L), "7");
+}
+
+TEST(DecimalSeparator, GuardSetsAndRestores) {
+    const char before = DecimalSeparator();
+    {
+        const DecimalSeparatorGuard guard(',');
+        EXPECT_EQ(DecimalSeparator(), ',');
+    }
+    EXPECT_EQ(DecimalSeparator(), before);
 }
 
 } // namespace

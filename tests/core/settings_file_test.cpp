@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "engine/functions/tree_function.h"
-#include "engine/platform/decimal_separator.h"
 #include "tests/support/file_bytes.h"
 #include "ui/core/calculator.h"
 #include "ui/core/file_access.h"
 #include "ui/core/settings_location.h"
+#include "ui/core/system_number_format.h"
 
 namespace kalmor {
 namespace {

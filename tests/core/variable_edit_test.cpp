@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/functions/tree_function.h"
-#include "engine/platform/decimal_separator.h"
 #include "ui/core/calculator.h"
+#include "ui/core/system_number_format.h"
 
 namespace kalmor {
 namespace {

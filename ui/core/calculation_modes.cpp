@@ -13,11 +13,11 @@
 #include "engine/numerics/precise_newton.h"
 #include "engine/numerics/symbolic_derivative.h"
 #include "engine/parser/math_parser.h"
-#include "engine/platform/decimal_separator.h"
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/integrator.h"
 #include "engine/symbolic/simplifier.h"
 #include "ui/core/number_edit.h"
+#include "ui/core/system_number_format.h"
 #include "ui/core/variable_edit.h"
 
 namespace kalmor {

@@ -20,6 +20,7 @@
 #include "ui/core/command_line.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/pasted_text.h"
+#include "ui/core/system_number_format.h"
 #include "ui/core/text_encoding.h"
 
 namespace kalmor {
@@ -117,6 +118,7 @@ Calculator::~Calculator() = default;
 
 std::string Calculator::ReadInput() {
     std::string formula = JoinInputLines(InputLines, &FormulaOffsets_);
+    Parser_->SetNumberFormat(SystemNumberFormat());
     Parser_->SetText(formula);
     return formula;
 }
@@ -157,13 +159,10 @@ Calculator::Outcome Calculator::Receipted(ModeResult result,
         receipt.Add(RcReason, Parser_->ErrorReason);
         // Counted from the formula's first character, whatever blanks stand in front.
         const int lead = LeadingBlanks(InputText());
-        std::string place(RcCharacter);
-        place += std::to_string(start + 1 - lead);
-        if (end > start + 1) {
-            place += RcCharacterTo;
-            place += std::to_string(end - lead);
-        }
-        receipt.Add(RcPlace, place);
+        const std::string first = std::to_string(start + 1 - lead);
+        receipt.Add(RcPlace, end > start + 1
+                                 ? FillMessage(RcCharacters, {first, std::to_string(end - lead)})
+                                 : FillMessage(RcCharacter, {first}));
         receipt.Summarise(Parser_->ErrorReason);
     }
     // An evaluation error of the formula itself: where it arose.
@@ -349,6 +348,7 @@ void Calculator::ToggleScientificPanel() {
 
 std::optional<std::string> Calculator::ApplyCommandLine(const std::vector<std::string>& words) {
     const TKaMathCommandLine line(words);
+    Parser_->SetNumberFormat(SystemNumberFormat());
     Parser_->SetText(line.Formula);
     for (int i = 0; i < line.VarListCount(); ++i) {
         MainFunction_->DeclareVariable(line.VarListName(i));

@@ -8,9 +8,9 @@
 
 #include "engine/numtext/decimal_text.h"
 #include "engine/numtext/number_text.h"
-#include "engine/platform/decimal_separator.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/default_variables.h"
+#include "ui/core/system_number_format.h"
 #include "ui/core/variable_edit.h"
 
 namespace kalmor {
@@ -87,8 +87,8 @@ TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
     char pending = NoSwitch;
     const auto dropPending = [this, &pending] {
         if (IsValueLetter(pending))
-            Problems.push_back(std::string(MsgSwitch) + SwitchChar + pending +
-                               std::string(MsgSwitchWithoutValue));
+            Problems.push_back(
+                FillMessage(MsgSwitchWithoutValue, {std::string{SwitchChar, pending}}));
         pending = NoSwitch;
     };
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -98,8 +98,7 @@ TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
             const std::string_view name = delta ? DeltaOption : MaxIterationsOption;
             const std::optional<std::string> value = LongOptionValue(words, i, name);
             if (!value)
-                Problems.push_back(std::string(MsgOption) + std::string(name) +
-                                   std::string(MsgSwitchWithoutValue));
+                Problems.push_back(FillMessage(MsgOptionWithoutValue, {name}));
             else if (delta)
                 ReadDelta(*value);
             else
@@ -117,7 +116,7 @@ TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
             if (ApplyFlag(letter))
                 continue;
             if (letter != 'D' && !IsValueLetter(letter))
-                Problems.push_back(std::string(MsgUnknownSwitch) + "\"" + word + "\"");
+                Problems.push_back(FillMessage(MsgUnknownSwitch, {word}));
             if (letter == 'D')
                 DiffLevel = 1;
             if (word.size() > 2)
@@ -227,21 +226,12 @@ void TKaMathCommandLine::ReadMaxIterations(std::string_view value) {
 
 void TKaMathCommandLine::AddOptionProblem(std::string_view option, std::string_view value,
                                           std::string_view why) {
-    Problems.push_back(std::string(MsgBadSwitchValue) + '"' + std::string(value) + '"' +
-                       std::string(MsgForSwitch) + std::string(option) + ": " + std::string(why));
+    Problems.push_back(FillMessage(MsgBadSwitchValue, {value, option, why}));
 }
 
 void TKaMathCommandLine::AddProblem(char letter, std::string_view value, std::string_view why) {
-    std::string text(MsgBadSwitchValue);
-    text += '"';
-    text += value;
-    text += '"';
-    text += MsgForSwitch;
-    text += SwitchChar;
-    text += letter;
-    text += ": ";
-    text += why;
-    Problems.push_back(std::move(text));
+    Problems.push_back(
+        FillMessage(MsgBadSwitchValue, {value, std::string{SwitchChar, letter}, why}));
 }
 
 void TKaMathCommandLine::AddVariable(std::string_view text) {

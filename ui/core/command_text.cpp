@@ -10,12 +10,12 @@
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/decimal_text.h"
 #include "engine/numtext/number_text.h"
-#include "engine/platform/decimal_separator.h"
 #include "engine/platform/text_case.h"
 #include "engine/tree/function_list.h"
 #include "ui/core/calculator.h"
 #include "ui/core/command_line.h"
 #include "ui/core/default_variables.h"
+#include "ui/core/system_number_format.h"
 
 namespace kalmor {
 namespace {

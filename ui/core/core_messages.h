@@ -3,39 +3,38 @@
 
 #include <string_view>
 
+#include "engine/platform/message_template.h"
+
 namespace kalmor {
 
-// Conversion of a number edit; the text goes between the quotes.
-inline constexpr std::string_view MsgNotAFloatHead = "'";
-inline constexpr std::string_view MsgNotAFloatTail = "' ist kein gültiger Gleitkommawert";
+// Conversion of a number edit: %1 the text.
+inline constexpr std::string_view MsgNotAFloat = "'%1' ist kein gültiger Gleitkommawert";
 
 // Checks of the number edits when they lose the focus.
 inline constexpr std::string_view MsgRealNumberNeeded =
     "Hier muß eine reelle Zahl eingegeben werden!";
 inline constexpr std::string_view MsgGreaterZero = "Der Wert muß größer 0 sein!";
 // Variable edits of the scientific panel: the check when one loses the focus, and the refusal
-// of a calculation, the text between the quotes.
+// of a calculation (%1 the text).
 inline constexpr std::string_view MsgVariableNameNeeded =
     "Hier muß ein Variablenname eingegeben werden!";
-inline constexpr std::string_view MsgNoVariableNameHead = "'";
-inline constexpr std::string_view MsgNoVariableNameTail = "' ist kein legaler Variablenname!";
+inline constexpr std::string_view MsgNoVariableName = "'%1' ist kein legaler Variablenname!";
 
-// Cell checks of the variable grid; the cell text comes first.
+// Cell checks of the variable grid: %1 the cell text.
 inline constexpr std::string_view MsgBadVarName =
-    " ist kein legaler Variablenname!\rIm Zweifelsfall drücken Sie die Esc-Taste.";
+    "%1 ist kein legaler Variablenname!\rIm Zweifelsfall drücken Sie die Esc-Taste.";
 inline constexpr std::string_view MsgBadVarValue =
-    " ist kein numerischer Wert!\rIm Zweifelsfall geben Sie bitte eine 0 ein\r"
+    "%1 ist kein numerischer Wert!\rIm Zweifelsfall geben Sie bitte eine 0 ein\r"
     "oder drücken Sie die Esc-Taste.";
 
-// Malformed command-line switches (the console names them; the window ignores them).
-inline constexpr std::string_view MsgUnknownSwitch = "unbekannter Schalter "; // + quoted word
-inline constexpr std::string_view MsgSwitch = "Schalter ";                    // + the switch
-inline constexpr std::string_view MsgOption = "Option ";                      // + the option
+// Malformed command-line switches (the console names them; the window ignores them): %1 the
+// word, the switch or the option, %2 the switch or option of a bad value, %3 the reason.
+inline constexpr std::string_view MsgUnknownSwitch = "unbekannter Schalter \"%1\"";
+inline constexpr std::string_view MsgSwitchWithoutValue = "Schalter %1 ohne Wert";
+inline constexpr std::string_view MsgOptionWithoutValue = "Option %1 ohne Wert";
 inline constexpr std::string_view MsgLoneBackslash =
     "einzelner Rückstrich \"\\\" ohne Schalterbuchstaben";
-inline constexpr std::string_view MsgSwitchWithoutValue = " ohne Wert";   // after it
-inline constexpr std::string_view MsgBadSwitchValue = "ungültiger Wert "; // + quoted value
-inline constexpr std::string_view MsgForSwitch = " für ";                 // + the switch
+inline constexpr std::string_view MsgBadSwitchValue = "ungültiger Wert \"%1\" für %2: %3";
 inline constexpr std::string_view MsgExpectedOrder = "erwartet wird eine ganze Zahl größer als 0";
 inline constexpr std::string_view MsgExpectedName = "erwartet wird ein Variablenname";
 inline constexpr std::string_view MsgExpectedNumber = "erwartet wird eine Zahl";
@@ -43,14 +42,26 @@ inline constexpr std::string_view MsgExpectedWidth = "erwartet wird eine Zahl gr
 inline constexpr std::string_view MsgExpectedVariable =
     "erwartet wird name=Zahl oder ein Variablenname";
 
-// The settings file; the file name and the system's reason are appended.
-inline constexpr std::string_view MsgSettingsReadHead =
-    "Die Einstellungsdatei kann nicht gelesen werden: ";
-inline constexpr std::string_view MsgSettingsWriteHead =
-    "Die Einstellungsdatei kann nicht geschrieben werden: ";
-// A write-protected settings file is left as it is; the file name is appended.
+// The settings file: %1 the file name, %2 the system's reason.
+inline constexpr std::string_view MsgSettingsRead =
+    "Die Einstellungsdatei kann nicht gelesen werden: %1 (%2)";
+inline constexpr std::string_view MsgSettingsWrite =
+    "Die Einstellungsdatei kann nicht geschrieben werden: %1 (%2)";
+// A write-protected settings file is left as it is: %1 the file name.
 inline constexpr std::string_view MsgSettingsWriteProtected =
-    "Die Einstellungsdatei ist schreibgeschützt, die Einstellungen werden nicht gespeichert: ";
+    "Die Einstellungsdatei ist schreibgeschützt, die Einstellungen werden nicht gespeichert: %1";
+
+// The graph: a view it cannot draw, an image it cannot make or save (%1 the file name).
+inline constexpr std::string_view MsgGraphRangeTooSmall =
+    "Der Bereich ist zu klein: die Rechengenauigkeit reicht für diese Vergrößerung nicht aus.";
+inline constexpr std::string_view MsgGraphRangeTooLarge =
+    "Der Bereich ist zu groß für die Rechengenauigkeit.";
+inline constexpr std::string_view MsgGraphBadRange =
+    "Der Bereich muss von einem kleineren zu einem größeren Wert gehen.";
+inline constexpr std::string_view MsgGraphBadSize =
+    "Die Bildgröße muss zwischen 16 und 16384 Pixeln liegen.";
+inline constexpr std::string_view MsgImageNotMade = "Das Bild konnte nicht erzeugt werden";
+inline constexpr std::string_view MsgImageNotSaved = "Das Bild konnte nicht gespeichert werden: %1";
 
 // Longest message of a warning box, in characters.
 inline constexpr int MaxMessageChars = 255;
@@ -83,7 +94,7 @@ inline constexpr std::string_view RcConverged = "konvergiert";
 inline constexpr std::string_view RcIterationLimit = "Iterationsgrenze erreicht";
 inline constexpr std::string_view RcZeroDerivative = "Ableitung ist null";
 inline constexpr std::string_view RcDiverging = "divergiert oder pendelt";
-inline constexpr std::string_view RcEvaluationError = "Auswertungsfehler: ";
+inline constexpr std::string_view RcEvaluationError = "Auswertungsfehler: %1";
 inline constexpr std::string_view RcStopped = "vom Benutzer abgebrochen";
 inline constexpr std::string_view RcMultipleRoot =
     "langsame, lineare Konvergenz: wahrscheinlich eine mehrfache Nullstelle";
@@ -101,12 +112,14 @@ inline constexpr std::string_view RcDiffNumUntrusted =
     "die Fehlerschätzung ist größer als der Wert: das Ergebnis ist nicht vertrauenswürdig; die "
     "symbolische Ableitung ist exakt";
 inline constexpr std::string_view RcUntrustedShort = "nicht vertrauenswürdig";
-inline constexpr std::string_view RcCharacter = "Zeichen ";
-inline constexpr std::string_view RcCharacterTo = " bis ";
-inline constexpr std::string_view RcAfterStep = " nach ";
-inline constexpr std::string_view RcSummarySteps = " Schritten";
-inline constexpr std::string_view RcWithArgument = " mit Argument ";
-inline constexpr std::string_view RcAt = " bei ";
+// Places in the formula: %1 the first character, %2 the last.
+inline constexpr std::string_view RcCharacter = "Zeichen %1";
+inline constexpr std::string_view RcCharacters = "Zeichen %1 bis %2";
+// Newton's summary: %1 the method, %2 the reason, %3 the steps.
+inline constexpr std::string_view RcNewtonSummary = "%1: %2 nach %3 Schritten";
+// Where an error arose: %1 the function, %2 its argument or the variables' values.
+inline constexpr std::string_view RcWithArgument = "%1 mit Argument %2";
+inline constexpr std::string_view RcAt = "%1 bei %2";
 inline constexpr std::string_view RcNoReceipt =
     "Für die letzte Berechnung gibt es keinen Rechenweg.";
 
@@ -121,7 +134,7 @@ inline constexpr std::string_view RcDerivativeWay = "Ableitung";
 inline constexpr std::string_view RcPrecise = "genau";
 inline constexpr std::string_view RcKronrod = "Gauß-Kronrod adaptiv (61 Punkte)";
 inline constexpr std::string_view RcTanhSinh = "doppelt-exponentielle Regel (tanh-sinh)";
-inline constexpr std::string_view RcAnd = " und ";
+inline constexpr std::string_view RcAnd = "%1 und %2";
 inline constexpr std::string_view RcRidders = "Ridders-Extrapolation zentraler Differenzen";
 inline constexpr std::string_view RcSymbolicEvaluated = "symbolische Ableitung, ausgewertet";
 inline constexpr std::string_view RcRiddersMoreAccurate =
@@ -136,7 +149,7 @@ inline constexpr std::string_view RcFeatureJump = "Sprung";
 inline constexpr std::string_view RcFeaturePole = "Polstelle";
 inline constexpr std::string_view RcFeatureKink = "Knick";
 inline constexpr std::string_view RcFeatureEdge = "Singularität am Rand";
-inline constexpr std::string_view RcFeatureUnreliable = ": die Fehlerschätzung ist unzuverlässig";
+inline constexpr std::string_view RcFeatureUnreliable = "%1: die Fehlerschätzung ist unzuverlässig";
 inline constexpr std::string_view RcFeatureBreak = ": dort geteilt";
 
 inline constexpr std::string_view RcConcentrated =

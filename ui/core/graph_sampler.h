@@ -9,18 +9,10 @@
 #include <vector>
 
 #include "engine/platform/extended.h"
+#include "ui/core/core_messages.h"
 #include "ui/core/graph_function.h"
 
 namespace kalmor {
-
-inline constexpr std::string_view MsgGraphRangeTooSmall =
-    "Der Bereich ist zu klein: die Rechengenauigkeit reicht für diese Vergrößerung nicht aus.";
-inline constexpr std::string_view MsgGraphRangeTooLarge =
-    "Der Bereich ist zu groß für die Rechengenauigkeit.";
-inline constexpr std::string_view MsgGraphBadRange =
-    "Der Bereich muss von einem kleineren zu einem größeren Wert gehen.";
-inline constexpr std::string_view MsgGraphBadSize =
-    "Die Bildgröße muss zwischen 16 und 16384 Pixeln liegen.";
 
 // The part of the plane shown, in data units, on Width x Height pixels.
 struct GraphViewport {

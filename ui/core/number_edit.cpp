@@ -7,18 +7,13 @@
 
 #include "engine/numtext/decimal_text.h"
 #include "engine/numtext/number_text.h"
-#include "engine/platform/decimal_separator.h"
 #include "ui/core/core_messages.h"
+#include "ui/core/system_number_format.h"
 
 namespace kalmor {
 
 namespace {
-std::string NotAFloat(std::string_view text) {
-    std::string message(MsgNotAFloatHead);
-    message += text;
-    message += MsgNotAFloatTail;
-    return message;
-}
+std::string NotAFloat(std::string_view text) { return FillMessage(MsgNotAFloat, {text}); }
 } // namespace
 
 Extended ReadNumberEdit(std::string_view text) {

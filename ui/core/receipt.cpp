@@ -62,7 +62,7 @@ std::string NewtonReason(const TKaNewtonReceipt& receipt) {
     case TKaNewtonStop::Diverging:
         return std::string(RcDiverging);
     case TKaNewtonStop::EvaluationError:
-        return std::string(RcEvaluationError) + receipt.ErrorText;
+        return FillMessage(RcEvaluationError, {receipt.ErrorText});
     case TKaNewtonStop::Stopped:
         return std::string(RcStopped);
     }
@@ -90,19 +90,15 @@ std::string_view FeatureName(TKaFeature kind) {
 
 // "Sprung bei x = 0.2537".
 std::string FeatureText(const TKaFeaturePlace& place, std::string_view variable) {
-    std::string text(FeatureName(place.Kind));
-    text += RcAt;
-    text += variable;
-    text += " = ";
-    text += DisplayForm(place.Where);
-    return text;
+    const std::string where = std::string(variable) + " = " + DisplayForm(place.Where);
+    return FillMessage(RcAt, {FeatureName(place.Kind), where});
 }
 
 // The reason of a failed numerical method: a stop or the evaluation error's text.
 std::string FailureReason(std::string_view error) {
     if (error == MsgCancelled)
         return std::string(RcStopped);
-    return std::string(RcEvaluationError) + std::string(error);
+    return FillMessage(RcEvaluationError, {error});
 }
 
 // The method's item and summary, and where it failed, the reason: true then.
@@ -130,17 +126,17 @@ void EstimateItem(CalcReceipt& r, bool has, Extended estimate) {
 
 std::string OriginText(const TKaErrorOrigin& origin) {
     std::string text = origin.Text;
-    if (origin.Argument) {
-        text += RcWithArgument;
-        text += DisplayForm(*origin.Argument);
-    }
+    if (origin.Argument)
+        text = FillMessage(RcWithArgument, {text, DisplayForm(*origin.Argument)});
+    std::string values;
     for (std::size_t i = 0; i < origin.Variables.size(); ++i) {
-        text += i == 0 ? RcAt : std::string_view(", ");
-        text += origin.Variables[i].first;
-        text += " = ";
-        text += DisplayForm(origin.Variables[i].second);
+        if (i > 0)
+            values += ", ";
+        values += origin.Variables[i].first;
+        values += " = ";
+        values += DisplayForm(origin.Variables[i].second);
     }
-    return text;
+    return values.empty() ? text : FillMessage(RcAt, {text, values});
 }
 
 CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
@@ -169,11 +165,8 @@ CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
         r.Add(RcNote, std::string(RcScaledStep));
     if (receipt.RanAway)
         r.Add(RcNote, std::string(RcRanAway));
-    std::string head = std::string(RcNewton) + ": " + NewtonReason(receipt);
-    head += RcAfterStep;
-    head += Count(static_cast<std::uint64_t>(receipt.Steps));
-    head += RcSummarySteps;
-    r.Summarise(head);
+    r.Summarise(FillMessage(RcNewtonSummary, {RcNewton, NewtonReason(receipt),
+                                              Count(static_cast<std::uint64_t>(receipt.Steps))}));
     if (receipt.HasResidual)
         r.Summarise(Named(RcResidual, DisplayForm(receipt.Residual)));
     if (receipt.MultipleRoot)
@@ -209,7 +202,7 @@ CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::s
     // A survey names what it found; without one the halving's own signs speak.
     if (receipt.Surveyed) {
         for (const TKaFeaturePlace& place : receipt.Features)
-            Warn(r, FeatureText(place, variable) + std::string(RcFeatureUnreliable));
+            Warn(r, FillMessage(RcFeatureUnreliable, {FeatureText(place, variable)}));
         if (receipt.Features.empty() && receipt.Concentrated)
             Warn(r, RcConcentrated);
         if (receipt.Features.empty() && receipt.Underestimated)
@@ -245,12 +238,10 @@ CalcReceipt PreciseIntegralReceipt(const TKaPreciseIntegralReceipt& receipt, boo
                                    std::string_view error, std::string_view variable) {
     CalcReceipt r;
     std::string method = std::string(RcPrecise) + ": ";
-    if (receipt.GaussKronrod || !receipt.TanhSinh)
-        method += RcKronrod;
     if (receipt.GaussKronrod && receipt.TanhSinh)
-        method += RcAnd;
-    if (receipt.TanhSinh)
-        method += RcTanhSinh;
+        method += FillMessage(RcAnd, {RcKronrod, RcTanhSinh});
+    else
+        method += receipt.TanhSinh ? RcTanhSinh : RcKronrod;
     if (Headed(r, method, failed, error))
         return r;
     r.Add(RcPieces, Count(static_cast<std::uint64_t>(receipt.Pieces)));

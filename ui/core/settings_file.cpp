@@ -12,13 +12,13 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/decimal_text.h"
-#include "engine/platform/decimal_separator.h"
 #include "ui/core/atomic_file.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/default_variables.h"
 #include "ui/core/history.h"
 #include "ui/core/ini_document.h"
 #include "ui/core/number_edit.h"
+#include "ui/core/system_number_format.h"
 #include "ui/core/text_encoding.h"
 
 namespace kalmor {
@@ -223,11 +223,6 @@ void StorePlacement(IniDocument& ini, const WindowPlacement& placement,
     ini.Set(section, ShowCmdKey, std::to_string(placement.Maximized ? ShowMaximized : ShowNormal));
 }
 
-std::string FileMessage(std::string_view head, const std::string& fileName,
-                        const std::string& reason) {
-    return std::string(head) + fileName + " (" + reason + ")";
-}
-
 } // namespace
 
 void ApplySettingsText(const std::string& text, SettingsState state) {
@@ -308,7 +303,7 @@ std::optional<std::string> RestoreSettings(const std::string& fileName, Settings
     const FileContents file = ReadWholeFile(fileName, MaxSettingsFileBytes);
     if (file.Status == FileContents::State::Failed) {
         ApplySettingsText("", state);
-        return FileMessage(MsgSettingsReadHead, fileName, file.Reason);
+        return FillMessage(MsgSettingsRead, {fileName, file.Reason});
     }
     ApplySettingsText(DecodeFileText(file.Bytes), state);
     return std::nullopt;
@@ -316,15 +311,15 @@ std::optional<std::string> RestoreSettings(const std::string& fileName, Settings
 
 std::optional<std::string> StoreSettings(const std::string& fileName, SettingsState state) {
     if (IsWriteProtected(fileName))
-        return std::string(MsgSettingsWriteProtected) + fileName;
+        return FillMessage(MsgSettingsWriteProtected, {fileName});
     // The old file is read again, so that keys of others and later edits survive the save.
     const FileContents old = ReadWholeFile(fileName, MaxSettingsFileBytes);
     if (old.Status == FileContents::State::Failed)
-        return FileMessage(MsgSettingsWriteHead, fileName, old.Reason);
+        return FillMessage(MsgSettingsWrite, {fileName, old.Reason});
     const std::string text = SettingsText(DecodeFileText(old.Bytes), state);
     if (const std::optional<std::string> reason =
             WriteFileAtomically(fileName, EncodeFileText(text)))
-        return FileMessage(MsgSettingsWriteHead, fileName, *reason);
+        return FillMessage(MsgSettingsWrite, {fileName, *reason});
     return std::nullopt;
 }
 

@@ -2,6 +2,8 @@
 // and their reading for a calculation.
 #include "ui/core/variable_edit.h"
 
+#include <algorithm>
+
 #include "engine/tree/function_list.h"
 #include "ui/core/core_messages.h"
 
@@ -30,12 +32,10 @@ std::optional<std::string> CheckVariableEdit(std::string_view text) {
 
 const std::string& ReadVariableEdit(const std::string& text) {
     if (!IsVariableName(text)) {
-        std::string message(MsgNoVariableNameHead);
         // The message travels as a C string: a NUL in the name shows as "?".
-        for (const char c : text)
-            message += c == '\0' ? '?' : c;
-        message += MsgNoVariableNameTail;
-        throw EBadVariableName(message);
+        std::string shown = text;
+        std::replace(shown.begin(), shown.end(), '\0', '?');
+        throw EBadVariableName(FillMessage(MsgNoVariableName, {shown}));
     }
     return text;
 }

@@ -6,11 +6,11 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/decimal_text.h"
-#include "engine/platform/decimal_separator.h"
 #include "engine/values/var_depot.h"
 #include "ui/core/core_messages.h"
 #include "ui/core/default_variables.h"
 #include "ui/core/number_edit.h"
+#include "ui/core/system_number_format.h"
 #include "ui/core/text_encoding.h"
 
 namespace kalmor {
@@ -30,13 +30,13 @@ std::optional<std::string> CheckNameCell(std::string_view text) {
         (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '_';
     if (valid)
         return std::nullopt;
-    return CutToChars(std::string(text) + std::string(MsgBadVarName), MaxMessageChars);
+    return CutToChars(FillMessage(MsgBadVarName, {text}), MaxMessageChars);
 }
 
 std::optional<std::string> CheckValueCell(std::string_view text) {
     if (TextToExtended(text, DecimalSeparator()))
         return std::nullopt;
-    return CutToChars(std::string(text) + std::string(MsgBadVarValue), MaxMessageChars);
+    return CutToChars(FillMessage(MsgBadVarValue, {text}), MaxMessageChars);
 }
 
 std::vector<VariableRow> StandardRows() {

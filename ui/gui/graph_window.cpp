@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "ui/core/calculator.h"
+#include "ui/core/core_messages.h"
 #include "ui/core/graph_source.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/placement.h"
@@ -122,7 +123,9 @@ bool GraphWindow::SavePng(const QString& fileName) {
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly) && View_->Image().save(&file, "PNG") && file.commit())
         return true;
-    Message_->setText(QStringLiteral("Das Bild konnte nicht gespeichert werden: ") + fileName);
+    Message_->setText(
+        QString::fromUtf8(MsgImageNotSaved.data(), static_cast<qsizetype>(MsgImageNotSaved.size()))
+            .arg(fileName));
     return false;
 }
 

@@ -1,8 +1,12 @@
-// The regional decimal separator: one settable character, "." until a front end sets it.
+// The front end's number format: made once from the locale by main() and read by the core's
+// number edits, tables and settings values; "." until a front end sets it.
 #pragma once
+
+#include "engine/platform/number_format.h"
 
 namespace kalmor {
 
+NumberFormat SystemNumberFormat();
 char DecimalSeparator();
 void SetDecimalSeparator(char separator);
 
