@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/functions/tree_function.h"
+#include "engine/parser/call_expansion.h"
 #include "engine/parser/refusal_reason.h"
 #include "engine/parser/tokenizer.h"
 #include "engine/parser/tree_builder.h"
@@ -28,6 +29,10 @@ void TKaMathParser::Execute() {
     ErrorReason.clear();
     try {
         TKaMathRealTokenizer tokenizer(MathFunction->VarDepot(), Format_);
+        TKaExpansion expansion;
+        expansion.Store = Definitions;
+        if (Definitions != nullptr)
+            tokenizer.Expansion = &expansion;
         std::unique_ptr<TKaTokenList> tokens;
         try {
             tokens = tokenizer.Tokenize(Text_);
@@ -69,6 +74,7 @@ std::unique_ptr<TKaFunctionCreator> TKaMathParser::CreateCopy(TKaMathTreeFunctio
     copy->Shared = Shared;
     copy->Text_ = Text_;
     copy->Format_ = Format_;
+    copy->Definitions = Definitions;
     return copy;
 }
 

@@ -10,6 +10,8 @@
 
 namespace kalmor {
 
+class TKaDefinitionStore;
+
 class TKaMathParser : public TKaFunctionCreator {
   public:
     explicit TKaMathParser(TKaMathTreeFunction* function);
@@ -35,6 +37,8 @@ class TKaMathParser : public TKaFunctionCreator {
     int ErrorFirst = 0;
     int ErrorLast = 0;
     std::string ErrorReason;
+    // The own functions the formula may call (not owned; copies share it); none when null.
+    const TKaDefinitionStore* Definitions = nullptr;
 
   private:
     std::string Text_;

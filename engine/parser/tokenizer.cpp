@@ -264,6 +264,8 @@ void TKaMathRealTokenizer::ReadIdentifier(std::size_t& position, std::string& to
     while (IsLetter(Source[start + length]) || IsDigit(Source[start + length]))
         ++length;
     const std::string_view name = std::string_view(Source).substr(start, length);
+    if (Expansion != nullptr && ReadOwnName(name, position, tokenText, node))
+        return;
     const auto& functions = FunctionList();
     const bool maybeFunction = (FunctionInitials() >> ((name[0] | 0x20) - 'a')) & 1u;
     const int index = maybeFunction ? functions.FindFunction(name) : -1; // ignores letter case

@@ -17,6 +17,7 @@
 namespace kalmor {
 
 class TKaVarDepot;
+struct TKaExpansion;
 
 // A numeral of at most 18 digits with an optional point and no exponent, read exactly as the
 // general numeral reading does (an exact integer over an exact power of ten); no value for
@@ -67,6 +68,8 @@ class TKaMathAbstractTokenizer {
     // ErrorFirst: the place before ErrorFirst); 0 and 0 until then.
     int ErrorFirst = 0;
     int ErrorLast = 0;
+    // Own functions and the parameters in scope; without it every name is read as today.
+    const TKaExpansion* Expansion = nullptr;
 
     // Character count of Source up to byte position (1-based): the character a byte
     // position is in.
@@ -87,6 +90,10 @@ class TKaMathRealTokenizer : public TKaMathAbstractTokenizer {
   private:
     void ReadNumber(std::size_t& position, std::string& tokenText, NodePtr& node);
     void ReadIdentifier(std::size_t& position, std::string& tokenText, NodePtr& node);
+    // A parameter in scope or a call of an own function at position (the name read): its
+    // tree as an operand; false for any other name.
+    bool ReadOwnName(std::string_view name, std::size_t& position, std::string& tokenText,
+                     NodePtr& node);
     [[noreturn]] void IllegalCharacter(std::size_t position);
     void MarkError(std::size_t firstByte, std::size_t lastByte);
 };

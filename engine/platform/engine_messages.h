@@ -77,6 +77,37 @@ inline constexpr std::string_view MsgNoDerivative = "Es gibt keine %1. Ableitung
 // Long calculations.
 inline constexpr std::string_view MsgCancelled = "Berechnung abgebrochen";
 
+// Own functions: templates whose %1, %2, %3 FillMessage replaces.
+inline constexpr std::string_view MsgDefBuiltinName =
+    "\"%1\" ist eine eingebaute Funktion und kann nicht neu definiert werden";
+inline constexpr std::string_view MsgDefVariableName =
+    "\"%1\" ist bereits eine Variable und kann nicht als Funktion definiert werden";
+inline constexpr std::string_view MsgDefBuiltinParameter =
+    "Der Parameter \"%1\" ist der Name einer eingebauten Funktion";
+inline constexpr std::string_view MsgDefOwnParameter =
+    "Der Parameter \"%1\" ist der Name einer eigenen Funktion";
+inline constexpr std::string_view MsgDefDoubleParameter =
+    "Der Parameter \"%1\" kommt in der Definition zweimal vor";
+inline constexpr std::string_view MsgDefEmptyBody = "Der Funktionsterm von \"%1\" fehlt";
+inline constexpr std::string_view MsgDefBadBody = "Fehler im Funktionsterm von \"%1\": %2";
+inline constexpr std::string_view MsgDefRecursive =
+    "Rekursive Definition: \"%1\" ruft sich selbst auf";
+inline constexpr std::string_view MsgDefMutual =
+    "Rekursive Definition: \"%1\" und \"%2\" rufen sich gegenseitig auf";
+inline constexpr std::string_view MsgDefBadHead =
+    "Eine Definition hat die Form Name(Variable; ...) = Term";
+inline constexpr std::string_view MsgDefUnknown = "Die Funktion \"%1\" ist nicht definiert";
+inline constexpr std::string_view MsgDefInUse =
+    "\"%1\" wird von \"%2\" verwendet und kann nicht gelöscht werden";
+inline constexpr std::string_view MsgCallOneArgument =
+    "Die Funktion \"%1\" erwartet 1 Argument, nicht %3";
+inline constexpr std::string_view MsgCallArguments =
+    "Die Funktion \"%1\" erwartet %2 Argumente, nicht %3";
+inline constexpr std::string_view MsgCallNoBracket =
+    "Die Funktion \"%1\" braucht ihre Argumente in Klammern";
+inline constexpr std::string_view MsgCallEmptyArgument =
+    "Leeres Argument im Aufruf der Funktion \"%1\"";
+
 // Numerical methods.
 inline constexpr std::string_view MsgNoRunningVarIndex = "No index for a running variable was set!";
 inline constexpr std::string_view MsgDiffNull = "Ableitung im Newtonverfahren ist Null!";

@@ -120,6 +120,10 @@ void Run(const QString& directory) {
     Calculate(form, QStringLiteral("1e4933"));
     shooter.Save(&form, "11-one-line-error");
 
+    // Own functions follow the built-in ones in the menu and fill the dialog's lower part.
+    Calculate(form, QStringLiteral("f(x) = x^2 - 1"));
+    Calculate(form, QStringLiteral("k(x; a) = a*x^2 + f(x)"));
+    shooter.Save(&form, "11-definition");
     {
         // The popups open at the caret; a letter jumps to the first entry with it.
         auto* input = form.findChild<QPlainTextEdit*>(QStringLiteral("InputMemo"));
@@ -175,7 +179,7 @@ void Run(const QString& directory) {
     form.Core().MainFunction().DeclareVariable("ZinssatzJahrMonatTag");
 
     {
-        TVarValuesDlg dialog(form.Core().MainFunction(), &form);
+        TVarValuesDlg dialog(form.Core().MainFunction(), &form, &form.Core().Definitions());
         dialog.show();
         shooter.Save(&dialog, "14-variable-values");
     }

@@ -6,6 +6,7 @@
 
 #include "ui/cli/console_calculator.h"
 #include "ui/cli/console_options.h"
+#include "ui/cli/define_option.h"
 #include "ui/cli/help_text.h"
 #include "ui/cli/interrupt.h"
 #include "ui/cli/receipt_output.h"
@@ -16,11 +17,9 @@
 
 namespace kalmor {
 
-int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
-                      bool printCommand) {
-    AnalysisRange range;
-    std::vector<std::string> rest;
-    std::vector<std::string> command = {"--analyse"};
+std::optional<int> TakeRangeOption(const std::vector<std::string>& words,
+                                   std::vector<std::string>& rest, AnalysisRange& range,
+                                   std::FILE* err, std::vector<std::string>* command) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         std::optional<std::string_view> value;
@@ -44,8 +43,21 @@ int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std
             return RangeUsage(err, "--range", *value);
         range.From = read->first;
         range.To = read->second;
-        command.insert(command.end(), {"--range", std::string(*value)});
+        if (command != nullptr)
+            command->insert(command->end(), {"--range", std::string(*value)});
     }
+    return std::nullopt;
+}
+
+int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
+                      bool printCommand, const std::vector<std::string>& definitions) {
+    AnalysisRange range;
+    std::vector<std::string> rest;
+    std::vector<std::string> command = {"--analyse"};
+    for (const std::string& definition : definitions)
+        command.insert(command.end(), {"--define", definition});
+    if (const std::optional<int> status = TakeRangeOption(words, rest, range, err, &command))
+        return *status;
 
     const TKaMathCommandLine line(rest);
     if (ReportSwitchProblems(line, err))
@@ -60,6 +72,8 @@ int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std
     InstallInterruptHandler();
     ClearInterrupt();
     Calculator calculator;
+    if (const std::optional<int> status = ApplyDefinitions(calculator, definitions, err))
+        return *status;
     if (const std::optional<std::string> message = calculator.ApplyCommandLine(rest))
         std::fprintf(err, "%s\n", message->c_str());
     if (calculator.Formula().empty()) {

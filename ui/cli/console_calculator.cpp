@@ -13,9 +13,11 @@
 
 #include "ui/cli/analyse_command.h"
 #include "ui/cli/batch_input.h"
+#include "ui/cli/define_option.h"
 #include "ui/cli/help_text.h"
 #include "ui/cli/history_search_key.h"
 #include "ui/cli/interrupt.h"
+#include "ui/cli/intersect_command.h"
 #include "ui/cli/line_history.h"
 #include "ui/cli/plot_command.h"
 #include "ui/cli/receipt_output.h"
@@ -161,6 +163,9 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
         else
             plainWords.push_back(word);
     }
+    std::vector<std::string> definitions;
+    if (const std::optional<int> status = TakeDefineOptions(plainWords, definitions, err))
+        return *status;
     std::vector<std::string> words;
     std::optional<PlotRequest> plot;
     // The options in canonical order for --command: the graph's, then --details.
@@ -179,11 +184,17 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
             return CliAllResults;
         }
     }
+    if (const auto intersect = std::find(words.begin(), words.end(), "--intersect");
+        intersect != words.end()) {
+        std::vector<std::string> rest(words.begin(), intersect);
+        rest.insert(rest.end(), intersect + 1, words.end());
+        return RunIntersectCommand(rest, out, err, definitions);
+    }
     if (const auto analyse = std::find(words.begin(), words.end(), "--analyse");
         analyse != words.end()) {
         std::vector<std::string> rest(words.begin(), analyse);
         rest.insert(rest.end(), analyse + 1, words.end());
-        return RunAnalyseCommand(rest, out, err, printCommand);
+        return RunAnalyseCommand(rest, out, err, printCommand, definitions);
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (TKaMathCommandLine::IsNewtonOption(words[i])) {
@@ -214,6 +225,8 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
         calculationStopped = calculationStopped || stop;
         return stop;
     };
+    if (const std::optional<int> status = ApplyDefinitions(calculator, definitions, err))
+        return *status;
     const std::optional<std::string> message = calculator.ApplyCommandLine(words);
     calculator.Edits.Precise = Receipts.Precise;
     if (plot) {

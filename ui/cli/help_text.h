@@ -11,6 +11,8 @@ inline constexpr std::string_view CliProgramName = "kalmor-cli";
 inline constexpr const char* CliVersionFormat = "%s (Kalmor Calculator) %s\n";
 inline constexpr const char* CliUnknownOptionFormat =
     "%s: unbekannte Option \"%s\"\nHilfe: %s --help\n";
+inline constexpr const char* CliIntersectFormulasFormat =
+    "%s: --intersect braucht zwei oder mehr Formeln, durch \";\" getrennt\nHilfe: %s --help\n";
 inline constexpr const char* CliAnalyseNoFormulaFormat =
     "%s: --analyse ohne Formel\nHilfe: %s --help\n";
 inline constexpr const char* CliWriteFailedFormat = "%s: Ausgabe fehlgeschlagen: %s\n";
@@ -92,6 +94,10 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
                Polstellen, Extrem- und Wendepunkte, Verhalten am Rand, Wertetabelle;
                eine Angabe je Zeile, numerisch gefundene Werte mit "≈"
   --range A:B  Intervall der Kurvendiskussion (Standard -10:10; A kleiner als B)
+  --intersect  Schnittpunkte der Formeln, durch ";" außerhalb von Klammern getrennt
+               ('x^2; x+2'), je Paar im Intervall von --range (Standard -10:10); eine
+               Zeile "Schnittpunkt: x = -1, y = 1" je Punkt, numerisch gefundene mit "≈",
+               den Schritten und der Differenz der beiden Formeln dort
   --command    die Befehlszeile der übrigen Wörter (mit allen Optionen) kanonisch
                ausgeben, nicht rechnen
   --plot DATEI schreibt den Graphen der Formel als SVG (als PNG, wenn DATEI auf .png
@@ -116,6 +122,13 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
                an Sprüngen und Knicken; Ridders-Extrapolation oder die symbolische
                Ableitung, je nachdem, was genauer ist; Newton mit symbolischer Ableitung,
                relativem Abbruch und Einschluss (TOMS 748) nach einem Vorzeichenwechsel
+  --define 'NAME(VAR; ...) = TERM'
+               eigene Funktion für jede Formel des Aufrufs, mehrfach möglich, etwa
+               --define 'f(x) = x^2 - 1' --define 'k(x; a) = a*x^2'; eine Eingabezeile
+               dieser Form definiert ebenso (Ausgabe: die Definition). Argumente durch
+               ";" getrennt, "," nur, wo es nicht das Dezimaltrennzeichen ist. Abgewiesen:
+               Namen eingebauter Funktionen und vorhandener Variablen, Rekursion, eine
+               falsche Zahl von Argumenten im Aufruf
   -h, --help   diese Hilfe
   --version    Programmversion
 

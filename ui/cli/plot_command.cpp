@@ -17,6 +17,7 @@
 #include "ui/cli/receipt_output.h"
 #include "ui/core/atomic_file.h"
 #include "ui/core/calculator.h"
+#include "ui/core/curve_intersections.h"
 #include "ui/core/curve_session.h"
 #include "ui/core/graph_scene.h"
 #include "ui/core/graph_source.h"
@@ -174,7 +175,9 @@ int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, 
         (mode == CalcMode::Iteration || mode == CalcMode::DiffNum || mode == CalcMode::IntgNum))
         return OptionUsage(err, "--table", CliTableModeReason);
     const std::string variable = calculator.Edits.DiffVarEdit;
-    if (!ReadCommandFormula(calculator, variable, err))
+    // Several formulas ("f; g") are read one by one by the graph source.
+    if (SplitFormulas(calculator.Formula()).size() < 2 &&
+        !ReadCommandFormula(calculator, variable, err))
         return CliSomeError;
     GraphSource source = GraphSourceOf(calculator);
     if (!source.Error.empty() || source.Functions.empty()) {
@@ -212,7 +215,9 @@ int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, 
             view.YMin = lo;
             view.YMax = hi;
         }
-        const GraphScene scene = MakeGraphScene(plots, view);
+        GraphScene scene = MakeGraphScene(plots, view);
+        if (scene.Message.empty())
+            scene.Intersections = IntersectionPoints(calculator, source, view.XMin, view.XMax);
         if (!scene.Message.empty()) {
             std::fprintf(err, "%s\n", scene.Message.c_str());
             return CliSomeError;

@@ -9,6 +9,8 @@
 #include "engine/functions/error_origin.h"
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/number_text.h"
+#include "engine/parser/definition_errors.h"
+#include "engine/parser/definition_store.h"
 #include "engine/parser/math_parser.h"
 #include "engine/platform/engine_messages.h"
 #include "engine/platform/utf8.h"
@@ -108,8 +110,11 @@ std::string_view WithoutBlanksAround(std::string_view text) {
 
 } // namespace
 
-Calculator::Calculator() : MainFunction_(std::make_unique<TKaMathTreeFunction>()) {
+Calculator::Calculator()
+    : Definitions_(std::make_unique<TKaDefinitionStore>()),
+      MainFunction_(std::make_unique<TKaMathTreeFunction>()) {
     auto parser = std::make_unique<TKaMathParser>(MainFunction_.get());
+    parser->Definitions = Definitions_.get();
     Parser_ = parser.get();
     MainFunction_->SetCreator(parser.release());
 }
@@ -243,7 +248,9 @@ std::optional<std::string> Calculator::CalcButtonClick() {
     try {
         const std::vector<std::pair<std::string, Extended>> before = StoredVariables();
         const std::vector<std::string> variables = VariableNames();
-        ReadInput();
+        const std::string formula = ReadInput();
+        if (IsDefinitionText(formula))
+            return DefineFromInput(formula);
         outcome = Receipted(RunMode(Mode, *MainFunction_, *Parser_, Edits, Progress), variables);
         // A refused formula changes nothing: the names it read before the fault are gone.
         ForgetRefusedVariables(before);
@@ -286,6 +293,45 @@ std::optional<std::string> Calculator::CalcButtonClick() {
         // The search then shows the entry without its result.
     }
     return std::nullopt;
+}
+
+std::string Calculator::Define(std::string_view text) {
+    TKaVarDepot& depot = MainFunction_->VarDepot();
+    return Definitions_->PrintedDefinition(Definitions_->Define(text, depot, SystemNumberFormat()),
+                                           depot);
+}
+
+std::optional<std::string> Calculator::DefineFromInput(const std::string& formula) {
+    std::string result;
+    bool refused = false;
+    try {
+        result = Define(formula);
+    } catch (const EKaDefinitionError& error) {
+        result = error.what();
+        refused = true;
+    }
+    ResultText = std::move(result);
+    ResultIsError = refused;
+    Receipt = CalcReceipt{};
+    ErrorSelection.reset();
+    CreatedVariables.clear();
+    ErrorOrigin.clear();
+    if (!refused)
+        AddToHistory(JoinLines(InputLines, "\r\n"));
+    return std::nullopt;
+}
+
+bool Calculator::EqualsStartsDefinition() const {
+    const std::optional<TKaDefinition> head = SplitDefinition(Formula() + "=");
+    return head && head->Body.empty() && FunctionList().FindFunction(head->Name) < 0 &&
+           Definitions_->Find(head->Name) == nullptr;
+}
+
+std::vector<std::string> Calculator::OwnFunctionNames() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < Definitions_->Count(); ++i)
+        names.push_back(Definitions_->At(i).Name);
+    return names;
 }
 
 std::optional<std::string> Calculator::HistoryEntryClick(int index) {

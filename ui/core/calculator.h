@@ -20,6 +20,7 @@ namespace kalmor {
 
 class TKaMathTreeFunction;
 class TKaMathParser;
+class TKaDefinitionStore;
 
 class Calculator {
   public:
@@ -35,6 +36,17 @@ class Calculator {
     // menu), and of the main function's variables, in store order (the variable menu).
     std::vector<std::string> FunctionNames() const;
     std::vector<std::string> VariableNames() const;
+
+    // The own functions the formulas may call: from a formula "f(x) = ...", the console's
+    // --define and the settings file. Define checks and stores one and returns it as the
+    // printer writes it; a refusal raises EKaDefinitionError and changes nothing.
+    TKaDefinitionStore& Definitions() { return *Definitions_; }
+    std::string Define(std::string_view text);
+    // Whether "=" typed after the input starts a definition rather than calculating: the input
+    // is "NAME(VAR; ...)" with a NAME that is no function yet (such an input is no formula).
+    bool EqualsStartsDefinition() const;
+    // The own functions' names in the order of their definition (the function menu).
+    std::vector<std::string> OwnFunctionNames() const;
 
     // The whole "=": reads the input, runs the selected mode, writes the result, then moves
     // the caret to a syntax error or records the input in the history. When a step raises,
@@ -116,6 +128,7 @@ class Calculator {
     TKaProgressCallback Progress;
 
   private:
+    std::unique_ptr<TKaDefinitionStore> Definitions_;
     std::unique_ptr<TKaMathTreeFunction> MainFunction_;
     TKaMathParser* Parser_; // owned by MainFunction_
     std::string SettingsFileName_;
@@ -124,6 +137,8 @@ class Calculator {
     // The position in InputText() of the formula's character at 1-based position.
     int InputPosition(int position) const;
     struct Outcome;
+    // "=" on a definition: its printed form or its refusal becomes the result.
+    std::optional<std::string> DefineFromInput(const std::string& formula);
     // Receipt, ErrorSelection and CreatedVariables of a calculation that found the variables
     // before, its mode's result in hand.
     Outcome Receipted(ModeResult result, const std::vector<std::string>& before);

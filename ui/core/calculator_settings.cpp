@@ -30,13 +30,13 @@ void Calculator::SetSettingsFileName(std::string_view programName) {
 
 std::optional<std::string> Calculator::LoadSettings() {
     return RestoreSettings(SettingsFileName_, {*MainFunction_, Hist, ScientificPanelVisible,
-                                               Placement, &GraphPlacement});
+                                               Placement, &GraphPlacement, Definitions_.get()});
 }
 
 std::optional<std::string> Calculator::SaveSettings() {
     MakeSettingsDirectory(SettingsFileName_);
     return StoreSettings(SettingsFileName_, {*MainFunction_, Hist, ScientificPanelVisible,
-                                             Placement, &GraphPlacement});
+                                             Placement, &GraphPlacement, Definitions_.get()});
 }
 
 } // namespace kalmor

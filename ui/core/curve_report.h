@@ -10,6 +10,7 @@
 namespace kalmor {
 
 struct CurveAnalysis;
+struct ExactFacts;
 struct TableRow;
 
 struct ReportLine {
@@ -18,12 +19,22 @@ struct ReportLine {
     // The point the line tells of, for marking it in a graph: X alone for a pole or a jump.
     std::optional<Extended> X;
     std::optional<Extended> Y;
+    // The line with its formula typeset in HTML, for a rich-text view; empty: Text as it is.
+    std::string Html;
 };
 
 // The sections Definitionsbereich, Symmetrie, Nullstellen, Polstellen, Extrempunkte,
 // Wendepunkte, Verhalten am Rand, and Wertetabelle when rows are given.
 std::vector<ReportLine> CurveReport(const CurveAnalysis& analysis,
                                     const std::vector<TableRow>& table);
+
+// The same report with the facts of exact mathematics beside the numerical ones: each point
+// also exactly where the formula yields it ("=" only there), the limits at ±∞ with the route
+// that decided them (symbolisch or numerisch), the simplest derivatives, the y-intercept, the
+// intervals of monotonicity and curvature, the range of values, the asymptotes as equations
+// and the tangents at the inflection points.
+std::vector<ReportLine> CurveReport(const CurveAnalysis& analysis,
+                                    const std::vector<TableRow>& table, const ExactFacts& exact);
 
 // The lines as plain text: headings in square brackets, every line ending with "\n".
 std::string ReportText(const std::vector<ReportLine>& lines);

@@ -6,6 +6,7 @@
 #include "engine/parser/math_parser.h"
 #include "ui/core/calculator.h"
 #include "ui/core/graph_function.h"
+#include "ui/core/number_edit.h"
 
 namespace kalmor {
 
@@ -16,6 +17,7 @@ bool CurveSession::Run(Calculator& calculator, std::string_view variable, Analys
                        const TKaProgressCallback& progress) {
     Error.clear();
     Analysis = CurveAnalysis{};
+    Exact = ExactFacts{};
     Formula_.reset();
     calculator.ReadInput();
     TKaMathTreeFunction& main = calculator.MainFunction();
@@ -37,6 +39,8 @@ bool CurveSession::Run(Calculator& calculator, std::string_view variable, Analys
     }
     Formula_ = std::make_unique<TKaMathTreeFunction>();
     main.AssignTo(*Formula_);
+    Formula_->DeclareVariable(variable);
+    Exact = ExactFactsOf(*Formula_->Tree(), variable, Formula_->VarDepot(), DisplayForm);
     return true;
 }
 
@@ -53,7 +57,7 @@ std::unique_ptr<GraphFunction> CurveSession::Graph() {
 }
 
 std::vector<ReportLine> CurveSession::Report(Extended step) {
-    return CurveReport(Analysis, Table(step));
+    return CurveReport(Analysis, Table(step), Exact);
 }
 
 } // namespace kalmor

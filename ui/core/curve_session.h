@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/exact/exact_facts.h"
 #include "engine/functions/progress.h"
 #include "ui/core/curve_analysis.h"
 #include "ui/core/curve_report.h"
@@ -42,6 +43,8 @@ class CurveSession {
     std::vector<ReportLine> Report(Extended step);
 
     CurveAnalysis Analysis;
+    // What exact mathematics adds to the analysis of the same formula.
+    ExactFacts Exact;
     std::string Error;
 
   private:

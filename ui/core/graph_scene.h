@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/core/graph_sampler.h"
@@ -46,6 +47,16 @@ struct GraphSeries {
     GraphCurve Curve;
 };
 
+// A point in data units.
+struct GraphDataPoint {
+    Extended X = 0.0L;
+    Extended Y = 0.0L;
+};
+
+// The data-kind of an intersection's mark.
+inline constexpr std::string_view GraphIntersectionName = "Schnittpunkt";
+inline constexpr std::uint32_t GraphIntersectionColor = 0xe08000;
+
 struct GraphScene {
     GraphViewport View;
     GraphAxes Axes;
@@ -54,6 +65,8 @@ struct GraphScene {
     // index of the one drawn larger, or -1.
     std::vector<GraphMark> ExtraMarks;
     int Highlight = -1;
+    // Where the curves of several formulas meet, drawn on top as marks "Schnittpunkt".
+    std::vector<GraphDataPoint> Intersections;
     std::string Message; // why nothing is drawn (a refused view), else empty
 };
 

@@ -12,6 +12,7 @@
 #include "engine/symbolic/integrator.h"
 #include "engine/symbolic/simplifier.h"
 #include "ui/core/calculator.h"
+#include "ui/core/curve_intersections.h"
 #include "ui/core/number_edit.h"
 
 namespace kalmor {
@@ -55,7 +56,57 @@ std::unique_ptr<TKaMathTreeFunction> ResultOfMode(Calculator& calculator, const 
 
 } // namespace
 
+namespace {
+// The curves of the input as one formula; withModeResult adds the mode's result curve.
+GraphSource OneSource(Calculator& calculator, bool withModeResult);
+} // namespace
+
 GraphSource GraphSourceOf(Calculator& calculator) {
+    if (std::vector<std::string> formulas = SplitFormulas(calculator.Formula());
+        formulas.size() > 1) {
+        GraphSource all;
+        const std::vector<std::string> lines = calculator.InputLines;
+        for (const std::string& formula : formulas) {
+            calculator.SetInputText(formula);
+            GraphSource one = OneSource(calculator, false);
+            all.Variable = one.Variable;
+            all.XMin = one.XMin;
+            all.XMax = one.XMax;
+            if (!one.Error.empty()) {
+                all.Error = one.Error;
+                all.Functions.clear();
+                all.Labels.clear();
+                break;
+            }
+            for (std::size_t i = 0; i < one.Functions.size(); ++i) {
+                all.Functions.push_back(std::move(one.Functions[i]));
+                all.Labels.push_back(std::move(one.Labels[i]));
+            }
+        }
+        calculator.InputLines = lines;
+        all.Formulas = std::move(formulas);
+        return all;
+    }
+    return OneSource(calculator, true);
+}
+
+std::vector<GraphDataPoint> IntersectionPoints(Calculator& calculator, const GraphSource& source,
+                                               Extended from, Extended to) {
+    std::vector<GraphDataPoint> marks;
+    if (source.Formulas.size() < 2 || !source.Error.empty())
+        return marks;
+    const std::vector<std::string> lines = calculator.InputLines;
+    const IntersectionSearch meet =
+        FindIntersections(calculator, source.Formulas, source.Variable, {from, to});
+    calculator.InputLines = lines;
+    for (const CurveIntersection& p : meet.Points)
+        marks.push_back({p.X, p.Y});
+    return marks;
+}
+
+namespace {
+
+GraphSource OneSource(Calculator& calculator, bool withModeResult) {
     GraphSource source;
     source.Variable = calculator.Edits.DiffVarEdit.empty() ? "x" : calculator.Edits.DiffVarEdit;
     try {
@@ -78,7 +129,8 @@ GraphSource GraphSourceOf(Calculator& calculator) {
     main.DeclareVariable(source.Variable);
     source.Functions.push_back(std::make_unique<GraphFunction>(main, source.Variable));
     source.Labels.push_back(Label(GraphFormulaLabel, main));
-    if (calculator.Mode == CalcMode::Diff || calculator.Mode == CalcMode::Intg) {
+    if (withModeResult &&
+        (calculator.Mode == CalcMode::Diff || calculator.Mode == CalcMode::Intg)) {
         if (std::unique_ptr<TKaMathTreeFunction> result =
                 ResultOfMode(calculator, source.Variable)) {
             source.Functions.push_back(std::make_unique<GraphFunction>(*result, source.Variable));
@@ -89,5 +141,7 @@ GraphSource GraphSourceOf(Calculator& calculator) {
     }
     return source;
 }
+
+} // namespace
 
 } // namespace kalmor

@@ -8,6 +8,7 @@
 
 #include "engine/platform/extended.h"
 #include "ui/core/graph_function.h"
+#include "ui/core/graph_scene.h"
 
 namespace kalmor {
 
@@ -25,12 +26,20 @@ struct GraphSource {
     std::string Variable;
     // The parser's message when the input is no formula (then there are no functions).
     std::string Error;
+    // The formulas of an input of several separated by ";" outside brackets, a curve each
+    // (then without a mode's result curve); empty for one formula.
+    std::vector<std::string> Formulas;
 };
 
 // Reads the input of calculator into its main function (the result stays as it is) and builds
 // the curves: the formula in the differentiation variable ("x" when empty), and in derivative
 // or antiderivative mode the result of that mode. The interval is "von" .. "bis" of the
 // numerical integration, [-10, 10] when they are equal or no numbers.
+// Several formulas separated by ";" outside brackets give a curve each.
 GraphSource GraphSourceOf(Calculator& calculator);
+
+// Where the curves of the source's formulas meet between from and to.
+std::vector<GraphDataPoint> IntersectionPoints(Calculator& calculator, const GraphSource& source,
+                                               Extended from, Extended to);
 
 } // namespace kalmor

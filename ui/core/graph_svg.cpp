@@ -50,12 +50,17 @@ std::string Data(const char* name, Extended value) {
     return std::string(" ") + name + "=\"" + GraphNumberText(value) + "\"";
 }
 
+void Mark(std::string& svg, const GraphViewport& view, std::string_view kind, Extended x,
+          Extended y, std::uint32_t color, double radius) {
+    svg += "<circle class=\"mark\" data-kind=\"" + std::string(kind) + "\"" + Data("data-x", x) +
+           Data("data-y", y) + " cx=\"" + Num(view.PixelX(x)) + "\" cy=\"" + Num(view.PixelY(y)) +
+           "\" r=\"" + Num(radius) + "\" fill=\"" + Color(color) +
+           "\" stroke=\"#ffffff\" stroke-width=\"1\"/>\n";
+}
+
 void Mark(std::string& svg, const GraphViewport& view, const GraphMark& mark, std::uint32_t color,
           double radius) {
-    svg += "<circle class=\"mark\" data-kind=\"" + std::string(GraphMarkName(mark.Kind)) + "\"" +
-           Data("data-x", mark.X) + Data("data-y", mark.Y) + " cx=\"" + Num(view.PixelX(mark.X)) +
-           "\" cy=\"" + Num(view.PixelY(mark.Y)) + "\" r=\"" + Num(radius) + "\" fill=\"" +
-           Color(color) + "\" stroke=\"#ffffff\" stroke-width=\"1\"/>\n";
+    Mark(svg, view, GraphMarkName(mark.Kind), mark.X, mark.Y, color, radius);
 }
 
 // The grid, the axes and their tick labels.
@@ -161,6 +166,8 @@ std::string GraphSvgText(const GraphScene& scene) {
         Mark(svg, v, scene.ExtraMarks[i],
              static_cast<int>(i) == scene.Highlight ? GraphHighlightColor : GraphAxisColor,
              static_cast<int>(i) == scene.Highlight ? 6.0 : 4.0);
+    for (const GraphDataPoint& p : scene.Intersections)
+        Mark(svg, v, GraphIntersectionName, p.X, p.Y, GraphIntersectionColor, 4.0);
     if (!scene.Series.empty())
         Legend(svg, scene);
     if (!scene.Message.empty())

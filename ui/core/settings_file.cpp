@@ -18,6 +18,7 @@
 #include "ui/core/history.h"
 #include "ui/core/ini_document.h"
 #include "ui/core/number_edit.h"
+#include "ui/core/settings_definitions.h"
 #include "ui/core/system_number_format.h"
 #include "ui/core/text_encoding.h"
 
@@ -267,6 +268,8 @@ void ApplySettingsText(const std::string& text, SettingsState state) {
     RestorePlacement(ini, state.Placement);
     if (state.GraphPlacement != nullptr)
         RestorePlacement(ini, *state.GraphPlacement, GraphPlacementSection);
+    if (state.Definitions != nullptr)
+        RestoreDefinitions(ini, *state.Definitions, state.Function.VarDepot());
 }
 
 std::string SettingsText(const std::string& existingText, SettingsState state) {
@@ -296,6 +299,8 @@ std::string SettingsText(const std::string& existingText, SettingsState state) {
     StorePlacement(ini, state.Placement);
     if (state.GraphPlacement != nullptr)
         StorePlacement(ini, *state.GraphPlacement, GraphPlacementSection);
+    if (state.Definitions != nullptr)
+        StoreDefinitions(ini, *state.Definitions);
     return ini.Text();
 }
 

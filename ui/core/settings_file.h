@@ -10,6 +10,7 @@
 namespace kalmor {
 
 class TKaMathTreeFunction;
+class TKaDefinitionStore;
 class History;
 
 // What the settings file reads into and writes from.
@@ -20,6 +21,8 @@ struct SettingsState {
     WindowPlacement& Placement;
     // The graph window's placement, in a section of its own that older files lack.
     WindowPlacement* GraphPlacement = nullptr;
+    // The own functions, in a section of their own that older files lack.
+    TKaDefinitionStore* Definitions = nullptr;
 };
 
 // Files larger than this are refused rather than read.

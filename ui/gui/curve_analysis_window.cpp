@@ -21,6 +21,7 @@
 #include "ui/core/graph_source.h"
 #include "ui/core/number_edit.h"
 #include "ui/gui/graph_view.h"
+#include "ui/gui/rich_line_delegate.h"
 #include "ui/gui/widget_text.h"
 
 namespace kalmor {
@@ -93,6 +94,7 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
     top->addStretch();
 
     ReportList_ = Named(new QListWidget(this), "ReportList", QStringLiteral("Bericht"));
+    ReportList_->setItemDelegate(new TRichLineDelegate(ReportList_));
     StepEdit_ = Named(new QLineEdit(this), "StepEdit", QStringLiteral("Schrittweite"));
     ValueTable_ = Named(new QTableWidget(0, 2, this), "ValueTable", QStringLiteral("Wertetabelle"));
     ValueTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -184,13 +186,15 @@ bool TCurveAnalysisWindow::Analyse() {
     }
     const CurveAnalysis& a = Session_->Analysis;
     setWindowTitle(QStringLiteral("Kurvendiskussion: f(%1) = %2").arg(Q(a.Variable), Q(a.Formula)));
-    Lines_ = CurveReport(a, {});
+    Lines_ = CurveReport(a, {}, Session_->Exact);
     std::vector<GraphMark> marks;
     std::string heading;
     QFont bold = ReportList_->font();
     bold.setBold(true);
     for (const ReportLine& line : Lines_) {
         auto* item = new QListWidgetItem(Q(line.Text), ReportList_);
+        if (!line.Html.empty())
+            item->setData(RichTextRole, Q(line.Html));
         if (line.Heading) {
             item->setFont(bold);
             item->setFlags(Qt::ItemIsEnabled);

@@ -175,6 +175,10 @@ void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
     painter.setFont(font);
     const QFontMetrics metrics(font);
     DrawExtraMarks(painter, scene);
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(Rgb(GraphIntersectionColor));
+    for (const GraphDataPoint& p : scene.Intersections)
+        painter.drawEllipse(QPointF(v.PixelX(p.X), v.PixelY(p.Y)), 5.0, 5.0);
 
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const GraphTick& t : scene.Axes.XTicks)

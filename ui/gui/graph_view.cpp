@@ -67,6 +67,11 @@ void GraphView::SetExtraMarks(std::vector<GraphMark> marks) {
     Changed();
 }
 
+void GraphView::SetIntersections(std::vector<GraphDataPoint> points) {
+    Intersections_ = std::move(points);
+    Changed();
+}
+
 void GraphView::SetOverlay(GraphOverlay overlay) {
     Overlay_ = std::move(overlay);
     Changed();
@@ -129,6 +134,7 @@ const GraphScene& GraphView::Scene() {
     if (!SceneValid_) {
         Scene_ = MakeGraphScene(Plots(), View());
         Scene_.ExtraMarks = ExtraMarks_;
+        Scene_.Intersections = Intersections_;
         Scene_.Highlight = Highlight_;
         SceneValid_ = true;
     }

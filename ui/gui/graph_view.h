@@ -34,6 +34,8 @@ class GraphView : public QWidget {
     // Marked points shown beside those found on the curves (a curve analysis); highlight is
     // the index of the one drawn larger, -1 for none.
     void SetExtraMarks(std::vector<GraphMark> marks);
+    // Where the curves meet (several formulas), marked on top.
+    void SetIntersections(std::vector<GraphDataPoint> points);
     void HighlightMark(int index);
     // Lines and the shaded area drawn over the curves, also in the picture.
     void SetOverlay(GraphOverlay overlay);
@@ -84,6 +86,7 @@ class GraphView : public QWidget {
     GraphViewport Home_;
     GraphViewport View_;
     std::vector<GraphMark> ExtraMarks_;
+    std::vector<GraphDataPoint> Intersections_;
     int Highlight_ = -1;
     GraphOverlay Overlay_;
     // Where the pointer was last over the view: the read-out follows the picture there.

@@ -111,9 +111,12 @@ void GraphWindow::ShowCalculator() {
         overlay.Shade = std::pair(source.XMin, source.XMax);
     const Extended margin = integral ? (source.XMax - source.XMin) / 10 : 0.0L;
     View_->SetOverlay(std::move(overlay));
-    View_->SetPlots(std::move(source.Functions), std::move(source.Labels),
-                    integral ? source.XMin - margin : FirstViewMin,
-                    integral ? source.XMax + margin : FirstViewMax);
+    const Extended from = integral ? source.XMin - margin : FirstViewMin;
+    const Extended to = integral ? source.XMax + margin : FirstViewMax;
+    // Several formulas: where their curves meet within the first view.
+    std::vector<GraphDataPoint> meet = IntersectionPoints(Calculator_, source, from, to);
+    View_->SetPlots(std::move(source.Functions), std::move(source.Labels), from, to);
+    View_->SetIntersections(std::move(meet));
     Message_->setStyleSheet(QStringLiteral("color: #b00000"));
     if (!source.Error.empty())
         Message_->setText(QString::fromStdString(source.Error));

@@ -455,7 +455,7 @@ void TMainForm::VarValuesBtnClick() {
     WriteInputs();
     Core_->ReadInput();
     SyncInput();
-    TVarValuesDlg dialog(Core_->MainFunction(), this);
+    TVarValuesDlg dialog(Core_->MainFunction(), this, &Core_->Definitions());
     dialog.setWindowModality(Qt::WindowModal);
     connect(&dialog, &TVarValuesDlg::HelpRequested, this, [this] { ShowHelp(HelpVariables); });
     const bool accepted = dialog.exec() == QDialog::Accepted;

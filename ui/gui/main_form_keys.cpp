@@ -307,6 +307,12 @@ bool TMainForm::FormKeyPress(QObject* receiver, QKeyEvent* event) {
 bool TMainForm::InputMemoKeyPress(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
+    if (event->text() == QStringLiteral("=") && InputMemo_->textCursor().atEnd()) {
+        // After the head of a definition "=" is typed into it.
+        Core_->SetInputText(S(InputMemo_->toPlainText()));
+        if (Core_->EqualsStartsDefinition())
+            return false;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter || event->text() == QStringLiteral("=")) {
         const bool equals = event->text() == QStringLiteral("=");
         CalcButtonClick();
@@ -418,9 +424,14 @@ void TMainForm::VariableEntryClick(const QString& name) {
 }
 
 void TMainForm::FillFunctionMenu(TColumnMenu* menu) {
-    // The function list never changes: the entries are made at the first opening.
-    if (menu->EntryCount() == 0)
-        menu->SetEntries(QNames(Core_->FunctionNames()));
+    // The built-in functions never change, the own ones that follow them with a definition:
+    // the entries are made again only when those have changed.
+    static constexpr const char* OwnEntries = "ownFunctionEntries";
+    const QStringList own = QNames(Core_->OwnFunctionNames());
+    if (menu->EntryCount() > 0 && menu->property(OwnEntries).toStringList() == own)
+        return;
+    menu->SetEntries(QNames(Core_->FunctionNames()) + own);
+    menu->setProperty(OwnEntries, own);
 }
 
 void TMainForm::FillVariableMenu(TColumnMenu* menu) {

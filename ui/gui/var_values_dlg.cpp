@@ -1,10 +1,13 @@
-// The variable-values dialog: a grid of names and values, applied to the main function on "OK".
+// The variable-values dialog: a grid of names and values, applied to the main function on "OK",
+// and the own functions, applied to their store.
 #include "ui/gui/var_values_dlg.h"
 
 #include <QAbstractItemDelegate>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 
+#include "engine/functions/tree_function.h"
 #include "ui/gui/message_box.h"
 #include "ui/gui/pixel_font.h"
 
@@ -27,6 +31,9 @@ constexpr int NameColumnWidth = 84;
 constexpr int GridWidth = 249;
 constexpr int ButtonLeft = GridWidth + 23;
 constexpr int DialogWidth = ButtonLeft + 83;
+constexpr int DialogHeight = 185;
+// The part "Funktionen" below the grid.
+constexpr int FunctionPartHeight = 118;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int top) {
     auto* button = new QPushButton(caption, parent);
@@ -39,13 +46,15 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent)
-    : QDialog(parent), Func_(func), VarGrid_(new QTableWidget(0, 2, this)) {
+TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent,
+                             TKaDefinitionStore* definitions)
+    : QDialog(parent), Func_(func), VarGrid_(new QTableWidget(0, 2, this)),
+      Definitions_(definitions) {
     setObjectName(QStringLiteral("VarValuesDlg"));
     setWindowTitle(QStringLiteral("Variablenwerte"));
     const QFont font = PixelFont(11);
     setFont(font);
-    setFixedSize(DialogWidth, 185);
+    setFixedSize(DialogWidth, DialogHeight);
 
     VarGrid_->setObjectName(QStringLiteral("VarGrid"));
     VarGrid_->setAccessibleName(QStringLiteral("Variablen und Werte"));
@@ -89,7 +98,82 @@ TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent)
     connect(f1, &QShortcut::activated, this, &TVarValuesDlg::HelpRequested);
 
     SetRows(VariableRows(Func_));
+    if (Definitions_ != nullptr)
+        AddFunctionPart();
     ok->setFocus();
+}
+
+void TVarValuesDlg::AddFunctionPart() {
+    setFixedSize(DialogWidth, DialogHeight + FunctionPartHeight);
+    Functions_ = std::make_unique<FunctionGrid>(*Definitions_, Func_.VarDepot());
+    auto* label = new QLabel(QStringLiteral("Funktionen"), this);
+    label->setObjectName(QStringLiteral("FunctionLabel"));
+    label->setGeometry(8, DialogHeight - 2, GridWidth, 16);
+    FunctionList_ = new QListWidget(this);
+    FunctionList_->setObjectName(QStringLiteral("FunctionList"));
+    FunctionList_->setAccessibleName(QStringLiteral("Funktionen"));
+    FunctionList_->setGeometry(8, DialogHeight + 16, GridWidth, FunctionPartHeight - 24);
+    FunctionList_->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                   QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed);
+    FunctionList_->setToolTip(QStringLiteral("f(x) = Term; Argumente durch \";\" getrennt\n"
+                                             "Einfg: Hinzufügen einer neuen Funktion\n"
+                                             "Entf: Entfernen der ausgewählten Funktion"));
+    FunctionList_->installEventFilter(this);
+    label->setBuddy(FunctionList_);
+    connect(FunctionList_, &QListWidget::itemChanged, this, &TVarValuesDlg::FunctionListAfterEdit);
+    // A new row left with Esc goes again.
+    connect(FunctionList_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::RevertModelCache &&
+                    FunctionList_->count() > Functions_->Count())
+                    QTimer::singleShot(0, this, [this] { FillFunctionList(); });
+            });
+    QPushButton* remove =
+        MakeButton(this, "DeleteFunctionBtn", QStringLiteral("&Löschen"), DialogHeight + 16);
+    connect(remove, &QPushButton::clicked, this, &TVarValuesDlg::DeleteFunctionBtnClick);
+    FillFunctionList();
+}
+
+void TVarValuesDlg::FillFunctionList() {
+    Filling_ = true;
+    FunctionList_->clear();
+    for (const std::string& row : Functions_->Rows()) {
+        auto* item = new QListWidgetItem(QString::fromStdString(row), FunctionList_);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+    Filling_ = false;
+}
+
+void TVarValuesDlg::FunctionListAfterEdit(QListWidgetItem* item) {
+    if (Filling_)
+        return;
+    const int row = FunctionList_->row(item);
+    const std::string text = item->text().trimmed().toStdString();
+    // The editor is still closing: the list is refilled once that is done. A new row left
+    // empty goes again; an emptied row keeps its definition.
+    QTimer::singleShot(0, this, [this, row, text] {
+        const std::optional<std::string> refusal =
+            text.empty() ? std::nullopt : Functions_->Edit(row, text);
+        FillFunctionList();
+        FunctionList_->setCurrentRow(std::min(row, FunctionList_->count() - 1));
+        if (refusal) {
+            ShowMessageBox(this, QMessageBox::Warning, QString::fromStdString(*refusal));
+            FunctionList_->setFocus();
+        }
+    });
+}
+
+void TVarValuesDlg::DeleteFunctionBtnClick() {
+    const int row = FunctionList_->currentRow();
+    if (row < 0 || row >= Functions_->Count())
+        return;
+    if (const std::optional<std::string> refusal = Functions_->Remove(row)) {
+        ShowMessageBox(this, QMessageBox::Warning, QString::fromStdString(*refusal));
+        return;
+    }
+    FillFunctionList();
+    FunctionList_->setCurrentRow(std::min(row, FunctionList_->count() - 1));
 }
 
 void TVarValuesDlg::SetRows(const std::vector<VariableRow>& rows) {
@@ -192,12 +276,31 @@ bool TVarValuesDlg::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (FunctionList_ != nullptr && watched == FunctionList_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Insert) {
+            Filling_ = true;
+            auto* item = new QListWidgetItem(FunctionList_);
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+            Filling_ = false;
+            FunctionList_->setCurrentItem(item);
+            FunctionList_->editItem(item);
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            DeleteFunctionBtnClick();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
 void TVarValuesDlg::done(int result) {
-    if (result == QDialog::Accepted)
+    if (result == QDialog::Accepted) {
         ApplyVariableRows(Func_, Rows());
+        if (Functions_)
+            Functions_->ApplyTo(*Definitions_);
+    }
     QDialog::done(result);
 }
 

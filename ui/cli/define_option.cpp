@@ -1,0 +1,58 @@
+// kalmor-cli --define: own functions given on the command line, for every later formula.
+#include "ui/cli/define_option.h"
+
+#include <string_view>
+
+#include "engine/parser/definition_errors.h"
+#include "ui/cli/console_calculator.h"
+#include "ui/cli/help_text.h"
+#include "ui/core/calculator.h"
+
+namespace kalmor {
+namespace {
+
+constexpr std::string_view DefineOption = "--define";
+
+int DefineUsage(std::FILE* err, const char* reason) {
+    std::fprintf(err, CliPlotUsageFormat, CliProgramName.data(), DefineOption.data(), reason,
+                 CliProgramName.data());
+    return CliUsageError;
+}
+
+} // namespace
+
+std::optional<int> TakeDefineOptions(std::vector<std::string>& words,
+                                     std::vector<std::string>& definitions, std::FILE* err) {
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == DefineOption) {
+            if (i + 1 >= words.size() || words[i + 1].empty())
+                return DefineUsage(err, CliValueMissingReason);
+            definitions.push_back(words[++i]);
+        } else if (word.starts_with(DefineOption) && word.size() > DefineOption.size() &&
+                   word[DefineOption.size()] == '=') {
+            if (word.size() == DefineOption.size() + 1)
+                return DefineUsage(err, CliValueMissingReason);
+            definitions.push_back(word.substr(DefineOption.size() + 1));
+        } else {
+            rest.push_back(word);
+        }
+    }
+    words = std::move(rest);
+    return std::nullopt;
+}
+
+std::optional<int> ApplyDefinitions(Calculator& calculator,
+                                    const std::vector<std::string>& definitions, std::FILE* err) {
+    for (const std::string& text : definitions) {
+        try {
+            calculator.Define(text);
+        } catch (const EKaDefinitionError& error) {
+            return DefineUsage(err, error.what());
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace kalmor
