@@ -15,8 +15,8 @@
 
 #include "bench/formula_set.h"
 #include "engine/parser/math_parser.h"
-#include "ui/core/graph_function.h"
-#include "ui/core/graph_scene.h"
+#include "ui/core/curves/graph_function.h"
+#include "ui/core/curves/graph_scene.h"
 #include "ui/gui/graph_painter.h"
 
 namespace {

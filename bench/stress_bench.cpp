@@ -10,8 +10,8 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/tree/node_count.h"
-#include "ui/core/calculator.h"
-#include "ui/core/system_number_format.h"
+#include "ui/core/common/system_number_format.h"
+#include "ui/core/session/calculator.h"
 
 namespace kalmor {
 namespace {

@@ -4,16 +4,16 @@
 #include <string>
 #include <string_view>
 
-#include "engine/functions/numeric_errors.h"
 #include "engine/functions/printer.h"
-#include "engine/functions/progress.h"
+#include "engine/numeric/numeric_errors.h"
+#include "engine/numeric/progress.h"
 #include "engine/platform/engine_messages.h"
 #include "engine/platform/math_error.h"
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/tree/evaluation.h"
 #include "engine/tree/node_errors.h"
 #include "engine/values/variable_errors.h"
-#include "ui/core/core_messages.h"
+#include "ui/core/common/core_messages.h"
 
 namespace kalmor {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/functions/creator_errors.h"
-#include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
+#include "engine/numeric/numeric_errors.h"
 #include "engine/parser/nesting_limit.h"
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/collected_derivative.h"

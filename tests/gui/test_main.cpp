@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "tests/gui/gui_test_support.h"
-#include "ui/core/system_number_format.h"
+#include "ui/core/common/system_number_format.h"
 #include "ui/gui/app_setup.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 #include "engine/numtext/decimal_text.h"
 #include "ui/cli/console_calculator.h"
 #include "ui/cli/help_text.h"
-#include "ui/core/system_number_format.h"
+#include "ui/core/common/system_number_format.h"
 
 namespace kalmor {
 namespace {

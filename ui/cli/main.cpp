@@ -7,8 +7,8 @@
 
 #include "ui/cli/console_calculator.h"
 #include "ui/cli/help_text.h"
-#include "ui/core/system_error_text.h"
-#include "ui/core/system_number_format.h"
+#include "ui/core/common/system_error_text.h"
+#include "ui/core/common/system_number_format.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");

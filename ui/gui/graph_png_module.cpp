@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/core/core_messages.h"
-#include "ui/core/graph_scene.h"
+#include "ui/core/common/core_messages.h"
+#include "ui/core/curves/graph_scene.h"
 #include "ui/gui/graph_painter.h"
 #include "ui/gui/graph_png_writer.h"
 

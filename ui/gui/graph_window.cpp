@@ -16,9 +16,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "ui/core/calculator.h"
-#include "ui/core/core_messages.h"
-#include "ui/core/graph_source.h"
+#include "ui/core/common/core_messages.h"
+#include "ui/core/curves/graph_source.h"
+#include "ui/core/session/calculator.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/placement.h"
 
