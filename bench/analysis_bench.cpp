@@ -6,7 +6,7 @@
 
 #include "bench/formula_set.h"
 #include "engine/functions/tree_function.h"
-#include "ui/core/curve_analysis.h"
+#include "ui/core/curves/curve_analysis.h"
 
 namespace kalmor {
 namespace {

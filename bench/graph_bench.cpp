@@ -17,8 +17,8 @@
 #include "bench/formula_set.h"
 #include "engine/parser/math_parser.h"
 #include "engine/platform/thread_pool.h"
-#include "ui/core/graph_function.h"
-#include "ui/core/graph_scene.h"
+#include "ui/core/curves/graph_function.h"
+#include "ui/core/curves/graph_scene.h"
 #include "ui/gui/graph_painter.h"
 
 namespace {

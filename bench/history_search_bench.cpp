@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/history_search.h"
+#include "ui/core/input/history_search.h"
 #include "ui/gui/history_search_dialog.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/formula_set.h"
-#include "engine/functions/diff_num_function.h"
-#include "engine/functions/intg_num_function.h"
-#include "engine/functions/newton_function.h"
 #include "engine/functions/tree_function.h"
+#include "engine/numeric/diff_num_function.h"
+#include "engine/numeric/intg_num_function.h"
+#include "engine/numeric/newton_function.h"
 #include "engine/numerics/precise_derivative.h"
 #include "engine/numerics/precise_integral.h"
 #include "engine/numerics/precise_newton.h"

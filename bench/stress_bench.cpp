@@ -9,9 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/functions/tree_function.h"
-#include "engine/platform/decimal_separator.h"
 #include "engine/tree/node_count.h"
-#include "ui/core/calculator.h"
+#include "ui/core/common/system_number_format.h"
+#include "ui/core/session/calculator.h"
 
 namespace kalmor {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "curve/curve_watches.h"
-#include "engine/functions/progress.h"
+#include "engine/numeric/progress.h"
 #include "engine/platform/extended.h"
 
 namespace kalmor {

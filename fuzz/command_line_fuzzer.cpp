@@ -12,9 +12,9 @@
 #include "engine/tree/node_count.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/result_check.h"
-#include "ui/core/calculator.h"
-#include "ui/core/command_line.h"
-#include "ui/core/command_text.h"
+#include "ui/core/session/calculator.h"
+#include "ui/core/session/command_line.h"
+#include "ui/core/session/command_text.h"
 
 namespace kalmor {
 namespace {

@@ -26,7 +26,7 @@
 #include "engine/tree/operator_node.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/result_check.h"
-#include "ui/core/calculator.h"
+#include "ui/core/session/calculator.h"
 
 namespace kalmor {
 namespace {

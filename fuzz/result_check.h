@@ -4,16 +4,16 @@
 #include <string>
 #include <string_view>
 
-#include "engine/functions/numeric_errors.h"
 #include "engine/functions/printer.h"
-#include "engine/functions/progress.h"
+#include "engine/numeric/numeric_errors.h"
+#include "engine/numeric/progress.h"
 #include "engine/platform/engine_messages.h"
 #include "engine/platform/math_error.h"
 #include "engine/symbolic/symbolic_errors.h"
 #include "engine/tree/evaluation.h"
 #include "engine/tree/node_errors.h"
 #include "engine/values/variable_errors.h"
-#include "ui/core/core_messages.h"
+#include "ui/core/common/core_messages.h"
 
 namespace kalmor {
 
@@ -50,37 +50,8 @@ inline bool IsNumberText(std::string_view s) {
     return i == s.size() && s != "-0";
 }
 
-inline bool StartsWith(std::string_view s, std::string_view head) {
-    return s.substr(0, head.size()) == head;
-}
-inline bool EndsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-// Whether s is the template with each placeholder (%1 … %9) filled by some non-empty text.
-inline bool FillsTemplate(std::string_view s, std::string_view pattern) {
-    const std::size_t slot = pattern.find('%');
-    if (slot == std::string_view::npos || slot + 1 == pattern.size() || !IsDigit(pattern[slot + 1]))
-        return s == pattern;
-    if (!StartsWith(s, pattern.substr(0, slot)))
-        return false;
-    const std::string_view rest = pattern.substr(slot + 2);
-    for (std::size_t end = slot + 1; end <= s.size(); ++end)
-        if (FillsTemplate(s.substr(end), rest))
-            return true;
-    return false;
-}
-
-// One of the texts the engine and the core report, whole or composed of their pieces.
+// One of the texts the engine and the core report, whole or a template filled in.
 inline bool IsSystemMessage(std::string_view s) {
-    constexpr std::string_view templates[] = {
-        MsgDefBuiltinName,     MsgDefVariableName, MsgDefBuiltinParameter, MsgDefOwnParameter,
-        MsgDefDoubleParameter, MsgDefEmptyBody,    MsgDefBadBody,          MsgDefRecursive,
-        MsgDefMutual,          MsgDefBadHead,      MsgDefUnknown,          MsgDefInUse,
-        MsgCallOneArgument,    MsgCallArguments,   MsgCallNoBracket,       MsgCallEmptyArgument};
-    for (const std::string_view t : templates)
-        if (FillsTemplate(s, t))
-            return true;
     constexpr std::string_view whole[] = {MsgInvalidOp,
                                           MsgZeroDivide,
                                           MsgOverflow,
@@ -120,17 +91,23 @@ inline bool IsSystemMessage(std::string_view s) {
     for (const std::string_view m : whole)
         if (s == m)
             return true;
-    const auto between = [s](std::string_view head, std::string_view tail) {
-        return s.size() > head.size() + tail.size() && StartsWith(s, head) && EndsWith(s, tail);
-    };
-    return between(MsgNoDerivativeHead, MsgNoDerivativeTail) ||
-           between(MsgNoDerivativeHead, MsgLevelTooHighTail) || StartsWith(s, MsgBoundsHead) ||
-           between(MsgOperatorPrefix, MsgArgumentMissing) ||
-           between(MsgOperatorPrefix, MsgNoArguments) || StartsWith(s, MsgBadValuePrefix) ||
-           StartsWith(s, MsgBadTokenPrefix) || EndsWith(s, MsgNotContinuous) ||
-           between(MsgNotAFloatHead, MsgNotAFloatTail) ||
-           between("Variable ", " existiert nicht!") ||
-           (StartsWith(s, MsgNoVariableNameHead) && EndsWith(s, MsgNoVariableNameTail));
+    for (const std::string_view m : {MsgNoDerivative,     MsgLevelTooHigh,
+                                     MsgBadBounds,        MsgArgumentMissing,
+                                     MsgNoArguments,      MsgBadValue,
+                                     MsgBadToken,         MsgNotContinuous,
+                                     MsgNotAFloat,        MsgNoSuchVariable,
+                                     MsgNoVariableName,   MsgDefBuiltinName,
+                                     MsgDefVariableName,  MsgDefBuiltinParameter,
+                                     MsgDefOwnParameter,  MsgDefDoubleParameter,
+                                     MsgDefEmptyBody,     MsgDefBadBody,
+                                     MsgDefRecursive,     MsgDefMutual,
+                                     MsgDefBadHead,       MsgDefUnknown,
+                                     MsgDefInUse,         MsgCallOneArgument,
+                                     MsgCallArguments,    MsgCallNoBracket,
+                                     MsgCallEmptyArgument})
+        if (FitsMessage(s, m))
+            return true;
+    return false;
 }
 
 } // namespace kalmor

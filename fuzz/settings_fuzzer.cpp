@@ -10,10 +10,10 @@
 #include "engine/functions/tree_function.h"
 #include "engine/tree/node_count.h"
 #include "fuzz/fuzz_check.h"
-#include "ui/core/calculator.h"
-#include "ui/core/ini_document.h"
-#include "ui/core/settings_file.h"
-#include "ui/core/text_encoding.h"
+#include "ui/core/common/text_encoding.h"
+#include "ui/core/session/calculator.h"
+#include "ui/core/settings/ini_document.h"
+#include "ui/core/settings/settings_file.h"
 
 namespace kalmor {
 namespace {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
+#include "engine/numeric/numeric_errors.h"
 #include "engine/numerics/tolerant_value.h"
 #include "engine/platform/math_error.h"
 

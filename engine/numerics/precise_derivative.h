@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/functions/numeric_receipt.h"
-#include "engine/functions/use_other_function.h"
+#include "engine/numeric/numeric_receipt.h"
+#include "engine/numeric/use_other_function.h"
 
 namespace kalmor {
 

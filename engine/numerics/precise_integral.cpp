@@ -11,7 +11,7 @@
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <boost/math/quadrature/tanh_sinh.hpp>
 
-#include "engine/functions/numeric_errors.h"
+#include "engine/numeric/numeric_errors.h"
 #include "engine/numerics/tolerant_value.h"
 #include "engine/platform/math_error.h"
 

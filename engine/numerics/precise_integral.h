@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/functions/numeric_receipt.h"
-#include "engine/functions/use_other_function.h"
+#include "engine/numeric/numeric_receipt.h"
+#include "engine/numeric/use_other_function.h"
 
 namespace kalmor {
 

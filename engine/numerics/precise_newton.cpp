@@ -11,8 +11,8 @@
 
 #include <boost/math/tools/toms748_solve.hpp>
 
-#include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
+#include "engine/numeric/numeric_errors.h"
 #include "engine/numerics/tolerant_value.h"
 #include "engine/platform/math_error.h"
 

@@ -2,8 +2,8 @@
 // stopping test and a bracketing fallback (TOMS 748) once a sign change is known.
 #pragma once
 
-#include "engine/functions/iterated_function.h"
-#include "engine/functions/numeric_receipt.h"
+#include "engine/numeric/iterated_function.h"
+#include "engine/numeric/numeric_receipt.h"
 
 namespace kalmor {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
+#include "engine/numeric/numeric_errors.h"
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/simplifier.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/functions/progress.h"
+#include "engine/numeric/progress.h"
 
 namespace kalmor {
 

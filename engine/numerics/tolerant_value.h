@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "engine/functions/math_function.h"
-#include "engine/functions/numeric_errors.h"
+#include "engine/numeric/numeric_errors.h"
 
 namespace kalmor {
 

@@ -139,9 +139,10 @@ const TKaDefinition* TKaDefinitionStore::Find(std::string_view name) const {
     return found == Items_.end() ? nullptr : &*found;
 }
 
-const TKaDefinition& TKaDefinitionStore::Define(std::string_view text, TKaVarDepot& depot) {
+const TKaDefinition& TKaDefinitionStore::Define(std::string_view text, TKaVarDepot& depot,
+                                                NumberFormat format) {
     std::optional<TKaDefinition> definition =
-        SplitDefinition(TKaMathRealTokenizer(depot).Normalize(text));
+        SplitDefinition(TKaMathRealTokenizer(depot, format).Normalize(text));
     if (!definition)
         throw EKaDefinitionError(MsgDefBadHead);
     const std::string& name = definition->Name;

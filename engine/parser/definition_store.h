@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/number_format.h"
+
 namespace kalmor {
 
 class TKaVarDepot;
@@ -42,7 +44,9 @@ class TKaDefinitionStore {
     // function's name, a variable of depot, a parameter named like a function or named twice,
     // a term that does not parse, a recursion, and a change that breaks another definition.
     // Parsing the term creates no variable in depot.
-    const TKaDefinition& Define(std::string_view text, TKaVarDepot& depot);
+    // format: the decimal separator text may use besides "."; the term is kept in "." notation.
+    const TKaDefinition& Define(std::string_view text, TKaVarDepot& depot,
+                                NumberFormat format = {});
     // Removes a definition; refused (EKaDefinitionError) when it is unknown or another uses it.
     void Remove(std::string_view name);
     void Clear() { Items_.clear(); }

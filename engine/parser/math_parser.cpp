@@ -28,7 +28,7 @@ void TKaMathParser::Execute() {
     ErrorFirst = ErrorLast = 0;
     ErrorReason.clear();
     try {
-        TKaMathRealTokenizer tokenizer(MathFunction->VarDepot());
+        TKaMathRealTokenizer tokenizer(MathFunction->VarDepot(), Format_);
         TKaExpansion expansion;
         expansion.Store = Definitions;
         if (Definitions != nullptr)
@@ -73,6 +73,7 @@ std::unique_ptr<TKaFunctionCreator> TKaMathParser::CreateCopy(TKaMathTreeFunctio
     auto copy = std::make_unique<TKaMathParser>(function);
     copy->Shared = Shared;
     copy->Text_ = Text_;
+    copy->Format_ = Format_;
     copy->Definitions = Definitions;
     return copy;
 }

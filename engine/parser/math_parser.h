@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/functions/function_creator.h"
+#include "engine/platform/number_format.h"
 
 namespace kalmor {
 
@@ -19,6 +20,9 @@ class TKaMathParser : public TKaFunctionCreator {
     // the parser's own error fields.
     void SetText(std::string_view text);
     const std::string& Text() const { return Text_; }
+    // The decimal separator the text may use besides "." (copies keep it).
+    void SetNumberFormat(NumberFormat format) { Format_ = format; }
+    NumberFormat Format() const { return Format_; }
 
     // Parses Text into the function's tree. Never raises: every failure leaves ErrorText
     // "Syntaxfehler", no tree, and ErrorPos for the tokenizer's positional errors.
@@ -38,6 +42,7 @@ class TKaMathParser : public TKaFunctionCreator {
 
   private:
     std::string Text_;
+    NumberFormat Format_;
 };
 
 } // namespace kalmor

@@ -117,8 +117,8 @@ std::string BuilderReason(const std::exception& error, const Tokens& tokens, int
                            {tokens.Text(last)});
     }
     if (Is<EMissingNode>(error))
-        return FillMessage(message.ends_with(MsgArgumentMissing) ? ReasonOperandAfter
-                                                                 : ReasonOperandBefore,
+        return FillMessage(FitsMessage(message, MsgArgumentMissing) ? ReasonOperandAfter
+                                                                    : ReasonOperandBefore,
                            {tokens.Text(at)});
     if (Is<EMissMatchingBracket>(error)) {
         if (tokens.Kind(at + 1) != ')')

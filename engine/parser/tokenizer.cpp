@@ -9,7 +9,6 @@
 #include "engine/functions/creator_errors.h"
 #include "engine/numtext/decimal_text.h"
 #include "engine/numtext/number_text.h"
-#include "engine/platform/decimal_separator.h"
 #include "engine/platform/engine_messages.h"
 #include "engine/platform/utf8.h"
 #include "engine/tree/function_list.h"
@@ -87,15 +86,15 @@ std::optional<Extended> ReadShortNumeral(std::string_view numeral) {
     return static_cast<Extended>(mantissa) / scale;
 }
 
-TKaMathAbstractTokenizer::TKaMathAbstractTokenizer(TKaVarDepot& depot)
-    : Source(1, '\0'), VarDepot(depot), LastToken(StartMark) {
+TKaMathAbstractTokenizer::TKaMathAbstractTokenizer(TKaVarDepot& depot, NumberFormat format)
+    : Source(1, '\0'), VarDepot(depot), Format(format), LastToken(StartMark) {
     SkipChars.set('\t');
     SkipChars.set(' ');
 }
 
 std::string TKaMathAbstractTokenizer::Normalize(std::string_view text) {
     std::string result = TrimStr(text);
-    const char separator = DecimalSeparator();
+    const char separator = Format.DecimalSeparator;
     if (!result.empty() && separator != '.')
         for (char& c : result)
             if (c == separator)
@@ -249,12 +248,9 @@ void TKaMathRealTokenizer::ReadNumber(std::size_t& position, std::string& tokenT
     if (!value)
         value = ReadNumeral(numeral);
     if (!value) {
-        std::string message(MsgBadValuePrefix);
-        message += '"';
-        message.append(Source, 0, SourceLength());
-        message += '"';
         MarkError(start + 1, start + length);
-        throw EBadValue(message);
+        throw EBadValue(
+            FillMessage(MsgBadValue, {std::string_view(Source).substr(0, SourceLength())}));
     }
     node = TKaOperatorNode::CreateExtendedConstant(*value);
     SetTokenText(tokenText, 'v');
@@ -293,9 +289,8 @@ void TKaMathRealTokenizer::IllegalCharacter(std::size_t position) {
     MarkError(position, position);
     const std::size_t available = SourceLength() - position + 1;
     const std::size_t length = std::min(Utf8Length(Source[position - 1]), available);
-    std::string message(MsgBadTokenPrefix);
-    message.append(Source, position - 1, length);
-    throw EBadToken(message);
+    throw EBadToken(
+        FillMessage(MsgBadToken, {std::string_view(Source).substr(position - 1, length)}));
 }
 
 } // namespace kalmor

@@ -11,6 +11,7 @@
 
 #include "engine/parser/token_list.h"
 #include "engine/platform/extended.h"
+#include "engine/platform/number_format.h"
 #include "engine/tree/operator_node.h"
 
 namespace kalmor {
@@ -33,7 +34,8 @@ inline constexpr std::string_view StartMark{"\1", 1};
 
 class TKaMathAbstractTokenizer {
   public:
-    explicit TKaMathAbstractTokenizer(TKaVarDepot& depot);
+    // format: the decimal separator the text may use besides ".".
+    explicit TKaMathAbstractTokenizer(TKaVarDepot& depot, NumberFormat format = {});
     virtual ~TKaMathAbstractTokenizer() = default;
     TKaMathAbstractTokenizer(const TKaMathAbstractTokenizer&) = delete;
     TKaMathAbstractTokenizer& operator=(const TKaMathAbstractTokenizer&) = delete;
@@ -41,7 +43,7 @@ class TKaMathAbstractTokenizer {
     // Reads the token that starts at position (1-based, in Source): its text and its node
     // (null when it has none); advances position past it.
     virtual void ReadToken(std::size_t& position, std::string& tokenText, NodePtr& node) = 0;
-    // Trimmed text with the regional decimal separator turned into ".".
+    // Trimmed text with the format's decimal separator turned into ".".
     virtual std::string Normalize(std::string_view text);
     // TokenizeTemplate with no placeholders.
     virtual std::unique_ptr<TKaTokenList> Tokenize(std::string_view text);
@@ -57,6 +59,7 @@ class TKaMathAbstractTokenizer {
     // The normalized text with the character code 0 after its last character.
     std::string Source;
     TKaVarDepot& VarDepot;
+    NumberFormat Format;
     std::bitset<256> SkipChars;
     std::string LastToken;
     // 1-based character position, within Source, of the last positional error; 0 until then.

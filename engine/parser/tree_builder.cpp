@@ -17,11 +17,8 @@ namespace kalmor {
 
 namespace {
 
-[[noreturn]] void ThrowMissingNode(const TKaOperatorNode& node, std::string_view ending) {
-    std::string message(MsgOperatorPrefix);
-    message += node.NodeText();
-    message += ending;
-    throw EMissingNode(message);
+[[noreturn]] void ThrowMissingNode(const TKaOperatorNode& node, std::string_view message) {
+    throw EMissingNode(FillMessage(message, {node.NodeText()}));
 }
 
 // The operator token before a closing bracket, read without its next operand (a repeated
@@ -29,10 +26,8 @@ namespace {
 [[noreturn]] void ThrowMissingOperand(const TKaToken& token) {
     if (token.Node)
         ThrowMissingNode(*token.Node, MsgArgumentMissing);
-    std::string message(MsgOperatorPrefix);
-    message += token.Text[0] == 'M' ? '-' : token.Text[0];
-    message += MsgArgumentMissing;
-    throw EMissingNode(message);
+    const std::string text(1, token.Text[0] == 'M' ? '-' : token.Text[0]);
+    throw EMissingNode(FillMessage(MsgArgumentMissing, {text}));
 }
 
 // An operator that was read without any operand.

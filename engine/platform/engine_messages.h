@@ -1,35 +1,20 @@
 // The engine's message table: every text the engine reports, each written once.
 #pragma once
 
-#include <initializer_list>
-#include <string>
 #include <string_view>
 
-namespace kalmor {
+#include "engine/platform/message_template.h"
 
-// A message template with the placeholders %1 … %9 replaced by the arguments in order.
-inline std::string FillMessage(std::string_view text,
-                               std::initializer_list<std::string_view> args) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : 9;
-        if (text[i] == '%' && n < args.size()) {
-            out += *(args.begin() + n);
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
+namespace kalmor {
 
 // Floating-point faults.
 inline constexpr std::string_view MsgInvalidOp = "Fehler bei Gleitkomma-Operation";
 inline constexpr std::string_view MsgZeroDivide = "Gleitkommadivision durch Null";
 inline constexpr std::string_view MsgOverflow = "Überlauf bei Gleitkomma-Operation";
 
-// Variables and storage types.
+// Variables and storage types; %1 the name as the caller wrote it.
 inline constexpr std::string_view MsgUnknownDataType = "Unbekannter Datentyp!";
+inline constexpr std::string_view MsgNoSuchVariable = "Variable %1 existiert nicht!";
 
 // Operator nodes.
 inline constexpr std::string_view MsgTooMuchInstances = "Too much instances of TKaOperatorNode!";
@@ -46,8 +31,9 @@ inline constexpr std::string_view MsgIllegalOperations = "Illegale Operationen";
 // Tokenizer, tree builder and parser.
 inline constexpr std::string_view MsgPlusAtEnd =
     "Plusoperator als letztes Zeichen nicht gestattet.";
-inline constexpr std::string_view MsgBadValuePrefix = "Numerischer Wert wurde erwartet: ";
-inline constexpr std::string_view MsgBadTokenPrefix = "Illegales Zeichen: ";
+// %1 the whole formula, %2 the character.
+inline constexpr std::string_view MsgBadValue = "Numerischer Wert wurde erwartet: \"%1\"";
+inline constexpr std::string_view MsgBadToken = "Illegales Zeichen: %1";
 inline constexpr std::string_view MsgMissingOperator =
     "Syntaxfehler! Wahrscheinlich fehlt ein Operator!";
 inline constexpr std::string_view MsgUnknownBaseToken =
@@ -55,10 +41,9 @@ inline constexpr std::string_view MsgUnknownBaseToken =
 inline constexpr std::string_view MsgMissingBracket = "Klammer zu fehlt!";
 // A ")" without a "(" before it.
 inline constexpr std::string_view MsgMissingOpenBracket = "Klammer auf fehlt!";
-// "Operator " + '"' + operator text + '"' + one of the two endings.
-inline constexpr std::string_view MsgOperatorPrefix = "Operator \"";
-inline constexpr std::string_view MsgArgumentMissing = "\" Error: Argument fehlt!";
-inline constexpr std::string_view MsgNoArguments = "\" Error: Keine Argumente!";
+// %1 the operator's text.
+inline constexpr std::string_view MsgArgumentMissing = "Operator \"%1\" Error: Argument fehlt!";
+inline constexpr std::string_view MsgNoArguments = "Operator \"%1\" Error: Keine Argumente!";
 inline constexpr std::string_view MsgListIndex = "Listenindex außerhalb des zulässigen Bereichs";
 inline constexpr std::string_view MsgNestingTooDeep = "Formel zu tief verschachtelt!";
 // What a user sees of every parse failure.
@@ -88,9 +73,8 @@ inline constexpr std::string_view ReasonFormulaTooLarge =
 // The printer.
 inline constexpr std::string_view MsgPrintFailed = "Fehler in Funktionsstringerstellung!";
 
-// An order of a derivative (symbolic or numerical) that does not exist: head, order, tail.
-inline constexpr std::string_view MsgNoDerivativeHead = "Es gibt keine ";
-inline constexpr std::string_view MsgNoDerivativeTail = ". Ableitung!";
+// An order of a derivative (symbolic or numerical) that does not exist: %1 the order.
+inline constexpr std::string_view MsgNoDerivative = "Es gibt keine %1. Ableitung!";
 
 // Long calculations.
 inline constexpr std::string_view MsgCancelled = "Berechnung abgebrochen";
@@ -137,16 +121,16 @@ inline constexpr std::string_view MsgIllegalWidth =
     "Intervall bei der numerischen Integration ist \"0\"!";
 inline constexpr std::string_view MsgTooManyIntervals =
     "Zu viele Simpsonintervalle bei der numerischen Integration!";
-// Pieces of the composed messages.
-inline constexpr std::string_view MsgLevelTooHighMiddle = ". Ableitung (numerisch höchstens die ";
-inline constexpr std::string_view MsgLevelTooHighTail = ".)!";
-inline constexpr std::string_view MsgBoundsHead = "Illegale Intervallangaben: ";
-inline constexpr std::string_view MsgBoundsLower = "\"von\":";
-inline constexpr std::string_view MsgBoundsUpper = "  \"bis\":";
-inline constexpr std::string_view MsgBoundsWidth = "  \"Simpsonintervall\":";
+// %1 the order asked for, %2 the highest numerical order.
+inline constexpr std::string_view MsgLevelTooHigh =
+    "Es gibt keine %1. Ableitung (numerisch höchstens die %2.)!";
+// %1 the lower bound, %2 the upper bound, %3 the width of a Simpson interval.
+inline constexpr std::string_view MsgBadBounds =
+    "Illegale Intervallangaben: \"von\":%1  \"bis\":%2  \"Simpsonintervall\":%3";
 
 // Differencer and integrator.
-inline constexpr std::string_view MsgNotContinuous = " nicht stetig!";
+// %1 the function's text.
+inline constexpr std::string_view MsgNotContinuous = "%1 nicht stetig!";
 inline constexpr std::string_view MsgDifferencingFailed = "Fehler im Differenzieren";
 inline constexpr std::string_view MsgIntegratingFailed = "Fehler im Integrieren";
 inline constexpr std::string_view MsgNoAntiderivative =

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/functions/creator_errors.h"
-#include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
+#include "engine/numeric/numeric_errors.h"
 #include "engine/parser/nesting_limit.h"
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/collected_derivative.h"
@@ -113,7 +113,7 @@ class TDeriver {
     NodePtr DeriveFunction(const TKaOperatorNode& n, const TKaFunctionRow& row) {
         const TKaDerivativeRule& rule = row.Derivative;
         if (rule.What == TKaDerivativeRule::NotDifferentiable)
-            throw EKaFunctionNotStetic(n.NodeText() + std::string(MsgNotContinuous));
+            throw EKaFunctionNotStetic(FillMessage(MsgNotContinuous, {n.NodeText()}));
         NodePtr tree = RuleFromPattern(rule.Pattern, n.DataType, U(n), Depot_);
         switch (rule.What) {
         case TKaDerivativeRule::Chain:
@@ -440,8 +440,7 @@ void TKaMathDifferencer::SetSourceFunction(TKaMathTreeFunction* source) {
 
 void TKaMathDifferencer::SetOrder(std::int32_t order) {
     if (order < 1)
-        throw EKaIllegalDiffLevel(std::string(MsgNoDerivativeHead) + std::to_string(order) +
-                                  std::string(MsgNoDerivativeTail));
+        throw EKaIllegalDiffLevel(FillMessage(MsgNoDerivative, {std::to_string(order)}));
     if (order == Order_)
         return;
     if (MathFunction)

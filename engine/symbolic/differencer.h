@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/functions/function_creator.h"
-#include "engine/functions/progress.h"
+#include "engine/numeric/progress.h"
 #include "engine/tree/operator_node.h"
 
 namespace kalmor {

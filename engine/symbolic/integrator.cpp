@@ -132,7 +132,7 @@ class TIntegrator {
     // f(u) by the antiderivative rule of f's row.
     NodePtr IntegrateFunction(const TKaOperatorNode& n, const TKaFunctionRow& row) {
         if (row.Continuity == TKaContinuity::Piecewise)
-            throw EKaFunctionNotStetic(n.NodeText() + std::string(MsgNotContinuous));
+            throw EKaFunctionNotStetic(FillMessage(MsgNotContinuous, {n.NodeText()}));
         const TKaAntiderivativeRule& rule = row.Antiderivative;
         switch (rule.What) {
         case TKaAntiderivativeRule::Substitute:

@@ -27,9 +27,8 @@ class EWrongDataType : public EKaVariable {
 
 class ENotExistingVariable : public EKaVariable {
   public:
-    // "Variable " + the name as the caller wrote it + " existiert nicht!"
     explicit ENotExistingVariable(std::string_view name)
-        : EKaVariable("Variable " + std::string(name) + " existiert nicht!") {}
+        : EKaVariable(FillMessage(MsgNoSuchVariable, {name})) {}
 };
 
 } // namespace kalmor

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform/decimal_separator.h"
-#include "ui/core/calculator.h"
-#include "ui/core/command_text.h"
+#include "ui/core/common/system_number_format.h"
+#include "ui/core/session/calculator.h"
+#include "ui/core/session/command_text.h"
 
 namespace kalmor {
 namespace {

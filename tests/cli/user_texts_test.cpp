@@ -16,9 +16,9 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
-#include "engine/platform/decimal_separator.h"
 #include "engine/tree/node_count.h"
-#include "ui/core/calculator.h"
+#include "ui/core/common/system_number_format.h"
+#include "ui/core/session/calculator.h"
 
 namespace kalmor {
 namespace {
@@ -106,7 +106,7 @@ std::vector<std::string> Literals(const std::string& source) {
 }
 
 TEST(UserTextsTest, TheFrontEndsMessageTables) {
-    for (const char* table : {"ui/core/core_messages.h", "ui/cli/help_text.h"}) {
+    for (const char* table : {"ui/core/common/core_messages.h", "ui/cli/help_text.h"}) {
         const std::string source = Slurp(fs::path(KALMOR_SOURCE_DIR) / table);
         ASSERT_FALSE(source.empty()) << table;
         for (const std::string& literal : Literals(source))

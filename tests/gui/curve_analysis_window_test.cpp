@@ -23,7 +23,7 @@
 #include <QTimer>
 
 #include "tests/gui/gui_test_support.h"
-#include "ui/core/calculator.h"
+#include "ui/core/session/calculator.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/main_form.h"
 

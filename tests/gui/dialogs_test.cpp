@@ -16,7 +16,7 @@
 
 #include "engine/functions/tree_function.h"
 #include "tests/gui/gui_test_support.h"
-#include "ui/core/calculator.h"
+#include "ui/core/session/calculator.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/info_adds.h"
 #include "ui/gui/var_values_dlg.h"

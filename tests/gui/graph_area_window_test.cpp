@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "tests/gui/main_form_fixture.h"
-#include "ui/core/graph_scene.h"
+#include "ui/core/curves/graph_scene.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/graph_window.h"
 #include "ui/gui/main_form.h"

@@ -22,7 +22,7 @@
 
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/main_form_fixture.h"
-#include "ui/core/calculator.h"
+#include "ui/core/session/calculator.h"
 #include "ui/gui/curve_analysis_window.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/graph_window.h"

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/platform/decimal_separator.h"
+#include "ui/core/common/system_number_format.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/main_form.h"
 

@@ -23,7 +23,7 @@
 
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/main_form_fixture.h"
-#include "ui/core/calculator.h"
+#include "ui/core/session/calculator.h"
 #include "ui/gui/column_menu.h"
 #include "ui/gui/help_window.h"
 #include "ui/gui/main_form.h"

@@ -14,7 +14,7 @@
 
 #include "engine/parser/definition_store.h"
 #include "tests/gui/main_form_fixture.h"
-#include "ui/core/calculator.h"
+#include "ui/core/session/calculator.h"
 #include "ui/gui/column_menu.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/graph_window.h"

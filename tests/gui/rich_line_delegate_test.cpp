@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "ui/core/calculator.h"
+#include "ui/core/session/calculator.h"
 #include "ui/gui/curve_analysis_window.h"
 #include "ui/gui/main_form.h"
 

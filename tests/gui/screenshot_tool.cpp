@@ -20,8 +20,8 @@
 #include <memory>
 
 #include "engine/functions/tree_function.h"
-#include "engine/platform/decimal_separator.h"
-#include "ui/core/calculator.h"
+#include "ui/core/common/system_number_format.h"
+#include "ui/core/session/calculator.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/app_setup.h"

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "engine/platform/decimal_separator.h"
 #include "tests/gui/gui_test_support.h"
+#include "ui/core/common/system_number_format.h"
 #include "ui/gui/app_setup.h"
 
 int main(int argc, char** argv) {

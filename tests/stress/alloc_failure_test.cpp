@@ -12,10 +12,10 @@
 #include <unistd.h>
 
 #include "engine/functions/tree_function.h"
-#include "engine/platform/decimal_separator.h"
 #include "tests/stress/stress_support.h"
 #include "tests/support/counting_allocator.h"
-#include "ui/core/settings_file.h"
+#include "ui/core/common/system_number_format.h"
+#include "ui/core/settings/settings_file.h"
 
 namespace kalmor {
 namespace {

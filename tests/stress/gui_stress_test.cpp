@@ -20,7 +20,7 @@
 
 #include "engine/tree/node_count.h"
 #include "tests/gui/gui_test_support.h"
-#include "ui/core/calculator.h"
+#include "ui/core/session/calculator.h"
 #include "ui/gui/main_form.h"
 
 namespace kalmor {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/functions/numeric_errors.h"
-#include "engine/functions/progress.h"
+#include "engine/numeric/numeric_errors.h"
+#include "engine/numeric/progress.h"
 #include "engine/parser/nesting_limit.h"
-#include "engine/platform/decimal_separator.h"
 #include "engine/tree/node_count.h"
 #include "engine/tree/node_errors.h"
 #include "tests/stress/stress_support.h"
+#include "ui/core/common/system_number_format.h"
 
 namespace kalmor {
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/functions/tree_function.h"
 #include "tests/stress/stress_support.h"
 #include "tests/support/file_bytes.h"
-#include "ui/core/settings_file.h"
+#include "ui/core/settings/settings_file.h"
 
 namespace kalmor {
 namespace {

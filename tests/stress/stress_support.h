@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/tree/node_count.h"
-#include "ui/core/calculator.h"
+#include "ui/core/session/calculator.h"
 
 namespace kalmor {
 

@@ -10,10 +10,10 @@
 #include "ui/cli/help_text.h"
 #include "ui/cli/interrupt.h"
 #include "ui/cli/receipt_output.h"
-#include "ui/core/calculator.h"
-#include "ui/core/command_line.h"
-#include "ui/core/command_text.h"
-#include "ui/core/curve_session.h"
+#include "ui/core/curves/curve_session.h"
+#include "ui/core/session/calculator.h"
+#include "ui/core/session/command_line.h"
+#include "ui/core/session/command_text.h"
 
 namespace kalmor {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/core/curve_analysis.h"
+#include "ui/core/curves/curve_analysis.h"
 
 namespace kalmor {
 

@@ -7,7 +7,7 @@
 #include "ui/cli/help_text.h"
 #include "ui/cli/intersect_command.h"
 #include "ui/cli/receipt_output.h"
-#include "ui/core/curve_area.h"
+#include "ui/core/curves/curve_area.h"
 
 namespace kalmor {
 

@@ -22,10 +22,10 @@
 #include "ui/cli/line_history.h"
 #include "ui/cli/plot_command.h"
 #include "ui/cli/receipt_output.h"
-#include "ui/core/calculator.h"
-#include "ui/core/command_line.h"
-#include "ui/core/command_text.h"
-#include "ui/core/system_error_text.h"
+#include "ui/core/common/system_error_text.h"
+#include "ui/core/session/calculator.h"
+#include "ui/core/session/command_line.h"
+#include "ui/core/session/command_text.h"
 
 namespace kalmor {
 namespace {

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "engine/numtext/decimal_text.h"
-#include "engine/platform/decimal_separator.h"
 #include "ui/cli/console_calculator.h"
 #include "ui/cli/help_text.h"
+#include "ui/core/common/system_number_format.h"
 
 namespace kalmor {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/parser/definition_errors.h"
 #include "ui/cli/console_calculator.h"
 #include "ui/cli/help_text.h"
-#include "ui/core/calculator.h"
+#include "ui/core/session/calculator.h"
 
 namespace kalmor {
 namespace {

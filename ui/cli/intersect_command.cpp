@@ -7,8 +7,9 @@
 #include "ui/cli/console_calculator.h"
 #include "ui/cli/define_option.h"
 #include "ui/cli/help_text.h"
-#include "ui/core/command_line.h"
-#include "ui/core/curve_intersections.h"
+#include "ui/core/curves/curve_intersections.h"
+#include "ui/core/session/calculator.h"
+#include "ui/core/session/command_line.h"
 
 namespace kalmor {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/calculator.h"
-#include "ui/core/curve_analysis.h"
+#include "ui/core/curves/curve_analysis.h"
+#include "ui/core/session/calculator.h"
 
 namespace kalmor {
 

@@ -14,8 +14,8 @@
 #include <optional>
 
 #include "ui/cli/help_text.h"
-#include "ui/core/atomic_file.h"
-#include "ui/core/system_error_text.h"
+#include "ui/core/common/system_error_text.h"
+#include "ui/core/settings/atomic_file.h"
 
 namespace kalmor {
 namespace {

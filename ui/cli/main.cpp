@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/decimal_separator.h"
 #include "ui/cli/console_calculator.h"
 #include "ui/cli/help_text.h"
-#include "ui/core/system_error_text.h"
+#include "ui/core/common/system_error_text.h"
+#include "ui/core/common/system_number_format.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");

@@ -9,8 +9,8 @@
 #include "engine/platform/utf8.h"
 #include "engine/tree/operator_node.h"
 #include "ui/cli/help_text.h"
-#include "ui/core/calculator.h"
-#include "ui/core/core_messages.h"
+#include "ui/core/common/core_messages.h"
+#include "ui/core/session/calculator.h"
 
 namespace kalmor {
 

@@ -19,7 +19,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "ui/core/system_info.h"
+#include "ui/core/common/system_info.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/message_box.h"
 #include "ui/gui/pixel_font.h"

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
-#include "ui/core/bracket_match.h"
+#include "ui/core/input/bracket_match.h"
 
 namespace kalmor {
 

@@ -15,11 +15,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "ui/core/atomic_file.h"
-#include "ui/core/calculator.h"
-#include "ui/core/curve_session.h"
-#include "ui/core/graph_source.h"
-#include "ui/core/number_edit.h"
+#include "ui/core/curves/curve_session.h"
+#include "ui/core/curves/graph_source.h"
+#include "ui/core/input/number_edit.h"
+#include "ui/core/session/calculator.h"
+#include "ui/core/settings/atomic_file.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/report_pdf.h"
 #include "ui/gui/rich_line_delegate.h"

@@ -9,7 +9,7 @@
 #include <QDialog>
 
 #include "engine/platform/extended.h"
-#include "ui/core/curve_report.h"
+#include "ui/core/curves/curve_report.h"
 
 class QLineEdit;
 class QListWidget;

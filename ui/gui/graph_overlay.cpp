@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "ui/core/graph_scene.h"
+#include "ui/core/curves/graph_scene.h"
 #include "ui/gui/graph_painter.h"
 
 namespace kalmor {

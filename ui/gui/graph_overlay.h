@@ -2,7 +2,7 @@
 // a legend of the marked points' kinds. Not part of the console's PNG module.
 #pragma once
 
-#include "ui/core/graph_overlay.h"
+#include "ui/core/curves/graph_overlay.h"
 
 class QImage;
 class QPainter;

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/core/graph_scene.h"
+#include "ui/core/curves/graph_scene.h"
 
 namespace kalmor {
 

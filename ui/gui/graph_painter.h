@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/core/graph_sampler.h"
+#include "ui/core/curves/graph_sampler.h"
 
 class QPainter;
 class QImage;

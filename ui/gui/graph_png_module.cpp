@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/core/graph_scene.h"
+#include "ui/core/common/core_messages.h"
+#include "ui/core/curves/graph_scene.h"
 #include "ui/gui/graph_painter.h"
 #include "ui/gui/graph_png_writer.h"
 
@@ -29,7 +30,7 @@ KalmorGraphPngBytes(const kalmor::GraphScene& scene, std::string& bytes, std::st
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        error = "Das Bild konnte nicht erzeugt werden";
+        error = kalmor::MsgImageNotMade;
         return false;
     }
     bytes.assign(png.constData(), static_cast<std::size_t>(png.size()));

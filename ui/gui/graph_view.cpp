@@ -10,8 +10,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "ui/core/graph_svg.h"
-#include "ui/core/number_edit.h"
+#include "ui/core/curves/graph_svg.h"
+#include "ui/core/input/number_edit.h"
 #include "ui/gui/graph_painter.h"
 
 namespace kalmor {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/graph_function.h"
-#include "ui/core/graph_scene.h"
+#include "ui/core/curves/graph_function.h"
+#include "ui/core/curves/graph_scene.h"
 #include "ui/gui/graph_overlay.h"
 
 namespace kalmor {

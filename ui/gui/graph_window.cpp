@@ -19,11 +19,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "ui/core/calculator.h"
-#include "ui/core/curve_intersections.h"
-#include "ui/core/graph_added_curves.h"
-#include "ui/core/graph_sampler.h"
-#include "ui/core/graph_source.h"
+#include "ui/core/common/core_messages.h"
+#include "ui/core/curves/curve_intersections.h"
+#include "ui/core/curves/graph_added_curves.h"
+#include "ui/core/curves/graph_sampler.h"
+#include "ui/core/curves/graph_source.h"
+#include "ui/core/session/calculator.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/placement.h"
 
@@ -187,7 +188,9 @@ bool GraphWindow::SavePng(const QString& fileName) {
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly) && View_->Image().save(&file, "PNG") && file.commit())
         return true;
-    Message_->setText(QStringLiteral("Das Bild konnte nicht gespeichert werden: ") + fileName);
+    Message_->setText(
+        QString::fromUtf8(MsgImageNotSaved.data(), static_cast<qsizetype>(MsgImageNotSaved.size()))
+            .arg(fileName));
     return false;
 }
 

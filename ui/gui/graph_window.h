@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/curve_analysis.h"
+#include "ui/core/curves/curve_analysis.h"
 
 class QLabel;
 class QLineEdit;

@@ -9,9 +9,9 @@
 
 #include <limits>
 
-#include "ui/core/calculator.h"
-#include "ui/core/curve_area.h"
-#include "ui/core/number_edit.h"
+#include "ui/core/curves/curve_area.h"
+#include "ui/core/input/number_edit.h"
+#include "ui/core/session/calculator.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/graph_window.h"
 

@@ -10,7 +10,7 @@
 #include <QListView>
 #include <QVBoxLayout>
 
-#include "ui/core/history_search.h"
+#include "ui/core/input/history_search.h"
 #include "ui/gui/pixel_font.h"
 
 namespace kalmor {

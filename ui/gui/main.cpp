@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/decimal_separator.h"
+#include "ui/core/common/system_number_format.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/app_setup.h"
 #include "ui/gui/main_form.h"

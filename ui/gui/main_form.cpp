@@ -24,9 +24,9 @@
 #include <exception>
 
 #include "engine/functions/tree_function.h"
-#include "ui/core/calculator.h"
-#include "ui/core/core_messages.h"
-#include "ui/core/number_edit.h"
+#include "ui/core/common/core_messages.h"
+#include "ui/core/input/number_edit.h"
+#include "ui/core/session/calculator.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/bracket_highlighter.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/calculation_modes.h"
+#include "ui/core/session/calculation_modes.h"
 #include "ui/gui/calc_progress.h"
 
 class QFrame;

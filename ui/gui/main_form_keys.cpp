@@ -13,8 +13,8 @@
 
 #include <functional>
 
-#include "ui/core/calculator.h"
-#include "ui/core/command_text.h"
+#include "ui/core/session/calculator.h"
+#include "ui/core/session/command_text.h"
 #include "ui/gui/column_menu.h"
 #include "ui/gui/history_search_dialog.h"
 #include "ui/gui/widget_text.h"

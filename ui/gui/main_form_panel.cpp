@@ -14,9 +14,9 @@
 
 #include <climits>
 
-#include "ui/core/calculator.h"
-#include "ui/core/number_edit.h"
-#include "ui/core/variable_edit.h"
+#include "ui/core/input/number_edit.h"
+#include "ui/core/input/variable_edit.h"
+#include "ui/core/session/calculator.h"
 #include "ui/gui/message_box.h"
 #include "ui/gui/panel_fit.h"
 #include "ui/gui/pixel_font.h"

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "ui/core/window_placement.h"
+#include "ui/core/settings/window_placement.h"
 
 namespace kalmor {
 

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/core/core_messages.h"
-#include "ui/core/receipt.h"
+#include "ui/core/common/core_messages.h"
+#include "ui/core/session/receipt.h"
 
 namespace kalmor {
 

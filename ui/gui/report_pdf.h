@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QString>
 
-#include "ui/core/curve_report.h"
+#include "ui/core/curves/curve_report.h"
 
 namespace kalmor {
 

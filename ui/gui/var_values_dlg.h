@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/core/function_grid.h"
-#include "ui/core/variable_grid.h"
+#include "ui/core/input/function_grid.h"
+#include "ui/core/input/variable_grid.h"
 
 class QListWidget;
 class QListWidgetItem;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/functions/intg_num_function.h"
-#include "engine/functions/numeric_errors.h"
+#include "engine/numeric/intg_num_function.h"
+#include "engine/numeric/numeric_errors.h"
 #include "engine/platform/thread_pool.h"
 #include "tests/engine/numeric/parsed_formula_fixture.h"
 

@@ -1,5 +1,5 @@
 // Tests of the numerical derivative of any order.
-#include "engine/functions/diff_num_function.h"
+#include "engine/numeric/diff_num_function.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/functions/numeric_errors.h"
+#include "engine/numeric/numeric_errors.h"
 #include "tests/engine/numeric/lambda_function.h"
 
 namespace kalmor::numeric_test {

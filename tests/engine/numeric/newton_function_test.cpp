@@ -1,5 +1,5 @@
 // Tests of Newton's method on wrapped functions.
-#include "engine/functions/newton_function.h"
+#include "engine/numeric/newton_function.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/functions/numeric_errors.h"
+#include "engine/numeric/numeric_errors.h"
 #include "tests/engine/numeric/lambda_function.h"
 
 namespace kalmor::numeric_test {

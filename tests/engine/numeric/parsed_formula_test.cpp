@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/functions/diff_num_function.h"
-#include "engine/functions/intg_num_function.h"
-#include "engine/functions/newton_function.h"
-#include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
-#include "engine/functions/use_other_function.h"
+#include "engine/numeric/diff_num_function.h"
+#include "engine/numeric/intg_num_function.h"
+#include "engine/numeric/newton_function.h"
+#include "engine/numeric/numeric_errors.h"
+#include "engine/numeric/use_other_function.h"
 #include "engine/parser/math_parser.h"
 #include "engine/platform/random.h"
 #include "tests/engine/numeric/lambda_function.h"

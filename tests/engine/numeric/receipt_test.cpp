@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/functions/diff_num_function.h"
-#include "engine/functions/intg_num_function.h"
-#include "engine/functions/newton_function.h"
-#include "engine/functions/numeric_errors.h"
 #include "engine/functions/tree_function.h"
+#include "engine/numeric/diff_num_function.h"
+#include "engine/numeric/intg_num_function.h"
+#include "engine/numeric/newton_function.h"
+#include "engine/numeric/numeric_errors.h"
 #include "engine/parser/math_parser.h"
 #include "tests/engine/numeric/parsed_formula_fixture.h"
 

@@ -1,5 +1,5 @@
 // Tests of the wrapper's forwarding and ownership.
-#include "engine/functions/newton_function.h"
+#include "engine/numeric/newton_function.h"
 
 #include <gtest/gtest.h>
 

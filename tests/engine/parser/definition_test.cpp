@@ -9,7 +9,7 @@
 #include "engine/parser/definition_errors.h"
 #include "engine/parser/definition_store.h"
 #include "engine/parser/math_parser.h"
-#include "engine/platform/decimal_separator.h"
+#include "engine/platform/number_format.h"
 #include "engine/values/data_type.h"
 #include "engine/values/var_depot.h"
 #include "tests/engine/parser/parser_test_support.h"
@@ -33,8 +33,9 @@ class DefinitionTest : public testing::NodeCountTest {
         Main.SetTree(nullptr);
         NodeCountTest::TearDown();
     }
-    TKaMathParser& Parse(const std::string& text) {
+    TKaMathParser& Parse(const std::string& text, NumberFormat format = {}) {
         auto* parser = new TKaMathParser(&Main);
+        parser->SetNumberFormat(format);
         parser->Definitions = &Store;
         Main.SetCreator(parser);
         parser->SetText(text);
@@ -92,21 +93,21 @@ TEST_F(DefinitionTest, CallsGiveTheValuesOfTheWrittenOutFormulas) {
 
 TEST_F(DefinitionTest, CommaSeparatesArgumentsOnlyWhereItIsNoDecimalSeparator) {
     {
-        DecimalSeparatorGuard point('.');
         TKaMathParser& call = Parse("k(2, 3)");
         ASSERT_EQ(call.ErrorText, "");
         Main.Evaluate();
         EXPECT_EQ(Main.Value, 12.0L);
         EXPECT_EQ(Store.Define("m(p, q) = p/q", Main.VarDepot()).Body, "p/q");
     }
-    DecimalSeparatorGuard comma(',');
-    TKaMathParser& german = Parse("k(2; 1,5)");
+    const NumberFormat comma{','};
+    TKaMathParser& german = Parse("k(2; 1,5)", comma);
     ASSERT_EQ(german.ErrorText, "");
     Main.Evaluate();
     EXPECT_EQ(Main.Value, 6.0L);
-    EXPECT_EQ(Parse("k(2,5)").ErrorReason, "Die Funktion \"k\" erwartet 2 Argumente, nicht 1");
+    EXPECT_EQ(Parse("k(2,5)", comma).ErrorReason,
+              "Die Funktion \"k\" erwartet 2 Argumente, nicht 1");
     // The term is kept in the "." notation whatever the locale.
-    EXPECT_EQ(Store.Define("n(x) = 2,5*x", Main.VarDepot()).Body, "2.5*x");
+    EXPECT_EQ(Store.Define("n(x) = 2,5*x", Main.VarDepot(), comma).Body, "2.5*x");
 }
 
 TEST_F(DefinitionTest, RefusalsSayWhyAndChangeNothing) {

@@ -9,7 +9,7 @@
 
 #include "engine/functions/creator_errors.h"
 #include "engine/numtext/decimal_text.h"
-#include "engine/platform/decimal_separator.h"
+#include "engine/platform/number_format.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/node_count.h"
 #include "engine/tree/node_errors.h"
@@ -37,8 +37,8 @@ std::string TokenSummary(const TKaTokenList& tokens) {
 
 class TokenizerTest : public testing::NodeCountTest {
   protected:
-    std::string Tokens(const std::string& text) {
-        TKaMathRealTokenizer tokenizer(Depot);
+    std::string Tokens(const std::string& text, NumberFormat format = {}) {
+        TKaMathRealTokenizer tokenizer(Depot, format);
         return TokenSummary(*tokenizer.Tokenize(text));
     }
 
@@ -80,10 +80,8 @@ TEST_F(TokenizerTest, TokenKinds) {
 }
 
 TEST_F(TokenizerTest, RegionalDecimalSeparator) {
-    {
-        DecimalSeparatorGuard comma(',');
-        EXPECT_EQ(Tokens("1,5+1.5"), "v[1.5] +[add] v[1.5]") << "both read as one and a half";
-    }
+    EXPECT_EQ(Tokens("1,5+1.5", NumberFormat{','}), "v[1.5] +[add] v[1.5]")
+        << "both read as one and a half";
     TKaMathRealTokenizer tokenizer(Depot);
     EXPECT_THROW(tokenizer.Tokenize("1,5"), EBadToken) << "with a point, a comma is illegal";
 }

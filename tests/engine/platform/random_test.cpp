@@ -1,11 +1,9 @@
-// Tests of the pseudo-random generator and the decimal separator setting.
+// Tests of the pseudo-random generator.
 #include "engine/platform/random.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "engine/platform/decimal_separator.h"
 
 namespace kalmor {
 namespace {
@@ -49,15 +47,6 @@ TEST(Random, GuardRestoresSeed) {
         NextRandom();
     }
     EXPECT_EQ(RandomSeed(), 99u);
-}
-
-TEST(DecimalSeparator, GuardSetsAndRestores) {
-    const char before = DecimalSeparator();
-    {
-        const DecimalSeparatorGuard guard(',');
-        EXPECT_EQ(DecimalSeparator(), ',');
-    }
-    EXPECT_EQ(DecimalSeparator(), before);
 }
 
 } // namespace

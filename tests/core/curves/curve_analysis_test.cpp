@@ -1,0 +1,568 @@
+// Tests of the curve analysis: a table of functions with their whole analysis from exact
+// mathematics, the report's lines, the value table and stopping an analysis.
+#include "ui/core/curves/curve_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/functions/tree_function.h"
+#include "engine/numeric/numeric_errors.h"
+#include "engine/parser/math_parser.h"
+#include "engine/tree/node_count.h"
+#include "ui/core/common/system_number_format.h"
+#include "ui/core/curves/curve_report.h"
+#include "ui/core/curves/curve_session.h"
+#include "ui/core/curves/curve_table.h"
+#include "ui/core/session/calculation_modes.h"
+#include "ui/core/session/calculator.h"
+
+namespace kalmor {
+namespace {
+
+constexpr Extended Pi = 3.14159265358979323846264338327950288L;
+
+struct Point {
+    Extended X;
+    Extended Y;
+    int Multiplicity = 1;
+    PointKind Kind = PointKind::Root;
+};
+
+struct Gap {
+    GapKind Kind;
+    Extended X;
+    Extended Limit = 0.0L; // hole
+};
+
+struct Case {
+    const char* Note;
+    const char* Formula;
+    Extended From;
+    Extended To;
+    SymmetryKind Symmetry;
+    std::vector<Point> Roots;
+    std::vector<Point> Extrema;     // Kind Maximum / Minimum
+    std::vector<Point> Inflections; // Kind Inflection / Saddle
+    std::vector<Gap> Gaps;
+    bool CheckExtrema = true;
+};
+
+const Extended R2 = std::sqrt(2.0L);
+const Extended R3 = std::sqrt(3.0L);
+
+const std::vector<Case>& Cases() {
+    using K = PointKind;
+    static const std::vector<Case> cases = {
+        {"two simple roots, an even parabola",
+         "x^2-2",
+         -10,
+         10,
+         SymmetryKind::Even,
+         {{-R2, 0}, {R2, 0}},
+         {{0, -2, 1, K::Minimum}},
+         {},
+         {}},
+        {"a simple and a double root",
+         "(x-1)^2*(x+2)",
+         -10,
+         10,
+         SymmetryKind::Neither,
+         {{-2, 0}, {1, 0, 2}},
+         {{-1, 4, 1, K::Maximum}, {1, 0, 1, K::Minimum}},
+         {{0, 2, 1, K::Inflection}},
+         {}},
+        {"a triple root is a saddle point",
+         "(x-2)^3",
+         -10,
+         10,
+         SymmetryKind::Neither,
+         {{2, 0, 3}},
+         {},
+         {{2, 0, 1, K::Saddle}},
+         {}},
+        {"a saddle point off the axis, expanded",
+         "x^3-3*x^2+3*x",
+         -10,
+         10,
+         SymmetryKind::Neither,
+         {{0, 0}},
+         {},
+         {{1, 1, 1, K::Saddle}},
+         {}},
+        {"odd cubic",
+         "x^3-3*x",
+         -10,
+         10,
+         SymmetryKind::Odd,
+         {{-R3, 0}, {0, 0}, {R3, 0}},
+         {{-1, 2, 1, K::Maximum}, {1, -2, 1, K::Minimum}},
+         {{0, 0, 1, K::Inflection}},
+         {}},
+        {"even quartic with a double root",
+         "x^4-4*x^2",
+         -10,
+         10,
+         SymmetryKind::Even,
+         {{-2, 0}, {0, 0, 2}, {2, 0}},
+         {{-R2, -4, 1, K::Minimum}, {0, 0, 1, K::Maximum}, {R2, -4, 1, K::Minimum}},
+         {{-std::sqrt(2.0L / 3.0L), -20.0L / 9.0L, 1, K::Inflection},
+          {std::sqrt(2.0L / 3.0L), -20.0L / 9.0L, 1, K::Inflection}},
+         {}},
+        {"no root", "x^2+1", -10, 10, SymmetryKind::Even, {}, {{0, 1, 1, K::Minimum}}, {}, {}},
+        {"five simple roots",
+         "(x+4)*(x+2)*x*(x-1)*(x-3)",
+         -10,
+         10,
+         SymmetryKind::Neither,
+         {{-4, 0}, {-2, 0}, {0, 0}, {1, 0}, {3, 0}},
+         {},
+         {},
+         {},
+         false},
+        {"pole, hole and the asymptote y = 0",
+         "(x-1)/((x-1)*(x+2))",
+         -10,
+         10,
+         SymmetryKind::Neither,
+         {},
+         {},
+         {},
+         {{GapKind::Pole, -2}, {GapKind::Hole, 1, 1.0L / 3.0L}}},
+        {"many roots of sin",
+         "sin(x)",
+         -10,
+         10,
+         SymmetryKind::Odd,
+         {{-3 * Pi, 0}, {-2 * Pi, 0}, {-Pi, 0}, {0, 0}, {Pi, 0}, {2 * Pi, 0}, {3 * Pi, 0}},
+         {{-2.5L * Pi, -1, 1, K::Minimum},
+          {-1.5L * Pi, 1, 1, K::Maximum},
+          {-0.5L * Pi, -1, 1, K::Minimum},
+          {0.5L * Pi, 1, 1, K::Maximum},
+          {1.5L * Pi, -1, 1, K::Minimum},
+          {2.5L * Pi, 1, 1, K::Maximum}},
+         {{-3 * Pi, 0, 1, K::Inflection},
+          {-2 * Pi, 0, 1, K::Inflection},
+          {-Pi, 0, 1, K::Inflection},
+          {0, 0, 1, K::Inflection},
+          {Pi, 0, 1, K::Inflection},
+          {2 * Pi, 0, 1, K::Inflection},
+          {3 * Pi, 0, 1, K::Inflection}},
+         {}},
+        {"tan: its roots, no root at its poles",
+         "tan(x)",
+         -5,
+         5,
+         SymmetryKind::Odd,
+         {{-Pi, 0}, {0, 0}, {Pi, 0}},
+         {},
+         {{-Pi, 0, 1, K::Inflection}, {0, 0, 1, K::Inflection}, {Pi, 0, 1, K::Inflection}},
+         {{GapKind::Pole, -1.5L * Pi},
+          {GapKind::Pole, -0.5L * Pi},
+          {GapKind::Pole, 0.5L * Pi},
+          {GapKind::Pole, 1.5L * Pi}}},
+        {"1/x has a pole and no root",
+         "1/x",
+         -10,
+         10,
+         SymmetryKind::Odd,
+         {},
+         {},
+         {},
+         {{GapKind::Pole, 0}}},
+        {"ln: undefined up to 0", "ln(x)", -10, 10, SymmetryKind::Unknown, {{1, 0}}, {}, {}, {}},
+        {"x*ln(x): the minimum at 1/e",
+         "x*ln(x)",
+         -5,
+         5,
+         SymmetryKind::Unknown,
+         {{1, 0}},
+         {{1 / std::exp(1.0L), -1 / std::exp(1.0L), 1, K::Minimum}},
+         {},
+         {}},
+        {"exp: one root",
+         "exp(x)-2",
+         -10,
+         10,
+         SymmetryKind::Neither,
+         {{std::log(2.0L), 0}},
+         {},
+         {},
+         {}},
+        {"roots at the bounds of the domain",
+         "sqrt(4-x^2)",
+         -10,
+         10,
+         SymmetryKind::Even,
+         {{-2, 0}, {2, 0}},
+         {{0, 2, 1, K::Maximum}},
+         {},
+         {}},
+        {"roots at the interval's ends",
+         "x^2-4",
+         -2,
+         2,
+         SymmetryKind::Even,
+         {{-2, 0}, {2, 0}},
+         {{0, -4, 1, K::Minimum}},
+         {},
+         {}},
+    };
+    return cases;
+}
+
+// A few ulp of the exact value; for 0 an absolute bound of the same size at 1.
+bool Close(Extended got, Extended want) {
+    const Extended ulp = std::nextafter(std::max(std::fabs(want), LDBL_MIN), LDBL_MAX) -
+                         std::max(std::fabs(want), LDBL_MIN);
+    const Extended tolerance = want == 0.0L ? 8.0L * LDBL_EPSILON : 8.0L * ulp;
+    return std::fabs(got - want) <= tolerance;
+}
+
+class CurveAnalysisTest : public ::testing::Test {
+  protected:
+    void SetUp() override { NodesAtStart_ = NodeCount(); }
+    void TearDown() override { EXPECT_EQ(NodeCount(), NodesAtStart_) << "nodes leaked"; }
+
+    static CurveAnalysis Analyse(const char* formula, Extended from, Extended to,
+                                 const TKaProgressCallback& progress = {}) {
+        TKaMathTreeFunction function;
+        auto parser = std::make_unique<TKaMathParser>(&function);
+        TKaMathParser& p = *parser;
+        function.SetCreator(parser.release());
+        function.DeclareVariable("x");
+        p.SetText(formula);
+        p.Execute();
+        EXPECT_NE(function.Tree(), nullptr) << formula;
+        return AnalyseCurve(function, "x", {from, to}, progress);
+    }
+
+  private:
+    DecimalSeparatorGuard Separator_{','};
+    int NodesAtStart_ = 0;
+};
+
+void ExpectPoints(const char* what, const std::vector<CurvePoint>& got,
+                  const std::vector<Point>& want, bool checkKind) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_TRUE(Close(got[i].X, want[i].X))
+            << what << " " << i << ": x = " << static_cast<double>(got[i].X) << ", expected "
+            << static_cast<double>(want[i].X) << ", off by "
+            << static_cast<double>(got[i].X - want[i].X);
+        EXPECT_LE(std::fabs(got[i].Y - want[i].Y), 1e-17L * std::max(1.0L, std::fabs(want[i].Y)))
+            << what << " " << i << ": y = " << static_cast<double>(got[i].Y);
+        if (checkKind)
+            EXPECT_EQ(got[i].Kind, want[i].Kind) << what << " " << i;
+        else
+            EXPECT_EQ(got[i].Multiplicity, want[i].Multiplicity) << what << " " << i;
+    }
+}
+
+TEST_F(CurveAnalysisTest, FindsEveryPointAndNothingElse) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(std::string(c.Note) + ": " + c.Formula);
+        const CurveAnalysis a = Analyse(c.Formula, c.From, c.To);
+        ASSERT_TRUE(a.Defined);
+        if (c.Symmetry != SymmetryKind::Unknown) {
+            EXPECT_EQ(a.Symmetry.Kind, c.Symmetry);
+        }
+        ExpectPoints("root", a.Roots, c.Roots, false);
+        if (c.CheckExtrema) {
+            ExpectPoints("extremum", a.Extrema, c.Extrema, true);
+            ExpectPoints("inflection", a.Inflections, c.Inflections, true);
+        }
+        ASSERT_EQ(a.Gaps.size(), c.Gaps.size());
+        for (std::size_t i = 0; i < c.Gaps.size(); ++i) {
+            EXPECT_EQ(a.Gaps[i].Kind, c.Gaps[i].Kind) << i;
+            EXPECT_LE(std::fabs(a.Gaps[i].X - c.Gaps[i].X), 1e-15L) << i;
+            if (c.Gaps[i].Kind == GapKind::Hole) {
+                EXPECT_NEAR(static_cast<double>(a.Gaps[i].Left),
+                            static_cast<double>(c.Gaps[i].Limit), 1e-11);
+            }
+        }
+    }
+}
+
+TEST_F(CurveAnalysisTest, TellsTheDomainAndTheBehaviourFarOut) {
+    const CurveAnalysis ln = Analyse("ln(x)", -10, 10);
+    ASSERT_EQ(ln.Undefined.size(), 1u);
+    EXPECT_EQ(ln.Undefined[0].From, -10.0L);
+    EXPECT_EQ(ln.Undefined[0].To, 0.0L);
+    EXPECT_TRUE(ln.Undefined[0].ToIncluded); // ln(0) has no value
+    EXPECT_EQ(ln.MinusInfinity.Kind, TrendKind::Undefined);
+    EXPECT_EQ(ln.PlusInfinity.Kind, TrendKind::GrowsUp);
+
+    const CurveAnalysis root = Analyse("sqrt(x-0.3)", -10, 10);
+    ASSERT_EQ(root.Undefined.size(), 1u);
+    EXPECT_EQ(root.Undefined[0].To, 0.3L);
+    EXPECT_FALSE(root.Undefined[0].ToIncluded); // sqrt(0) = 0
+
+    const CurveAnalysis rational = Analyse("(2*x^2+1)/(x^2-9)", -10, 10);
+    EXPECT_EQ(rational.PlusInfinity.Kind, TrendKind::Limit);
+    EXPECT_EQ(rational.PlusInfinity.Limit, 2.0L);
+    EXPECT_EQ(rational.MinusInfinity.Limit, 2.0L);
+    EXPECT_EQ(rational.Gaps.size(), 2u);
+
+    const CurveAnalysis oblique = Analyse("(x^2+1)/(x-3)", -10, 10);
+    EXPECT_TRUE(oblique.PlusInfinity.Asymptote);
+    EXPECT_EQ(oblique.PlusInfinity.Slope, 1.0L);
+    EXPECT_EQ(oblique.PlusInfinity.Offset, 3.0L);
+
+    EXPECT_EQ(Analyse("sin(x)", -10, 10).PlusInfinity.Kind, TrendKind::Oscillates);
+    EXPECT_EQ(Analyse("exp(x)", -10, 10).PlusInfinity.Kind, TrendKind::GrowsUp);
+    EXPECT_EQ(Analyse("exp(x)", -10, 10).MinusInfinity.Limit, 0.0L);
+    EXPECT_EQ(Analyse("sin(x)*exp(0-x)", -10, 10).MinusInfinity.Kind,
+              TrendKind::OscillatesUnbounded);
+    EXPECT_EQ(Analyse("cosh(x)", -10, 10).MinusInfinity.Kind, TrendKind::GrowsUp);
+}
+
+TEST_F(CurveAnalysisTest, JumpsAndKinks) {
+    const CurveAnalysis sgn = Analyse("sgn(x-0.5)", -10, 10);
+    ASSERT_EQ(sgn.Gaps.size(), 1u);
+    EXPECT_EQ(sgn.Gaps[0].Kind, GapKind::Jump);
+    EXPECT_EQ(sgn.Gaps[0].Left, -1.0L);
+    EXPECT_EQ(sgn.Gaps[0].Right, 1.0L);
+    EXPECT_TRUE(sgn.Roots.empty()) << "a jump through zero is no root";
+
+    const CurveAnalysis floor = Analyse("floor(x)", -2.5L, 2.5L);
+    ASSERT_EQ(floor.Gaps.size(), 5u);
+    for (int k = -2; k <= 2; ++k) {
+        const CurveGap& jump = floor.Gaps[static_cast<std::size_t>(k + 2)];
+        EXPECT_EQ(jump.Kind, GapKind::Jump);
+        EXPECT_LE(std::fabs(jump.X - k), 1e-15L) << k;
+        EXPECT_EQ(jump.Left, k - 1.0L);
+        EXPECT_EQ(jump.Right, static_cast<Extended>(k));
+    }
+    EXPECT_TRUE(floor.Roots.empty()) << "floor is 0 on [0; 1), no single root";
+
+    const CurveAnalysis cusp = Analyse("abs(x)^0.5-1", -5, 5);
+    EXPECT_TRUE(cusp.Gaps.empty()) << "a cusp is no jump";
+    ASSERT_EQ(cusp.Extrema.size(), 1u);
+    EXPECT_EQ(cusp.Extrema[0].Kind, PointKind::Minimum);
+    EXPECT_EQ(cusp.Extrema[0].X, 0.0L);
+
+    const CurveAnalysis abs = Analyse("abs(x-1)", -10, 10);
+    ASSERT_EQ(abs.Extrema.size(), 1u);
+    EXPECT_EQ(abs.Extrema[0].Kind, PointKind::Minimum);
+    EXPECT_TRUE(Close(abs.Extrema[0].X, 1.0L));
+    EXPECT_TRUE(abs.Inflections.empty());
+}
+
+TEST_F(CurveAnalysisTest, ATripleRootMultipliedOutIsOneRootInsideItsRoundingBand) {
+    // Near 1, x^3-3*x^2+3*x-1 is rounding noise over some 1E-6: one root, not exact.
+    const CurveAnalysis a = Analyse("x^3-3*x^2+3*x-1", -10, 10);
+    ASSERT_EQ(a.Roots.size(), 1u);
+    EXPECT_EQ(a.Roots[0].Multiplicity, 3);
+    EXPECT_FALSE(a.Roots[0].Exact);
+    EXPECT_LE(std::fabs(a.Roots[0].X - 1.0L), 1e-5L);
+    EXPECT_TRUE(a.Extrema.empty());
+    ASSERT_EQ(a.Inflections.size(), 1u);
+    EXPECT_EQ(a.Inflections[0].Kind, PointKind::Saddle);
+}
+
+TEST_F(CurveAnalysisTest, ReportsOneFactPerLineInTheCalculatorsNumbers) {
+    const CurveAnalysis a = Analyse("x^3-3*x", -10, 10);
+    const std::string text = ReportText(CurveReport(a, {}));
+    for (const char* line :
+         {"[Definitionsbereich]\n", "[Symmetrie]\n", "[Nullstellen]\n", "[Polstellen]\n",
+          "[Extrempunkte]\n", "[Wendepunkte]\n", "[Verhalten am Rand]\n", "f'(x) = 3*x^2-3\n",
+          "Nullstelle: x ≈ 1,73205080756888 (einfach; ", "Nullstelle: x = 0 (einfach)\n",
+          "Maximum: x = -1, y = 2\n", "Minimum: x = 1, y = -2\n", "Wendepunkt: x = 0, y = 0\n",
+          "Punktsymmetrisch zum Ursprung: ungerade (symbolisch gezeigt)\n", "Polstellen]\nkeine\n",
+          "Linker Rand: f(-10) = -970\n", "Für x → +∞: wächst unbeschränkt (gegen +∞)"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_EQ(text.find("Wertetabelle"), std::string::npos);
+
+    const std::string rational =
+        ReportText(CurveReport(Analyse("(x-1)/((x-1)*(x+2))", -10, 10), {}));
+    for (const char* line :
+         {"Polstelle: x = -2 (mit Vorzeichenwechsel)\n",
+          "Hebbare Lücke: x = 1, Grenzwert y ≈ 0,333333333333\n", "Für x → −∞: gegen 0 (≈)"})
+        EXPECT_NE(rational.find(line), std::string::npos) << line << "\n" << rational;
+}
+
+TEST_F(CurveAnalysisTest, StopsWhenAsked) {
+    int calls = 0;
+    const TKaProgressCallback stop = [&calls](std::uint64_t, std::uint64_t) {
+        ++calls;
+        return true;
+    };
+    try {
+        Analyse("sin(x)*exp(0-x)", -10, 10, stop);
+        FAIL() << "not stopped";
+    } catch (const EKaCancelled& error) {
+        EXPECT_STREQ(error.what(), "Berechnung abgebrochen");
+    }
+    EXPECT_GE(calls, 1);
+}
+
+TEST(CurveTableTest, StepsAndCsv) {
+    EXPECT_EQ(DefaultTableStep(-10, 10), 1.0L);
+    EXPECT_EQ(DefaultTableStep(1, 10), 0.5L);
+    EXPECT_EQ(DefaultTableStep(0, 0.3L), 0.02L);
+
+    const DecimalSeparatorGuard separator{','};
+    Calculator calculator;
+    calculator.SetInputText("1/x");
+    CurveSession session;
+    ASSERT_TRUE(session.Run(calculator, "x", {-1, 1}, {}));
+    const std::vector<TableRow> rows = session.Table(0.5L);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(TableCsv(rows, "x"), "x;f(x)\n-1;-1\n-0,5;-2\n0;Division durch 0\n0,5;2\n1;1\n");
+    EXPECT_TRUE(session.Table(0.0L).empty());
+    EXPECT_EQ(session.Table(0.001L).size(), 2001u);
+}
+
+TEST(CurveSessionTest, ReadsThePanelAndFailsForUnreadableFormulas) {
+    ModeEdits edits;
+    EXPECT_EQ(DefaultAnalysisRange(edits).From, 1.0L);
+    EXPECT_EQ(DefaultAnalysisRange(edits).To, 10.0L);
+    edits.IntgNumToEdit = "1";
+    EXPECT_EQ(DefaultAnalysisRange(edits).From, -10.0L) << "von = bis";
+    EXPECT_EQ(DefaultAnalysisRange(edits).To, 10.0L);
+
+    Calculator calculator;
+    CurveSession session;
+    calculator.SetInputText("2*+");
+    EXPECT_FALSE(session.Run(calculator, "x", {-10, 10}, {}));
+    EXPECT_EQ(session.Error, "Syntaxfehler");
+    calculator.SetInputText("ln(0-x^2-1)");
+    EXPECT_FALSE(session.Run(calculator, "x", {-10, 10}, {}));
+    EXPECT_EQ(session.Error, "Die Formel ist im Intervall nirgends definiert");
+    calculator.SetInputText("a*x^2-1");
+    calculator.MainFunction().DeclareVariable("a");
+    calculator.MainFunction().SetVariable("a", 4);
+    ASSERT_TRUE(session.Run(calculator, "x", {0, 10}, {}));
+    ASSERT_EQ(session.Analysis.Roots.size(), 1u);
+    EXPECT_EQ(session.Analysis.Roots[0].X, 0.5L) << "parameters keep their values";
+}
+
+// A root or an extremum at a kink lies exactly at the kink and says so; no inflection point
+// is invented beside it.
+TEST_F(CurveAnalysisTest, PutsRootsAndExtremaExactlyAtKinks) {
+    struct Point {
+        Extended X;
+        bool Kink;
+    };
+    struct Case {
+        const char* Formula;
+        std::vector<Point> Roots;
+        std::vector<Point> Minima;
+        std::vector<Point> Maxima;
+    };
+    const Case cases[] = {
+        {"abs(x^2-4)", {{-2, true}, {2, true}}, {{-2, true}, {2, true}}, {{0, false}}},
+        {"abs(x-2)*(x+1)", {{-1, false}, {2, true}}, {{2, true}}, {{0.5L, false}}},
+        {"x^2-4*abs(x)+3",
+         {{-3, false}, {-1, false}, {1, false}, {3, false}},
+         {{-2, false}, {2, false}},
+         {{0, true}}},
+        {"abs(x)", {{0, true}}, {{0, true}}, {}},
+        {"sqrt(abs(x))", {{0, true}}, {{0, true}}, {}},
+        // Smooth where abs's argument vanishes: the inflection point stays.
+        {"x*abs(x)", {{0, false}}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Formula);
+        const CurveAnalysis a = Analyse(c.Formula, -10, 10);
+        ASSERT_EQ(a.Roots.size(), c.Roots.size());
+        // At a kink exactly; elsewhere (a numerical f') as close as the derivative lets it.
+        const auto tolerance = [](const Point& p) { return p.Kink ? 0.0L : 1e-12L; };
+        for (std::size_t i = 0; i < c.Roots.size(); ++i) {
+            EXPECT_LE(std::fabs(a.Roots[i].X - c.Roots[i].X), tolerance(c.Roots[i])) << i;
+            EXPECT_EQ(a.Roots[i].Kink, c.Roots[i].Kink) << i;
+        }
+        std::vector<Point> minima, maxima;
+        for (const CurvePoint& p : a.Extrema)
+            (p.Kind == PointKind::Minimum ? minima : maxima).push_back({p.X, p.Kink});
+        ASSERT_EQ(minima.size(), c.Minima.size());
+        ASSERT_EQ(maxima.size(), c.Maxima.size());
+        for (std::size_t i = 0; i < minima.size(); ++i) {
+            EXPECT_LE(std::fabs(minima[i].X - c.Minima[i].X), tolerance(c.Minima[i])) << i;
+            EXPECT_EQ(minima[i].Kink, c.Minima[i].Kink) << i;
+        }
+        for (std::size_t i = 0; i < maxima.size(); ++i) {
+            EXPECT_LE(std::fabs(maxima[i].X - c.Maxima[i].X), tolerance(c.Maxima[i])) << i;
+            EXPECT_EQ(maxima[i].Kink, c.Maxima[i].Kink) << i;
+        }
+        const bool smooth = std::string(c.Formula) == "x*abs(x)";
+        EXPECT_EQ(a.Inflections.size(), smooth ? 1u : 0u);
+    }
+}
+
+// "=" only for exact values; where the exact value is 0 (a double root, an inflection point on
+// the axis) the report says 0, not the rounding left beside it.
+TEST_F(CurveAnalysisTest, ShowsExactValuesWithEqualsAndZeroWhereItIsZero) {
+    struct Case {
+        const char* Formula;
+        std::vector<const char*> Present;
+        std::vector<const char*> Absent;
+    };
+    const Case cases[] = {
+        {"sin(x)+cos(x)",
+         {"Wendepunkt: x ≈ -0,785398163397448, y = 0 (",
+          "Wendepunkt: x ≈ -3,92699081698724, y = 0 ("},
+         {"y ≈ 0", "y ≈ 2,16840434497101E-19"}},
+        {"(x^2-2)^2",
+         {"Minimum: x ≈ -1,4142135623731, y = 0 (", "Minimum: x ≈ 1,4142135623731, y = 0 (",
+          "Maximum: x = 0, y = 4\n"},
+         {"y ≈ 1,17549435082229E-38"}},
+        {"x^4-4*x^2+2", {"Nullstelle: x ≈ -0,765366864730"}, {"Nullstelle: x = -0,7"}},
+        {"ln(x^2+1)", {"Nullstelle: x = 0 (doppelt)\n", "Minimum: x = 0, y = 0\n"}, {}},
+        {"x^3-3*x", {"Wendepunkt: x = 0, y = 0\n", "Maximum: x = -1, y = 2\n"}, {}},
+        // An exact x with a value that is no short number: y only approximately.
+        {"x^3/3-x", {"Maximum: x = -1, y ≈ 0,666666666666"}, {"y = 0,666"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = ReportText(CurveReport(Analyse(c.Formula, -10, 10), {}));
+        for (const char* line : c.Present)
+            EXPECT_NE(text.find(line), std::string::npos) << c.Formula << ": " << line << "\n"
+                                                          << text;
+        for (const char* part : c.Absent)
+            EXPECT_EQ(text.find(part), std::string::npos) << c.Formula << ": " << part << "\n"
+                                                          << text;
+    }
+}
+
+// At a cusp the slopes grow without bound: the root has no whole multiplicity and the extremum
+// is named a Spitze; a kink's slopes stay finite.
+TEST_F(CurveAnalysisTest, NamesCuspsAndGivesOnlyWholeMultiplicities) {
+    struct Case {
+        const char* Formula;
+        std::vector<const char*> Lines;
+    };
+    const Case cases[] = {
+        {"sqrt(abs(x))", {"Nullstelle: x = 0 (Spitze)\n", "Minimum: x = 0, y = 0 (Spitze)\n"}},
+        {"(x^2)^(1/3)", {"Nullstelle: x = 0 (Spitze)\n", "Minimum: x = 0, y = 0 (Spitze)\n"}},
+        {"abs(x)^0.5-1", {"Nullstelle: x = 1 (einfach)\n", "Minimum: x = 0, y = -1 (Spitze)\n"}},
+        {"abs(x)", {"Nullstelle: x = 0 (Knick)\n", "Minimum: x = 0, y = 0 (Knick)\n"}},
+        {"x^2", {"Nullstelle: x = 0 (doppelt)\n", "Minimum: x = 0, y = 0\n"}},
+    };
+    for (const Case& c : cases) {
+        const CurveAnalysis a = Analyse(c.Formula, -10, 10);
+        const std::string text = ReportText(CurveReport(a, {}));
+        for (const char* line : c.Lines)
+            EXPECT_NE(text.find(line), std::string::npos) << c.Formula << ": " << line << "\n"
+                                                          << text;
+        EXPECT_EQ(a.Extrema.size(), 1u) << c.Formula;
+        EXPECT_TRUE(a.Inflections.empty()) << c.Formula;
+    }
+}
+
+// Beside a jump f only approaches the one-sided value: no extremum there.
+TEST_F(CurveAnalysisTest, AValueApproachedAtAJumpIsNoExtremum) {
+    const CurveAnalysis sgn = Analyse("sgn(x-1)*(x+2)", -10, 10);
+    EXPECT_TRUE(sgn.Extrema.empty()) << "-3 is approached from the left of 1, never reached";
+    ASSERT_EQ(sgn.Gaps.size(), 1u);
+    EXPECT_EQ(sgn.Gaps[0].Kind, GapKind::Jump);
+    const CurveAnalysis saw = Analyse("x-floor(x)", -4.5L, 4.5L);
+    EXPECT_TRUE(saw.Extrema.empty()) << "1 is never reached; the minima at the jumps are left";
+    EXPECT_EQ(saw.Gaps.size(), 9u);
+}
+
+} // namespace
+} // namespace kalmor

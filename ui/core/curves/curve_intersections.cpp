@@ -1,0 +1,99 @@
+// Where curves meet: the intersections of every pair of formulas, found as the roots of their
+// difference by the curve engine, and their report lines.
+#include "ui/core/curves/curve_intersections.h"
+
+#include "curve/curve_function.h"
+#include "curve/root_search.h"
+#include "engine/functions/tree_function.h"
+#include "engine/numtext/number_text.h"
+#include "engine/parser/math_parser.h"
+#include "ui/core/input/number_edit.h"
+#include "ui/core/session/calculator.h"
+
+namespace kalmor {
+namespace {
+
+// As the curve analysis samples its interval.
+constexpr int SampleIntervals = 2048;
+
+std::string Equals(Extended x, bool exact) { return (exact ? "= " : "≈ ") + DisplayForm(x); }
+
+} // namespace
+
+std::vector<std::string> SplitFormulas(std::string_view text) {
+    std::vector<std::string> formulas;
+    int depth = 0;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ';';
+        depth += c == '(' ? 1 : (c == ')' && depth > 0 ? -1 : 0);
+        if (c != ';' || (depth > 0 && i < text.size()))
+            continue;
+        std::string formula = TrimStr(text.substr(begin, i - begin));
+        if (!formula.empty())
+            formulas.push_back(std::move(formula));
+        begin = i + 1;
+    }
+    return formulas;
+}
+
+IntersectionSearch FindIntersections(Calculator& calculator,
+                                     const std::vector<std::string>& formulas,
+                                     std::string_view variable, AnalysisRange range) {
+    IntersectionSearch search;
+    // Each formula alone first, so that a refusal names the formula it concerns.
+    std::vector<std::unique_ptr<CurveFunction>> curves;
+    TKaMathTreeFunction& main = calculator.MainFunction();
+    const auto read = [&](const std::string& formula) {
+        calculator.SetInputText(formula);
+        calculator.ReadInput();
+        main.DeclareVariable(variable);
+        calculator.Parser().Execute();
+        return main.Tree() != nullptr;
+    };
+    for (const std::string& formula : formulas) {
+        if (!read(formula)) {
+            search.Error = calculator.Parser().ErrorText + ": " + formula;
+            return search;
+        }
+        curves.push_back(std::make_unique<CurveFunction>(main, variable));
+    }
+    for (std::size_t i = 0; i < formulas.size(); ++i) {
+        for (std::size_t j = i + 1; j < formulas.size(); ++j) {
+            read("(" + formulas[i] + ")-(" + formulas[j] + ")");
+            CurveFunction difference(main, variable);
+            CurveOrder& g = difference.Order(0);
+            const RootSearch roots =
+                FindRoots(g, &difference.Order(1), &difference.Order(2),
+                          SampleCurve(g, range.From, range.To, SampleIntervals));
+            for (const CurveRoot& root : roots.Roots) {
+                const std::optional<Extended> y = curves[i]->ValueAt(root.X);
+                if (!y || !curves[j]->ValueAt(root.X))
+                    continue;
+                search.Points.push_back({i, j, root.X, *y, root.Exact, root.Receipt});
+            }
+        }
+    }
+    return search;
+}
+
+std::vector<std::string> IntersectionLines(const IntersectionSearch& search,
+                                           std::size_t formulaCount, std::string_view variable) {
+    std::vector<std::string> lines;
+    for (const CurveIntersection& p : search.Points) {
+        std::string line = "Schnittpunkt";
+        if (formulaCount > 2)
+            line += " " + std::to_string(p.First + 1) + "/" + std::to_string(p.Second + 1);
+        line += ": " + std::string(variable) + " " + Equals(p.X, p.Exact) + ", y " +
+                Equals(p.Y, p.Exact);
+        if (!p.Exact) {
+            const int steps = p.Receipt.Iterations;
+            line += " (" + std::to_string(steps) + (steps == 1 ? " Schritt" : " Schritte") +
+                    ", Differenz " + DisplayForm(p.Receipt.Residual) + ")";
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+} // namespace kalmor

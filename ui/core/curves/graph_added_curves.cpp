@@ -1,0 +1,27 @@
+// Curves added in the graph window beside the input's formulas: the source of all of them.
+#include "ui/core/curves/graph_added_curves.h"
+
+#include <vector>
+
+#include "ui/core/curves/curve_intersections.h"
+#include "ui/core/session/calculator.h"
+
+namespace kalmor {
+
+GraphSource GraphSourceWithAdded(Calculator& calculator, std::string_view added) {
+    const std::vector<std::string> extra = SplitFormulas(added);
+    if (extra.empty())
+        return GraphSourceOf(calculator);
+    std::string all;
+    for (const std::string& formula : SplitFormulas(calculator.Formula()))
+        all += formula + "; ";
+    for (const std::string& formula : extra)
+        all += formula + "; ";
+    const std::vector<std::string> lines = calculator.InputLines;
+    calculator.SetInputText(all);
+    GraphSource source = GraphSourceOf(calculator);
+    calculator.InputLines = lines;
+    return source;
+}
+
+} // namespace kalmor

@@ -1,0 +1,48 @@
+// The receipt of a calculation: how its result came about, as "Name: Wert" items and a summary.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/numeric/numeric_receipt.h"
+
+namespace kalmor {
+
+struct ReceiptItem {
+    std::string Name;
+    std::string Value;
+};
+
+struct CalcReceipt {
+    std::vector<ReceiptItem> Items;
+    // One line for the result box's tooltip; empty when there is nothing to say.
+    std::string Summary;
+
+    bool Empty() const { return Items.empty(); }
+    void Add(std::string_view name, std::string value);
+    // Adds the value to the summary, separated by ", ".
+    void Summarise(std::string_view text);
+    // "Name: Wert" lines, each with the prefix in front.
+    std::string Lines(std::string_view prefix) const;
+    // The values of the "Warnung" items: what the user should see without asking.
+    std::vector<std::string> Warnings() const;
+};
+
+struct TKaErrorOrigin;
+
+// "1/(x-1) bei x = 1", "ln(x) mit Argument -2 bei x = -2".
+std::string OriginText(const TKaErrorOrigin& origin);
+
+CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt);
+// variable names the places of what a survey of the integrand found.
+CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::string_view error,
+                           std::string_view variable = "x");
+CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, bool failed, std::string_view error);
+// The accurate methods ("genau").
+CalcReceipt PreciseIntegralReceipt(const TKaPreciseIntegralReceipt& receipt, bool failed,
+                                   std::string_view error, std::string_view variable);
+CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, bool failed,
+                               std::string_view error);
+
+} // namespace kalmor
