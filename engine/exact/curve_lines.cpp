@@ -5,21 +5,6 @@
 
 namespace kalmor {
 
-std::optional<CurveLine> ExactTangent(const RationalFunction& r, const ExactValue& x0) {
-    try {
-        const std::optional<ExactValue> y = ExactAt(r, x0);
-        const std::optional<ExactValue> m = ExactAt(r.Derivative(), x0);
-        if (!y || !m)
-            return std::nullopt;
-        const std::optional<ExactValue> mx = ExactValue::Product(*m, x0);
-        if (!mx)
-            return std::nullopt;
-        return CurveLine{Coefficient::Of(*m), Coefficient::Of(*y - *mx)};
-    } catch (const ExactOverflow&) {
-        return std::nullopt;
-    }
-}
-
 CurveLine Tangent(Extended x0, Extended y0, Extended slope) {
     return {{slope, std::nullopt}, {y0 - slope * x0, std::nullopt}};
 }

@@ -19,8 +19,6 @@ struct CurveLine {
     bool Exact() const { return Slope.Exact.has_value() && Offset.Exact.has_value(); }
 };
 
-// The tangent of r at x0 in closed form, where r(x0) and r'(x0) are.
-std::optional<CurveLine> ExactTangent(const RationalFunction& r, const ExactValue& x0);
 // The tangent through (x0, y0) with the slope, in extended precision.
 CurveLine Tangent(Extended x0, Extended y0, Extended slope);
 

@@ -89,11 +89,10 @@ template <typename T> void Negate(std::byte* value) {
 template <typename T> bool Function(std::uint16_t code, std::byte* value) {
     const T x = LoadValue<T>(value);
     const std::int64_t wide = x;
-    const TKaValueKind kind = FunctionRow(code).Values;
     T r;
-    if (kind.What == TKaValueKind::Random)
+    if (DrawsRandomNumbers(code))
         r = Wrap<T>(NextRandomBelow(static_cast<std::uint16_t>(x)));
-    else if (kind.WrappingSquare)
+    else if (FunctionRow(code).Values.WrappingSquare)
         r = Wrap<T>(wide * wide);
     else
         r = Wrap<T>(TruncToLongInt(ExtendedFunctionValue(code, static_cast<Extended>(wide))));

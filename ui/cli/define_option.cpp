@@ -5,6 +5,7 @@
 
 #include "engine/parser/definition_errors.h"
 #include "ui/cli/console_calculator.h"
+#include "ui/cli/console_options.h"
 #include "ui/cli/help_text.h"
 #include "ui/core/session/calculator.h"
 
@@ -12,12 +13,6 @@ namespace kalmor {
 namespace {
 
 constexpr std::string_view DefineOption = "--define";
-
-int DefineUsage(std::FILE* err, const char* reason) {
-    std::fprintf(err, CliPlotUsageFormat, CliProgramName.data(), DefineOption.data(), reason,
-                 CliProgramName.data());
-    return CliUsageError;
-}
 
 } // namespace
 
@@ -28,12 +23,12 @@ std::optional<int> TakeDefineOptions(std::vector<std::string>& words,
         const std::string& word = words[i];
         if (word == DefineOption) {
             if (i + 1 >= words.size() || words[i + 1].empty())
-                return DefineUsage(err, CliValueMissingReason);
+                return OptionUsage(err, std::string(DefineOption), CliValueMissingReason);
             definitions.push_back(words[++i]);
         } else if (word.starts_with(DefineOption) && word.size() > DefineOption.size() &&
                    word[DefineOption.size()] == '=') {
             if (word.size() == DefineOption.size() + 1)
-                return DefineUsage(err, CliValueMissingReason);
+                return OptionUsage(err, std::string(DefineOption), CliValueMissingReason);
             definitions.push_back(word.substr(DefineOption.size() + 1));
         } else {
             rest.push_back(word);
@@ -49,7 +44,7 @@ std::optional<int> ApplyDefinitions(Calculator& calculator,
         try {
             calculator.Define(text);
         } catch (const EKaDefinitionError& error) {
-            return DefineUsage(err, error.what());
+            return OptionUsage(err, std::string(DefineOption), error.what());
         }
     }
     return std::nullopt;

@@ -173,7 +173,6 @@ void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
-    const QFontMetrics metrics(font);
     DrawExtraMarks(painter, scene);
     painter.setPen(QPen(Qt::white, 1.5));
     painter.setBrush(Rgb(GraphIntersectionColor));

@@ -14,6 +14,7 @@
 #include "ui/core/session/calculator.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/graph_window.h"
+#include "ui/gui/widget_text.h"
 
 namespace kalmor {
 
@@ -21,8 +22,6 @@ namespace {
 
 constexpr std::size_t XAxis = std::numeric_limits<std::size_t>::max();
 const char* const XAxisText = "x-Achse (0)";
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 
@@ -39,7 +38,7 @@ bool GraphWindow::ShowArea(std::size_t first, std::size_t second,
         overlay.Between.reset();
         View_->SetOverlay(std::move(overlay));
         Message_->setStyleSheet(QStringLiteral("color: #b00000"));
-        Message_->setText(Text(area.Error));
+        Message_->setText(Q(area.Error));
         Message_->setToolTip(QString());
         return false;
     }
@@ -48,8 +47,8 @@ bool GraphWindow::ShowArea(std::size_t first, std::size_t second,
                        second < Formulas_.size() ? second : XAxis, area.From, area.To};
     View_->SetOverlay(std::move(overlay));
     Message_->setStyleSheet(QString());
-    Message_->setText(Text(AreaLine(area, Variable_)));
-    Message_->setToolTip(Text(area.Receipt.Lines("")).trimmed());
+    Message_->setText(Q(AreaLine(area, Variable_)));
+    Message_->setToolTip(Q(area.Receipt.Lines("")).trimmed());
     return true;
 }
 
@@ -63,7 +62,7 @@ void GraphWindow::AskArea() {
     second->setObjectName(QStringLiteral("AreaSecondCombo"));
     for (QComboBox* combo : {first, second}) {
         for (const std::string& f : Formulas_)
-            combo->addItem(Text(f));
+            combo->addItem(Q(f));
         combo->addItem(QString::fromUtf8(XAxisText));
     }
     second->setCurrentIndex(Formulas_.size() > 1 ? 1 : static_cast<int>(Formulas_.size()));

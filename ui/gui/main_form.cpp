@@ -25,7 +25,7 @@
 
 #include "engine/functions/tree_function.h"
 #include "ui/core/common/core_messages.h"
-#include "ui/core/input/number_edit.h"
+#include "ui/core/common/system_number_format.h"
 #include "ui/core/session/calculator.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
@@ -392,15 +392,11 @@ void TMainForm::ShowReceipt() {
 }
 
 void TMainForm::UpdateVariableHint() {
-    // "name=value" per variable in store order, the value in the display form (the system's
-    // decimal separator), cut as the core cuts its hint.
-    constexpr qsizetype MaxHintChars = 255;
-    TKaMathTreeFunction& main = Core_->MainFunction();
-    QStringList lines;
-    for (int i = 0; i < main.VariableCount(); ++i)
-        lines.append(Q(main.VariableName(i)) + QLatin1Char('=') +
-                     Q(DisplayForm(main.VariableValue(i))));
-    InputMemo_->setToolTip(lines.join(QLatin1Char('\n')).left(MaxHintChars));
+    // The core's hint (lines parted by CR, "." as decimal point; names hold no ".") one a line,
+    // in the system's number form.
+    InputMemo_->setToolTip(Q(Core_->VariableListHint())
+                               .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                               .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator())));
 }
 
 void TMainForm::ShowError(const std::optional<std::string>& message) {

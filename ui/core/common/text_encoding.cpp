@@ -119,7 +119,7 @@ std::string CutToChars(std::string_view text, int maxChars) {
     std::size_t i = 0;
     for (int chars = 0; i < text.size() && chars < maxChars; ++chars) {
         ++i;
-        while (i < text.size() && (static_cast<std::uint8_t>(text[i]) & 0xC0) == 0x80)
+        while (i < text.size() && IsUtf8Continuation(text[i]))
             ++i;
     }
     return std::string(text.substr(0, i));

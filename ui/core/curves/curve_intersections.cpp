@@ -7,6 +7,7 @@
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/number_text.h"
 #include "engine/parser/math_parser.h"
+#include "ui/core/curves/curve_report.h"
 #include "ui/core/input/number_edit.h"
 #include "ui/core/session/calculator.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 // As the curve analysis samples its interval.
 constexpr int SampleIntervals = 2048;
-
-std::string Equals(Extended x, bool exact) { return (exact ? "= " : "≈ ") + DisplayForm(x); }
 
 } // namespace
 
@@ -84,12 +83,12 @@ std::vector<std::string> IntersectionLines(const IntersectionSearch& search,
         std::string line = "Schnittpunkt";
         if (formulaCount > 2)
             line += " " + std::to_string(p.First + 1) + "/" + std::to_string(p.Second + 1);
-        line += ": " + std::string(variable) + " " + Equals(p.X, p.Exact) + ", y " +
-                Equals(p.Y, p.Exact);
+        line += ": " + std::string(variable) + " " + EqualsText(p.X, p.Exact) + ", y " +
+                EqualsText(p.Y, p.Exact);
         if (!p.Exact) {
             const int steps = p.Receipt.Iterations;
-            line += " (" + std::to_string(steps) + (steps == 1 ? " Schritt" : " Schritte") +
-                    ", Differenz " + DisplayForm(p.Receipt.Residual) + ")";
+            line +=
+                " (" + StepsText(steps) + ", Differenz " + DisplayForm(p.Receipt.Residual) + ")";
         }
         lines.push_back(std::move(line));
     }

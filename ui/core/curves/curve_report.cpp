@@ -11,12 +11,15 @@
 
 namespace kalmor {
 
+std::string EqualsText(Extended x, bool exact) { return (exact ? "= " : "≈ ") + DisplayForm(x); }
+
+std::string StepsText(int steps) {
+    return std::to_string(steps) + (steps == 1 ? " Schritt" : " Schritte");
+}
+
 namespace {
 
 std::string Num(Extended x) { return DisplayForm(x); }
-
-// "= 1" for an exact value, "≈ 1,4142135623731" for one found numerically.
-std::string Equals(Extended x, bool exact) { return (exact ? "= " : "≈ ") + Num(x); }
 
 std::string MultiplicityText(int m) {
     switch (m) {
@@ -40,8 +43,7 @@ std::string Receipt(const CurvePoint& p, const std::string& variable) {
                            : p.Kind == PointKind::Inflection ? "f''"
                                                              : "f'";
     const int steps = p.Receipt.Iterations;
-    return std::to_string(steps) + (steps == 1 ? " Schritt, |" : " Schritte, |") + function + "(" +
-           variable + ")| = " + Num(p.Receipt.Residual);
+    return StepsText(steps) + ", |" + function + "(" + variable + ")| = " + Num(p.Receipt.Residual);
 }
 
 std::string Interval(Extended from, Extended to) { return "[" + Num(from) + "; " + Num(to) + "]"; }
@@ -104,7 +106,7 @@ void Domain(Report& r, const CurveAnalysis& a) {
     for (const CurveGap& gap : a.Gaps)
         if (gap.Undefined || gap.Kind == GapKind::Pole) {
             any = true;
-            r.Fact("Definitionslücke: " + v + " " + Equals(gap.X, gap.Undefined), gap.X);
+            r.Fact("Definitionslücke: " + v + " " + EqualsText(gap.X, gap.Undefined), gap.X);
         }
     if (!any)
         r.Fact("Definiert auf ganz " + Interval(a.From, a.To) + " (an " +
@@ -158,7 +160,7 @@ void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
     r.Heading("Nullstellen");
     const std::size_t first = r.Lines.size();
     for (const CurvePoint& p : a.Roots) {
-        std::string text = "Nullstelle: " + a.Variable + " " + Equals(p.X, p.Exact) + " (" +
+        std::string text = "Nullstelle: " + a.Variable + " " + EqualsText(p.X, p.Exact) + " (" +
                            (p.Cusp   ? "Spitze"
                             : p.Kink ? "Knick"
                                      : MultiplicityText(p.Multiplicity));
@@ -178,24 +180,24 @@ void Gaps(Report& r, const CurveAnalysis& a) {
     for (const CurveGap& g : a.Gaps) {
         switch (g.Kind) {
         case GapKind::Pole:
-            r.Fact("Polstelle: " + v + " " + Equals(g.X, g.Undefined) +
+            r.Fact("Polstelle: " + v + " " + EqualsText(g.X, g.Undefined) +
                        (g.OneSided     ? " (einseitig)"
                         : g.SignChange ? " (mit Vorzeichenwechsel)"
                                        : " (ohne Vorzeichenwechsel)"),
                    g.X);
             break;
         case GapKind::Hole:
-            r.Fact("Hebbare Lücke: " + v + " " + Equals(g.X, g.Undefined) + ", Grenzwert y ≈ " +
+            r.Fact("Hebbare Lücke: " + v + " " + EqualsText(g.X, g.Undefined) + ", Grenzwert y ≈ " +
                        Num(g.Left),
                    g.X, g.Left);
             break;
         case GapKind::Jump:
-            r.Fact("Sprungstelle: " + v + " " + Equals(g.X, g.Undefined) + " (von " + Num(g.Left) +
-                       " auf " + Num(g.Right) + ")",
+            r.Fact("Sprungstelle: " + v + " " + EqualsText(g.X, g.Undefined) + " (von " +
+                       Num(g.Left) + " auf " + Num(g.Right) + ")",
                    g.X);
             break;
         case GapKind::Oscillation:
-            r.Fact("Unstetigkeit: " + v + " " + Equals(g.X, g.Undefined) + " (schwingt)", g.X);
+            r.Fact("Unstetigkeit: " + v + " " + EqualsText(g.X, g.Undefined) + " (schwingt)", g.X);
             break;
         }
     }
@@ -203,8 +205,8 @@ void Gaps(Report& r, const CurveAnalysis& a) {
 }
 
 std::string PointText(const CurveAnalysis& a, const CurvePoint& p, const std::string& name) {
-    std::string text = name + ": " + a.Variable + " " + Equals(p.X, p.Exact) + ", y " +
-                       (p.OnRoot ? "= 0" : Equals(p.Y, p.ExactY));
+    std::string text = name + ": " + a.Variable + " " + EqualsText(p.X, p.Exact) + ", y " +
+                       (p.OnRoot ? "= 0" : EqualsText(p.Y, p.ExactY));
     if (p.Kink)
         return text + (p.Cusp ? " (Spitze)" : " (Knick)");
     if (!p.Exact)

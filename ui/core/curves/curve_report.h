@@ -39,4 +39,9 @@ std::vector<ReportLine> CurveReport(const CurveAnalysis& analysis,
 // The lines as plain text: headings in square brackets, every line ending with "\n".
 std::string ReportText(const std::vector<ReportLine>& lines);
 
+// "= 1" for an exact value, "≈ 1,4142135623731" for one found numerically.
+std::string EqualsText(Extended x, bool exact);
+// "1 Schritt", "3 Schritte": the steps of a receipt.
+std::string StepsText(int steps);
+
 } // namespace kalmor

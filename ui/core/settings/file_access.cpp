@@ -89,9 +89,6 @@ int FileRename(const std::string& from, const std::string& to) {
     return Fails() ? -1 : std::rename(from.c_str(), to.c_str());
 }
 
-int FileCallCount() { return Faults().Calls; }
-void ResetFileCallCount() { Faults().Calls = 0; }
-
 FileFaultGuard::FileFaultGuard(int failAt, int errorNumber, FileFault kind) {
     Faults() = FaultState{0, failAt, errorNumber, kind};
 }

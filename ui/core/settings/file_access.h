@@ -21,10 +21,6 @@ int FileSync(int fd);
 int FileClose(int fd);
 int FileRename(const std::string& from, const std::string& to);
 
-// Calls of the layer since the last reset.
-int FileCallCount();
-void ResetFileCallCount();
-
 enum class FileFault {
     Error,       // the call fails with the given errno
     ProcessExit, // the process ends right there, as if killed (for tests in a child process)
