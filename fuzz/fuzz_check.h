@@ -11,8 +11,16 @@ namespace kalmor {
 inline void FuzzRequire(bool ok, std::string_view what, std::string_view detail = {}) {
     if (ok)
         return;
-    std::fprintf(stderr, "broken invariant: %.*s\n  [%.*s]\n", static_cast<int>(what.size()),
-                 what.data(), static_cast<int>(detail.size()), detail.data());
+    // Written piecewise, not with "%.*s": an empty view may hold a null pointer.
+    auto write = [](std::string_view text) {
+        if (!text.empty())
+            std::fwrite(text.data(), 1, text.size(), stderr);
+    };
+    write("broken invariant: ");
+    write(what);
+    write("\n  [");
+    write(detail);
+    write("]\n");
     std::fflush(stderr);
     std::abort();
 }
