@@ -45,12 +45,9 @@ std::optional<GraphMarkKind> MarkKind(const ReportLine& line, const std::string&
     return std::nullopt;
 }
 
-// The poles and asymptotes the report names, as lines over the graph.
+// The asymptotes the report names, as lines over the graph; the graph draws the poles itself.
 GraphOverlay Guides(const CurveAnalysis& a) {
     GraphOverlay overlay;
-    for (const CurveGap& gap : a.Gaps)
-        if (gap.Kind == GapKind::Pole)
-            overlay.Guides.push_back({true, gap.X});
     for (const CurveTrend* trend : {&a.MinusInfinity, &a.PlusInfinity}) {
         GraphGuide line;
         if (trend->Kind == TrendKind::Limit) {
@@ -63,7 +60,7 @@ GraphOverlay Guides(const CurveAnalysis& a) {
         }
         const bool known =
             std::any_of(overlay.Guides.begin(), overlay.Guides.end(), [&line](const GraphGuide& g) {
-                return !g.Vertical && g.Slope == line.Slope && g.Offset == line.Offset;
+                return g.Slope == line.Slope && g.Offset == line.Offset;
             });
         if (!known)
             overlay.Guides.push_back(line);

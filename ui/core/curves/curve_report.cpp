@@ -154,6 +154,12 @@ void Symmetry(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
 }
 
 void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x);
+
+// Whether a gap at x is a place where the formula has no value: x is exact there.
+bool UndefinedAt(const CurveAnalysis& a, Extended x) {
+    return std::any_of(a.Gaps.begin(), a.Gaps.end(),
+                       [x](const CurveGap& g) { return g.X == x && g.Undefined; });
+}
 void YIntercept(Report& r, const CurveAnalysis& a, const ExactFacts& x);
 
 void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
@@ -161,14 +167,19 @@ void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
     const std::size_t first = r.Lines.size();
     for (const CurvePoint& p : a.Roots) {
         std::string text = "Nullstelle: " + a.Variable + " " + EqualsText(p.X, p.Exact) + " (" +
-                           (p.Cusp   ? "Spitze"
+                           (p.AtJump ? "Sprungstelle"
+                            : p.Cusp ? "Spitze"
                             : p.Kink ? "Knick"
                                      : MultiplicityText(p.Multiplicity));
-        if (!p.Exact && !p.Kink)
+        if (!p.Exact && !p.Kink && !p.AtJump)
             text += "; " + Receipt(p, a.Variable);
         r.Fact(text + ")", p.X, p.Y);
     }
     ExactRootLines(r, a, exact);
+    for (const Extended x : a.RootsPileUp)
+        r.Fact("Nullstellen häufen sich bei " + a.Variable + " " +
+                   EqualsText(x, UndefinedAt(a, x)) + ": unendlich viele, nicht alle aufgeführt",
+               x);
     r.NoneUnless(r.Lines.size() > first);
     if (exact != nullptr)
         YIntercept(r, a, *exact);
@@ -207,6 +218,8 @@ void Gaps(Report& r, const CurveAnalysis& a) {
 std::string PointText(const CurveAnalysis& a, const CurvePoint& p, const std::string& name) {
     std::string text = name + ": " + a.Variable + " " + EqualsText(p.X, p.Exact) + ", y " +
                        (p.OnRoot ? "= 0" : EqualsText(p.Y, p.ExactY));
+    if (p.AtJump)
+        return text + " (Sprungstelle)";
     if (p.Kink)
         return text + (p.Cusp ? " (Spitze)" : " (Knick)");
     if (!p.Exact)
@@ -218,7 +231,15 @@ void Extrema(Report& r, const CurveAnalysis& a) {
     r.Heading("Extrempunkte");
     for (const CurvePoint& p : a.Extrema)
         r.Fact(PointText(a, p, p.Kind == PointKind::Maximum ? "Maximum" : "Minimum"), p.X, p.Y);
-    r.NoneUnless(!a.Extrema.empty());
+    for (const Extended x : a.ExtremaPileUp)
+        r.Fact("Extrempunkte häufen sich bei " + a.Variable + " " +
+                   EqualsText(x, UndefinedAt(a, x)) + ": unendlich viele, nicht alle aufgeführt",
+               x);
+    r.NoneUnless(!a.Extrema.empty() || !a.ExtremaPileUp.empty());
+    if (a.Infimum)
+        r.Fact("Infimum: y ≈ " + Num(*a.Infimum) + ", nicht angenommen");
+    if (a.Supremum)
+        r.Fact("Supremum: y ≈ " + Num(*a.Supremum) + ", nicht angenommen");
 }
 
 void Inflections(Report& r, const CurveAnalysis& a) {
