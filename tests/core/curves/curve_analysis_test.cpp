@@ -715,6 +715,31 @@ TEST_F(CurveAnalysisTest, TellsOnePolesWhereTheValuesOverflow) {
     }
 }
 
+// Jumps or poles more than can be listed: the analysis says so instead of listing what the
+// sampling would make of them; up to that many, each is found at its place.
+TEST_F(CurveAnalysisTest, SaysWhenThePlacesAreTooManyToList) {
+    for (const char* formula : {"x-floor(x)", "tan(x)"}) {
+        const CurveAnalysis wide = Analyse(formula, -1000, 1000);
+        EXPECT_EQ(wide.TooManyPlaces, 256) << formula;
+        EXPECT_TRUE(wide.Roots.empty() && wide.Extrema.empty() && wide.Gaps.empty()) << formula;
+        const std::string text = ReportText(CurveReport(wide, {}));
+        for (const char* line :
+             {"Nullstellen: nicht aufgeführt (mehr als 256 Pol- oder Sprungstellen im Intervall)\n",
+              "Pol- und Sprungstellen: mehr als 256 im Intervall, zu viele zum Auflisten\n"})
+            EXPECT_NE(text.find(line), std::string::npos) << formula << ": " << line << text;
+    }
+    const CurveAnalysis saw = Analyse("x-floor(x)", -100, 100);
+    EXPECT_EQ(saw.TooManyPlaces, 0);
+    ASSERT_EQ(saw.Gaps.size(), 199u);
+    ASSERT_EQ(saw.Roots.size(), 201u);
+    ASSERT_EQ(saw.Extrema.size(), 201u);
+    for (int k = -100; k <= 100; ++k) {
+        EXPECT_EQ(saw.Roots[static_cast<std::size_t>(k + 100)].X, static_cast<Extended>(k));
+        EXPECT_EQ(saw.Extrema[static_cast<std::size_t>(k + 100)].Kind, PointKind::Minimum);
+    }
+    EXPECT_EQ(saw.Supremum, 1.0L);
+}
+
 // The words of the new kinds of points: at a jump, at a cusp, and a bound never taken.
 TEST_F(CurveAnalysisTest, NamesPointsAtJumpsAndBoundsNeverTaken) {
     struct Case {

@@ -23,6 +23,8 @@ namespace {
 constexpr int GridIntervals = 2048;
 // Watched parts whose zeros may be poles or holes that are searched at most.
 constexpr std::size_t MaxCriticalParts = 8;
+// Places where watched parts step (lattice cells passed) that are listed at most.
+constexpr int MaxListedPlaces = 256;
 
 // ---- symmetry -----------------------------------------------------------------------
 
@@ -190,6 +192,7 @@ class CurveAnalyser {
     void Domain();
     std::vector<CurveRoot> StatedZeros(TKaSpecialPlaces::Kind kind);
     void Candidates();
+    bool ClassSteps();
     void OverflowPoles();
     void AtKinks();
     void Roots();
@@ -252,6 +255,11 @@ CurveAnalysis CurveAnalyser::Run() {
         return std::move(R_);
     Domain();
     Candidates();
+    if (!ClassSteps()) {
+        R_.Symmetry = FindSymmetry(Fs_, From_, To_);
+        Edges();
+        return std::move(R_);
+    }
     OverflowPoles();
     Roots();
     // Critical and inflection candidates: roots of f' and f''.
@@ -386,6 +394,42 @@ void CurveAnalyser::OverflowPoles() {
     }
     std::sort(R_.Undefined.begin(), R_.Undefined.end(),
               [](const UndefinedPart& a, const UndefinedPart& b) { return a.From < b.From; });
+}
+
+// The places where the class of a watched part changes between samples (floor's argument
+// passes a whole number), bisected; false where they are more than can be listed.
+bool CurveAnalyser::ClassSteps() {
+    std::vector<Extended> places;
+    int count = 0;
+    for (std::size_t w = 0; w < Fs_.WatchCount(); ++w) {
+        std::optional<Extended> before = Fs_.WatchClassAt(w, FSamples_[0].X);
+        for (std::size_t i = 1; i < FSamples_.size(); ++i) {
+            const std::optional<Extended> after = Fs_.WatchClassAt(w, FSamples_[i].X);
+            // Inside the domain: at its bounds the domain tells (ln at 0).
+            if (before && after && *before != *after && FSamples_[i - 1].Y && FSamples_[i].Y) {
+                count += std::max(1, static_cast<int>(std::fabs(*after - *before)) - 1);
+                if (count > MaxListedPlaces) {
+                    R_.TooManyPlaces = MaxListedPlaces;
+                    return false;
+                }
+                Extended lo = FSamples_[i - 1].X;
+                Extended hi = FSamples_[i].X;
+                const Extended low = *before;
+                Bisect(lo, hi, 80, [&](Extended m) {
+                    const std::optional<Extended> c = Fs_.WatchClassAt(w, m);
+                    if (!c)
+                        return BisectSide::Stop;
+                    return *c == low ? BisectSide::Low : BisectSide::High;
+                });
+                if (hi > From_ && hi < To_) // a step at an end: Gaps looks at the ends
+                    places.push_back(hi);
+            }
+            before = after;
+        }
+    }
+    for (const Extended x : places)
+        AddSuspect(Critical_, x);
+    return true;
 }
 
 // Roots of f, the points where f steps through zero, and the domain's bounds where f is zero.

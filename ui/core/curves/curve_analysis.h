@@ -95,6 +95,10 @@ struct CurveAnalysis {
     // roots too where the values change sign; they cannot all be listed.
     std::vector<Extended> ExtremaPileUp;
     std::vector<Extended> RootsPileUp;
+    // Where a watched part steps at more places than can be listed (the jumps of floor(x) on
+    // a wide interval): that many, and no roots, extrema or inflection points (the sampling
+    // cannot tell them apart).
+    int TooManyPlaces = 0;
     EdgeValue Left;
     EdgeValue Right;
     CurveTrend MinusInfinity;

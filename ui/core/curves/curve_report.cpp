@@ -153,6 +153,12 @@ void Symmetry(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
         r.Fact("Nicht prüfbar: zu wenige Stellen definiert");
 }
 
+// The line for a section whose points the analysis could not list.
+void TooMany(Report& r, const CurveAnalysis& a, const char* what) {
+    r.Fact(std::string(what) + ": nicht aufgeführt (mehr als " + std::to_string(a.TooManyPlaces) +
+           " Pol- oder Sprungstellen im Intervall)");
+}
+
 void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x);
 
 // Whether a gap at x is a place where the formula has no value: x is exact there.
@@ -165,6 +171,8 @@ void YIntercept(Report& r, const CurveAnalysis& a, const ExactFacts& x);
 void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
     r.Heading("Nullstellen");
     const std::size_t first = r.Lines.size();
+    if (a.TooManyPlaces > 0)
+        TooMany(r, a, "Nullstellen");
     for (const CurvePoint& p : a.Roots) {
         std::string text = "Nullstelle: " + a.Variable + " " + EqualsText(p.X, p.Exact) + " (" +
                            (p.AtJump ? "Sprungstelle"
@@ -187,6 +195,11 @@ void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
 
 void Gaps(Report& r, const CurveAnalysis& a) {
     r.Heading("Polstellen");
+    if (a.TooManyPlaces > 0) {
+        r.Fact("Pol- und Sprungstellen: mehr als " + std::to_string(a.TooManyPlaces) +
+               " im Intervall, zu viele zum Auflisten");
+        return;
+    }
     const std::string& v = a.Variable;
     for (const CurveGap& g : a.Gaps) {
         switch (g.Kind) {
@@ -229,13 +242,15 @@ std::string PointText(const CurveAnalysis& a, const CurvePoint& p, const std::st
 
 void Extrema(Report& r, const CurveAnalysis& a) {
     r.Heading("Extrempunkte");
+    if (a.TooManyPlaces > 0)
+        TooMany(r, a, "Extrempunkte");
     for (const CurvePoint& p : a.Extrema)
         r.Fact(PointText(a, p, p.Kind == PointKind::Maximum ? "Maximum" : "Minimum"), p.X, p.Y);
     for (const Extended x : a.ExtremaPileUp)
         r.Fact("Extrempunkte häufen sich bei " + a.Variable + " " +
                    EqualsText(x, UndefinedAt(a, x)) + ": unendlich viele, nicht alle aufgeführt",
                x);
-    r.NoneUnless(!a.Extrema.empty() || !a.ExtremaPileUp.empty());
+    r.NoneUnless(!a.Extrema.empty() || !a.ExtremaPileUp.empty() || a.TooManyPlaces > 0);
     if (a.Infimum)
         r.Fact("Infimum: y ≈ " + Num(*a.Infimum) + ", nicht angenommen");
     if (a.Supremum)
@@ -244,10 +259,12 @@ void Extrema(Report& r, const CurveAnalysis& a) {
 
 void Inflections(Report& r, const CurveAnalysis& a) {
     r.Heading("Wendepunkte");
+    if (a.TooManyPlaces > 0)
+        TooMany(r, a, "Wendepunkte");
     for (const CurvePoint& p : a.Inflections)
         r.Fact(PointText(a, p, p.Kind == PointKind::Saddle ? "Sattelpunkt" : "Wendepunkt"), p.X,
                p.Y);
-    r.NoneUnless(!a.Inflections.empty());
+    r.NoneUnless(!a.Inflections.empty() || a.TooManyPlaces > 0);
 }
 
 void Edge(Report& r, const CurveAnalysis& a, const EdgeValue& e, const std::string& name,
