@@ -240,33 +240,6 @@ std::string PointText(const CurveAnalysis& a, const CurvePoint& p, const std::st
     return text;
 }
 
-void Extrema(Report& r, const CurveAnalysis& a) {
-    r.Heading("Extrempunkte");
-    if (a.TooManyPlaces > 0)
-        TooMany(r, a, "Extrempunkte");
-    for (const CurvePoint& p : a.Extrema)
-        r.Fact(PointText(a, p, p.Kind == PointKind::Maximum ? "Maximum" : "Minimum"), p.X, p.Y);
-    for (const Extended x : a.ExtremaPileUp)
-        r.Fact("Extrempunkte häufen sich bei " + a.Variable + " " +
-                   EqualsText(x, UndefinedAt(a, x)) + ": unendlich viele, nicht alle aufgeführt",
-               x);
-    r.NoneUnless(!a.Extrema.empty() || !a.ExtremaPileUp.empty() || a.TooManyPlaces > 0);
-    if (a.Infimum)
-        r.Fact("Infimum: y ≈ " + Num(*a.Infimum) + ", nicht angenommen");
-    if (a.Supremum)
-        r.Fact("Supremum: y ≈ " + Num(*a.Supremum) + ", nicht angenommen");
-}
-
-void Inflections(Report& r, const CurveAnalysis& a) {
-    r.Heading("Wendepunkte");
-    if (a.TooManyPlaces > 0)
-        TooMany(r, a, "Wendepunkte");
-    for (const CurvePoint& p : a.Inflections)
-        r.Fact(PointText(a, p, p.Kind == PointKind::Saddle ? "Sattelpunkt" : "Wendepunkt"), p.X,
-               p.Y);
-    r.NoneUnless(!a.Inflections.empty() || a.TooManyPlaces > 0);
-}
-
 void Edge(Report& r, const CurveAnalysis& a, const EdgeValue& e, const std::string& name,
           const std::string& inside) {
     if (e.Y)
@@ -396,31 +369,80 @@ void ExactPoles(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
             r.Fact("Senkrechte Asymptote: " + a.Variable + " = " + ExactNum(pole.X), pole.Value);
 }
 
-void ExactExtrema(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
-    for (const ExactPoint& p : x.Critical.Points) {
-        const CurvePoint* found = Found(a.Extrema, p.X.Value);
-        if (found == nullptr || (SaidExactly(found, p.X.X) && p.Y && SaidExactly(found, *p.Y)))
-            continue;
-        const char* name = found->Kind == PointKind::Maximum ? "Maximum" : "Minimum";
-        r.Fact(std::string(name) + " exakt: " + PointCoordinates(a, p), p.X.Value, p.YValue);
+// The exact point of points at p, if the exact facts know it, and whether its line says more
+// than the analysis' (which wrote a finite decimal with "=" at most).
+struct ExactAt {
+    const ExactPoint* Point = nullptr;
+    std::size_t Index = 0;
+    bool SaysMore = false;
+};
+
+ExactAt FindExact(const std::vector<ExactPoint>& points, const CurvePoint& p) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const ExactPoint& e = points[i];
+        if (Near(p.X, e.X.Value))
+            return {&e, i, !SaidExactly(&p, e.X.X) || !e.Y || !SaidExactly(&p, *e.Y)};
     }
+    return {};
 }
 
-void ExactInflections(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
-    for (std::size_t i = 0; i < x.Inflection.Points.size(); ++i) {
-        const ExactPoint& p = x.Inflection.Points[i];
-        if (!Inside(a, p.X.Value))
-            continue;
-        const CurvePoint* found = Found(a.Inflections, p.X.Value);
-        const bool saddle = found != nullptr && found->Kind == PointKind::Saddle;
-        if (!SaidExactly(found, p.X.X) || !p.Y || !SaidExactly(found, *p.Y))
-            r.Fact(std::string(saddle ? "Sattelpunkt" : "Wendepunkt") +
-                       " exakt: " + PointCoordinates(a, p),
-                   p.X.Value, p.YValue);
-        r.Fact("Wendetangente bei " + a.Variable + " = " +
-               Hyphenated(p.X.X.Text(TextStyle::Unicode)) + ": " +
-               Hyphenated(LineEquation(x.InflectionTangents[i], a.Variable, Num)));
+void Tangent(Report& r, const CurveAnalysis& a, const ExactFacts& x, std::size_t i) {
+    r.Fact("Wendetangente bei " + a.Variable + " = " +
+           Hyphenated(x.Inflection.Points[i].X.X.Text(TextStyle::Unicode)) + ": " +
+           Hyphenated(LineEquation(x.InflectionTangents[i], a.Variable, Num)));
+}
+
+// A point's line: the exact one where the exact facts know more of it, else the analysis'.
+void PointLine(Report& r, const CurveAnalysis& a, const CurvePoint& p, const std::string& name,
+               const ExactAt& exact) {
+    if (exact.SaysMore)
+        r.Fact(name + " exakt: " + PointCoordinates(a, *exact.Point), exact.Point->X.Value,
+               exact.Point->YValue);
+    else
+        r.Fact(PointText(a, p, name), p.X, p.Y);
+}
+
+void Extrema(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
+    r.Heading("Extrempunkte");
+    if (a.TooManyPlaces > 0)
+        TooMany(r, a, "Extrempunkte");
+    for (const CurvePoint& p : a.Extrema)
+        PointLine(r, a, p, p.Kind == PointKind::Maximum ? "Maximum" : "Minimum",
+                  exact != nullptr ? FindExact(exact->Critical.Points, p) : ExactAt{});
+    for (const Extended x : a.ExtremaPileUp)
+        r.Fact("Extrempunkte häufen sich bei " + a.Variable + " " +
+                   EqualsText(x, UndefinedAt(a, x)) + ": unendlich viele, nicht alle aufgeführt",
+               x);
+    r.NoneUnless(!a.Extrema.empty() || !a.ExtremaPileUp.empty() || a.TooManyPlaces > 0);
+    if (a.Infimum)
+        r.Fact("Infimum: y ≈ " + Num(*a.Infimum) + ", nicht angenommen");
+    if (a.Supremum)
+        r.Fact("Supremum: y ≈ " + Num(*a.Supremum) + ", nicht angenommen");
+}
+
+// Each inflection point once, exactly where the exact facts know it, with its tangent; then
+// those only the exact facts found.
+void Inflections(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
+    r.Heading("Wendepunkte");
+    if (a.TooManyPlaces > 0)
+        TooMany(r, a, "Wendepunkte");
+    std::vector<bool> told(exact != nullptr ? exact->Inflection.Points.size() : 0);
+    for (const CurvePoint& p : a.Inflections) {
+        const ExactAt at = exact != nullptr ? FindExact(exact->Inflection.Points, p) : ExactAt{};
+        PointLine(r, a, p, p.Kind == PointKind::Saddle ? "Sattelpunkt" : "Wendepunkt", at);
+        if (at.Point != nullptr) {
+            told[at.Index] = true;
+            Tangent(r, a, *exact, at.Index);
+        }
     }
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        const ExactPoint& p = exact->Inflection.Points[i];
+        if (told[i] || !Inside(a, p.X.Value))
+            continue;
+        r.Fact("Wendepunkt exakt: " + PointCoordinates(a, p), p.X.Value, p.YValue);
+        Tangent(r, a, *exact, i);
+    }
+    r.NoneUnless(!a.Inflections.empty() || a.TooManyPlaces > 0 || !told.empty());
 }
 
 std::string SignText(int sign, const char* up, const char* down, const char* zero) {
@@ -503,14 +525,10 @@ std::vector<ReportLine> Build(const CurveAnalysis& a, const std::vector<TableRow
     Gaps(r, a);
     if (exact != nullptr)
         ExactPoles(r, a, *exact);
-    Extrema(r, a);
+    Extrema(r, a, exact);
+    Inflections(r, a, exact);
     if (exact != nullptr)
-        ExactExtrema(r, a, *exact);
-    Inflections(r, a);
-    if (exact != nullptr) {
-        ExactInflections(r, a, *exact);
         ExactIntervals(r, *exact);
-    }
     r.Heading("Verhalten am Rand");
     Edge(r, a, a.Left, "Linker Rand", "+");
     Edge(r, a, a.Right, "Rechter Rand", "−");
