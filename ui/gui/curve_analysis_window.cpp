@@ -17,6 +17,7 @@
 
 #include "ui/core/curves/curve_session.h"
 #include "ui/core/curves/graph_source.h"
+#include "ui/core/curves/report_messages.h"
 #include "ui/core/input/number_edit.h"
 #include "ui/core/session/calculator.h"
 #include "ui/core/settings/atomic_file.h"
@@ -34,13 +35,13 @@ namespace {
 std::optional<GraphMarkKind> MarkKind(const ReportLine& line, const std::string& heading) {
     if (!line.X || !line.Y)
         return std::nullopt;
-    if (heading == "Nullstellen")
+    if (heading == RpHeadRoots)
         return GraphMarkKind::Root;
-    if (heading == "Extrempunkte")
-        return line.Text.starts_with("Maximum") ? GraphMarkKind::Maximum : GraphMarkKind::Minimum;
-    if (heading == "Wendepunkte")
+    if (heading == RpHeadExtrema)
+        return line.Text.starts_with(RpMaximum) ? GraphMarkKind::Maximum : GraphMarkKind::Minimum;
+    if (heading == RpHeadInflections)
         return GraphMarkKind::Inflection;
-    if (heading == "Polstellen")
+    if (heading == RpHeadGaps)
         return GraphMarkKind::Hole;
     return std::nullopt;
 }
