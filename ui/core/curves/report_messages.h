@@ -70,7 +70,8 @@ inline constexpr std::string_view RpWhole = "ganz %1";
 // %1 the lower bound, %2 "<" or "≤", %3 the variable, %4 "<" or "≤", %5 the upper bound.
 inline constexpr std::string_view RpStretch = "%1 %2 %3 %4 %5";
 inline constexpr std::string_view RpDomainGap = "Definitionslücke: %1 %2";
-inline constexpr std::string_view RpDefinedEverywhere = "Definiert auf ganz %1 (an %2 Stellen geprüft)";
+inline constexpr std::string_view RpDefinedEverywhere =
+    "Definiert auf ganz %1 (an %2 Stellen geprüft)";
 
 // Symmetry: %1 how it was shown; %1 the number of pairs.
 inline constexpr std::string_view RpShownSymbolically = "symbolisch gezeigt";
@@ -125,7 +126,8 @@ inline constexpr std::string_view RpEdgeTrend = "%1: f(%2) nicht definiert, für
 // Towards ±∞: %1 the variable, %2 "−∞" or "+∞", %3 the trend, %4 the farthest point; the
 // asymptote: %3 its line.
 inline constexpr std::string_view RpTowardsInfinity = "Für %1 → %2: %3";
-inline constexpr std::string_view RpTowardsInfinityUpTo = "Für %1 → %2: %3, ausgewertet bis %1 = %4";
+inline constexpr std::string_view RpTowardsInfinityUpTo =
+    "Für %1 → %2: %3, ausgewertet bis %1 = %4";
 inline constexpr std::string_view RpAsymptoteApprox = "Asymptote für %1 → %2: y ≈ %3";
 inline constexpr std::string_view RpAsymptote = "Asymptote für %1 → %2: %3";
 
@@ -154,7 +156,8 @@ inline constexpr std::string_view RpGlobalMinimum = "Globales Minimum: y = %1";
 inline constexpr std::string_view RpGlobalMaximum = "Globales Maximum: y = %1";
 // The limits at ±∞: %1 the variable, %2 "−∞" or "+∞", %3 the route, %4 the limit.
 inline constexpr std::string_view RpLimit = "Grenzwert für %1 → %2 (%3): %4";
-inline constexpr std::string_view RpLimitHospital = "Grenzwert für %1 → %2 (%3, mit l'Hospital): %4";
+inline constexpr std::string_view RpLimitHospital =
+    "Grenzwert für %1 → %2 (%3, mit l'Hospital): %4";
 inline constexpr std::string_view RpNoLimitSwings = "kein Grenzwert (schwingt)";
 inline constexpr std::string_view RpNoLimitPoles = "kein Grenzwert (Polstellen bis ins Unendliche)";
 
