@@ -666,6 +666,8 @@ void CurveAnalyser::Edges() {
     R_.PlusInfinity = TowardsInfinity(F_, +1);
 }
 
+// At a place where the values swing ever faster the extrema pile up, and the roots where the
+// values change sign again and again as the points close in on it.
 void CurveAnalyser::PileUps() {
     for (const CurveGap& gap : R_.Gaps) {
         if (gap.Kind != GapKind::Oscillation)
