@@ -203,7 +203,7 @@ CurveFunction::CurveFunction(TKaMathTreeFunction& source, std::string_view varia
     if (!defined)
         return;
     Watches_ = CollectWatches(*Orders_[0].Tree()->Tree(), Variable_);
-    if (options.ForDrawing)
+    if (options.ForDrawing || options.ClassWatches)
         BuildClassWatches();
 }
 

@@ -68,11 +68,16 @@ struct CurveFunctionOptions {
     // Evaluates the formula and the class watches once while built, so that the first
     // evaluation of many points runs the flattened form; builds the class watches' trees.
     bool ForDrawing = false;
+    // Builds the class watches' trees (WatchClassAt), also without drawing.
+    bool ClassWatches = false;
 
     // What a graph needs: class watches, the derivatives within reach.
-    static CurveFunctionOptions Drawing() { return {nullptr, 20000, true}; }
-    // What a curve analysis needs: every evaluation counted.
-    static CurveFunctionOptions Analysis(TKaProgressMeter& meter) { return {&meter, 0, false}; }
+    static CurveFunctionOptions Drawing() { return {nullptr, 20000, true, true}; }
+    // What a curve analysis needs: every evaluation counted, the class watches for the places
+    // where the formula may step.
+    static CurveFunctionOptions Analysis(TKaProgressMeter& meter) {
+        return {&meter, 0, false, true};
+    }
 };
 
 class CurveFunction {

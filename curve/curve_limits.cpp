@@ -57,6 +57,20 @@ CurveTrend OneSidedLimit(CurveOrder& g, Extended c, int side, Extended spacing) 
         trend.Kind = v[n - 1] > 0 ? TrendKind::GrowsUp : TrendKind::GrowsDown;
         return trend;
     }
+    // Values that keep turning without closing in swing (sin(1/x) at 0), whatever two of their
+    // differences happen to be; rounding noise and a swing that dies out (x*sin(1/x)) do close in.
+    int turns = 0;
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        turns += Sign(v[i] - v[i - 1]) * Sign(v[i + 1] - v[i]) < 0;
+    const auto spread = [&](std::size_t from, std::size_t to) {
+        const auto [low, high] = std::minmax_element(v.begin() + from, v.begin() + to);
+        return *high - *low;
+    };
+    if (turns >= 3 && spread(n - 4, n) > 0.1L * spread(0, 4) &&
+        spread(n - 4, n) > 1e-12L * Scale(top)) {
+        trend.Kind = TrendKind::Oscillates;
+        return trend;
+    }
     if (last <= 0.5L * first || last <= 1e-12L * Scale(top)) {
         // Linear convergence in the distance: two Richardson steps over the points 4^-5,
         // 4^-6, 4^-7 of spacing, far enough from c for the rounding of g.

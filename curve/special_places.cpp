@@ -99,6 +99,17 @@ std::optional<CurveGap> ClassifyPlace(CurveOrder& f, Extended x, Extended spacin
         gap.Kind = GapKind::Oscillation;
         return gap;
     }
+    // Values that leave the number range on their way to x (exp(1/x) right of 0): a one-sided
+    // pole, as the graph tells it.
+    for (const int side : {-1, 1}) {
+        const Extended away = x + side * spacing;
+        if ((side < 0 ? left : right).Kind == TrendKind::Undefined && f.At(away) &&
+            OverflowsAtEdge(f, FindDomainEdge(f, away, x, 200), spacing)) {
+            gap.Kind = GapKind::Pole;
+            gap.OneSided = true;
+            return gap;
+        }
+    }
     return std::nullopt; // a bound of the domain: the domain tells of it
 }
 

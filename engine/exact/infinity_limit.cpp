@@ -6,7 +6,7 @@
 #include "engine/platform/exception.h"
 #include "engine/platform/text_case.h"
 #include "engine/symbolic/differencer.h"
-#include "engine/tree/elementary_functions.h"
+#include "engine/tree/function_table.h"
 #include "engine/tree/node_codes.h"
 #include "engine/tree/operator_node.h"
 
@@ -22,30 +22,6 @@ constexpr int MaxDerivativeNodes = 4000;
 Behaviour Constant(Coefficient c) { return Behaviour::Of(Series::Constant(std::move(c))); }
 
 Behaviour Half(const Behaviour& a) { return Product(a, Constant(Coefficient::Of(Rational(1, 2)))); }
-
-Extended Cosine(Extended x) { return std::cos(x); }
-Extended MinusSine(Extended x) { return -std::sin(x); }
-Extended Sine(Extended x) { return std::sin(x); }
-Extended Tangent(Extended x) { return std::tan(x); }
-Extended TangentSlope(Extended x) { return 1.0L + std::tan(x) * std::tan(x); }
-Extended ArcTangent(Extended x) { return std::atan(x); }
-Extended ArcTangentSlope(Extended x) { return 1.0L / (1.0L + x * x); }
-Extended ArcSine(Extended x) { return std::fabs(x) < 1.0L ? std::asin(x) : NAN; }
-Extended ArcSineSlope(Extended x) {
-    return std::fabs(x) < 1.0L ? 1.0L / std::sqrt(1 - x * x) : NAN;
-}
-Extended ArcCosine(Extended x) { return std::fabs(x) < 1.0L ? std::acos(x) : NAN; }
-Extended ArcCosineSlope(Extended x) {
-    return std::fabs(x) < 1.0L ? -1.0L / std::sqrt(1 - x * x) : NAN;
-}
-Extended HyperbolicTangent(Extended x) { return std::tanh(x); }
-Extended HyperbolicTangentSlope(Extended x) { return 1.0L - std::tanh(x) * std::tanh(x); }
-Extended ArcHyperbolicTangent(Extended x) { return std::fabs(x) < 1.0L ? std::atanh(x) : NAN; }
-Extended ArcHyperbolicTangentSlope(Extended x) {
-    return std::fabs(x) < 1.0L ? 1.0L / (1.0L - x * x) : NAN;
-}
-Extended Cotangent(Extended x) { return std::cos(x) / std::sin(x); }
-Extended CotangentSlope(Extended x) { return -1.0L / (std::sin(x) * std::sin(x)); }
 
 bool Infinite(const SeriesLimit& l) {
     return l.What == SeriesLimit::PlusInfinity || l.What == SeriesLimit::MinusInfinity;
@@ -183,63 +159,63 @@ class LimitFinder {
         }
     }
 
+    // f(a) by the row's rule at infinity.
     Behaviour Function(std::uint16_t code, const Behaviour& a) {
+        const TKaFunctionRow* row = FindFunctionRow(code);
+        return row != nullptr ? Function(row->AtInfinity, a) : Behaviour::Verdict(Growth::Unknown);
+    }
+
+    Behaviour Function(const TKaInfinityRule& rule, const Behaviour& a) {
         const SeriesLimit l = LimitOf(a);
         const bool growing = Infinite(l);
         const bool finite = l.What == SeriesLimit::Finite;
         const int sign = l.What == SeriesLimit::PlusInfinity ? 1 : -1;
-        switch (code) {
-        case fnExp:
+        using R = TKaInfinityRule;
+        switch (rule.What) {
+        case R::Exp:
             return ExpOf(a);
-        case fnLn:
-            return LnOf(a);
-        case fnLog:
-            return Product(LnOf(a), Constant({1.0L / std::log(10.0L), std::nullopt}));
-        case fnLd:
-            return Product(LnOf(a), Constant({1.0L / std::log(2.0L), std::nullopt}));
-        case fnSqr:
+        case R::Ln:
+            if (rule.Scale == 1.0L)
+                return LnOf(a);
+            return Product(LnOf(a), Constant({rule.Scale, std::nullopt}));
+        case R::Square:
             return Product(a, a);
-        case fnSqrt:
+        case R::SquareRoot:
             return PowerOf(a, 0.5L, Rational(1, 2));
-        case fnSin:
-        case fnCos:
+        case R::Swings:
             if (growing)
                 return Behaviour::Verdict(Growth::Oscillates);
-            return code == fnSin ? TaylorOf(a, Sine, Cosine) : TaylorOf(a, Cosine, MinusSine);
-        case fnTan:
-        case fnCot:
+            return TaylorOf(a, rule.Value, rule.Slope);
+        case R::PolesRepeat:
             if (growing)
                 return Behaviour::Verdict(Growth::Poles);
-            return code == fnTan ? TaylorOf(a, Tangent, TangentSlope)
-                                 : TaylorOf(a, Cotangent, CotangentSlope);
-        case fnArcTan:
+            return TaylorOf(a, rule.Value, rule.Slope);
+        case R::LeavesDomain:
+            if (growing)
+                return Behaviour::Verdict(Growth::Undefined);
+            return TaylorOf(a, rule.Value, rule.Slope);
+        case R::ArcTangent:
             if (growing) {
                 // ±π/2 - 1/a + O(a^-3).
                 const Behaviour half =
                     Constant(Coefficient::Of(ExactValue::PiTimes(Rational(sign, 2))));
                 return Sum(half, Negated(Reciprocal(a)));
             }
-            return TaylorOf(a, ArcTangent, ArcTangentSlope);
-        case fnArcCot:
+            return TaylorOf(a, rule.Value, rule.Slope);
+        case R::ArcCotangent:
             // π/2 - arctan a.
             return Sum(Constant(Coefficient::Of(ExactValue::PiTimes(Rational(1, 2)))),
                        Negated(Function(fnArcTan, a)));
-        case fnArcSin:
-        case fnArcCos:
-            if (growing)
-                return Behaviour::Verdict(Growth::Undefined);
-            return code == fnArcSin ? TaylorOf(a, ArcSine, ArcSineSlope)
-                                    : TaylorOf(a, ArcCosine, ArcCosineSlope);
-        case fnSinh:
-        case fnCosh: {
+        case R::HyperbolicSine:
+        case R::HyperbolicCosine: {
             const Behaviour up = ExpOf(a), down = ExpOf(Negated(a));
-            return Half(code == fnSinh ? Sum(up, Negated(down)) : Sum(up, down));
+            return Half(rule.What == R::HyperbolicSine ? Sum(up, Negated(down)) : Sum(up, down));
         }
-        case fnTanh: {
+        case R::HyperbolicTangent: {
             if (!growing && !finite)
                 return Behaviour::Verdict(Growth::Unknown);
             if (finite)
-                return TaylorOf(a, HyperbolicTangent, HyperbolicTangentSlope);
+                return TaylorOf(a, rule.Value, rule.Slope);
             // ±(1 - e^(-2|a|)) / (1 + e^(-2|a|)).
             const Behaviour small =
                 ExpOf(Product(a, Constant(Coefficient::Of(Rational(-2 * sign)))));
@@ -247,28 +223,22 @@ class LimitFinder {
             const Behaviour t = Product(Sum(one, Negated(small)), Reciprocal(Sum(one, small)));
             return sign > 0 ? t : Negated(t);
         }
-        case fnArcSinh:
-        case fnArcCosh: {
+        case R::AreaSine:
+        case R::AreaCosine: {
+            const bool areaSine = rule.What == R::AreaSine;
             if (!growing)
-                return finite && code == fnArcSinh
-                           ? TaylorOf(
-                                 a, [](Extended x) { return std::asinh(x); },
-                                 [](Extended x) { return 1.0L / std::sqrt(x * x + 1.0L); })
-                           : Behaviour::Verdict(Growth::Unknown);
-            if (code == fnArcCosh && sign < 0)
+                return finite && areaSine ? TaylorOf(a, rule.Value, rule.Slope)
+                                          : Behaviour::Verdict(Growth::Unknown);
+            if (!areaSine && sign < 0)
                 return Behaviour::Verdict(Growth::Undefined);
             // ln(|a| + √(a² ± 1)), odd for arsinh.
             const Behaviour abs = sign > 0 ? a : Negated(a);
-            const Behaviour shift = Constant(Coefficient::Of(Rational(code == fnArcSinh ? 1 : -1)));
+            const Behaviour shift = Constant(Coefficient::Of(Rational(areaSine ? 1 : -1)));
             const Behaviour root = PowerOf(Sum(Product(a, a), shift), 0.5L, Rational(1, 2));
             const Behaviour r = LnOf(Sum(abs, root));
             return sign > 0 ? r : Negated(r);
         }
-        case fnArcTanh:
-            if (growing)
-                return Behaviour::Verdict(Growth::Undefined);
-            return TaylorOf(a, ArcHyperbolicTangent, ArcHyperbolicTangentSlope);
-        case fnArcCoth:
+        case R::AreaCotangent:
             if (!growing)
                 return Behaviour::Verdict(Growth::Unknown);
             // ½ ln((a + 1)/(a - 1)) = ½ ln(1 + 2/(a - 1)).
@@ -276,7 +246,7 @@ class LimitFinder {
                 LnOf(Sum(Constant(Coefficient::Of(Rational(1))),
                          Product(Constant(Coefficient::Of(Rational(2))),
                                  Reciprocal(Sum(a, Constant(Coefficient::Of(Rational(-1)))))))));
-        case fnAbs:
+        case R::Magnitude:
             if (a.Kind == Growth::Series && !a.S.Terms.empty())
                 return a.S.Terms[0].C.Value < 0.0L ? Negated(a) : a;
             if (growing)
@@ -284,9 +254,7 @@ class LimitFinder {
             if (a.Kind == Growth::Series && Zero(l))
                 return a; // o(S) stays o(S)
             return Behaviour::Verdict(Growth::Unknown);
-        case fnSgn:
-        case fnHeav:
-        case fnZero: {
+        case R::SignStep: {
             int s = 0;
             if (a.Kind == Growth::Series && !a.S.Terms.empty())
                 s = a.S.Terms[0].C.Value > 0.0L ? 1 : -1;
@@ -294,20 +262,17 @@ class LimitFinder {
                 s = sign;
             if (s == 0)
                 return Behaviour::Verdict(Growth::Unknown);
-            const std::int64_t v = code == fnSgn ? s : (code == fnHeav ? (s > 0 ? 1 : 0) : 1);
-            return Constant(Coefficient::Of(Rational(v)));
+            return Constant(Coefficient::Of(Rational(s > 0 ? rule.Above : rule.Below)));
         }
-        case fnTrunc:
-        case fnRound:
-        case fnCeil:
-        case fnFloor:
+        case R::WholePart:
             // a + O(1) for an a that grows.
             if (!growing)
                 return Behaviour::Verdict(Growth::Unknown);
             return Sum(a, Behaviour::Of(Series::Remainder(RestKind::Big, {})));
-        default:
-            return Behaviour::Verdict(Growth::Unknown);
+        case R::Unknown:
+            break;
         }
+        return Behaviour::Verdict(Growth::Unknown);
     }
 
     std::string_view Variable_;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string_view>
 
@@ -156,6 +157,60 @@ class TKaValueKind {
     constexpr TKaValueKind(Kind what, bool square) : What(what), WrappingSquare(square) {}
 };
 
+// How f(u) behaves as u runs off to ±∞, and near a finite value of u (its Taylor polynomial
+// through Value and Slope, routines that give NaN outside the domain instead of raising), for
+// the limits of a formula by its structure. There is no default: every row states its rule.
+class TKaInfinityRule {
+  public:
+    enum Kind : std::uint8_t {
+        Unknown,           // nothing is said
+        Exp,               // e^u
+        Ln,                // Scale * ln u
+        Square,            // u * u
+        SquareRoot,        // u^(1/2)
+        Swings,            // oscillates for a growing u
+        PolesRepeat,       // poles out to infinity for a growing u
+        LeavesDomain,      // undefined for a growing u
+        ArcTangent,        // ±π/2 - 1/u for a growing u
+        ArcCotangent,      // π/2 - arctan u
+        HyperbolicSine,    // (e^u - e^-u) / 2
+        HyperbolicCosine,  // (e^u + e^-u) / 2
+        HyperbolicTangent, // ±(1 - e^(-2|u|)) / (1 + e^(-2|u|)) for a growing u
+        AreaSine,          // ±ln(|u| + √(u² + 1)) for a growing u
+        AreaCosine,        // ln(u + √(u² - 1)) for u → +∞, undefined for u → −∞
+        AreaCotangent,     // ½ ln(1 + 2/(u - 1)) for a growing u, unknown elsewhere
+        Magnitude,         // |u|
+        SignStep,          // Below for a negative u, Above for a positive one
+        WholePart,         // u + O(1) for a growing u
+    };
+    static constexpr TKaInfinityRule None() { return {Unknown}; }
+    static constexpr TKaInfinityRule Of(Kind what) { return {what}; }
+    static constexpr TKaInfinityRule LnTimes(Extended scale) { return {Ln, scale}; }
+    // A rule whose finite side is the Taylor polynomial of value with slope.
+    static constexpr TKaInfinityRule Taylor(Kind what, TKaValueRoutine value,
+                                            TKaValueRoutine slope) {
+        return {what, 1.0L, value, slope, 0, 0, true};
+    }
+    static constexpr TKaInfinityRule Step(std::int8_t below, std::int8_t above) {
+        return {SignStep, 1.0L, nullptr, nullptr, below, above};
+    }
+
+    Kind What;
+    Extended Scale = 1.0L;
+    TKaValueRoutine Value = nullptr;
+    TKaValueRoutine Slope = nullptr;
+    std::int8_t Below = 0;
+    std::int8_t Above = 0;
+    bool WithTaylor = false; // made by Taylor: Value and Slope given
+
+  private:
+    constexpr TKaInfinityRule(Kind what, Extended scale = 1.0L, TKaValueRoutine value = nullptr,
+                              TKaValueRoutine slope = nullptr, std::int8_t below = 0,
+                              std::int8_t above = 0, bool taylor = false)
+        : What(what), Scale(scale), Value(value), Slope(slope), Below(below), Above(above),
+          WithTaylor(taylor) {}
+};
+
 struct TKaFunctionRow {
     std::uint16_t Code;
     std::string_view Name;  // in the function list; empty for the factorial, an operator
@@ -168,6 +223,7 @@ struct TKaFunctionRow {
     TKaParity Parity;
     TKaSpecialPlaces Places;
     TKaValueKind Values;
+    TKaInfinityRule AtInfinity;
 };
 
 namespace function_table_detail {
@@ -183,6 +239,12 @@ constexpr auto Odd = TKaParity::OddFunction();
 constexpr auto NoParity = TKaParity::Neither();
 constexpr auto Real = V::RealValued();
 constexpr auto Whole = V::WholeValued();
+using L = TKaInfinityRule;
+// Taylor routines of the limits: NaN outside the domain instead of raising.
+constexpr Extended NotANumber = std::numeric_limits<Extended>::quiet_NaN();
+inline Extended InsideUnit(Extended x, Extended value) {
+    return std::fabs(x) < 1.0L ? value : NotANumber;
+}
 constexpr Extended Pi = std::numbers::pi_v<Extended>;
 // 1 - sqr(u)
 inline constexpr TKaRulePattern OneMinusSquare = Minus(K(1.0L), F(fnSqr, U));
@@ -194,96 +256,130 @@ constexpr TKaRulePattern HalfLn(const TKaRulePattern& a) { return B(opDiv, F(fnL
 // In the function list's (menu) order: Heav follows Ceil and Floor; the factorial last.
 inline constexpr TKaFunctionRow Rows[] = {
     {fnExp, "Exp", "", "exp", CheckedExp, Continuous, D::ChainOf(F(fnExp, U)),
-     A::SubstituteOf(F(fnExp, U)), NoParity, S::None(), Real},
+     A::SubstituteOf(F(fnExp, U)), NoParity, S::None(), Real, L::Of(L::Exp)},
     {fnLn, "Ln", "", "ln", CheckedLn, Continuous, D::ChainOf(Ext(B(opDiv, K(1.0L), U))),
-     A::SubstituteOf(Minus(B(opMul, U, F(fnLn, U)), U)), NoParity, S::AtSign(S::OneSidedPole),
-     Real},
+     A::SubstituteOf(Minus(B(opMul, U, F(fnLn, U)), U)), NoParity, S::AtSign(S::OneSidedPole), Real,
+     L::LnTimes(1.0L)},
     {fnLog, "Log", "", "log", Log10, Continuous, D::ViaTree(LogarithmByLn(U, 10.0L)),
-     A::ViaTree(LogarithmByLn(U, 10.0L)), NoParity, S::AtSign(S::OneSidedPole), Real},
+     A::ViaTree(LogarithmByLn(U, 10.0L)), NoParity, S::AtSign(S::OneSidedPole), Real,
+     L::LnTimes(1.0L / std::numbers::ln10_v<Extended>)},
     {fnLd, "Ld", "", "ld", Log2, Continuous, D::ViaTree(LogarithmByLn(U, 2.0L)),
-     A::ViaTree(LogarithmByLn(U, 2.0L)), NoParity, S::AtSign(S::OneSidedPole), Real},
+     A::ViaTree(LogarithmByLn(U, 2.0L)), NoParity, S::AtSign(S::OneSidedPole), Real,
+     L::LnTimes(1.0L / std::numbers::ln2_v<Extended>)},
     {fnSqr, "Sqr", "", "sqr", [](Extended x) { return CheckedMul(x, x); }, Continuous,
      D::ViaTree(B(opPow, U, K(2.0L))), A::ViaTree(B(opPow, U, K(2.0L))), Even, S::None(),
-     V::Square()},
+     V::Square(), L::Of(L::Square)},
     {fnSqrt, "Sqrt", "", "sqrt", CheckedSqrt, Continuous, D::ViaTree(B(opPow, U, K(0.5L))),
-     A::ViaTree(B(opPow, U, K(0.5L))), NoParity, S::AtSign(S::DomainEdge), Real},
+     A::ViaTree(B(opPow, U, K(0.5L))), NoParity, S::AtSign(S::DomainEdge), Real,
+     L::Of(L::SquareRoot)},
     // Sine, cosine and arctangent of a finite value are finite.
     {fnSin, "Sin", "", "sin", [](Extended x) { return std::sin(x); }, Continuous,
-     D::ChainOf(F(fnCos, U)), A::NegatedSubstituteOf(F(fnCos, U)), Odd, S::None(), Real},
+     D::ChainOf(F(fnCos, U)), A::NegatedSubstituteOf(F(fnCos, U)), Odd, S::None(), Real,
+     L::Taylor(
+         L::Swings, [](Extended x) { return std::sin(x); },
+         [](Extended x) { return std::cos(x); })},
     {fnCos, "Cos", "", "cos", [](Extended x) { return std::cos(x); }, Continuous,
-     D::NegatedChainOf(F(fnSin, U)), A::SubstituteOf(F(fnSin, U)), Even, S::None(), Real},
+     D::NegatedChainOf(F(fnSin, U)), A::SubstituteOf(F(fnSin, U)), Even, S::None(), Real,
+     L::Taylor(
+         L::Swings, [](Extended x) { return std::cos(x); },
+         [](Extended x) { return -std::sin(x); })},
     // sin(u)/cos(u) and cos(u)/sin(u): the divisor contains the variable.
     {fnTan, "Tan", "", "tan", Tan, Continuous, D::ViaTree(B(opDiv, F(fnSin, U), F(fnCos, U))),
-     A::None(), Odd, S::OnLattice(S::Pole, Pi / 2, Pi, F(fnCos, U)), Real},
+     A::None(), Odd, S::OnLattice(S::Pole, Pi / 2, Pi, F(fnCos, U)), Real,
+     L::Taylor(
+         L::PolesRepeat, [](Extended x) { return std::tan(x); },
+         [](Extended x) { return 1.0L + std::tan(x) * std::tan(x); })},
     {fnCot, "Cot", "", "cot", Cot, Continuous, D::ViaTree(B(opDiv, F(fnCos, U), F(fnSin, U))),
-     A::None(), Odd, S::OnLattice(S::Pole, 0.0L, Pi, F(fnSin, U)), Real},
+     A::None(), Odd, S::OnLattice(S::Pole, 0.0L, Pi, F(fnSin, U)), Real,
+     L::Taylor(
+         L::PolesRepeat, [](Extended x) { return std::cos(x) / std::sin(x); },
+         [](Extended x) { return -1.0L / (std::sin(x) * std::sin(x)); })},
     {fnArcSin, "ArcSin", "", "arcsin", ArcSin, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), F(fnSqrt, OneMinusSquare))),
      A::SubstituteOf(B(opAdd, UTimes(fnArcSin), F(fnSqrt, OneMinusSquare))), Odd,
-     S::AtMagnitude(S::DomainEdge, 1.0L), Real},
+     S::AtMagnitude(S::DomainEdge, 1.0L), Real,
+     L::Taylor(
+         L::LeavesDomain, [](Extended x) { return InsideUnit(x, std::asin(x)); },
+         [](Extended x) { return InsideUnit(x, 1.0L / std::sqrt(1 - x * x)); })},
     {fnArcCos, "ArcCos", "", "arccos", ArcCos, Continuous,
      D::ChainOf(B(opDiv, K(-1.0L), F(fnSqrt, OneMinusSquare))),
      A::SubstituteOf(Minus(UTimes(fnArcCos), F(fnSqrt, OneMinusSquare))), NoParity,
-     S::AtMagnitude(S::DomainEdge, 1.0L), Real},
+     S::AtMagnitude(S::DomainEdge, 1.0L), Real,
+     L::Taylor(
+         L::LeavesDomain, [](Extended x) { return InsideUnit(x, std::acos(x)); },
+         [](Extended x) { return InsideUnit(x, -1.0L / std::sqrt(1 - x * x)); })},
     {fnArcTan, "ArcTan", "", "arctan", [](Extended x) { return std::atan(x); }, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), B(opAdd, K(1.0L), F(fnSqr, U)))),
      A::SubstituteOf(Minus(UTimes(fnArcTan), HalfLn(B(opAdd, K(1.0L), F(fnSqr, U))))), Odd,
-     S::None(), Real},
+     S::None(), Real,
+     L::Taylor(
+         L::ArcTangent, [](Extended x) { return std::atan(x); },
+         [](Extended x) { return 1.0L / (1.0L + x * x); })},
     {fnArcCot, "ArcCot", "", "arccot", ArcCot, Continuous, D::NegatedViaTree(F(fnArcTan, U)),
      A::SubstituteOf(B(opAdd, UTimes(fnArcCot), HalfLn(B(opAdd, K(1.0L), F(fnSqr, U))))), NoParity,
-     S::None(), Real},
+     S::None(), Real, L::Of(L::ArcCotangent)},
     {fnSinh, "Sinh", "", "sinh", Sinh, Continuous, D::ChainOf(F(fnCosh, U)),
-     A::SubstituteOf(F(fnCosh, U)), Odd, S::None(), Real},
+     A::SubstituteOf(F(fnCosh, U)), Odd, S::None(), Real, L::Of(L::HyperbolicSine)},
     {fnCosh, "Cosh", "", "cosh", Cosh, Continuous, D::ChainOf(F(fnSinh, U)),
-     A::SubstituteOf(F(fnSinh, U)), Even, S::None(), Real},
+     A::SubstituteOf(F(fnSinh, U)), Even, S::None(), Real, L::Of(L::HyperbolicCosine)},
     {fnTanh, "Tanh", "", "tanh", Tanh, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), F(fnSqr, F(fnCosh, U)))), A::SubstituteOf(F(fnLn, F(fnCosh, U))),
-     Odd, S::None(), Real},
+     Odd, S::None(), Real,
+     L::Taylor(
+         L::HyperbolicTangent, [](Extended x) { return std::tanh(x); },
+         [](Extended x) { return 1.0L - std::tanh(x) * std::tanh(x); })},
     {fnCoth, "Coth", "", "coth", Coth, Continuous,
      D::ChainOf(B(opDiv, K(-1.0L), F(fnSqr, F(fnSinh, U)))),
-     A::SubstituteOf(F(fnLn, F(fnAbs, F(fnSinh, U)))), Odd, S::AtSign(S::Pole, 0.0L, U), Real},
+     A::SubstituteOf(F(fnLn, F(fnAbs, F(fnSinh, U)))), Odd, S::AtSign(S::Pole, 0.0L, U), Real,
+     L::None()},
     {fnArcSinh, "ArcSinh", "", "arcsinh", ArcSinh, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), F(fnSqrt, B(opAdd, F(fnSqr, U), K(1.0L))))),
      A::SubstituteOf(Minus(UTimes(fnArcSinh), F(fnSqrt, B(opAdd, F(fnSqr, U), K(1.0L))))), Odd,
-     S::None(), Real},
+     S::None(), Real,
+     L::Taylor(
+         L::AreaSine, [](Extended x) { return std::asinh(x); },
+         [](Extended x) { return 1.0L / std::sqrt(x * x + 1.0L); })},
     {fnArcCosh, "ArcCosh", "", "arccosh", ArcCosh, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), F(fnSqrt, Minus(F(fnSqr, U), K(1.0L))))),
      A::SubstituteOf(Minus(UTimes(fnArcCosh), F(fnSqrt, Minus(F(fnSqr, U), K(1.0L))))), NoParity,
-     S::AtSign(S::DomainEdge, 1.0L), Real},
+     S::AtSign(S::DomainEdge, 1.0L), Real, L::Of(L::AreaCosine)},
     {fnArcTanh, "ArcTanh", "", "arctanh", ArcTanh, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), OneMinusSquare)),
      A::SubstituteOf(B(opAdd, UTimes(fnArcTanh), HalfLn(OneMinusSquare))), Odd,
-     S::AtMagnitude(S::DomainEdge, 1.0L), Real},
+     S::AtMagnitude(S::DomainEdge, 1.0L), Real,
+     L::Taylor(
+         L::LeavesDomain, [](Extended x) { return InsideUnit(x, std::atanh(x)); },
+         [](Extended x) { return InsideUnit(x, 1.0L / (1.0L - x * x)); })},
     {fnArcCoth, "ArcCoth", "", "arccoth", ArcCoth, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), OneMinusSquare)),
      A::SubstituteOf(B(opAdd, UTimes(fnArcCoth), HalfLn(Minus(F(fnSqr, U), K(1.0L))))), NoParity,
-     S::AtMagnitude(S::DomainEdge, 1.0L), Real},
+     S::AtMagnitude(S::DomainEdge, 1.0L), Real, L::Of(L::AreaCotangent)},
     {fnTrunc, "Trunc", "Int", "trunc", [](Extended x) { return std::trunc(x) + 0.0L; }, Piecewise,
-     D::None(), A::None(), Odd, S::OnLattice(S::Jump, 0.0L, 1.0L), Whole},
+     D::None(), A::None(), Odd, S::OnLattice(S::Jump, 0.0L, 1.0L), Whole, L::Of(L::WholePart)},
     {fnRound, "Round", "", "round", RoundHalfUp, Piecewise, D::None(), A::None(), NoParity,
-     S::OnLattice(S::Jump, -0.5L, 1.0L), Whole},
+     S::OnLattice(S::Jump, -0.5L, 1.0L), Whole, L::Of(L::WholePart)},
     {fnFrac, "Frac", "", "frac", [](Extended x) { return x - std::trunc(x); }, Piecewise, D::None(),
-     A::None(), NoParity, S::OnLattice(S::Jump, 0.0L, 1.0L), Real},
+     A::None(), NoParity, S::OnLattice(S::Jump, 0.0L, 1.0L), Real, L::None()},
     {fnSgn, "Sgn", "", "sgn",
      [](Extended x) { return x > 0.0L ? 1.0L : (x < 0.0L ? -1.0L : 0.0L); }, Piecewise, D::None(),
-     A::None(), Odd, S::AtSign(S::Jump), Whole},
+     A::None(), Odd, S::AtSign(S::Jump), Whole, L::Step(-1, 1)},
     {fnAbs, "Abs", "", "abs", [](Extended x) { return std::fabs(x); }, Piecewise, D::None(),
-     A::None(), Even, S::AtSign(S::Kink, 0.0L, U), Real},
+     A::None(), Even, S::AtSign(S::Kink, 0.0L, U), Real, L::Of(L::Magnitude)},
     {fnZero, "Zero", "", "zero", [](Extended x) { return x == 0.0L ? 0.0L : 1.0L; }, Piecewise,
-     D::None(), A::None(), NoParity, S::AtSign(S::Jump), Whole},
+     D::None(), A::None(), NoParity, S::AtSign(S::Jump), Whole, L::Step(1, 1)},
     {fnCeil, "Ceil", "", "ceil", Ceil, Piecewise, D::None(), A::None(), NoParity,
-     S::OnLattice(S::Jump, 0.0L, 1.0L), Whole},
+     S::OnLattice(S::Jump, 0.0L, 1.0L), Whole, L::Of(L::WholePart)},
     {fnFloor, "Floor", "", "floor", Floor, Piecewise, D::None(), A::None(), NoParity,
-     S::OnLattice(S::Jump, 0.0L, 1.0L), Whole},
+     S::OnLattice(S::Jump, 0.0L, 1.0L), Whole, L::Of(L::WholePart)},
     {fnHeav, "Heav", "", "heav", [](Extended x) { return x >= 0.0L ? 1.0L : 0.0L; }, Piecewise,
-     D::None(), A::None(), NoParity, S::AtSign(S::Jump), Whole},
+     D::None(), A::None(), NoParity, S::AtSign(S::Jump), Whole, L::Step(0, 1)},
     {fnPhase, "Phase", "", "phase", Phase, Piecewise, D::None(), A::None(), NoParity,
-     S::AtSign(S::Jump), Real},
+     S::AtSign(S::Jump), Real, L::None()},
     {fnRnd, "Rnd", "", "rnd", [](Extended x) { return x * NextRandom(); }, Piecewise, D::None(),
-     A::None(), NoParity, S::None(), V::RandomValued()},
+     A::None(), NoParity, S::None(), V::RandomValued(), L::None()},
     // The gamma function is smooth, but no rule covers its derivative or antiderivative.
     {opFact, "", "", "!", Factorial, Continuous, D::None(), A::None(), NoParity,
-     S::OnLattice(S::Pole, 0.0L, 1.0L), Real},
+     S::OnLattice(S::Pole, 0.0L, 1.0L), Real, L::None()},
 };
 } // namespace function_table_detail
 
@@ -320,7 +416,7 @@ const TKaFunctionRow& FunctionRow(std::uint16_t code);
 
 // The table's own checks: codes of the function family, each once; well-formed patterns;
 // piecewise rows without rules; lattices with a period, stated zeros well-formed; random
-// rows piecewise.
+// rows piecewise; the infinity rules that need Taylor routines with them.
 constexpr bool FunctionTableIsSound() {
     for (std::size_t i = 0; i < std::size(FunctionTable); ++i) {
         const TKaFunctionRow& row = FunctionTable[i];
@@ -346,6 +442,14 @@ constexpr bool FunctionTableIsSound() {
                 (places.What == TKaSpecialPlaces::Smooth))
             return false;
         if (row.Values.What == TKaValueKind::Random && row.Continuity != TKaContinuity::Piecewise)
+            return false;
+        // The kinds that work out a finite argument by Taylor state its routines.
+        const TKaInfinityRule& far = row.AtInfinity;
+        const bool taylor =
+            far.What == TKaInfinityRule::Swings || far.What == TKaInfinityRule::PolesRepeat ||
+            far.What == TKaInfinityRule::LeavesDomain || far.What == TKaInfinityRule::ArcTangent ||
+            far.What == TKaInfinityRule::HyperbolicTangent || far.What == TKaInfinityRule::AreaSine;
+        if (taylor != far.WithTaylor)
             return false;
     }
     return true;

@@ -140,7 +140,8 @@ TEST(CurveAnalysisWindowTest, TheGraphTakesHalfTheWindowWithMarksByKindAndItsAsy
     EXPECT_NE(colour(GraphMarkKind::Root).rgb(), colour(GraphMarkKind::Maximum).rgb());
     EXPECT_NE(colour(GraphMarkKind::Maximum).rgb(), colour(GraphMarkKind::Minimum).rgb());
 
-    // 1/(x-2) has a pole at 2 and y = 0 as its asymptote: both drawn as dashed lines.
+    // 1/(x-2) has a pole at 2 and y = 0 as its asymptote: both drawn as dashed lines, the pole
+    // once, by the graph itself as in the graph window, the asymptote in red over it.
     form.Core().SetInputText("1/(x-2)");
     ASSERT_TRUE(window.Analyse());
     QApplication::processEvents();
@@ -150,21 +151,24 @@ TEST(CurveAnalysisWindowTest, TheGraphTakesHalfTheWindowWithMarksByKindAndItsAsy
         return c.red() > c.green() + 40 && c.red() > c.blue() + 40;
     };
     int pole = 0;
+    int redPole = 0;
     int asymptote = 0;
-    for (int y = 0; y < image.height(); ++y)
-        pole += reddish(image.pixelColor(static_cast<int>(std::lround(v.PixelX(2))), y)) ? 1 : 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor c = image.pixelColor(static_cast<int>(std::lround(v.PixelX(2))), y);
+        pole += c != QColor(Qt::white) ? 1 : 0;
+        redPole += reddish(c) ? 1 : 0;
+    }
     for (int x = 0; x < image.width(); ++x)
         asymptote +=
             reddish(image.pixelColor(x, static_cast<int>(std::lround(v.PixelY(0))))) ? 1 : 0;
     EXPECT_GT(pole, image.height() / 4) << "the pole's line";
+    EXPECT_EQ(redPole, 0) << "the pole drawn once";
     EXPECT_GT(asymptote, image.width() / 4) << "the asymptote's line";
-    // The SVG of the same view draws both lines.
+    // The SVG of the same view draws both lines, the pole once.
     const QString svg = QString::fromStdString(view->SvgText());
-    const QString pixelX = QString::number(v.PixelX(2), 'f', 2);
     const QString pixelY = QString::number(v.PixelY(0), 'f', 2);
-    EXPECT_TRUE(
-        svg.contains(QStringLiteral("class=\"guide\" x1=\"%1\" y1=\"0.00\" x2=\"%1\"").arg(pixelX)))
-        << svg.toStdString();
+    EXPECT_EQ(svg.count(QStringLiteral("class=\"pole\"")), 1) << svg.toStdString();
+    EXPECT_EQ(svg.count(QStringLiteral("class=\"guide\"")), 1) << svg.toStdString();
     EXPECT_TRUE(
         svg.contains(QStringLiteral("y1=\"%1\" x2=\"%2.00\" y2=\"%1\"").arg(pixelY).arg(v.Width)));
 }

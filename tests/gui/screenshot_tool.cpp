@@ -1,6 +1,7 @@
 // Renders every state of the window and its dialogs to PNG files, for looking at them.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,6 +47,16 @@ class TShooter {
         QApplication::processEvents();
         const QString path = Directory_ + QLatin1Char('/') + QString::fromLatin1(name) + ".png";
         if (!widget->grab().save(path))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        else
+            std::printf("%s\n", qPrintable(path));
+    }
+
+    void SaveBytes(const QByteArray& bytes, const char* name, const char* extension) {
+        const QString path = Directory_ + QLatin1Char('/') + QString::fromLatin1(name) +
+                             QLatin1Char('.') + QString::fromLatin1(extension);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         else
             std::printf("%s\n", qPrintable(path));
@@ -222,6 +233,23 @@ void Run(const QString& directory) {
         window.findChild<QLineEdit*>(QStringLiteral("ToEdit"))->setText(QStringLiteral("10"));
         window.Analyse();
         shooter.Save(&window, "18-curve-analysis-asymptotes");
+        // Jumps, a cusp off the axis, fast swings, a pole where the values overflow, a
+        // rational function: the window and its PDF.
+        const char* analyses[][4] = {{"x-floor(x)", "-4,5", "4,5", "18-curve-analysis-saw"},
+                                     {"1-(x^2)^(1/3)", "-3", "3", "18-curve-analysis-cusp"},
+                                     {"sin(1/x)", "-0,01", "0,01", "18-curve-analysis-swings"},
+                                     {"exp(1/x)", "-3", "3", "18-curve-analysis-overflow-pole"},
+                                     {"(x^2-4)/(x^2-1)", "-5", "5", "18-curve-analysis-rational"}};
+        for (const auto& analysis : analyses) {
+            form.Core().SetInputText(analysis[0]);
+            window.findChild<QLineEdit*>(QStringLiteral("FromEdit"))
+                ->setText(QString::fromUtf8(analysis[1]));
+            window.findChild<QLineEdit*>(QStringLiteral("ToEdit"))
+                ->setText(QString::fromUtf8(analysis[2]));
+            window.Analyse();
+            shooter.Save(&window, analysis[3]);
+            shooter.SaveBytes(window.ReportPdf(), analysis[3], "pdf");
+        }
     }
     {
         // The graph: a fresh tan(x), x*sin(x) beside its derivative, and an integral's area.

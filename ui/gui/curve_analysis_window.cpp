@@ -17,6 +17,7 @@
 
 #include "ui/core/curves/curve_session.h"
 #include "ui/core/curves/graph_source.h"
+#include "ui/core/curves/report_messages.h"
 #include "ui/core/input/number_edit.h"
 #include "ui/core/session/calculator.h"
 #include "ui/core/settings/atomic_file.h"
@@ -34,23 +35,20 @@ namespace {
 std::optional<GraphMarkKind> MarkKind(const ReportLine& line, const std::string& heading) {
     if (!line.X || !line.Y)
         return std::nullopt;
-    if (heading == "Nullstellen")
+    if (heading == RpHeadRoots)
         return GraphMarkKind::Root;
-    if (heading == "Extrempunkte")
-        return line.Text.starts_with("Maximum") ? GraphMarkKind::Maximum : GraphMarkKind::Minimum;
-    if (heading == "Wendepunkte")
+    if (heading == RpHeadExtrema)
+        return line.Text.starts_with(RpMaximum) ? GraphMarkKind::Maximum : GraphMarkKind::Minimum;
+    if (heading == RpHeadInflections)
         return GraphMarkKind::Inflection;
-    if (heading == "Polstellen")
+    if (heading == RpHeadGaps)
         return GraphMarkKind::Hole;
     return std::nullopt;
 }
 
-// The poles and asymptotes the report names, as lines over the graph.
+// The asymptotes the report names, as lines over the graph; the graph draws the poles itself.
 GraphOverlay Guides(const CurveAnalysis& a) {
     GraphOverlay overlay;
-    for (const CurveGap& gap : a.Gaps)
-        if (gap.Kind == GapKind::Pole)
-            overlay.Guides.push_back({true, gap.X});
     for (const CurveTrend* trend : {&a.MinusInfinity, &a.PlusInfinity}) {
         GraphGuide line;
         if (trend->Kind == TrendKind::Limit) {
@@ -63,7 +61,7 @@ GraphOverlay Guides(const CurveAnalysis& a) {
         }
         const bool known =
             std::any_of(overlay.Guides.begin(), overlay.Guides.end(), [&line](const GraphGuide& g) {
-                return !g.Vertical && g.Slope == line.Slope && g.Offset == line.Offset;
+                return g.Slope == line.Slope && g.Offset == line.Offset;
             });
         if (!known)
             overlay.Guides.push_back(line);

@@ -1,4 +1,4 @@
-// What the window draws over a graph's curves: poles and asymptotes, an integral's area, and
+// What the window draws over a graph's curves: asymptotes, an integral's area, and
 // a legend of the marked points' kinds.
 #include "ui/gui/graph_overlay.h"
 
@@ -118,15 +118,9 @@ void PaintGraphOverlay(QPainter& painter, const GraphScene& scene, const GraphOv
         PaintAreaBetween(painter, scene, *overlay.Between);
     QPen guide(QColor(0xb0, 0x30, 0x30), 1.2, Qt::DashLine);
     painter.setPen(guide);
-    for (const GraphGuide& g : overlay.Guides) {
-        if (g.Vertical) {
-            const double x = v.PixelX(g.X);
-            painter.drawLine(QPointF(x, 0), QPointF(x, v.Height));
-        } else {
-            painter.drawLine(QPointF(0, v.PixelY(g.Slope * v.XMin + g.Offset)),
-                             QPointF(v.Width, v.PixelY(g.Slope * v.XMax + g.Offset)));
-        }
-    }
+    for (const GraphGuide& g : overlay.Guides)
+        painter.drawLine(QPointF(0, v.PixelY(g.Slope * v.XMin + g.Offset)),
+                         QPointF(v.Width, v.PixelY(g.Slope * v.XMax + g.Offset)));
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);

@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct Case {
     std::vector<Point> Inflections; // Kind Inflection / Saddle
     std::vector<Gap> Gaps;
     bool CheckExtrema = true;
+    // Bounds that values beside a jump approach but never take.
+    std::optional<Extended> Infimum = std::nullopt;
+    std::optional<Extended> Supremum = std::nullopt;
 };
 
 const Extended R2 = std::sqrt(2.0L);
@@ -210,6 +214,86 @@ const std::vector<Case>& Cases() {
          {{0, -4, 1, K::Minimum}},
          {},
          {}},
+        {"a saw: 0 at every whole number, its root and minimum; 1 approached, never taken",
+         "x-floor(x)",
+         -4.5L,
+         4.5L,
+         SymmetryKind::Neither,
+         {{-4, 0}, {-3, 0}, {-2, 0}, {-1, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}},
+         {{-4, 0, 1, K::Minimum},
+          {-3, 0, 1, K::Minimum},
+          {-2, 0, 1, K::Minimum},
+          {-1, 0, 1, K::Minimum},
+          {0, 0, 1, K::Minimum},
+          {1, 0, 1, K::Minimum},
+          {2, 0, 1, K::Minimum},
+          {3, 0, 1, K::Minimum},
+          {4, 0, 1, K::Minimum}},
+         {},
+         {{GapKind::Jump, -4},
+          {GapKind::Jump, -3},
+          {GapKind::Jump, -2},
+          {GapKind::Jump, -1},
+          {GapKind::Jump, 0},
+          {GapKind::Jump, 1},
+          {GapKind::Jump, 2},
+          {GapKind::Jump, 3},
+          {GapKind::Jump, 4}},
+         true,
+         std::nullopt,
+         1.0L},
+        {"the saw with jumps at the interval's ends: roots and minima there too, no extremum "
+         "beside them",
+         "x-floor(x)",
+         -3,
+         3,
+         SymmetryKind::Neither,
+         {{-3, 0}, {-2, 0}, {-1, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}},
+         {{-3, 0, 1, K::Minimum},
+          {-2, 0, 1, K::Minimum},
+          {-1, 0, 1, K::Minimum},
+          {0, 0, 1, K::Minimum},
+          {1, 0, 1, K::Minimum},
+          {2, 0, 1, K::Minimum},
+          {3, 0, 1, K::Minimum}},
+         {},
+         {{GapKind::Jump, -2},
+          {GapKind::Jump, -1},
+          {GapKind::Jump, 0},
+          {GapKind::Jump, 1},
+          {GapKind::Jump, 2}},
+         true,
+         std::nullopt,
+         1.0L},
+        {"a jump from -3 to 3 with the value 0 between: -3 approached, never taken",
+         "sgn(x-1)*(x+2)",
+         -10,
+         10,
+         SymmetryKind::Neither,
+         {{-2, 0}},
+         {},
+         {},
+         {{GapKind::Jump, 1}},
+         true,
+         -3.0L},
+        {"a cusp off the axis is the maximum",
+         "1-(x^2)^(1/3)",
+         -10,
+         10,
+         SymmetryKind::Even,
+         {{-1, 0}, {1, 0}},
+         {{0, 1, 1, K::Maximum}},
+         {},
+         {}},
+        {"a one-sided pole where the values overflow on their way to it",
+         "exp(1/x)",
+         -10,
+         10,
+         SymmetryKind::Neither,
+         {},
+         {},
+         {{-0.5L, std::exp(-2.0L), 1, K::Inflection}},
+         {{GapKind::Pole, 0}}},
     };
     return cases;
 }
@@ -275,6 +359,8 @@ TEST_F(CurveAnalysisTest, FindsEveryPointAndNothingElse) {
             ExpectPoints("extremum", a.Extrema, c.Extrema, true);
             ExpectPoints("inflection", a.Inflections, c.Inflections, true);
         }
+        EXPECT_EQ(a.Infimum, c.Infimum);
+        EXPECT_EQ(a.Supremum, c.Supremum);
         ASSERT_EQ(a.Gaps.size(), c.Gaps.size());
         for (std::size_t i = 0; i < c.Gaps.size(); ++i) {
             EXPECT_EQ(a.Gaps[i].Kind, c.Gaps[i].Kind) << i;
@@ -560,8 +646,121 @@ TEST_F(CurveAnalysisTest, AValueApproachedAtAJumpIsNoExtremum) {
     ASSERT_EQ(sgn.Gaps.size(), 1u);
     EXPECT_EQ(sgn.Gaps[0].Kind, GapKind::Jump);
     const CurveAnalysis saw = Analyse("x-floor(x)", -4.5L, 4.5L);
-    EXPECT_TRUE(saw.Extrema.empty()) << "1 is never reached; the minima at the jumps are left";
+    for (const CurvePoint& p : saw.Extrema)
+        EXPECT_EQ(p.Kind, PointKind::Minimum) << "1 is never reached: no maximum";
     EXPECT_EQ(saw.Gaps.size(), 9u);
+}
+
+// Where the values swing ever faster the roots and extrema pile up and cannot all be listed;
+// on a narrow interval as on a wide one it is no jump.
+TEST_F(CurveAnalysisTest, SaysWhereRootsAndExtremaPileUp) {
+    struct Case {
+        const char* Formula;
+        Extended From, To;
+        bool RootsPileUp;
+    };
+    const Case cases[] = {
+        {"sin(1/x)", -0.01L, 0.01L, true},
+        {"sin(1/x)", -10, 10, true},
+        {"sin(1/x)", -1e-5L, 1e-5L, true},
+        {"sin(1/x)+2", -10, 10, false}, // swings, but never through 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Formula) + " on " + std::to_string(static_cast<double>(c.To)));
+        const CurveAnalysis a = Analyse(c.Formula, c.From, c.To);
+        ASSERT_EQ(a.Gaps.size(), 1u);
+        EXPECT_EQ(a.Gaps[0].Kind, GapKind::Oscillation);
+        EXPECT_EQ(a.Gaps[0].X, 0.0L);
+        EXPECT_EQ(a.ExtremaPileUp, std::vector<Extended>{0.0L});
+        EXPECT_EQ(a.RootsPileUp,
+                  c.RootsPileUp ? std::vector<Extended>{0.0L} : std::vector<Extended>{});
+    }
+    const std::string text = ReportText(CurveReport(Analyse("sin(1/x)", -0.01L, 0.01L), {}));
+    for (const char* line :
+         {"Unstetigkeit: x = 0 (schwingt)\n",
+          "Nullstellen häufen sich bei x = 0: unendlich viele, nicht alle aufgeführt\n",
+          "Extrempunkte häufen sich bei x = 0: unendlich viele, nicht alle aufgeführt\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_EQ(text.find("Sprungstelle"), std::string::npos) << text;
+}
+
+// Values that overflow on their way to a place are a pole's, as the graph draws it; values
+// that only grow beyond the number range are an overflow.
+TEST_F(CurveAnalysisTest, TellsOnePolesWhereTheValuesOverflow) {
+    struct Case {
+        const char* Formula;
+        Extended From, To;
+        std::optional<Extended> Pole;
+        bool OneSided;
+    };
+    const Case cases[] = {
+        {"exp(1/x)", -10, 10, 0.0L, true},     {"exp(-1/x)", -10, 10, 0.0L, true},
+        {"exp(1/(x-1))", -10, 10, 1.0L, true}, // the overflow lies between two samples
+        {"exp(1/x^2)", -10, 10, 0.0L, false},  {"exp(x^2)", -200, 200, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Formula);
+        const CurveAnalysis a = Analyse(c.Formula, c.From, c.To);
+        if (!c.Pole) {
+            EXPECT_TRUE(a.Gaps.empty());
+            ASSERT_EQ(a.Undefined.size(), 2u);
+            EXPECT_TRUE(a.Undefined[0].Overflow && a.Undefined[1].Overflow);
+            continue;
+        }
+        EXPECT_TRUE(a.Undefined.empty());
+        ASSERT_EQ(a.Gaps.size(), 1u);
+        EXPECT_EQ(a.Gaps[0].Kind, GapKind::Pole);
+        EXPECT_EQ(a.Gaps[0].X, *c.Pole);
+        EXPECT_EQ(a.Gaps[0].OneSided, c.OneSided);
+    }
+}
+
+// Jumps or poles more than can be listed: the analysis says so instead of listing what the
+// sampling would make of them; up to that many, each is found at its place.
+TEST_F(CurveAnalysisTest, SaysWhenThePlacesAreTooManyToList) {
+    for (const char* formula : {"x-floor(x)", "tan(x)"}) {
+        const CurveAnalysis wide = Analyse(formula, -1000, 1000);
+        EXPECT_EQ(wide.TooManyPlaces, 256) << formula;
+        EXPECT_TRUE(wide.Roots.empty() && wide.Extrema.empty() && wide.Gaps.empty()) << formula;
+        const std::string text = ReportText(CurveReport(wide, {}));
+        for (const char* line :
+             {"Nullstellen: nicht aufgeführt (mehr als 256 Pol- oder Sprungstellen im Intervall)\n",
+              "Pol- und Sprungstellen: mehr als 256 im Intervall, zu viele zum Auflisten\n"})
+            EXPECT_NE(text.find(line), std::string::npos) << formula << ": " << line << text;
+    }
+    const CurveAnalysis saw = Analyse("x-floor(x)", -100, 100);
+    EXPECT_EQ(saw.TooManyPlaces, 0);
+    ASSERT_EQ(saw.Gaps.size(), 199u);
+    ASSERT_EQ(saw.Roots.size(), 201u);
+    ASSERT_EQ(saw.Extrema.size(), 201u);
+    for (int k = -100; k <= 100; ++k) {
+        EXPECT_EQ(saw.Roots[static_cast<std::size_t>(k + 100)].X, static_cast<Extended>(k));
+        EXPECT_EQ(saw.Extrema[static_cast<std::size_t>(k + 100)].Kind, PointKind::Minimum);
+    }
+    EXPECT_EQ(saw.Supremum, 1.0L);
+}
+
+// The words of the new kinds of points: at a jump, at a cusp, and a bound never taken.
+TEST_F(CurveAnalysisTest, NamesPointsAtJumpsAndBoundsNeverTaken) {
+    struct Case {
+        const char* Formula;
+        std::vector<const char*> Lines;
+    };
+    const Case cases[] = {
+        {"x-floor(x)",
+         {"Nullstelle: x = -10 (Sprungstelle)\n", "Nullstelle: x = 3 (Sprungstelle)\n",
+          "Minimum: x = 3, y = 0 (Sprungstelle)\n", "Supremum: y ≈ 1, nicht angenommen\n"}},
+        {"sgn(x-1)*(x+2)", {"Extrempunkte]\nkeine\nInfimum: y ≈ -3, nicht angenommen\n"}},
+        {"1-(x^2)^(1/3)", {"Maximum: x = 0, y = 1 (Spitze)\n"}},
+        {"exp(1/x)", {"Polstelle: x = 0 (einseitig)\n", "Definitionslücke: x = 0\n"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = ReportText(CurveReport(Analyse(c.Formula, -10, 10), {}));
+        for (const char* line : c.Lines)
+            EXPECT_NE(text.find(line), std::string::npos) << c.Formula << ": " << line << "\n"
+                                                          << text;
+        EXPECT_EQ(text.find("Überlauf"), std::string::npos) << c.Formula;
+    }
 }
 
 } // namespace

@@ -40,7 +40,7 @@ concept BuildsWithBothRules = requires(TKaValueRoutine value) {
         TKaAntiderivativeRule::None()};
 };
 template <typename Row>
-concept BuildsWithEveryColumn = requires(TKaValueRoutine value) {
+concept BuildsWithoutInfinityRule = requires(TKaValueRoutine value) {
     Row{fnExp,
         "Exp",
         "",
@@ -52,6 +52,21 @@ concept BuildsWithEveryColumn = requires(TKaValueRoutine value) {
         TKaParity::Neither(),
         TKaSpecialPlaces::None(),
         TKaValueKind::RealValued()};
+};
+template <typename Row>
+concept BuildsWithEveryColumn = requires(TKaValueRoutine value) {
+    Row{fnExp,
+        "Exp",
+        "",
+        "exp",
+        value,
+        TKaContinuity::Continuous,
+        TKaDerivativeRule::None(),
+        TKaAntiderivativeRule::None(),
+        TKaParity::Neither(),
+        TKaSpecialPlaces::None(),
+        TKaValueKind::RealValued(),
+        TKaInfinityRule::None()};
 };
 template <typename Row>
 concept BuildsWithoutValueKind = requires(TKaValueRoutine value) {
@@ -68,11 +83,14 @@ concept BuildsWithoutValueKind = requires(TKaValueRoutine value) {
 };
 static_assert(!BuildsWithoutDerivativeRule<TKaFunctionRow>);
 static_assert(!BuildsWithoutAntiderivativeRule<TKaFunctionRow>);
-// The parity, the special places and the kind of values are columns of their own.
+// The parity, the special places, the kind of values and the rule at infinity are columns of
+// their own.
 static_assert(!BuildsWithBothRules<TKaFunctionRow>);
 static_assert(!BuildsWithoutValueKind<TKaFunctionRow>);
+static_assert(!BuildsWithoutInfinityRule<TKaFunctionRow>);
 static_assert(BuildsWithEveryColumn<TKaFunctionRow>);
 static_assert(!std::is_default_constructible_v<TKaDerivativeRule>);
+static_assert(!std::is_default_constructible_v<TKaInfinityRule>);
 
 using FunctionTableRules = SymbolicTest;
 

@@ -23,6 +23,8 @@ namespace {
 constexpr int GridIntervals = 2048;
 // Watched parts whose zeros may be poles or holes that are searched at most.
 constexpr std::size_t MaxCriticalParts = 8;
+// Places where watched parts step (lattice cells passed) that are listed at most.
+constexpr int MaxListedPlaces = 256;
 
 // ---- symmetry -----------------------------------------------------------------------
 
@@ -190,14 +192,19 @@ class CurveAnalyser {
     void Domain();
     std::vector<CurveRoot> StatedZeros(TKaSpecialPlaces::Kind kind);
     void Candidates();
+    bool ClassSteps();
+    void OverflowPoles();
     void AtKinks();
     void Roots();
     void Gaps();
     void Extrema();
     void Inflections();
     void Cusps();
+    void AtJumps();
+    void PileUps();
     void ZeroOnRoots(std::vector<CurvePoint>& points);
     void Edges();
+    void Bounds();
 
     TKaProgressMeter& Meter_;
     CurveFunction Fs_;
@@ -211,6 +218,17 @@ class CurveAnalyser {
     std::vector<Extended> Boundaries_; // of the domain inside the interval
     std::vector<Extended> Critical_;   // candidates of poles, jumps and holes
     std::vector<CurveRoot> Kinks_;     // candidates of kinks
+    std::vector<CurveRoot> PoleZeros_; // zeros of the parts that may hold poles, or cusps
+    std::vector<CurveGap> EndGaps_;    // jumps and poles at the interval's ends
+    // Undefined parts whose values overflow, with whether their lower and upper bound is the
+    // edge of a one-sided pole (OverflowsAtEdge, as the graph tells it).
+    struct OverflowPart {
+        UndefinedPart Part;
+        bool LowPole = false;
+        bool HighPole = false;
+    };
+    std::vector<OverflowPart> OverflowParts_;
+    std::vector<CurveGap> OverflowPoles_;
     RootSearch Roots_;
     RootSearch Flat_;  // roots of f'
     RootSearch Bends_; // roots of f''
@@ -237,6 +255,12 @@ CurveAnalysis CurveAnalyser::Run() {
         return std::move(R_);
     Domain();
     Candidates();
+    if (!ClassSteps()) {
+        R_.Symmetry = FindSymmetry(Fs_, From_, To_);
+        Edges();
+        return std::move(R_);
+    }
+    OverflowPoles();
     Roots();
     // Critical and inflection candidates: roots of f' and f''.
     CurveOrder& d1 = Fs_.Order(1);
@@ -257,10 +281,13 @@ CurveAnalysis CurveAnalyser::Run() {
     Inflections();
     AtKinks();
     Cusps();
+    AtJumps();
+    PileUps();
     ZeroOnRoots(R_.Extrema);
     ZeroOnRoots(R_.Inflections);
     R_.Symmetry = FindSymmetry(Fs_, From_, To_);
     Edges();
+    Bounds();
     return std::move(R_);
 }
 
@@ -279,8 +306,10 @@ void CurveAnalyser::Domain() {
         UndefinedPart part;
         part.From = i == 0 ? From_ : DomainBoundary(F_, s[i - 1].X, s[i].X);
         part.To = j + 1 == s.size() ? To_ : DomainBoundary(F_, s[j + 1].X, s[j].X);
-        F_.At(part.From + (part.To - part.From) / 2.0L);
-        part.Overflow = F_.Overflowed();
+        for (const Extended at : {0.5L, 0.25L, 0.75L}) {
+            F_.At(part.From + (part.To - part.From) * at);
+            part.Overflow = part.Overflow || F_.Overflowed();
+        }
         if (i > 0) {
             part.FromIncluded = !F_.At(part.From).has_value();
             Boundaries_.push_back(part.From);
@@ -289,10 +318,19 @@ void CurveAnalyser::Domain() {
             part.ToIncluded = !F_.At(part.To).has_value();
             Boundaries_.push_back(part.To);
         }
-        if (i == j && i > 0 && j + 1 < s.size() && part.To - part.From <= 1e-9L * Scale(s[i].X))
+        if (i == j && i > 0 && j + 1 < s.size() && part.To - part.From <= 1e-9L * Scale(s[i].X)) {
             AddSuspect(Suspects_, s[i].X);
-        else
+        } else if (part.Overflow && (i > 0 || j + 1 < s.size())) {
+            OverflowPart over{part};
+            over.LowPole =
+                i > 0 && OverflowsAtEdge(F_, FindDomainEdge(F_, s[i - 1].X, s[i].X, 200), Spacing_);
+            over.HighPole =
+                j + 1 < s.size() &&
+                OverflowsAtEdge(F_, FindDomainEdge(F_, s[j + 1].X, s[j].X, 200), Spacing_);
+            OverflowParts_.push_back(over);
+        } else {
             R_.Undefined.push_back(part);
+        }
         i = j + 1;
     }
 }
@@ -319,13 +357,79 @@ std::vector<CurveRoot> CurveAnalyser::StatedZeros(TKaSpecialPlaces::Kind kind) {
 // natural numbers, the arguments of tan, cot and coth), single undefined samples and steps;
 // the zeros of the arguments of abs, where the formula may have a kink.
 void CurveAnalyser::Candidates() {
-    for (const CurveRoot& zero : StatedZeros(TKaSpecialPlaces::Pole))
+    PoleZeros_ = StatedZeros(TKaSpecialPlaces::Pole);
+    for (const CurveRoot& zero : PoleZeros_)
         AddSuspect(Critical_, zero.X);
     Kinks_ = StatedZeros(TKaSpecialPlaces::Kink);
     for (const Extended x : Suspects_)
         AddSuspect(Critical_, x);
     for (const Extended x : FindSteps(F_, FSamples_))
         AddSuspect(Critical_, x);
+}
+
+// An overflowing part beside the edge of a one-sided pole is the pole's: the values only left
+// the number range on their way to it (exp(1/x) right of 0). The pole lies where the formula
+// itself has a place of poles in the part, else at the part's other bound; the part stays
+// where neither is found.
+void CurveAnalyser::OverflowPoles() {
+    for (const OverflowPart& over : OverflowParts_) {
+        const UndefinedPart& part = over.Part;
+        std::optional<Extended> at;
+        for (const Extended x : Critical_)
+            if (x >= part.From && x <= part.To)
+                at = std::fabs(x) <= 1e-15L * Spacing_ ? 0.0L : x;
+        if (!at && over.LowPole != over.HighPole)
+            at = over.LowPole ? part.To : part.From;
+        if (!at || !(over.LowPole || over.HighPole) || (!over.LowPole && part.From == From_) ||
+            (!over.HighPole && part.To == To_)) {
+            R_.Undefined.push_back(part);
+            continue;
+        }
+        CurveGap pole;
+        pole.Kind = GapKind::Pole;
+        pole.X = *at;
+        pole.Undefined = !F_.At(*at);
+        pole.OneSided = over.LowPole != over.HighPole;
+        OverflowPoles_.push_back(pole);
+    }
+    std::sort(R_.Undefined.begin(), R_.Undefined.end(),
+              [](const UndefinedPart& a, const UndefinedPart& b) { return a.From < b.From; });
+}
+
+// The places where the class of a watched part changes between samples (floor's argument
+// passes a whole number), bisected; false where they are more than can be listed.
+bool CurveAnalyser::ClassSteps() {
+    std::vector<Extended> places;
+    int count = 0;
+    for (std::size_t w = 0; w < Fs_.WatchCount(); ++w) {
+        std::optional<Extended> before = Fs_.WatchClassAt(w, FSamples_[0].X);
+        for (std::size_t i = 1; i < FSamples_.size(); ++i) {
+            const std::optional<Extended> after = Fs_.WatchClassAt(w, FSamples_[i].X);
+            // Inside the domain: at its bounds the domain tells (ln at 0).
+            if (before && after && *before != *after && FSamples_[i - 1].Y && FSamples_[i].Y) {
+                count += std::max(1, static_cast<int>(std::fabs(*after - *before)) - 1);
+                if (count > MaxListedPlaces) {
+                    R_.TooManyPlaces = MaxListedPlaces;
+                    return false;
+                }
+                Extended lo = FSamples_[i - 1].X;
+                Extended hi = FSamples_[i].X;
+                const Extended low = *before;
+                Bisect(lo, hi, 80, [&](Extended m) {
+                    const std::optional<Extended> c = Fs_.WatchClassAt(w, m);
+                    if (!c)
+                        return BisectSide::Stop;
+                    return *c == low ? BisectSide::Low : BisectSide::High;
+                });
+                if (hi > From_ && hi < To_) // a step at an end: Gaps looks at the ends
+                    places.push_back(hi);
+            }
+            before = after;
+        }
+    }
+    for (const Extended x : places)
+        AddSuspect(Critical_, x);
+    return true;
 }
 
 // Roots of f, the points where f steps through zero, and the domain's bounds where f is zero.
@@ -344,6 +448,7 @@ void CurveAnalyser::Roots() {
 }
 
 void CurveAnalyser::Gaps() {
+    R_.Gaps = OverflowPoles_;
     for (const Extended x : Critical_)
         if (std::optional<CurveGap> gap = ClassifyPlace(F_, x, Spacing_);
             gap && !NearAny(R_.Gaps, x))
@@ -354,6 +459,12 @@ void CurveAnalyser::Gaps() {
                 R_.Gaps.push_back(*gap);
     std::sort(R_.Gaps.begin(), R_.Gaps.end(),
               [](const CurveGap& a, const CurveGap& b) { return a.X < b.X; });
+    // A jump or pole at an end belongs to the interval only on its inner side: no gap of the
+    // report, but f' breaks beside it as beside any other.
+    for (const Extended end : {From_, To_})
+        if (std::optional<CurveGap> gap = ClassifyPlace(F_, end, Spacing_);
+            gap && (gap->Kind == GapKind::Jump || gap->Kind == GapKind::Pole))
+            EndGaps_.push_back(*gap);
 }
 
 // Extrema and saddle points from the roots of f'; kinks where f' jumps through zero.
@@ -370,7 +481,7 @@ void CurveAnalyser::Extrema() {
     }
     // Beside a jump f' breaks where f only approaches the jump's one-sided value: no extremum.
     for (const Extended x : Flat_.Breaks) {
-        if (NearAny(R_.Gaps, x, Spacing_) || !F_.At(x))
+        if (NearAny(R_.Gaps, x, Spacing_) || NearAny(EndGaps_, x, Spacing_) || !F_.At(x))
             continue;
         if (const std::optional<PointKind> kind = ExtremumKind(Fs_, x, Spacing_)) {
             CurveRoot at;
@@ -451,8 +562,84 @@ void CurveAnalyser::Cusps() {
     }
     for (CurvePoint& p : R_.Extrema)
         p.Cusp = p.Cusp || (p.Kink && CuspKind(F_, p.X, Spacing_) == p.Kind);
+    // Off the axis a cusp stands where a power's base vanishes (1-(x^2)^(1/3) at 0): f' has
+    // no root there, the extremum lies exactly at the cusp.
+    for (const CurveRoot& zero : PoleZeros_) {
+        const Extended x = std::fabs(zero.X) <= 1e-15L * Spacing_ ? 0.0L : zero.X;
+        if (NearAny(R_.Gaps, x) || std::any_of(R_.Extrema.begin(), R_.Extrema.end(),
+                                               [&](const CurvePoint& p) { return p.X == x; }))
+            continue;
+        const std::optional<PointKind> kind = CuspKind(F_, x, Spacing_);
+        if (!kind)
+            continue;
+        const auto beside = [&](const CurvePoint& p) { return std::fabs(p.X - x) <= Spacing_; };
+        std::erase_if(R_.Extrema, beside);
+        std::erase_if(R_.Inflections, beside);
+        CurveRoot at;
+        at.X = x;
+        at.Exact = zero.Exact || x == 0.0L;
+        CurvePoint extremum = PointAt(F_, *kind, at);
+        extremum.Kink = extremum.Cusp = true;
+        R_.Extrema.push_back(extremum);
+    }
     std::sort(R_.Extrema.begin(), R_.Extrema.end(),
               [](const CurvePoint& a, const CurvePoint& b) { return a.X < b.X; });
+}
+
+// At a jump f takes the limit of one side at the point itself: a root where that is 0 and
+// the values beside are not, an extremum where the values on both sides lie beyond it
+// (x-floor(x) at every whole number: 0, its minimum). A value off both limits (sgn at 0) is
+// a single point, neither.
+void CurveAnalyser::AtJumps() {
+    std::vector<CurveGap> jumps = EndGaps_;
+    jumps.insert(jumps.end(), R_.Gaps.begin(), R_.Gaps.end());
+    const auto byX = [](const CurvePoint& a, const CurvePoint& b) { return a.X < b.X; };
+    for (const CurveGap& jump : jumps) {
+        if (jump.Kind != GapKind::Jump || jump.Undefined)
+            continue;
+        // The place as typed where f has the same value there (bisection ends an ulp off).
+        Extended x = jump.X;
+        std::optional<Extended> y = F_.At(x);
+        const Extended nice = RoundSignificant(x, 12);
+        if (const std::optional<Extended> at = F_.At(nice);
+            at && y && std::fabs(nice - x) <= 1e-12L * Scale(x) && *at == *y) {
+            x = nice;
+            y = at;
+        }
+        const auto limit = [&](Extended l) { return std::fabs(*y - l) <= 1e-9L * Scale(l); };
+        if (!y || x < From_ || x > To_ || !(limit(jump.Left) || limit(jump.Right)))
+            continue;
+        int above = 0;
+        int below = 0;
+        for (const Extended d : {Spacing_ / 4096.0L, Spacing_ / 1048576.0L, Spacing_ / 16777216.0L})
+            for (const Extended side : {-1.0L, 1.0L})
+                if (const std::optional<Extended> v = F_.At(x + side * d)) {
+                    above += *v > *y;
+                    below += *v < *y;
+                }
+        CurvePoint point;
+        point.X = x;
+        point.Y = *y;
+        point.AtJump = true;
+        const auto here = [&](const CurvePoint& p) {
+            return std::fabs(p.X - x) <= 1e-9L * Scale(x);
+        };
+        if (*y == 0.0L && above + below == 6) {
+            std::erase_if(R_.Roots, here);
+            point.Kind = PointKind::Root;
+            SetExactness(point, true);
+            R_.Roots.push_back(point);
+        }
+        if (above == 6 || below == 6) {
+            std::erase_if(R_.Extrema,
+                          [&](const CurvePoint& p) { return std::fabs(p.X - x) <= Spacing_; });
+            point.Kind = above == 6 ? PointKind::Minimum : PointKind::Maximum;
+            SetExactness(point, true);
+            R_.Extrema.push_back(point);
+        }
+    }
+    std::sort(R_.Roots.begin(), R_.Roots.end(), byX);
+    std::sort(R_.Extrema.begin(), R_.Extrema.end(), byX);
 }
 
 // An extremum or inflection point on a root of f (a double root, an inflection point on the
@@ -477,6 +664,67 @@ void CurveAnalyser::Edges() {
         R_.Right.Inside = OneSidedLimit(F_, To_, -1, Spacing_);
     R_.MinusInfinity = TowardsInfinity(F_, -1);
     R_.PlusInfinity = TowardsInfinity(F_, +1);
+}
+
+// At a place where the values swing ever faster the extrema pile up, and the roots where the
+// values change sign again and again as the points close in on it.
+void CurveAnalyser::PileUps() {
+    for (const CurveGap& gap : R_.Gaps) {
+        if (gap.Kind != GapKind::Oscillation)
+            continue;
+        R_.ExtremaPileUp.push_back(gap.X);
+        int changes = 0;
+        for (const Extended side : {-1.0L, 1.0L}) {
+            int last = 0;
+            Extended d = Spacing_;
+            for (int k = 0; k < 24; ++k, d /= 2.0L)
+                if (const std::optional<Extended> y = F_.At(gap.X + side * d); y && *y != 0.0L) {
+                    changes += last != 0 && Sign(*y) != last;
+                    last = Sign(*y);
+                }
+        }
+        if (changes >= 4)
+            R_.RootsPileUp.push_back(gap.X);
+    }
+}
+
+// Where f is defined all over the interval and steps only at jumps, the values it takes lie
+// between its extrema, its values at the ends and at the jumps; a one-sided limit at a jump
+// beyond all of them is approached, never taken (1 for x-floor(x)).
+void CurveAnalyser::Bounds() {
+    if (!R_.Undefined.empty() || !R_.Left.Y || !R_.Right.Y)
+        return;
+    std::vector<Extended> taken = {*R_.Left.Y, *R_.Right.Y};
+    std::vector<Extended> approached;
+    bool jumps = false;
+    for (const CurveGap& gap : R_.Gaps) {
+        if (gap.Kind != GapKind::Jump)
+            return;
+        jumps = true;
+        approached.push_back(gap.Left);
+        approached.push_back(gap.Right);
+        if (const std::optional<Extended> y = F_.At(gap.X))
+            taken.push_back(*y);
+    }
+    for (const CurveGap& gap : EndGaps_) {
+        if (gap.Kind != GapKind::Jump)
+            return;
+        jumps = true;
+        approached.push_back(gap.X == From_ ? gap.Right : gap.Left);
+    }
+    if (!jumps)
+        return;
+    for (const CurvePoint& p : R_.Extrema)
+        taken.push_back(p.Y);
+    const Extended low = *std::min_element(taken.begin(), taken.end());
+    const Extended high = *std::max_element(taken.begin(), taken.end());
+    const Extended inf = *std::min_element(approached.begin(), approached.end());
+    const Extended sup = *std::max_element(approached.begin(), approached.end());
+    const auto beyond = [](Extended a, Extended b) { return a - b > 1e-9L * Scale(b); };
+    if (beyond(low, inf))
+        R_.Infimum = inf;
+    if (beyond(sup, high))
+        R_.Supremum = sup;
 }
 
 } // namespace

@@ -59,6 +59,7 @@ struct CurvePoint {
     int Multiplicity = 1;
     bool Kink = false;   // an extremum where f' jumps instead of passing through zero
     bool Cusp = false;   // a kink whose one-sided slopes grow without bound (a Spitze)
+    bool AtJump = false; // at a jump: f takes the value at the point, one side only nears it
     RootReceipt Receipt; // of the root of f, f' or f'' that found it
 };
 
@@ -86,6 +87,18 @@ struct CurveAnalysis {
     std::vector<CurveGap> Gaps;
     std::vector<CurvePoint> Extrema;     // Maximum, Minimum
     std::vector<CurvePoint> Inflections; // Inflection, Saddle
+    // Bounds of the values that the values near a jump approach but never take: beyond every
+    // value f takes in the interval.
+    std::optional<Extended> Infimum;
+    std::optional<Extended> Supremum;
+    // Where the values swing ever faster (sin(1/x) at 0): the extrema pile up there, and the
+    // roots too where the values change sign; they cannot all be listed.
+    std::vector<Extended> ExtremaPileUp;
+    std::vector<Extended> RootsPileUp;
+    // Where a watched part steps at more places than can be listed (the jumps of floor(x) on
+    // a wide interval): that many, and no roots, extrema or inflection points (the sampling
+    // cannot tell them apart).
+    int TooManyPlaces = 0;
     EdgeValue Left;
     EdgeValue Right;
     CurveTrend MinusInfinity;

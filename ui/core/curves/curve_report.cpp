@@ -7,14 +7,17 @@
 #include "engine/exact/exact_facts.h"
 #include "ui/core/curves/curve_analysis.h"
 #include "ui/core/curves/curve_table.h"
+#include "ui/core/curves/report_messages.h"
 #include "ui/core/input/number_edit.h"
 
 namespace kalmor {
 
-std::string EqualsText(Extended x, bool exact) { return (exact ? "= " : "≈ ") + DisplayForm(x); }
+std::string EqualsText(Extended x, bool exact) {
+    return FillMessage(exact ? RpEquals : RpApprox, {DisplayForm(x)});
+}
 
 std::string StepsText(int steps) {
-    return std::to_string(steps) + (steps == 1 ? " Schritt" : " Schritte");
+    return FillMessage(steps == 1 ? RpStep : RpSteps, {std::to_string(steps)});
 }
 
 namespace {
@@ -24,15 +27,15 @@ std::string Num(Extended x) { return DisplayForm(x); }
 std::string MultiplicityText(int m) {
     switch (m) {
     case 1:
-        return "einfach";
+        return std::string(RpSimple);
     case 2:
-        return "doppelt";
+        return std::string(RpDouble);
     case 3:
-        return "dreifach";
+        return std::string(RpTriple);
     case 4:
-        return "vierfach";
+        return std::string(RpFourfold);
     default:
-        return std::to_string(m) + "-fach";
+        return FillMessage(RpManifold, {std::to_string(m)});
     }
 }
 
@@ -43,34 +46,36 @@ std::string Receipt(const CurvePoint& p, const std::string& variable) {
                            : p.Kind == PointKind::Inflection ? "f''"
                                                              : "f'";
     const int steps = p.Receipt.Iterations;
-    return StepsText(steps) + ", |" + function + "(" + variable + ")| = " + Num(p.Receipt.Residual);
+    return FillMessage(RpReceipt, {StepsText(steps), function, variable, Num(p.Receipt.Residual)});
 }
 
-std::string Interval(Extended from, Extended to) { return "[" + Num(from) + "; " + Num(to) + "]"; }
+std::string Interval(Extended from, Extended to) {
+    return FillMessage(RpClosedInterval, {Num(from), Num(to)});
+}
 
 std::string TrendText(const CurveTrend& t) {
     switch (t.Kind) {
     case TrendKind::Limit:
-        return "gegen " + Num(t.Limit) + " (≈)";
+        return FillMessage(RpTowards, {Num(t.Limit)});
     case TrendKind::GrowsUp:
-        return "wächst unbeschränkt (gegen +∞)";
+        return std::string(RpGrowsUp);
     case TrendKind::GrowsDown:
-        return "fällt unbeschränkt (gegen −∞)";
+        return std::string(RpGrowsDown);
     case TrendKind::Oscillates:
-        return "schwingt";
+        return std::string(RpSwings);
     case TrendKind::OscillatesUnbounded:
-        return "schwingt unbeschränkt";
+        return std::string(RpSwingsUnbounded);
     case TrendKind::Undefined:
-        return "nicht definiert";
+        return std::string(RpUndefined);
     case TrendKind::Unknown:
         break;
     }
-    return "kein Grenzwert erkennbar";
+    return std::string(RpNoTrend);
 }
 
 class Report {
   public:
-    void Heading(const std::string& text) { Lines.push_back({text, true, {}, {}, {}}); }
+    void Heading(std::string_view text) { Lines.push_back({std::string(text), true, {}, {}, {}}); }
     void Fact(std::string text, std::optional<Extended> x = {}, std::optional<Extended> y = {}) {
         Lines.push_back({std::move(text), false, x, y, {}});
     }
@@ -79,38 +84,38 @@ class Report {
     }
     void NoneUnless(bool any) {
         if (!any)
-            Fact("keine");
+            Fact(std::string(RpNone));
     }
     std::vector<ReportLine> Lines;
 };
 
 void Domain(Report& r, const CurveAnalysis& a) {
-    r.Heading("Definitionsbereich");
+    r.Heading(RpHeadDomain);
     const std::string& v = a.Variable;
     bool any = false;
     for (const UndefinedPart& part : a.Undefined) {
         any = true;
         const bool fromEdge = part.From == a.From;
         const bool toEdge = part.To == a.To;
-        std::string text = part.Overflow ? "Überlauf (Werte zu groß) für " : "Nicht definiert für ";
-        const std::string low = part.FromIncluded ? " ≤ " : " < ";
-        const std::string high = part.ToIncluded ? " ≤ " : " < ";
+        const char* low = part.FromIncluded ? "≤" : "<";
+        const char* high = part.ToIncluded ? "≤" : "<";
+        std::string where;
         if (part.From == part.To)
-            text += v + " = " + Num(part.From);
+            where = FillMessage(RpAtPoint, {v, Num(part.From)});
         else if (fromEdge && toEdge && part.FromIncluded && part.ToIncluded)
-            text += "ganz " + Interval(a.From, a.To);
+            where = FillMessage(RpWhole, {Interval(a.From, a.To)});
         else
-            text += Num(part.From) + low + v + high + Num(part.To);
-        r.Fact(text + " (≈)");
+            where = FillMessage(RpStretch, {Num(part.From), low, v, high, Num(part.To)});
+        r.Fact(FillMessage(part.Overflow ? RpOverflowFor : RpUndefinedFor, {where}));
     }
     for (const CurveGap& gap : a.Gaps)
         if (gap.Undefined || gap.Kind == GapKind::Pole) {
             any = true;
-            r.Fact("Definitionslücke: " + v + " " + EqualsText(gap.X, gap.Undefined), gap.X);
+            r.Fact(FillMessage(RpDomainGap, {v, EqualsText(gap.X, gap.Undefined)}), gap.X);
         }
     if (!any)
-        r.Fact("Definiert auf ganz " + Interval(a.From, a.To) + " (an " +
-               std::to_string(a.Samples + 1) + " Stellen geprüft)");
+        r.Fact(FillMessage(RpDefinedEverywhere,
+                           {Interval(a.From, a.To), std::to_string(a.Samples + 1)}));
 }
 
 // Whether the interval or the places where f is undefined in it are not mirror images.
@@ -129,123 +134,126 @@ bool DomainAsymmetric(const CurveAnalysis& a) {
 }
 
 void Symmetry(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
-    r.Heading("Symmetrie");
+    r.Heading(RpHeadSymmetry);
     const SymmetryVerdict& s = a.Symmetry;
-    const std::string how =
-        s.Symbolic ? "symbolisch gezeigt"
-                   : "numerisch an " + std::to_string(s.Points) + " Stellenpaaren geprüft";
+    const std::string how = s.Symbolic ? std::string(RpShownSymbolically)
+                                       : FillMessage(RpCheckedAtPairs, {std::to_string(s.Points)});
     switch (s.Kind) {
     case SymmetryKind::Even:
-        r.Fact("Achsensymmetrisch zur y-Achse: gerade (" + how + ")");
+        r.Fact(FillMessage(RpEven, {how}));
         return;
     case SymmetryKind::Odd:
-        r.Fact("Punktsymmetrisch zum Ursprung: ungerade (" + how + ")");
+        r.Fact(FillMessage(RpOdd, {how}));
         return;
     case SymmetryKind::Neither:
-        r.Fact("Weder gerade noch ungerade (" + how + ")");
+        r.Fact(FillMessage(RpNeither, {how}));
         return;
     case SymmetryKind::Unknown:
         break;
     }
-    if (exact != nullptr && DomainAsymmetric(a))
-        r.Fact("keine Symmetrie (Definitionsbereich nicht symmetrisch)");
-    else
-        r.Fact("Nicht prüfbar: zu wenige Stellen definiert");
+    r.Fact(
+        std::string(exact != nullptr && DomainAsymmetric(a) ? RpAsymmetricDomain : RpNotCheckable));
+}
+
+// The line for a section whose points the analysis could not list.
+void TooMany(Report& r, const CurveAnalysis& a, std::string_view what) {
+    r.Fact(FillMessage(RpNotListed, {what, std::to_string(a.TooManyPlaces)}));
 }
 
 void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x);
+
+// Whether a gap at x is a place where the formula has no value: x is exact there.
+bool UndefinedAt(const CurveAnalysis& a, Extended x) {
+    return std::any_of(a.Gaps.begin(), a.Gaps.end(),
+                       [x](const CurveGap& g) { return g.X == x && g.Undefined; });
+}
 void YIntercept(Report& r, const CurveAnalysis& a, const ExactFacts& x);
 
 void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
-    r.Heading("Nullstellen");
+    r.Heading(RpHeadRoots);
     const std::size_t first = r.Lines.size();
+    if (a.TooManyPlaces > 0)
+        TooMany(r, a, RpHeadRoots);
     for (const CurvePoint& p : a.Roots) {
-        std::string text = "Nullstelle: " + a.Variable + " " + EqualsText(p.X, p.Exact) + " (" +
-                           (p.Cusp   ? "Spitze"
-                            : p.Kink ? "Knick"
-                                     : MultiplicityText(p.Multiplicity));
-        if (!p.Exact && !p.Kink)
-            text += "; " + Receipt(p, a.Variable);
-        r.Fact(text + ")", p.X, p.Y);
+        const std::string kind = p.AtJump ? std::string(RpAtJump)
+                                 : p.Cusp ? std::string(RpCusp)
+                                 : p.Kink ? std::string(RpKink)
+                                          : MultiplicityText(p.Multiplicity);
+        const std::string x = EqualsText(p.X, p.Exact);
+        if (!p.Exact && !p.Kink && !p.AtJump)
+            r.Fact(FillMessage(RpRootWithReceipt, {a.Variable, x, kind, Receipt(p, a.Variable)}),
+                   p.X, p.Y);
+        else
+            r.Fact(FillMessage(RpRoot, {a.Variable, x, kind}), p.X, p.Y);
     }
     ExactRootLines(r, a, exact);
+    for (const Extended x : a.RootsPileUp)
+        r.Fact(FillMessage(RpRootsPileUp, {a.Variable, EqualsText(x, UndefinedAt(a, x))}), x);
     r.NoneUnless(r.Lines.size() > first);
     if (exact != nullptr)
         YIntercept(r, a, *exact);
 }
 
 void Gaps(Report& r, const CurveAnalysis& a) {
-    r.Heading("Polstellen");
+    r.Heading(RpHeadGaps);
+    if (a.TooManyPlaces > 0) {
+        r.Fact(FillMessage(RpTooManyPlaces, {std::to_string(a.TooManyPlaces)}));
+        return;
+    }
     const std::string& v = a.Variable;
     for (const CurveGap& g : a.Gaps) {
+        const std::string x = EqualsText(g.X, g.Undefined);
         switch (g.Kind) {
         case GapKind::Pole:
-            r.Fact("Polstelle: " + v + " " + EqualsText(g.X, g.Undefined) +
-                       (g.OneSided     ? " (einseitig)"
-                        : g.SignChange ? " (mit Vorzeichenwechsel)"
-                                       : " (ohne Vorzeichenwechsel)"),
+            r.Fact(FillMessage(RpPole, {v, x,
+                                        g.OneSided     ? RpOneSided
+                                        : g.SignChange ? RpSignChange
+                                                       : RpNoSignChange}),
                    g.X);
             break;
         case GapKind::Hole:
-            r.Fact("Hebbare Lücke: " + v + " " + EqualsText(g.X, g.Undefined) + ", Grenzwert y ≈ " +
-                       Num(g.Left),
-                   g.X, g.Left);
+            r.Fact(FillMessage(RpHole, {v, x, Num(g.Left)}), g.X, g.Left);
             break;
         case GapKind::Jump:
-            r.Fact("Sprungstelle: " + v + " " + EqualsText(g.X, g.Undefined) + " (von " +
-                       Num(g.Left) + " auf " + Num(g.Right) + ")",
-                   g.X);
+            r.Fact(FillMessage(RpJump, {v, x, Num(g.Left), Num(g.Right)}), g.X);
             break;
         case GapKind::Oscillation:
-            r.Fact("Unstetigkeit: " + v + " " + EqualsText(g.X, g.Undefined) + " (schwingt)", g.X);
+            r.Fact(FillMessage(RpOscillation, {v, x}), g.X);
             break;
         }
     }
     r.NoneUnless(!a.Gaps.empty());
 }
 
-std::string PointText(const CurveAnalysis& a, const CurvePoint& p, const std::string& name) {
-    std::string text = name + ": " + a.Variable + " " + EqualsText(p.X, p.Exact) + ", y " +
-                       (p.OnRoot ? "= 0" : EqualsText(p.Y, p.ExactY));
-    if (p.Kink)
-        return text + (p.Cusp ? " (Spitze)" : " (Knick)");
-    if (!p.Exact)
-        text += " (" + Receipt(p, a.Variable) + ")";
-    return text;
+std::string PointText(const CurveAnalysis& a, const CurvePoint& p, std::string_view name) {
+    const std::string x = EqualsText(p.X, p.Exact);
+    const std::string y = p.OnRoot ? EqualsText(0.0L, true) : EqualsText(p.Y, p.ExactY);
+    if (p.AtJump || p.Kink || !p.Exact)
+        return FillMessage(RpPointWith, {name, a.Variable, x, y,
+                                         p.AtJump ? std::string(RpAtJump)
+                                         : p.Cusp ? std::string(RpCusp)
+                                         : p.Kink ? std::string(RpKink)
+                                                  : Receipt(p, a.Variable)});
+    return FillMessage(RpPoint, {name, a.Variable, x, y});
 }
 
-void Extrema(Report& r, const CurveAnalysis& a) {
-    r.Heading("Extrempunkte");
-    for (const CurvePoint& p : a.Extrema)
-        r.Fact(PointText(a, p, p.Kind == PointKind::Maximum ? "Maximum" : "Minimum"), p.X, p.Y);
-    r.NoneUnless(!a.Extrema.empty());
-}
-
-void Inflections(Report& r, const CurveAnalysis& a) {
-    r.Heading("Wendepunkte");
-    for (const CurvePoint& p : a.Inflections)
-        r.Fact(PointText(a, p, p.Kind == PointKind::Saddle ? "Sattelpunkt" : "Wendepunkt"), p.X,
-               p.Y);
-    r.NoneUnless(!a.Inflections.empty());
-}
-
-void Edge(Report& r, const CurveAnalysis& a, const EdgeValue& e, const std::string& name,
-          const std::string& inside) {
+void Edge(Report& r, const CurveAnalysis& a, const EdgeValue& e, std::string_view name,
+          std::string_view inside) {
     if (e.Y)
-        r.Fact(name + ": f(" + Num(e.X) + ") = " + Num(*e.Y), e.X, *e.Y);
+        r.Fact(FillMessage(RpEdgeValue, {name, Num(e.X), Num(*e.Y)}), e.X, *e.Y);
     else if (e.Inside.Kind == TrendKind::Undefined)
-        r.Fact(name + ": f(" + Num(e.X) + ") nicht definiert");
+        r.Fact(FillMessage(RpEdgeUndefined, {name, Num(e.X)}));
     else
-        r.Fact(name + ": f(" + Num(e.X) + ") nicht definiert, für " + a.Variable + " → " +
-                   Num(e.X) + inside + " " + TrendText(e.Inside),
+        r.Fact(FillMessage(RpEdgeTrend, {name, Num(e.X), a.Variable, inside, TrendText(e.Inside)}),
                e.X);
 }
 
-void Infinity(Report& r, const CurveAnalysis& a, const CurveTrend& t, const std::string& towards) {
-    std::string text = "Für " + a.Variable + " → " + towards + ": " + TrendText(t);
+void Infinity(Report& r, const CurveAnalysis& a, const CurveTrend& t, std::string_view towards) {
     if (t.Kind != TrendKind::Undefined)
-        text += ", ausgewertet bis " + a.Variable + " = " + Num(t.LastX);
-    r.Fact(text);
+        r.Fact(
+            FillMessage(RpTowardsInfinityUpTo, {a.Variable, towards, TrendText(t), Num(t.LastX)}));
+    else
+        r.Fact(FillMessage(RpTowardsInfinity, {a.Variable, towards, TrendText(t)}));
     if (!t.Asymptote)
         return;
     std::string line = t.Slope == 1.0L    ? a.Variable
@@ -253,7 +261,7 @@ void Infinity(Report& r, const CurveAnalysis& a, const CurveTrend& t, const std:
                                           : Num(t.Slope) + "*" + a.Variable;
     if (t.Offset != 0.0L)
         line += (t.Offset < 0 ? "-" : "+") + Num(std::fabs(t.Offset));
-    r.Fact("Asymptote für " + a.Variable + " → " + towards + ": y ≈ " + line);
+    r.Fact(FillMessage(RpAsymptoteApprox, {a.Variable, towards, line}));
 }
 
 // --- the facts of exact mathematics ---
@@ -305,8 +313,9 @@ bool SaidExactly(const CurvePoint* p, const ExactValue& v) {
 }
 
 std::string PointCoordinates(const CurveAnalysis& a, const ExactPoint& p) {
-    return a.Variable + " = " + ExactNum(p.X.X) + ", y " +
-           (p.Y ? "= " + ExactNum(*p.Y) : "≈ " + Num(p.YValue));
+    return FillMessage(RpCoordinates, {a.Variable, ExactNum(p.X.X),
+                                       p.Y ? FillMessage(RpEquals, {ExactNum(*p.Y)})
+                                           : EqualsText(p.YValue, false)});
 }
 
 void ExactDerivatives(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
@@ -320,10 +329,11 @@ void ExactDerivatives(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
         const std::string head =
             "f" + std::string(static_cast<std::size_t>(order), '\'') + "(" + a.Variable + ") = ";
         // A stacked fraction is a table: the line is a row of head, formula and note.
-        r.Formula(head + form.Unicode + " (vereinfacht)",
+        r.Formula(FillMessage(RpSimplified, {head, form.Unicode, RpSimplifiedNote}),
                   "<table cellspacing=\"0\" cellpadding=\"0\"><tr><td valign=\"middle\">" + head +
                       "</td><td valign=\"middle\">" + form.Html +
-                      "</td><td valign=\"middle\">&nbsp;(vereinfacht)</td></tr></table>");
+                      "</td><td valign=\"middle\">&nbsp;" + std::string(RpSimplifiedNote) +
+                      "</td></tr></table>");
     }
 }
 
@@ -337,17 +347,19 @@ void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x) {
         const CurvePoint* found = Found(a.Roots, z.X.Value);
         if (SaidExactly(found, z.X.X))
             continue;
-        std::string text = "Nullstelle exakt: " + a.Variable + " = " + ExactNum(z.X.X);
         if (found == nullptr && z.X.Multiplicity > 0)
-            text += " (" + MultiplicityText(z.X.Multiplicity) + ")";
-        r.Fact(text, z.X.Value, 0.0L);
+            r.Fact(FillMessage(RpExactRootWith,
+                               {a.Variable, ExactNum(z.X.X), MultiplicityText(z.X.Multiplicity)}),
+                   z.X.Value, 0.0L);
+        else
+            r.Fact(FillMessage(RpExactRoot, {a.Variable, ExactNum(z.X.X)}), z.X.Value, 0.0L);
     }
 }
 
 void YIntercept(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
     if (x.AtZeroValue && Inside(a, 0.0L))
-        r.Fact("y-Achsenabschnitt: f(0) " +
-               (x.AtZero ? "= " + ExactNum(*x.AtZero) : "≈ " + Num(*x.AtZeroValue)));
+        r.Fact(FillMessage(RpYIntercept, {x.AtZero ? FillMessage(RpEquals, {ExactNum(*x.AtZero)})
+                                                   : EqualsText(*x.AtZeroValue, false)}));
 }
 
 void ExactPoles(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
@@ -355,80 +367,129 @@ void ExactPoles(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
         return;
     for (const ExactRoot& pole : x.Rational->Poles.Roots)
         if (Inside(a, pole.Value))
-            r.Fact("Senkrechte Asymptote: " + a.Variable + " = " + ExactNum(pole.X), pole.Value);
+            r.Fact(FillMessage(RpVerticalAsymptote, {a.Variable, ExactNum(pole.X)}), pole.Value);
 }
 
-void ExactExtrema(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
-    for (const ExactPoint& p : x.Critical.Points) {
-        const CurvePoint* found = Found(a.Extrema, p.X.Value);
-        if (found == nullptr || (SaidExactly(found, p.X.X) && p.Y && SaidExactly(found, *p.Y)))
-            continue;
-        const char* name = found->Kind == PointKind::Maximum ? "Maximum" : "Minimum";
-        r.Fact(std::string(name) + " exakt: " + PointCoordinates(a, p), p.X.Value, p.YValue);
+// The exact point of points at p, if the exact facts know it, and whether its line says more
+// than the analysis' (which wrote a finite decimal with "=" at most).
+struct ExactAt {
+    const ExactPoint* Point = nullptr;
+    std::size_t Index = 0;
+    bool SaysMore = false;
+};
+
+ExactAt FindExact(const std::vector<ExactPoint>& points, const CurvePoint& p) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const ExactPoint& e = points[i];
+        if (Near(p.X, e.X.Value))
+            return {&e, i, !SaidExactly(&p, e.X.X) || !e.Y || !SaidExactly(&p, *e.Y)};
     }
+    return {};
 }
 
-void ExactInflections(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
-    for (std::size_t i = 0; i < x.Inflection.Points.size(); ++i) {
-        const ExactPoint& p = x.Inflection.Points[i];
-        if (!Inside(a, p.X.Value))
-            continue;
-        const CurvePoint* found = Found(a.Inflections, p.X.Value);
-        const bool saddle = found != nullptr && found->Kind == PointKind::Saddle;
-        if (!SaidExactly(found, p.X.X) || !p.Y || !SaidExactly(found, *p.Y))
-            r.Fact(std::string(saddle ? "Sattelpunkt" : "Wendepunkt") +
-                       " exakt: " + PointCoordinates(a, p),
-                   p.X.Value, p.YValue);
-        r.Fact("Wendetangente bei " + a.Variable + " = " +
-               Hyphenated(p.X.X.Text(TextStyle::Unicode)) + ": " +
-               Hyphenated(LineEquation(x.InflectionTangents[i], a.Variable, Num)));
+void Tangent(Report& r, const CurveAnalysis& a, const ExactFacts& x, std::size_t i) {
+    r.Fact(FillMessage(RpTangent,
+                       {a.Variable, Hyphenated(x.Inflection.Points[i].X.X.Text(TextStyle::Unicode)),
+                        Hyphenated(LineEquation(x.InflectionTangents[i], a.Variable, Num))}));
+}
+
+// A point's line: the exact one where the exact facts know more of it, else the analysis'.
+void PointLine(Report& r, const CurveAnalysis& a, const CurvePoint& p, std::string_view name,
+               const ExactAt& exact) {
+    if (exact.SaysMore)
+        r.Fact(FillMessage(RpExactPoint, {name, PointCoordinates(a, *exact.Point)}),
+               exact.Point->X.Value, exact.Point->YValue);
+    else
+        r.Fact(PointText(a, p, name), p.X, p.Y);
+}
+
+void Extrema(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
+    r.Heading(RpHeadExtrema);
+    if (a.TooManyPlaces > 0)
+        TooMany(r, a, RpHeadExtrema);
+    for (const CurvePoint& p : a.Extrema)
+        PointLine(r, a, p, p.Kind == PointKind::Maximum ? RpMaximum : RpMinimum,
+                  exact != nullptr ? FindExact(exact->Critical.Points, p) : ExactAt{});
+    for (const Extended x : a.ExtremaPileUp)
+        r.Fact(FillMessage(RpExtremaPileUp, {a.Variable, EqualsText(x, UndefinedAt(a, x))}), x);
+    r.NoneUnless(!a.Extrema.empty() || !a.ExtremaPileUp.empty() || a.TooManyPlaces > 0);
+    if (a.Infimum)
+        r.Fact(FillMessage(RpInfimum, {Num(*a.Infimum)}));
+    if (a.Supremum)
+        r.Fact(FillMessage(RpSupremum, {Num(*a.Supremum)}));
+}
+
+// Each inflection point once, exactly where the exact facts know it, with its tangent; then
+// those only the exact facts found.
+void Inflections(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
+    r.Heading(RpHeadInflections);
+    if (a.TooManyPlaces > 0)
+        TooMany(r, a, RpHeadInflections);
+    std::vector<bool> told(exact != nullptr ? exact->Inflection.Points.size() : 0);
+    for (const CurvePoint& p : a.Inflections) {
+        const ExactAt at = exact != nullptr ? FindExact(exact->Inflection.Points, p) : ExactAt{};
+        PointLine(r, a, p, p.Kind == PointKind::Saddle ? RpSaddle : RpInflection, at);
+        if (at.Point != nullptr) {
+            told[at.Index] = true;
+            Tangent(r, a, *exact, at.Index);
+        }
     }
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        const ExactPoint& p = exact->Inflection.Points[i];
+        if (told[i] || !Inside(a, p.X.Value))
+            continue;
+        r.Fact(FillMessage(RpExactPoint, {RpInflection, PointCoordinates(a, p)}), p.X.Value,
+               p.YValue);
+        Tangent(r, a, *exact, i);
+    }
+    r.NoneUnless(!a.Inflections.empty() || a.TooManyPlaces > 0 || !told.empty());
 }
 
-std::string SignText(int sign, const char* up, const char* down, const char* zero) {
+std::string_view SignText(int sign, std::string_view up, std::string_view down,
+                          std::string_view zero) {
     return sign > 0 ? up : (sign < 0 ? down : zero);
 }
 
 void ExactIntervals(Report& r, const ExactFacts& f) {
     if (!f.Monotonicity.empty()) {
-        r.Heading("Monotonie");
+        r.Heading(RpHeadMonotonicity);
         for (const SignInterval& i : f.Monotonicity)
             r.Fact(
-                SignText(i.Sign, "streng monoton steigend", "streng monoton fallend", "konstant") +
-                " auf " + Hyphenated(IntervalText(i)));
+                FillMessage(RpOnInterval, {SignText(i.Sign, RpIncreasing, RpDecreasing, RpConstant),
+                                           Hyphenated(IntervalText(i))}));
     }
     if (!f.Curvature.empty()) {
-        r.Heading("Krümmung");
+        r.Heading(RpHeadCurvature);
         for (const SignInterval& i : f.Curvature)
-            r.Fact(SignText(i.Sign, "linksgekrümmt", "rechtsgekrümmt", "nicht gekrümmt") + " auf " +
-                   Hyphenated(IntervalText(i)));
+            r.Fact(FillMessage(RpOnInterval, {SignText(i.Sign, RpConvex, RpConcave, RpStraight),
+                                              Hyphenated(IntervalText(i))}));
     }
     if (!f.Range.empty()) {
-        r.Heading("Wertebereich");
-        r.Fact("W = " + Hyphenated(RangeText(f.Range)));
+        r.Heading(RpHeadRange);
+        r.Fact(FillMessage(RpRange, {Hyphenated(RangeText(f.Range))}));
         const RangeBound& low = f.Range.front().Lower;
         const RangeBound& high = f.Range.back().Upper;
         if (!low.Infinite && low.Closed)
-            r.Fact("Globales Minimum: y = " + Hyphenated(low.Text));
+            r.Fact(FillMessage(RpGlobalMinimum, {Hyphenated(low.Text)}));
         if (!high.Infinite && high.Closed)
-            r.Fact("Globales Maximum: y = " + Hyphenated(high.Text));
+            r.Fact(FillMessage(RpGlobalMaximum, {Hyphenated(high.Text)}));
     }
 }
 
 std::string LimitText(const InfinityLimit& l) {
     switch (l.Kind) {
     case LimitKind::Finite:
-        return l.Value.Exact ? ExactNum(*l.Value.Exact) : "≈ " + Num(l.Value.Value);
+        return l.Value.Exact ? ExactNum(*l.Value.Exact) : EqualsText(l.Value.Value, false);
     case LimitKind::PlusInfinity:
-        return "wächst unbeschränkt (gegen +∞)";
+        return std::string(RpGrowsUp);
     case LimitKind::MinusInfinity:
-        return "fällt unbeschränkt (gegen −∞)";
+        return std::string(RpGrowsDown);
     case LimitKind::Oscillates:
-        return "kein Grenzwert (schwingt)";
+        return std::string(RpNoLimitSwings);
     case LimitKind::Poles:
-        return "kein Grenzwert (Polstellen bis ins Unendliche)";
+        return std::string(RpNoLimitPoles);
     case LimitKind::Undefined:
-        return "nicht definiert";
+        return std::string(RpUndefined);
     case LimitKind::Unknown:
         break;
     }
@@ -436,27 +497,32 @@ std::string LimitText(const InfinityLimit& l) {
 }
 
 void ExactLimit(Report& r, const CurveAnalysis& a, const InfinityLimit& l, const CurveTrend& t,
-                const std::string& towards) {
-    const std::string head =
-        "Grenzwert für " + a.Variable + " → " + towards + " (" + std::string(LimitRouteText(l));
+                std::string_view towards) {
+    const std::string_view route = LimitRouteText(l);
     if (l.Kind == LimitKind::Unknown) {
-        r.Fact(head + "): " + TrendText(t));
+        r.Fact(FillMessage(RpLimit, {a.Variable, towards, route, TrendText(t)}));
         return;
     }
-    r.Fact(head + (l.Hospital ? ", mit l'Hospital" : "") + "): " + LimitText(l));
+    r.Fact(FillMessage(l.Hospital ? RpLimitHospital : RpLimit,
+                       {a.Variable, towards, route, LimitText(l)}));
     if (l.Line && l.Slope.Exact && l.Offset.Exact)
-        r.Fact("Asymptote für " + a.Variable + " → " + towards + ": " +
-               Hyphenated(LineEquation({l.Slope, l.Offset}, a.Variable, Num)));
+        r.Fact(FillMessage(
+            RpAsymptote,
+            {a.Variable, towards, Hyphenated(LineEquation({l.Slope, l.Offset}, a.Variable, Num))}));
 }
 
 std::vector<ReportLine> Build(const CurveAnalysis& a, const std::vector<TableRow>& table,
                               const ExactFacts* exact) {
     Report r;
-    r.Fact("Funktion: f(" + a.Variable + ") = " + a.Formula);
-    r.Fact("Intervall: " + Interval(a.From, a.To));
-    const std::string numeric = " (numerisch genähert)";
-    r.Fact("f'(" + a.Variable + ") = " + a.FirstDerivative + (a.FirstNumerical ? numeric : ""));
-    r.Fact("f''(" + a.Variable + ") = " + a.SecondDerivative + (a.SecondNumerical ? numeric : ""));
+    r.Fact(FillMessage(RpFunction, {a.Variable, a.Formula}));
+    r.Fact(FillMessage(RpInterval, {Interval(a.From, a.To)}));
+    const auto derivative = [](const std::string& text, bool numerical) {
+        return numerical ? FillMessage(RpNumericalDerivative, {text}) : text;
+    };
+    r.Fact(FillMessage(RpFirstDerivative,
+                       {a.Variable, derivative(a.FirstDerivative, a.FirstNumerical)}));
+    r.Fact(FillMessage(RpSecondDerivative,
+                       {a.Variable, derivative(a.SecondDerivative, a.SecondNumerical)}));
     if (exact != nullptr)
         ExactDerivatives(r, a, *exact);
     Domain(r, a);
@@ -465,17 +531,13 @@ std::vector<ReportLine> Build(const CurveAnalysis& a, const std::vector<TableRow
     Gaps(r, a);
     if (exact != nullptr)
         ExactPoles(r, a, *exact);
-    Extrema(r, a);
+    Extrema(r, a, exact);
+    Inflections(r, a, exact);
     if (exact != nullptr)
-        ExactExtrema(r, a, *exact);
-    Inflections(r, a);
-    if (exact != nullptr) {
-        ExactInflections(r, a, *exact);
         ExactIntervals(r, *exact);
-    }
-    r.Heading("Verhalten am Rand");
-    Edge(r, a, a.Left, "Linker Rand", "+");
-    Edge(r, a, a.Right, "Rechter Rand", "−");
+    r.Heading(RpHeadEdges);
+    Edge(r, a, a.Left, RpLeftEdge, "+");
+    Edge(r, a, a.Right, RpRightEdge, "−");
     Infinity(r, a, a.MinusInfinity, "−∞");
     Infinity(r, a, a.PlusInfinity, "+∞");
     if (exact != nullptr) {
@@ -483,12 +545,12 @@ std::vector<ReportLine> Build(const CurveAnalysis& a, const std::vector<TableRow
         ExactLimit(r, a, exact->PlusInfinity, a.PlusInfinity, "+∞");
     }
     if (!table.empty()) {
-        r.Heading("Wertetabelle");
+        r.Heading(RpHeadTable);
         for (const TableRow& row : table)
-            r.Fact(
-                "f(" + Num(row.X) + ") = " +
-                    (exact != nullptr && !row.Defined ? std::string("nicht definiert") : row.Value),
-                row.X);
+            r.Fact(FillMessage(RpTableRow, {Num(row.X), exact != nullptr && !row.Defined
+                                                            ? std::string(RpUndefined)
+                                                            : row.Value}),
+                   row.X);
     }
     return r.Lines;
 }

@@ -1,4 +1,4 @@
-// What is drawn over a graph's curves: poles and asymptotes, an integral's area and the area
+// What is drawn over a graph's curves: asymptotes, an integral's area and the area
 // between two curves.
 #pragma once
 
@@ -11,10 +11,8 @@
 
 namespace kalmor {
 
-// A line drawn over a graph: a pole's vertical line at X, or the asymptote y = Slope x + Offset.
+// A line drawn over a graph: the asymptote y = Slope x + Offset (the curve draws its poles).
 struct GraphGuide {
-    bool Vertical = false;
-    Extended X = 0.0L;
     Extended Slope = 0.0L;
     Extended Offset = 0.0L;
 };
@@ -28,7 +26,7 @@ struct GraphAreaShade {
     Extended To = 0.0L;
 };
 
-// The asymptotes and poles of a curve analysis, in integration mode the interval whose area
+// The asymptotes of a curve analysis, in integration mode the interval whose area
 // under the first curve is shaded, and an area between two curves.
 struct GraphOverlay {
     std::vector<GraphGuide> Guides;

@@ -161,14 +161,13 @@ void Area(std::string& svg, const GraphScene& scene, const std::pair<Extended, E
     }
 }
 
-// The poles and asymptotes, dashed.
+// The asymptotes, dashed.
 void Guides(std::string& svg, const GraphViewport& v, const std::vector<GraphGuide>& guides) {
     for (const GraphGuide& g : guides) {
-        const bool vertical = g.Vertical;
-        const double x1 = vertical ? v.PixelX(g.X) : 0.0;
-        const double x2 = vertical ? x1 : static_cast<double>(v.Width);
-        const double y1 = vertical ? 0.0 : v.PixelY(g.Slope * v.XMin + g.Offset);
-        const double y2 = vertical ? v.Height : v.PixelY(g.Slope * v.XMax + g.Offset);
+        const double x1 = 0.0;
+        const double x2 = static_cast<double>(v.Width);
+        const double y1 = v.PixelY(g.Slope * v.XMin + g.Offset);
+        const double y2 = v.PixelY(g.Slope * v.XMax + g.Offset);
         svg += "<line class=\"guide\" x1=\"" + Num(x1) + "\" y1=\"" + Num(y1) + "\" x2=\"" +
                Num(x2) + "\" y2=\"" + Num(y2) +
                "\" stroke=\"#b03030\" stroke-width=\"1.2\" stroke-dasharray=\"5 3\"/>\n";
