@@ -85,9 +85,10 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
     else if (calculator.GraphView.Valid)
         range = {calculator.GraphView.XMin, calculator.GraphView.XMax};
 
-    FromEdit_ =
-        Named(new QLineEdit(Q(DisplayForm(range.From)), this), "FromEdit", QStringLiteral("von"));
-    ToEdit_ = Named(new QLineEdit(Q(DisplayForm(range.To)), this), "ToEdit", QStringLiteral("bis"));
+    FromEdit_ = Named(new QLineEdit(Q(DisplayForm(range.From, Calculator_.Format())), this),
+                      "FromEdit", QStringLiteral("von"));
+    ToEdit_ = Named(new QLineEdit(Q(DisplayForm(range.To, Calculator_.Format())), this), "ToEdit",
+                    QStringLiteral("bis"));
     auto* analyse = Named(new QPushButton(QStringLiteral("&Berechnen"), this), "AnalyseBtn");
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("von"), this));
@@ -113,7 +114,8 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
     leftLayout->addWidget(ReportList_, 3);
     leftLayout->addLayout(stepRow);
     leftLayout->addWidget(ValueTable_, 2);
-    GraphView_ = Named(new GraphView(this), "GraphView", QStringLiteral("Graph"));
+    GraphView_ =
+        Named(new GraphView(Calculator_.Format(), this), "GraphView", QStringLiteral("Graph"));
     auto* splitter = new QSplitter(this);
     splitter->addWidget(left);
     splitter->addWidget(GraphView_);
@@ -159,14 +161,14 @@ bool TCurveAnalysisWindow::Analyse() {
     for (const auto& [edit, check] :
          {std::pair{FromEdit_, NumberEdit::IntgNumFromEdit}, {ToEdit_, NumberEdit::IntgNumToEdit}})
         if (const std::optional<std::string> warning =
-                CheckNumberEdit(check, edit->text().toStdString())) {
+                CheckNumberEdit(check, edit->text().toStdString(), Calculator_.Format())) {
             QMessageBox::warning(this, windowTitle(), Q(*warning));
             edit->setFocus();
             return false;
         }
     AnalysisRange range;
-    range.From = ReadNumberEdit(FromEdit_->text().toStdString());
-    range.To = ReadNumberEdit(ToEdit_->text().toStdString());
+    range.From = ReadNumberEdit(FromEdit_->text().toStdString(), Calculator_.Format());
+    range.To = ReadNumberEdit(ToEdit_->text().toStdString(), Calculator_.Format());
     if (range.From == range.To) {
         QMessageBox::warning(this, windowTitle(),
                              QStringLiteral("\"von\" und \"bis\" müssen verschieden sein!"));
@@ -223,7 +225,7 @@ bool TCurveAnalysisWindow::Analyse() {
                          a.From, a.To);
     GraphView_->SetExtraMarks(std::move(marks));
     GraphView_->SetOverlay(Guides(a));
-    StepEdit_->setText(Q(DisplayForm(DefaultTableStep(a.From, a.To))));
+    StepEdit_->setText(Q(DisplayForm(DefaultTableStep(a.From, a.To), Calculator_.Format())));
     FillTable();
     return true;
 }
@@ -231,27 +233,28 @@ bool TCurveAnalysisWindow::Analyse() {
 void TCurveAnalysisWindow::FillTable() {
     const std::string text = StepEdit_->text().toStdString();
     if (const std::optional<std::string> warning =
-            CheckNumberEdit(NumberEdit::IntgNumIntvEdit, text)) {
+            CheckNumberEdit(NumberEdit::IntgNumIntvEdit, text, Calculator_.Format())) {
         QMessageBox::warning(this, windowTitle(), Q(*warning));
         return;
     }
-    const Extended step = ReadNumberEdit(text);
+    const Extended step = ReadNumberEdit(text, Calculator_.Format());
     const std::vector<TableRow> rows = Session_->Table(step);
     ValueTable_->setRowCount(static_cast<int>(rows.size()));
     const QString& v = Q(Session_->Analysis.Variable);
     ValueTable_->setHorizontalHeaderLabels({v, QStringLiteral("f(%1)").arg(v)});
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const TableRow& row = rows[static_cast<std::size_t>(i)];
-        ValueTable_->setItem(i, 0, new QTableWidgetItem(Q(DisplayForm(row.X))));
+        ValueTable_->setItem(i, 0,
+                             new QTableWidgetItem(Q(DisplayForm(row.X, Calculator_.Format()))));
         ValueTable_->setItem(i, 1, new QTableWidgetItem(Q(row.Value)));
     }
 }
 
 Extended TCurveAnalysisWindow::Step() const {
     const std::string text = StepEdit_->text().toStdString();
-    if (CheckNumberEdit(NumberEdit::IntgNumIntvEdit, text))
+    if (CheckNumberEdit(NumberEdit::IntgNumIntvEdit, text, Calculator_.Format()))
         return DefaultTableStep(Session_->Analysis.From, Session_->Analysis.To);
-    return ReadNumberEdit(text);
+    return ReadNumberEdit(text, Calculator_.Format());
 }
 
 std::string TCurveAnalysisWindow::ReportText() const {
@@ -263,7 +266,8 @@ QByteArray TCurveAnalysisWindow::ReportPdf() const {
 }
 
 std::string TCurveAnalysisWindow::TableCsv() const {
-    return kalmor::TableCsv(Session_->Table(Step()), Session_->Analysis.Variable);
+    return kalmor::TableCsv(Session_->Table(Step()), Session_->Analysis.Variable,
+                            Calculator_.Format());
 }
 
 void TCurveAnalysisWindow::SelectLine(int row) {

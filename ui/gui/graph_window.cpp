@@ -50,7 +50,7 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     setAccessibleName(QStringLiteral("Graph"));
     resize(720, 520);
 
-    View_ = new GraphView(this);
+    View_ = new GraphView(calculator.Format(), this);
     auto* home = Button(this, "GraphHomeBtn", QStringLiteral("Ausgangsansicht"),
                         QStringLiteral("Ersten Ausschnitt zeigen (Pos1)"));
     auto* zoomIn =

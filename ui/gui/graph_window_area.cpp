@@ -47,7 +47,7 @@ bool GraphWindow::ShowArea(std::size_t first, std::size_t second,
                        second < Formulas_.size() ? second : XAxis, area.From, area.To};
     View_->SetOverlay(std::move(overlay));
     Message_->setStyleSheet(QString());
-    Message_->setText(Q(AreaLine(area, Variable_)));
+    Message_->setText(Q(AreaLine(area, Variable_, Calculator_.Format())));
     Message_->setToolTip(Q(area.Receipt.Lines("")).trimmed());
     return true;
 }
@@ -86,8 +86,9 @@ void GraphWindow::AskArea() {
     std::optional<AnalysisRange> range;
     if (!from->text().trimmed().isEmpty() || !to->text().trimmed().isEmpty()) {
         try {
-            range = AnalysisRange{ReadNumberEdit(from->text().toStdString()),
-                                  ReadNumberEdit(to->text().toStdString())};
+            const NumberFormat format = Calculator_.Format();
+            range = AnalysisRange{ReadNumberEdit(from->text().toStdString(), format),
+                                  ReadNumberEdit(to->text().toStdString(), format)};
         } catch (const std::exception& e) {
             Message_->setStyleSheet(QStringLiteral("color: #b00000"));
             Message_->setText(QString::fromUtf8(e.what()));

@@ -25,7 +25,6 @@
 
 #include "engine/functions/tree_function.h"
 #include "ui/core/common/core_messages.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/session/calculator.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
@@ -72,8 +71,8 @@ QIcon HistoryPicture() {
 
 } // namespace
 
-TMainForm::TMainForm(const std::vector<std::string>& words, QWidget* parent)
-    : QWidget(parent), Core_(std::make_unique<Calculator>()), Progress_(this) {
+TMainForm::TMainForm(const std::vector<std::string>& words, NumberFormat format, QWidget* parent)
+    : QWidget(parent), Core_(std::make_unique<Calculator>(format)), Progress_(this) {
     setObjectName(QStringLiteral("MainForm"));
     setAccessibleName(QString::fromLatin1(TAppInfo::Title));
     setWindowTitle(QString::fromLatin1(TAppInfo::Title));
@@ -393,10 +392,11 @@ void TMainForm::ShowReceipt() {
 
 void TMainForm::UpdateVariableHint() {
     // The core's hint (lines parted by CR, "." as decimal point; names hold no ".") one a line,
-    // in the system's number form.
-    InputMemo_->setToolTip(Q(Core_->VariableListHint())
-                               .replace(QLatin1Char('\r'), QLatin1Char('\n'))
-                               .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator())));
+    // in the calculator's number format.
+    InputMemo_->setToolTip(
+        Q(Core_->VariableListHint())
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+            .replace(QLatin1Char('.'), QLatin1Char(Core_->Format().DecimalSeparator)));
 }
 
 void TMainForm::ShowError(const std::optional<std::string>& message) {
@@ -454,7 +454,7 @@ void TMainForm::VarValuesBtnClick() {
     WriteInputs();
     Core_->ReadInput();
     SyncInput();
-    TVarValuesDlg dialog(Core_->MainFunction(), this, &Core_->Definitions());
+    TVarValuesDlg dialog(Core_->MainFunction(), Core_->Format(), this, &Core_->Definitions());
     dialog.setWindowModality(Qt::WindowModal);
     connect(&dialog, &TVarValuesDlg::HelpRequested, this, [this] { ShowHelp(HelpVariables); });
     const bool accepted = dialog.exec() == QDialog::Accepted;

@@ -46,9 +46,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent,
+TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, NumberFormat format, QWidget* parent,
                              TKaDefinitionStore* definitions)
-    : QDialog(parent), Func_(func), VarGrid_(new QTableWidget(0, 2, this)),
+    : QDialog(parent), Func_(func), Format_(format), VarGrid_(new QTableWidget(0, 2, this)),
       Definitions_(definitions) {
     setObjectName(QStringLiteral("VarValuesDlg"));
     setWindowTitle(QStringLiteral("Variablenwerte"));
@@ -97,7 +97,7 @@ TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent,
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, &TVarValuesDlg::HelpRequested);
 
-    SetRows(VariableRows(Func_));
+    SetRows(VariableRows(Func_, Format_));
     if (Definitions_ != nullptr)
         AddFunctionPart();
     ok->setFocus();
@@ -105,7 +105,7 @@ TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent,
 
 void TVarValuesDlg::AddFunctionPart() {
     setFixedSize(DialogWidth, DialogHeight + FunctionPartHeight);
-    Functions_ = std::make_unique<FunctionGrid>(*Definitions_, Func_.VarDepot());
+    Functions_ = std::make_unique<FunctionGrid>(*Definitions_, Func_.VarDepot(), Format_);
     auto* label = new QLabel(QStringLiteral("Funktionen"), this);
     label->setObjectName(QStringLiteral("FunctionLabel"));
     label->setGeometry(8, DialogHeight - 2, GridWidth, 16);
@@ -228,7 +228,7 @@ void TVarValuesDlg::VarGridAfterEdit(QTableWidgetItem* item) {
         return;
     const std::string text = item->text().toStdString();
     const std::optional<std::string> warning =
-        item->column() == 0 ? CheckNameCell(text) : CheckValueCell(text);
+        item->column() == 0 ? CheckNameCell(text) : CheckValueCell(text, Format_);
     if (!warning) {
         BadItem_ = nullptr;
         Filling_ = true;
@@ -252,7 +252,7 @@ void TVarValuesDlg::VarGridAfterEdit(QTableWidgetItem* item) {
     });
 }
 
-void TVarValuesDlg::StandardBtnClick() { SetRows(StandardRows()); }
+void TVarValuesDlg::StandardBtnClick() { SetRows(StandardRows(Format_)); }
 
 bool TVarValuesDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == VarGrid_ && event->type() == QEvent::KeyPress) {
@@ -297,7 +297,7 @@ bool TVarValuesDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void TVarValuesDlg::done(int result) {
     if (result == QDialog::Accepted) {
-        ApplyVariableRows(Func_, Rows());
+        ApplyVariableRows(Func_, Rows(), Format_);
         if (Functions_)
             Functions_->ApplyTo(*Definitions_);
     }

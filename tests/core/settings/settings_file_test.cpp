@@ -22,7 +22,6 @@
 
 #include "engine/functions/tree_function.h"
 #include "tests/support/file_bytes.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/session/calculator.h"
 #include "ui/core/settings/file_access.h"
 #include "ui/core/settings/settings_location.h"
@@ -52,18 +51,22 @@ class SettingsFileTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(Dir_); }
 
     // A calculator as the window has it when the settings are read: command line applied.
-    static std::unique_ptr<Calculator> Started() {
-        auto calculator = std::make_unique<Calculator>();
+    static std::unique_ptr<Calculator> Started(NumberFormat format = {}) {
+        auto calculator = std::make_unique<Calculator>(format);
         EXPECT_FALSE(calculator->ApplyCommandLine({}));
         return calculator;
     }
+    // The state of c: its variables, history, panel and placement, numbers in its format.
+    static SettingsState State(Calculator& c) {
+        SettingsState state{c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement};
+        state.Format = c.Format();
+        return state;
+    }
     static std::optional<std::string> Load(Calculator& c, const std::string& file) {
-        return RestoreSettings(file,
-                               {c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement});
+        return RestoreSettings(file, State(c));
     }
     static std::optional<std::string> Save(Calculator& c, const std::string& file) {
-        return StoreSettings(file,
-                             {c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement});
+        return StoreSettings(file, State(c));
     }
     // The bytes a save of c writes over a file that holds old.
     std::string SavedOver(Calculator& c, const std::string& old) const {
@@ -83,7 +86,6 @@ class SettingsFileTest : public ::testing::Test {
     }
 
     fs::path Dir_;
-    DecimalSeparatorGuard Separator_{'.'};
 };
 
 TEST_F(SettingsFileTest, MissingFileGivesPiEAndAnEmptyHistory) {
@@ -528,10 +530,9 @@ TEST_F(SettingsFileTest, HugeFilesAreRefusedAndNotOverwritten) {
 TEST_F(SettingsFileTest, StoredValuesAreReadWithEitherSeparatorAndWrittenWithTheSystems) {
     const fs::path file = Dir_ / "kalmor.ini";
     for (const char separator : {'.', ','}) {
-        const DecimalSeparatorGuard system(separator);
         WriteBytes(file, "[Variables]\nCount=3\nname1=a\nvalue1=2,5\nname2=b\nvalue2=-1.25E3\n"
                          "name3=c\nvalue3=1,5.5\n");
-        auto c = Started();
+        auto c = Started(NumberFormat{separator});
         ASSERT_FALSE(Load(*c, file.string()));
         EXPECT_EQ(c->MainFunction().GetVariable("a"), 2.5L) << separator;
         EXPECT_EQ(c->MainFunction().GetVariable("b"), -1250.0L) << separator;

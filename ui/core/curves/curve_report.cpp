@@ -11,7 +11,9 @@
 
 namespace kalmor {
 
-std::string EqualsText(Extended x, bool exact) { return (exact ? "= " : "≈ ") + DisplayForm(x); }
+std::string EqualsText(Extended x, bool exact, NumberFormat format) {
+    return (exact ? "= " : "≈ ") + DisplayForm(x, format);
+}
 
 std::string StepsText(int steps) {
     return std::to_string(steps) + (steps == 1 ? " Schritt" : " Schritte");
@@ -19,7 +21,12 @@ std::string StepsText(int steps) {
 
 namespace {
 
-std::string Num(Extended x) { return DisplayForm(x); }
+std::string Num(Extended x, NumberFormat format) { return DisplayForm(x, format); }
+
+// The decimals of the exact texts.
+NumberText Decimals(NumberFormat format) {
+    return [format](Extended x) { return DisplayForm(x, format); };
+}
 
 std::string MultiplicityText(int m) {
     switch (m) {
@@ -38,20 +45,23 @@ std::string MultiplicityText(int m) {
 
 // How the point was found: the steps (Newton or bisection) on the function whose root it is (f, f'
 // or f'') and that function's value there.
-std::string Receipt(const CurvePoint& p, const std::string& variable) {
+std::string Receipt(const CurvePoint& p, const std::string& variable, NumberFormat format) {
     const char* function = p.Kind == PointKind::Root         ? "f"
                            : p.Kind == PointKind::Inflection ? "f''"
                                                              : "f'";
     const int steps = p.Receipt.Iterations;
-    return StepsText(steps) + ", |" + function + "(" + variable + ")| = " + Num(p.Receipt.Residual);
+    return StepsText(steps) + ", |" + function + "(" + variable +
+           ")| = " + Num(p.Receipt.Residual, format);
 }
 
-std::string Interval(Extended from, Extended to) { return "[" + Num(from) + "; " + Num(to) + "]"; }
+std::string Interval(Extended from, Extended to, NumberFormat format) {
+    return "[" + Num(from, format) + "; " + Num(to, format) + "]";
+}
 
-std::string TrendText(const CurveTrend& t) {
+std::string TrendText(const CurveTrend& t, NumberFormat format) {
     switch (t.Kind) {
     case TrendKind::Limit:
-        return "gegen " + Num(t.Limit) + " (≈)";
+        return "gegen " + Num(t.Limit, format) + " (≈)";
     case TrendKind::GrowsUp:
         return "wächst unbeschränkt (gegen +∞)";
     case TrendKind::GrowsDown:
@@ -96,20 +106,21 @@ void Domain(Report& r, const CurveAnalysis& a) {
         const std::string low = part.FromIncluded ? " ≤ " : " < ";
         const std::string high = part.ToIncluded ? " ≤ " : " < ";
         if (part.From == part.To)
-            text += v + " = " + Num(part.From);
+            text += v + " = " + Num(part.From, a.Format);
         else if (fromEdge && toEdge && part.FromIncluded && part.ToIncluded)
-            text += "ganz " + Interval(a.From, a.To);
+            text += "ganz " + Interval(a.From, a.To, a.Format);
         else
-            text += Num(part.From) + low + v + high + Num(part.To);
+            text += Num(part.From, a.Format) + low + v + high + Num(part.To, a.Format);
         r.Fact(text + " (≈)");
     }
     for (const CurveGap& gap : a.Gaps)
         if (gap.Undefined || gap.Kind == GapKind::Pole) {
             any = true;
-            r.Fact("Definitionslücke: " + v + " " + EqualsText(gap.X, gap.Undefined), gap.X);
+            r.Fact("Definitionslücke: " + v + " " + EqualsText(gap.X, gap.Undefined, a.Format),
+                   gap.X);
         }
     if (!any)
-        r.Fact("Definiert auf ganz " + Interval(a.From, a.To) + " (an " +
+        r.Fact("Definiert auf ganz " + Interval(a.From, a.To, a.Format) + " (an " +
                std::to_string(a.Samples + 1) + " Stellen geprüft)");
 }
 
@@ -160,12 +171,13 @@ void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
     r.Heading("Nullstellen");
     const std::size_t first = r.Lines.size();
     for (const CurvePoint& p : a.Roots) {
-        std::string text = "Nullstelle: " + a.Variable + " " + EqualsText(p.X, p.Exact) + " (" +
+        std::string text = "Nullstelle: " + a.Variable + " " + EqualsText(p.X, p.Exact, a.Format) +
+                           " (" +
                            (p.Cusp   ? "Spitze"
                             : p.Kink ? "Knick"
                                      : MultiplicityText(p.Multiplicity));
         if (!p.Exact && !p.Kink)
-            text += "; " + Receipt(p, a.Variable);
+            text += "; " + Receipt(p, a.Variable, a.Format);
         r.Fact(text + ")", p.X, p.Y);
     }
     ExactRootLines(r, a, exact);
@@ -180,24 +192,26 @@ void Gaps(Report& r, const CurveAnalysis& a) {
     for (const CurveGap& g : a.Gaps) {
         switch (g.Kind) {
         case GapKind::Pole:
-            r.Fact("Polstelle: " + v + " " + EqualsText(g.X, g.Undefined) +
+            r.Fact("Polstelle: " + v + " " + EqualsText(g.X, g.Undefined, a.Format) +
                        (g.OneSided     ? " (einseitig)"
                         : g.SignChange ? " (mit Vorzeichenwechsel)"
                                        : " (ohne Vorzeichenwechsel)"),
                    g.X);
             break;
         case GapKind::Hole:
-            r.Fact("Hebbare Lücke: " + v + " " + EqualsText(g.X, g.Undefined) + ", Grenzwert y ≈ " +
-                       Num(g.Left),
+            r.Fact("Hebbare Lücke: " + v + " " + EqualsText(g.X, g.Undefined, a.Format) +
+                       ", Grenzwert y ≈ " + Num(g.Left, a.Format),
                    g.X, g.Left);
             break;
         case GapKind::Jump:
-            r.Fact("Sprungstelle: " + v + " " + EqualsText(g.X, g.Undefined) + " (von " +
-                       Num(g.Left) + " auf " + Num(g.Right) + ")",
+            r.Fact("Sprungstelle: " + v + " " + EqualsText(g.X, g.Undefined, a.Format) + " (von " +
+                       Num(g.Left, a.Format) + " auf " + Num(g.Right, a.Format) + ")",
                    g.X);
             break;
         case GapKind::Oscillation:
-            r.Fact("Unstetigkeit: " + v + " " + EqualsText(g.X, g.Undefined) + " (schwingt)", g.X);
+            r.Fact("Unstetigkeit: " + v + " " + EqualsText(g.X, g.Undefined, a.Format) +
+                       " (schwingt)",
+                   g.X);
             break;
         }
     }
@@ -205,12 +219,12 @@ void Gaps(Report& r, const CurveAnalysis& a) {
 }
 
 std::string PointText(const CurveAnalysis& a, const CurvePoint& p, const std::string& name) {
-    std::string text = name + ": " + a.Variable + " " + EqualsText(p.X, p.Exact) + ", y " +
-                       (p.OnRoot ? "= 0" : EqualsText(p.Y, p.ExactY));
+    std::string text = name + ": " + a.Variable + " " + EqualsText(p.X, p.Exact, a.Format) +
+                       ", y " + (p.OnRoot ? "= 0" : EqualsText(p.Y, p.ExactY, a.Format));
     if (p.Kink)
         return text + (p.Cusp ? " (Spitze)" : " (Knick)");
     if (!p.Exact)
-        text += " (" + Receipt(p, a.Variable) + ")";
+        text += " (" + Receipt(p, a.Variable, a.Format) + ")";
     return text;
 }
 
@@ -232,27 +246,27 @@ void Inflections(Report& r, const CurveAnalysis& a) {
 void Edge(Report& r, const CurveAnalysis& a, const EdgeValue& e, const std::string& name,
           const std::string& inside) {
     if (e.Y)
-        r.Fact(name + ": f(" + Num(e.X) + ") = " + Num(*e.Y), e.X, *e.Y);
+        r.Fact(name + ": f(" + Num(e.X, a.Format) + ") = " + Num(*e.Y, a.Format), e.X, *e.Y);
     else if (e.Inside.Kind == TrendKind::Undefined)
-        r.Fact(name + ": f(" + Num(e.X) + ") nicht definiert");
+        r.Fact(name + ": f(" + Num(e.X, a.Format) + ") nicht definiert");
     else
-        r.Fact(name + ": f(" + Num(e.X) + ") nicht definiert, für " + a.Variable + " → " +
-                   Num(e.X) + inside + " " + TrendText(e.Inside),
+        r.Fact(name + ": f(" + Num(e.X, a.Format) + ") nicht definiert, für " + a.Variable + " → " +
+                   Num(e.X, a.Format) + inside + " " + TrendText(e.Inside, a.Format),
                e.X);
 }
 
 void Infinity(Report& r, const CurveAnalysis& a, const CurveTrend& t, const std::string& towards) {
-    std::string text = "Für " + a.Variable + " → " + towards + ": " + TrendText(t);
+    std::string text = "Für " + a.Variable + " → " + towards + ": " + TrendText(t, a.Format);
     if (t.Kind != TrendKind::Undefined)
-        text += ", ausgewertet bis " + a.Variable + " = " + Num(t.LastX);
+        text += ", ausgewertet bis " + a.Variable + " = " + Num(t.LastX, a.Format);
     r.Fact(text);
     if (!t.Asymptote)
         return;
     std::string line = t.Slope == 1.0L    ? a.Variable
                        : t.Slope == -1.0L ? "-" + a.Variable
-                                          : Num(t.Slope) + "*" + a.Variable;
+                                          : Num(t.Slope, a.Format) + "*" + a.Variable;
     if (t.Offset != 0.0L)
-        line += (t.Offset < 0 ? "-" : "+") + Num(std::fabs(t.Offset));
+        line += (t.Offset < 0 ? "-" : "+") + Num(std::fabs(t.Offset), a.Format);
     r.Fact("Asymptote für " + a.Variable + " → " + towards + ": y ≈ " + line);
 }
 
@@ -272,7 +286,9 @@ std::string Hyphenated(std::string text) {
     return text;
 }
 
-std::string ExactNum(const ExactValue& v) { return Hyphenated(ExactWithDecimal(v, Num)); }
+std::string ExactNum(const ExactValue& v, NumberFormat format) {
+    return Hyphenated(ExactWithDecimal(v, Decimals(format)));
+}
 
 bool Near(Extended x, Extended y) {
     return std::fabs(x - y) <= 1e-9L * std::max(1.0L, std::fabs(y));
@@ -305,8 +321,8 @@ bool SaidExactly(const CurvePoint* p, const ExactValue& v) {
 }
 
 std::string PointCoordinates(const CurveAnalysis& a, const ExactPoint& p) {
-    return a.Variable + " = " + ExactNum(p.X.X) + ", y " +
-           (p.Y ? "= " + ExactNum(*p.Y) : "≈ " + Num(p.YValue));
+    return a.Variable + " = " + ExactNum(p.X.X, a.Format) + ", y " +
+           (p.Y ? "= " + ExactNum(*p.Y, a.Format) : "≈ " + Num(p.YValue, a.Format));
 }
 
 void ExactDerivatives(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
@@ -337,7 +353,7 @@ void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x) {
         const CurvePoint* found = Found(a.Roots, z.X.Value);
         if (SaidExactly(found, z.X.X))
             continue;
-        std::string text = "Nullstelle exakt: " + a.Variable + " = " + ExactNum(z.X.X);
+        std::string text = "Nullstelle exakt: " + a.Variable + " = " + ExactNum(z.X.X, a.Format);
         if (found == nullptr && z.X.Multiplicity > 0)
             text += " (" + MultiplicityText(z.X.Multiplicity) + ")";
         r.Fact(text, z.X.Value, 0.0L);
@@ -346,8 +362,8 @@ void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x) {
 
 void YIntercept(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
     if (x.AtZeroValue && Inside(a, 0.0L))
-        r.Fact("y-Achsenabschnitt: f(0) " +
-               (x.AtZero ? "= " + ExactNum(*x.AtZero) : "≈ " + Num(*x.AtZeroValue)));
+        r.Fact("y-Achsenabschnitt: f(0) " + (x.AtZero ? "= " + ExactNum(*x.AtZero, a.Format)
+                                                      : "≈ " + Num(*x.AtZeroValue, a.Format)));
 }
 
 void ExactPoles(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
@@ -355,7 +371,8 @@ void ExactPoles(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
         return;
     for (const ExactRoot& pole : x.Rational->Poles.Roots)
         if (Inside(a, pole.Value))
-            r.Fact("Senkrechte Asymptote: " + a.Variable + " = " + ExactNum(pole.X), pole.Value);
+            r.Fact("Senkrechte Asymptote: " + a.Variable + " = " + ExactNum(pole.X, a.Format),
+                   pole.Value);
 }
 
 void ExactExtrema(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
@@ -381,7 +398,7 @@ void ExactInflections(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
                    p.X.Value, p.YValue);
         r.Fact("Wendetangente bei " + a.Variable + " = " +
                Hyphenated(p.X.X.Text(TextStyle::Unicode)) + ": " +
-               Hyphenated(LineEquation(x.InflectionTangents[i], a.Variable, Num)));
+               Hyphenated(LineEquation(x.InflectionTangents[i], a.Variable, Decimals(a.Format))));
     }
 }
 
@@ -415,10 +432,10 @@ void ExactIntervals(Report& r, const ExactFacts& f) {
     }
 }
 
-std::string LimitText(const InfinityLimit& l) {
+std::string LimitText(const InfinityLimit& l, NumberFormat format) {
     switch (l.Kind) {
     case LimitKind::Finite:
-        return l.Value.Exact ? ExactNum(*l.Value.Exact) : "≈ " + Num(l.Value.Value);
+        return l.Value.Exact ? ExactNum(*l.Value.Exact, format) : "≈ " + Num(l.Value.Value, format);
     case LimitKind::PlusInfinity:
         return "wächst unbeschränkt (gegen +∞)";
     case LimitKind::MinusInfinity:
@@ -440,20 +457,20 @@ void ExactLimit(Report& r, const CurveAnalysis& a, const InfinityLimit& l, const
     const std::string head =
         "Grenzwert für " + a.Variable + " → " + towards + " (" + std::string(LimitRouteText(l));
     if (l.Kind == LimitKind::Unknown) {
-        r.Fact(head + "): " + TrendText(t));
+        r.Fact(head + "): " + TrendText(t, a.Format));
         return;
     }
-    r.Fact(head + (l.Hospital ? ", mit l'Hospital" : "") + "): " + LimitText(l));
+    r.Fact(head + (l.Hospital ? ", mit l'Hospital" : "") + "): " + LimitText(l, a.Format));
     if (l.Line && l.Slope.Exact && l.Offset.Exact)
         r.Fact("Asymptote für " + a.Variable + " → " + towards + ": " +
-               Hyphenated(LineEquation({l.Slope, l.Offset}, a.Variable, Num)));
+               Hyphenated(LineEquation({l.Slope, l.Offset}, a.Variable, Decimals(a.Format))));
 }
 
 std::vector<ReportLine> Build(const CurveAnalysis& a, const std::vector<TableRow>& table,
                               const ExactFacts* exact) {
     Report r;
     r.Fact("Funktion: f(" + a.Variable + ") = " + a.Formula);
-    r.Fact("Intervall: " + Interval(a.From, a.To));
+    r.Fact("Intervall: " + Interval(a.From, a.To, a.Format));
     const std::string numeric = " (numerisch genähert)";
     r.Fact("f'(" + a.Variable + ") = " + a.FirstDerivative + (a.FirstNumerical ? numeric : ""));
     r.Fact("f''(" + a.Variable + ") = " + a.SecondDerivative + (a.SecondNumerical ? numeric : ""));
@@ -486,7 +503,7 @@ std::vector<ReportLine> Build(const CurveAnalysis& a, const std::vector<TableRow
         r.Heading("Wertetabelle");
         for (const TableRow& row : table)
             r.Fact(
-                "f(" + Num(row.X) + ") = " +
+                "f(" + Num(row.X, a.Format) + ") = " +
                     (exact != nullptr && !row.Defined ? std::string("nicht definiert") : row.Value),
                 row.X);
     }
