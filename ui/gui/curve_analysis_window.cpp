@@ -24,6 +24,7 @@
 #include "ui/gui/report_pdf.h"
 #include "ui/gui/rich_line_delegate.h"
 #include "ui/gui/widget_text.h"
+#include "ui/gui/window_texts.h"
 
 namespace kalmor {
 
@@ -76,7 +77,7 @@ GraphOverlay Guides(const CurveAnalysis& a) {
 TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* parent)
     : QDialog(parent), Calculator_(calculator), Session_(std::make_unique<CurveSession>()) {
     setObjectName(QStringLiteral("CurveAnalysisWindow"));
-    setWindowTitle(QStringLiteral("Kurvendiskussion"));
+    setWindowTitle(QText(UiAnalysisTitle));
     // The integration interval in integration mode, else the interval the user chose last
     // (in the graph or here), else the standard interval around 0.
     AnalysisRange range;
@@ -86,27 +87,27 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
         range = {calculator.GraphView.XMin, calculator.GraphView.XMax};
 
     FromEdit_ = Named(new QLineEdit(Q(DisplayForm(range.From, Calculator_.Format())), this),
-                      "FromEdit", QStringLiteral("von"));
+                      "FromEdit", QText(UiAnalysisFrom));
     ToEdit_ = Named(new QLineEdit(Q(DisplayForm(range.To, Calculator_.Format())), this), "ToEdit",
-                    QStringLiteral("bis"));
-    auto* analyse = Named(new QPushButton(QStringLiteral("&Berechnen"), this), "AnalyseBtn");
+                    QText(UiAnalysisTo));
+    auto* analyse = Named(new QPushButton(QText(UiAnalysisRun), this), "AnalyseBtn");
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("von"), this));
+    top->addWidget(new QLabel(QText(UiAnalysisFrom), this));
     top->addWidget(FromEdit_);
-    top->addWidget(new QLabel(QStringLiteral("bis"), this));
+    top->addWidget(new QLabel(QText(UiAnalysisTo), this));
     top->addWidget(ToEdit_);
     top->addWidget(analyse);
     top->addStretch();
 
-    ReportList_ = Named(new QListWidget(this), "ReportList", QStringLiteral("Bericht"));
+    ReportList_ = Named(new QListWidget(this), "ReportList", QText(UiAnalysisReport));
     ReportList_->setItemDelegate(new TRichLineDelegate(ReportList_));
-    StepEdit_ = Named(new QLineEdit(this), "StepEdit", QStringLiteral("Schrittweite"));
-    ValueTable_ = Named(new QTableWidget(0, 2, this), "ValueTable", QStringLiteral("Wertetabelle"));
+    StepEdit_ = Named(new QLineEdit(this), "StepEdit", QText(UiAnalysisStep));
+    ValueTable_ = Named(new QTableWidget(0, 2, this), "ValueTable", QText(UiAnalysisTable));
     ValueTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ValueTable_->verticalHeader()->hide();
     ValueTable_->horizontalHeader()->setStretchLastSection(true);
     auto* stepRow = new QHBoxLayout;
-    stepRow->addWidget(new QLabel(QStringLiteral("Wertetabelle, Schrittweite"), this));
+    stepRow->addWidget(new QLabel(QText(UiAnalysisTableStep), this));
     stepRow->addWidget(StepEdit_);
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
@@ -115,7 +116,7 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
     leftLayout->addLayout(stepRow);
     leftLayout->addWidget(ValueTable_, 2);
     GraphView_ =
-        Named(new GraphView(Calculator_.Format(), this), "GraphView", QStringLiteral("Graph"));
+        Named(new GraphView(Calculator_.Format(), this), "GraphView", QText(UiAnalysisGraph));
     auto* splitter = new QSplitter(this);
     splitter->addWidget(left);
     splitter->addWidget(GraphView_);
@@ -127,12 +128,10 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
     splitter->setSizes({480, 480});
 
     auto* saveReport =
-        Named(new QPushButton(QStringLiteral("Bericht &speichern..."), this), "SaveReportBtn");
-    auto* savePdf =
-        Named(new QPushButton(QStringLiteral("Als &PDF exportieren..."), this), "SavePdfBtn");
-    auto* saveTable =
-        Named(new QPushButton(QStringLiteral("&Tabelle als CSV..."), this), "SaveTableBtn");
-    auto* close = Named(new QPushButton(QStringLiteral("Schließen"), this), "CloseBtn");
+        Named(new QPushButton(QText(UiAnalysisSaveReportBtn), this), "SaveReportBtn");
+    auto* savePdf = Named(new QPushButton(QText(UiAnalysisSavePdfBtn), this), "SavePdfBtn");
+    auto* saveTable = Named(new QPushButton(QText(UiAnalysisSaveTableBtn), this), "SaveTableBtn");
+    auto* close = Named(new QPushButton(QText(UiAnalysisClose), this), "CloseBtn");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(saveReport);
     buttons->addWidget(savePdf);
@@ -170,8 +169,7 @@ bool TCurveAnalysisWindow::Analyse() {
     range.From = ReadNumberEdit(FromEdit_->text().toStdString(), Calculator_.Format());
     range.To = ReadNumberEdit(ToEdit_->text().toStdString(), Calculator_.Format());
     if (range.From == range.To) {
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("\"von\" und \"bis\" müssen verschieden sein!"));
+        QMessageBox::warning(this, windowTitle(), QText(UiAnalysisSameBounds));
         return false;
     }
     if (range.From > range.To)
@@ -197,7 +195,7 @@ bool TCurveAnalysisWindow::Analyse() {
     const CurveAnalysis& a = Session_->Analysis;
     if (Calculator_.Mode != CalcMode::IntgNum)
         Calculator_.GraphView = {true, a.From, a.To};
-    setWindowTitle(QStringLiteral("Kurvendiskussion: f(%1) = %2").arg(Q(a.Variable), Q(a.Formula)));
+    setWindowTitle(QText(UiAnalysisTitleOf, {a.Variable, a.Formula}));
     Lines_ = CurveReport(a, {}, Session_->Exact);
     std::vector<GraphMark> marks;
     std::string heading;
@@ -241,7 +239,7 @@ void TCurveAnalysisWindow::FillTable() {
     const std::vector<TableRow> rows = Session_->Table(step);
     ValueTable_->setRowCount(static_cast<int>(rows.size()));
     const QString& v = Q(Session_->Analysis.Variable);
-    ValueTable_->setHorizontalHeaderLabels({v, QStringLiteral("f(%1)").arg(v)});
+    ValueTable_->setHorizontalHeaderLabels({v, QText(UiAnalysisValueColumn, {S(v)})});
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const TableRow& row = rows[static_cast<std::size_t>(i)];
         ValueTable_->setItem(i, 0,
@@ -290,19 +288,19 @@ void SaveText(QWidget* parent, const QString& title, const QString& name, const 
 } // namespace
 
 void TCurveAnalysisWindow::SaveReport() {
-    SaveText(this, QStringLiteral("Bericht speichern"), QStringLiteral("kurvendiskussion.txt"),
-             QStringLiteral("Text (*.txt)"), ReportText());
+    SaveText(this, QText(UiAnalysisSaveReport), QText(UiAnalysisReportFile),
+             QText(UiAnalysisReportFilter), ReportText());
 }
 
 void TCurveAnalysisWindow::SavePdf() {
     const QByteArray pdf = ReportPdf();
-    SaveText(this, QStringLiteral("Als PDF exportieren"), QStringLiteral("kurvendiskussion.pdf"),
-             QStringLiteral("PDF (*.pdf)"), std::string(pdf.constData(), pdf.size()));
+    SaveText(this, QText(UiAnalysisSavePdf), QText(UiAnalysisPdfFile), QText(UiAnalysisPdfFilter),
+             std::string(pdf.constData(), pdf.size()));
 }
 
 void TCurveAnalysisWindow::SaveTable() {
-    SaveText(this, QStringLiteral("Tabelle als CSV speichern"), QStringLiteral("wertetabelle.csv"),
-             QStringLiteral("CSV (*.csv)"), TableCsv());
+    SaveText(this, QText(UiAnalysisSaveTable), QText(UiAnalysisTableFile),
+             QText(UiAnalysisTableFilter), TableCsv());
 }
 
 } // namespace kalmor
