@@ -23,11 +23,6 @@ namespace {
 
 std::string Num(Extended x, NumberFormat format) { return DisplayForm(x, format); }
 
-// The decimals of the exact texts.
-NumberText Decimals(NumberFormat format) {
-    return [format](Extended x) { return DisplayForm(x, format); };
-}
-
 std::string MultiplicityText(int m) {
     switch (m) {
     case 1:
@@ -287,7 +282,7 @@ std::string Hyphenated(std::string text) {
 }
 
 std::string ExactNum(const ExactValue& v, NumberFormat format) {
-    return Hyphenated(ExactWithDecimal(v, Decimals(format)));
+    return Hyphenated(ExactWithDecimal(v, DisplayFormIn(format)));
 }
 
 bool Near(Extended x, Extended y) {
@@ -396,9 +391,10 @@ void ExactInflections(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
             r.Fact(std::string(saddle ? "Sattelpunkt" : "Wendepunkt") +
                        " exakt: " + PointCoordinates(a, p),
                    p.X.Value, p.YValue);
-        r.Fact("Wendetangente bei " + a.Variable + " = " +
-               Hyphenated(p.X.X.Text(TextStyle::Unicode)) + ": " +
-               Hyphenated(LineEquation(x.InflectionTangents[i], a.Variable, Decimals(a.Format))));
+        r.Fact(
+            "Wendetangente bei " + a.Variable + " = " + Hyphenated(p.X.X.Text(TextStyle::Unicode)) +
+            ": " +
+            Hyphenated(LineEquation(x.InflectionTangents[i], a.Variable, DisplayFormIn(a.Format))));
     }
 }
 
@@ -463,7 +459,7 @@ void ExactLimit(Report& r, const CurveAnalysis& a, const InfinityLimit& l, const
     r.Fact(head + (l.Hospital ? ", mit l'Hospital" : "") + "): " + LimitText(l, a.Format));
     if (l.Line && l.Slope.Exact && l.Offset.Exact)
         r.Fact("Asymptote für " + a.Variable + " → " + towards + ": " +
-               Hyphenated(LineEquation({l.Slope, l.Offset}, a.Variable, Decimals(a.Format))));
+               Hyphenated(LineEquation({l.Slope, l.Offset}, a.Variable, DisplayFormIn(a.Format))));
 }
 
 std::vector<ReportLine> Build(const CurveAnalysis& a, const std::vector<TableRow>& table,

@@ -41,9 +41,8 @@ bool CurveSession::Run(Calculator& calculator, std::string_view variable, Analys
     Formula_ = std::make_unique<TKaMathTreeFunction>();
     main.AssignTo(*Formula_);
     Formula_->DeclareVariable(variable);
-    const NumberFormat format = Analysis.Format;
     Exact = ExactFactsOf(*Formula_->Tree(), variable, Formula_->VarDepot(),
-                         [format](Extended x) { return DisplayForm(x, format); });
+                         DisplayFormIn(Analysis.Format));
     return true;
 }
 

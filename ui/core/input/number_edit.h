@@ -41,6 +41,10 @@ std::optional<std::string> CheckNumberEdit(NumberEdit edit, std::string_view tex
 
 // The display form of a number: its canonical text with format's decimal separator.
 std::string DisplayForm(Extended value, NumberFormat format);
+// DisplayForm in format as a function of the value (for writers that take one).
+inline auto DisplayFormIn(NumberFormat format) {
+    return [format](Extended value) { return DisplayForm(value, format); };
+}
 
 // The general float format with 15 significant digits and format's decimal separator (fixed
 // notation for exponents -5 to 14, else "1.5E20" / "1E-7").
