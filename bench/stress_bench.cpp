@@ -10,7 +10,6 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/tree/node_count.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/session/calculator.h"
 
 namespace kalmor {
@@ -96,7 +95,6 @@ void Prepare(Calculator& calc, const HardInput& in) {
 
 // The whole "=" on a fresh calculator, to its answer or message.
 void Answer(benchmark::State& state, const HardInput& in) {
-    DecimalSeparatorGuard separator('.');
     std::string shown;
     for (auto _ : state) {
         Calculator calc;
@@ -111,7 +109,6 @@ void Answer(benchmark::State& state, const HardInput& in) {
 // A calculation that would run for a very long time, asked to stop after 50 ms: the time from
 // the stop request to the end of "=".
 void StopLatency(benchmark::State& state, const HardInput& in) {
-    DecimalSeparatorGuard separator('.');
     double worstMs = 0.0;
     std::string shown;
     for (auto _ : state) {

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/session/calculator.h"
 #include "ui/core/session/command_text.h"
 
@@ -30,7 +29,6 @@ std::string RunLine(const std::string& line) {
 }
 
 TEST(CopiedLineTest, TheCopiedLineGivesTheCalculatorsResult) {
-    const DecimalSeparatorGuard separator('.');
     struct Case {
         const char* Note;
         CalcMode Mode;

@@ -17,7 +17,6 @@
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
 #include "engine/tree/node_count.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/session/calculator.h"
 
 namespace kalmor {
@@ -159,7 +158,6 @@ TEST(UserTextsTest, EveryReasonOfTheParserOverTheCorporaAndGeneratedFormulas) {
 }
 
 TEST(UserTextsTest, EveryModesResultsAndMessagesOfFailingCalculations) {
-    const DecimalSeparatorGuard separator('.');
     const std::vector<std::string> formulas = {
         "1/0",    "ln(0-1)",  "sqrt(0-1)", "2*(",    ")",   "x^x^x^x", "1e4000*1e4000", "0^0", "x!",
         "(0-1)!", "sin(1/x)", "abs(x)",    "tan(x)", "x/x", ""};

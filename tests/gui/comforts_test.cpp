@@ -186,7 +186,7 @@ TEST_F(ComfortsTest, TheCopiedCommandLineGivesTheWindowsResult) {
         {{"\\Vx=2"}, "x*1,5+0,25", "kalmor-cli '\\Vx=2' 'x*1.5+0.25'"},
     };
     for (const Case& c : cases) {
-        Form = std::make_unique<TMainForm>(c.Words);
+        Form = std::make_unique<TMainForm>(c.Words, GermanNumbers);
         Form->show();
         QApplication::processEvents();
         Calculate(QString::fromLatin1(c.Formula));
@@ -208,7 +208,8 @@ TEST_F(ComfortsTest, TheCopiedCommandLineGivesTheWindowsResult) {
 }
 
 TEST_F(ComfortsTest, TheCopiedCommandLineKeepsGenau) {
-    Form = std::make_unique<TMainForm>(std::vector<std::string>{"\\D2", "\\M", "\\Vx=3"});
+    Form = std::make_unique<TMainForm>(std::vector<std::string>{"\\D2", "\\M", "\\Vx=3"},
+                                       GermanNumbers);
     Form->show();
     QApplication::processEvents();
     Form->findChild<QCheckBox*>(QStringLiteral("PreciseCheck"))->setChecked(true);

@@ -40,7 +40,7 @@ int RowStartingWith(QListWidget* list, const QString& start) {
 TEST(CurveAnalysisWindowTest, KeyOpensTheReportWithTableAndSketch) {
     QFile::remove(QStringLiteral("kalmor.ini"));
     TModalWatchdog watchdog;
-    TMainForm form({});
+    TMainForm form({}, GermanNumbers);
     form.show();
     QApplication::setActiveWindow(&form);
     QApplication::processEvents();
@@ -112,7 +112,7 @@ TEST(CurveAnalysisWindowTest, KeyOpensTheReportWithTableAndSketch) {
 
 TEST(CurveAnalysisWindowTest, TheGraphTakesHalfTheWindowWithMarksByKindAndItsAsymptotes) {
     QFile::remove(QStringLiteral("kalmor.ini"));
-    TMainForm form({});
+    TMainForm form({}, GermanNumbers);
     form.Core().SetInputText("x^3-3*x");
     TCurveAnalysisWindow window(form.Core(), &form);
     window.show();
@@ -177,7 +177,7 @@ TEST(CurveAnalysisWindowTest, TheGraphTakesHalfTheWindowWithMarksByKindAndItsAsy
 // where poppler's tools are installed.
 TEST(CurveAnalysisWindowTest, ExportsTheReportWithItsGraphAsPdf) {
     QFile::remove(QStringLiteral("kalmor.ini"));
-    TMainForm form({});
+    TMainForm form({}, GermanNumbers);
     form.Core().SetInputText("x^3-3*x");
     TCurveAnalysisWindow window(form.Core(), &form);
     window.show();

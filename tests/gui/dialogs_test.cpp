@@ -31,7 +31,7 @@ class VarValuesDlgTest : public testing::Test {
         Core.MainFunction().SetVariable("a", 1.5L);
         Core.MainFunction().DeclareVariable("b");
         Core.MainFunction().SetVariable("b", -2.0L);
-        Dialog = std::make_unique<TVarValuesDlg>(Core.MainFunction());
+        Dialog = std::make_unique<TVarValuesDlg>(Core.MainFunction(), Core.Format());
         Dialog->show();
         QApplication::setActiveWindow(Dialog.get());
         QApplication::processEvents();
@@ -63,7 +63,7 @@ class VarValuesDlgTest : public testing::Test {
     }
 
     TModalWatchdog Watchdog;
-    Calculator Core;
+    Calculator Core{GermanNumbers};
     std::unique_ptr<TVarValuesDlg> Dialog;
 };
 
@@ -159,7 +159,7 @@ TEST_F(VarValuesDlgTest, OkAppliesCancelKeeps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        Dialog = std::make_unique<TVarValuesDlg>(Core.MainFunction());
+        Dialog = std::make_unique<TVarValuesDlg>(Core.MainFunction(), Core.Format());
         Dialog->show();
         Dialog->findChild<QPushButton*>(QStringLiteral("StandardBtn"))->click();
         EXPECT_EQ(Grid()->rowCount(), 2);

@@ -224,7 +224,7 @@ TEST_F(EverydayUseTest, WindowTitlesAreTheirOwnAndEscClosesTheHelp) {
     // Qt appends an application display name to every window title: none is set.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Kalmor Calculator"));
-    EXPECT_EQ(TVarValuesDlg(Form->Core().MainFunction(), Form.get()).windowTitle(),
+    EXPECT_EQ(TVarValuesDlg(Form->Core().MainFunction(), GermanNumbers, Form.get()).windowTitle(),
               QStringLiteral("Variablenwerte"));
     EXPECT_EQ(TAboutBox(Form.get()).windowTitle(), QStringLiteral("Infos"));
     Form->ShowHelp(TMainForm::HelpMainWindow);
@@ -298,7 +298,7 @@ TEST_F(EverydayUseTest, TextsFitTheirControls) {
     // The variable dialog's name column holds a long name.
     Form->Core().MainFunction().DeclareVariable("Zinssatz_Jahr");
     {
-        TVarValuesDlg dialog(Form->Core().MainFunction(), Form.get());
+        TVarValuesDlg dialog(Form->Core().MainFunction(), GermanNumbers, Form.get());
         dialog.show();
         auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("VarGrid"));
         EXPECT_GE(grid->columnWidth(0),

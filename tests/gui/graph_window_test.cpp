@@ -153,7 +153,7 @@ TEST_F(GraphWindowTest, ReadOutShowsTheValueAndSnapsToMarkedPoints) {
     QTest::mouseMove(&view, at);
     const Extended x = view.View().DataX(at.x());
     const QString expected =
-        QStringLiteral("y = ") + QString::fromStdString(GeneralFloatText(x * x - 2));
+        QStringLiteral("y = ") + QString::fromStdString(GeneralFloatText(x * x - 2, GermanNumbers));
     EXPECT_TRUE(ReadOut(window).contains(expected)) << ReadOut(window).toStdString();
 
     // Next to the root at the square root of 2 the read-out names it; a click copies it.
@@ -230,7 +230,8 @@ TEST_F(GraphWindowTest, TheReadOutFollowsThePictureAndARootLiesOnTheAxis) {
     QTest::mouseMove(&view, at);
     Calculate(QStringLiteral("x^3"));
     const Extended x = view.View().DataX(at.x());
-    EXPECT_TRUE(ReadOut(window).contains(QString::fromStdString(GeneralFloatText(x * x * x))))
+    EXPECT_TRUE(ReadOut(window).contains(
+        QString::fromStdString(GeneralFloatText(x * x * x, GermanNumbers))))
         << ReadOut(window).toStdString();
     EXPECT_FALSE(ReadOut(window).startsWith(QStringLiteral("Nullstelle")));
     // So does a zoom by key.
@@ -238,7 +239,7 @@ TEST_F(GraphWindowTest, TheReadOutFollowsThePictureAndARootLiesOnTheAxis) {
     QTest::keyClick(&view, Qt::Key_Plus);
     const Extended zoomed = view.View().DataX(at.x());
     EXPECT_TRUE(ReadOut(window).contains(
-        QString::fromStdString(GeneralFloatText(zoomed * zoomed * zoomed))))
+        QString::fromStdString(GeneralFloatText(zoomed * zoomed * zoomed, GermanNumbers))))
         << ReadOut(window).toStdString();
 }
 

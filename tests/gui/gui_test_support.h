@@ -11,6 +11,8 @@
 #include <functional>
 #include <ostream>
 
+#include "engine/platform/number_format.h"
+
 class QWidget;
 
 // Readable QString values in failure messages.
@@ -19,6 +21,9 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace kalmor {
+
+// The window tests run the German window: numbers with the decimal comma.
+inline constexpr NumberFormat GermanNumbers{','};
 
 // Watches for modal dialogs. A dialog with a queued handler is given to it; a message box
 // without one is recorded and closed; any other modal dialog is recorded as unexpected and

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "ui/core/common/system_number_format.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/main_form.h"
 
@@ -18,7 +17,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QString::fromLatin1(kalmor::TAppInfo::Title));
     QDir::setCurrent(QDir::tempPath());
-    kalmor::TMainForm form({});
+    kalmor::TMainForm form({}, kalmor::NumberFormat{});
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         std::fprintf(stderr, "the window was not exposed\n");

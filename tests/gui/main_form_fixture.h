@@ -33,7 +33,7 @@ class MainFormFixture : public testing::Test {
         EXPECT_TRUE(Watchdog.TakeMessages().isEmpty());
     }
     void Open(const std::vector<std::string>& words) {
-        Form = std::make_unique<TMainForm>(words);
+        Form = std::make_unique<TMainForm>(words, GermanNumbers);
         Form->show();
         Activate();
     }

@@ -104,7 +104,8 @@ TEST_F(OwnFunctionsWindowTest, TheFunctionMenuListsOwnFunctionsAfterTheBuiltInOn
 TEST_F(OwnFunctionsWindowTest, TheVariableDialogEditsAndDeletesFunctions) {
     Calculate(QStringLiteral("f(x) = x^2 - 1"));
     Calculate(QStringLiteral("g(t) = f(t) + 1"));
-    TVarValuesDlg dialog(Form->Core().MainFunction(), Form.get(), &Form->Core().Definitions());
+    TVarValuesDlg dialog(Form->Core().MainFunction(), GermanNumbers, Form.get(),
+                         &Form->Core().Definitions());
     dialog.show();
     QApplication::processEvents();
     auto* list = dialog.findChild<QListWidget*>(QStringLiteral("FunctionList"));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "tests/gui/gui_test_support.h"
 #include "ui/core/session/calculator.h"
 #include "ui/gui/curve_analysis_window.h"
 #include "ui/gui/main_form.h"
@@ -17,7 +18,7 @@ namespace {
 
 TEST(RichLineDelegateTest, SimplifiedDerivativesAreDrawnTypeset) {
     QFile::remove(QStringLiteral("kalmor.ini"));
-    TMainForm form({});
+    TMainForm form({}, GermanNumbers);
     form.Core().SetInputText("(x^2-4)/(x^2-1)");
     TCurveAnalysisWindow window(form.Core(), &form);
     window.findChild<QLineEdit*>(QStringLiteral("FromEdit"))->setText(QStringLiteral("-3"));

@@ -21,7 +21,6 @@
 #include <memory>
 
 #include "engine/functions/tree_function.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/session/calculator.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
@@ -75,7 +74,7 @@ void Calculate(TMainForm& form, const QString& formula) {
 void Run(const QString& directory) {
     QDir().mkpath(directory);
     TShooter shooter(directory);
-    TMainForm form({});
+    TMainForm form({}, NumberFormat{','});
     form.show();
     QApplication::processEvents();
 
@@ -190,7 +189,8 @@ void Run(const QString& directory) {
     form.Core().MainFunction().DeclareVariable("ZinssatzJahrMonatTag");
 
     {
-        TVarValuesDlg dialog(form.Core().MainFunction(), &form, &form.Core().Definitions());
+        TVarValuesDlg dialog(form.Core().MainFunction(), form.Core().Format(), &form,
+                             &form.Core().Definitions());
         dialog.show();
         shooter.Save(&dialog, "14-variable-values");
     }
@@ -285,7 +285,6 @@ void Run(const QString& directory) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kalmor::SetUpApplication();
-    kalmor::SetDecimalSeparator(',');
     QDir::setCurrent(QDir::tempPath()); // keep the settings file out of the way
     const QString directory =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");

@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "tests/gui/gui_test_support.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/gui/app_setup.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +16,6 @@ int main(int argc, char** argv) {
     // The settings file follows the working directory; keep it out of the source tree.
     QDir::setCurrent(kalmor::ScratchDirectory());
     setenv("XDG_CONFIG_HOME", qPrintable(kalmor::ScratchDirectory()), 1);
-    kalmor::SetDecimalSeparator(',');
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -14,7 +14,6 @@
 #include "engine/functions/tree_function.h"
 #include "tests/stress/stress_support.h"
 #include "tests/support/counting_allocator.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/settings/settings_file.h"
 
 namespace kalmor {
@@ -34,7 +33,6 @@ namespace fs = std::filesystem;
 
 class AllocFailureTest : public NodeCountTest {
   protected:
-    DecimalSeparatorGuard Separator_{'.'};
 };
 
 struct ModeCase {

@@ -66,7 +66,7 @@ TEST(GuiStress, TenThousandRandomKeysAndClicksLeaveAWorkingWindow) {
     });
     popupCloser.start(30);
     {
-        auto form = std::make_unique<TMainForm>(std::vector<std::string>{});
+        auto form = std::make_unique<TMainForm>(std::vector<std::string>{}, NumberFormat{','});
         form->show();
         QApplication::setActiveWindow(form.get());
         QApplication::processEvents();

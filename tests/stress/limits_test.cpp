@@ -12,14 +12,12 @@
 #include "engine/tree/node_count.h"
 #include "engine/tree/node_errors.h"
 #include "tests/stress/stress_support.h"
-#include "ui/core/common/system_number_format.h"
 
 namespace kalmor {
 namespace {
 
 class LimitsTest : public NodeCountTest {
   protected:
-    DecimalSeparatorGuard Separator_{'.'};
 };
 
 // A result or a message, never an empty error, and nothing left behind in the store of nodes.

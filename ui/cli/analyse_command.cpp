@@ -17,9 +17,10 @@
 
 namespace kalmor {
 
-std::optional<int> TakeRangeOption(const std::vector<std::string>& words,
-                                   std::vector<std::string>& rest, AnalysisRange& range,
-                                   std::FILE* err, std::vector<std::string>* command) {
+std::optional<int> TakeRangeOption(const std::vector<std::string>& words, NumberFormat format,
+                                   std::vector<std::string>& rest,
+                                   std::optional<AnalysisRange>& range, std::FILE* err,
+                                   std::vector<std::string>* command) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         std::optional<std::string_view> value;
@@ -38,29 +39,30 @@ std::optional<int> TakeRangeOption(const std::vector<std::string>& words,
             continue;
         }
         // The same interval rule as the graph's --range.
-        const std::optional<std::pair<Extended, Extended>> read = ReadInterval(*value);
+        const std::optional<std::pair<Extended, Extended>> read = ReadInterval(*value, format);
         if (!read)
             return RangeUsage(err, "--range", *value);
-        range.From = read->first;
-        range.To = read->second;
+        range = AnalysisRange{read->first, read->second};
         if (command != nullptr)
             command->insert(command->end(), {"--range", std::string(*value)});
     }
     return std::nullopt;
 }
 
-int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
-                      const std::vector<std::string>* printCommand,
+int RunAnalyseCommand(const std::vector<std::string>& words, NumberFormat format, std::FILE* out,
+                      std::FILE* err, const std::vector<std::string>* printCommand,
                       const std::vector<std::string>& definitions) {
-    AnalysisRange range;
+    std::optional<AnalysisRange> given;
     std::vector<std::string> rest;
     std::vector<std::string> command = {"--analyse"};
     for (const std::string& definition : definitions)
         command.insert(command.end(), {"--define", definition});
-    if (const std::optional<int> status = TakeRangeOption(words, rest, range, err, &command))
+    if (const std::optional<int> status =
+            TakeRangeOption(words, format, rest, given, err, &command))
         return *status;
+    const AnalysisRange range = given.value_or(AnalysisRange{});
 
-    const TKaMathCommandLine line(rest);
+    const TKaMathCommandLine line(rest, format);
     if (ReportSwitchProblems(line, err))
         return CliUsageError;
     if (printCommand != nullptr) {
@@ -73,7 +75,7 @@ int RunAnalyseCommand(const std::vector<std::string>& words, std::FILE* out, std
 
     InstallInterruptHandler();
     ClearInterrupt();
-    Calculator calculator;
+    Calculator calculator(format);
     if (const std::optional<int> status = ApplyDefinitions(calculator, definitions, err))
         return *status;
     if (const std::optional<std::string> message = calculator.ApplyCommandLine(rest))

@@ -11,22 +11,19 @@
 
 namespace kalmor {
 
-int RunAreaCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
-                   bool details, const std::vector<std::string>& definitions) {
-    CurveCommand command;
+int RunAreaCommand(const std::vector<std::string>& words, NumberFormat format, std::FILE* out,
+                   std::FILE* err, bool details, const std::vector<std::string>& definitions) {
+    CurveCommand command(format);
     if (const std::optional<int> status =
             ReadCurveCommand(words, err, definitions, CliAreaFormulasFormat, command))
         return *status;
-    std::optional<AnalysisRange> range;
-    if (command.RangeGiven)
-        range = command.Range;
     const CurveArea area = AreaBetween(command.Calc, command.Formulas[0], command.Formulas[1],
-                                       command.Variable, range);
+                                       command.Variable, command.Range);
     if (!area.Error.empty()) {
         std::fprintf(err, "%s\n", area.Error.c_str());
         return CliSomeError;
     }
-    std::fprintf(out, "%s\n", AreaLine(area, command.Variable).c_str());
+    std::fprintf(out, "%s\n", AreaLine(area, command.Variable, format).c_str());
     command.Calc.Receipt = area.Receipt;
     if (details)
         WriteReceiptLines(out, command.Calc);

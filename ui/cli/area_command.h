@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/number_format.h"
+
 namespace kalmor {
 
 // Runs over the first two formulas of words, separated by ";" outside brackets (the console's
 // switches and an optional "--range A:B" among them; "--area" already taken out), after the
 // definitions; without --range between their outermost intersections in -10..10. details
-// prints the receipt lines, else only its warnings go to err. Returns the exit status.
-int RunAreaCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
-                   bool details, const std::vector<std::string>& definitions);
+// prints the receipt lines, else only its warnings go to err. Numbers are read and written in
+// format. Returns the exit status.
+int RunAreaCommand(const std::vector<std::string>& words, NumberFormat format, std::FILE* out,
+                   std::FILE* err, bool details, const std::vector<std::string>& definitions);
 
 } // namespace kalmor

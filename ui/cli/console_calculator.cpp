@@ -149,8 +149,8 @@ bool ReportSwitchProblems(const TKaMathCommandLine& line, std::FILE* err) {
     return true;
 }
 
-int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in, std::FILE* out,
-                         std::FILE* err) {
+int RunConsoleCalculator(const std::vector<std::string>& allWords, NumberFormat format,
+                         std::FILE* in, std::FILE* out, std::FILE* err) {
     Receipts = ReceiptSink{err, false};
     bool printCommand = false;
     std::vector<std::string> plainWords;
@@ -173,7 +173,8 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
     std::vector<std::string> options;
     if (Receipts.Precise)
         options.emplace_back(PreciseOption);
-    if (const std::optional<int> status = TakePlotOptions(plainWords, words, plot, options, err))
+    if (const std::optional<int> status =
+            TakePlotOptions(plainWords, format, words, plot, options, err))
         return *status;
     if (Receipts.Details)
         options.emplace_back(DetailsOption);
@@ -191,12 +192,12 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
         intersect != words.end()) {
         std::vector<std::string> rest(words.begin(), intersect);
         rest.insert(rest.end(), intersect + 1, words.end());
-        return RunIntersectCommand(rest, out, err, definitions);
+        return RunIntersectCommand(rest, format, out, err, definitions);
     }
     if (const auto area = std::find(words.begin(), words.end(), "--area"); area != words.end()) {
         std::vector<std::string> rest(words.begin(), area);
         rest.insert(rest.end(), area + 1, words.end());
-        return RunAreaCommand(rest, out, err, Receipts.Details, definitions);
+        return RunAreaCommand(rest, format, out, err, Receipts.Details, definitions);
     }
     if (const auto analyse = std::find(words.begin(), words.end(), "--analyse");
         analyse != words.end()) {
@@ -207,7 +208,8 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
         }
         std::vector<std::string> rest(words.begin(), analyse);
         rest.insert(rest.end(), analyse + 1, words.end());
-        return RunAnalyseCommand(rest, out, err, printCommand ? &options : nullptr, definitions);
+        return RunAnalyseCommand(rest, format, out, err, printCommand ? &options : nullptr,
+                                 definitions);
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (TKaMathCommandLine::IsNewtonOption(words[i])) {
@@ -220,7 +222,7 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
             return CliUsageError;
         }
     }
-    const TKaMathCommandLine line(words);
+    const TKaMathCommandLine line(words, format);
     if (ReportSwitchProblems(line, err))
         return CliUsageError;
     if (printCommand) {
@@ -231,7 +233,7 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, std::FILE* in
     }
 
     InstallInterruptHandler();
-    Calculator calculator;
+    Calculator calculator(format);
     bool calculationStopped = false;
     calculator.Progress = [&calculationStopped](std::uint64_t, std::uint64_t) {
         const bool stop = InterruptRequested();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/number_format.h"
+
 namespace kalmor {
 
 class TKaMathCommandLine;
@@ -19,9 +21,10 @@ enum CliStatus : int {
 };
 
 // Runs the console calculator with the words after the program name; reads input when there
-// are no formula words, writes results to out and messages to err.
-int RunConsoleCalculator(const std::vector<std::string>& words, std::FILE* in, std::FILE* out,
-                         std::FILE* err);
+// are no formula words, writes results to out and messages to err. Numbers are read and
+// written in format.
+int RunConsoleCalculator(const std::vector<std::string>& words, NumberFormat format, std::FILE* in,
+                         std::FILE* out, std::FILE* err);
 
 // Names each switch problem of the command line on err with the hint to --help; true when
 // there was one (the run then ends with CliUsageError).

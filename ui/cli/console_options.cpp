@@ -7,26 +7,25 @@
 #include "engine/numtext/decimal_text.h"
 #include "ui/cli/console_calculator.h"
 #include "ui/cli/help_text.h"
-#include "ui/core/common/system_number_format.h"
 
 namespace kalmor {
 namespace {
 
-// A number in the system's format or with "." as decimal point.
-std::optional<Extended> Number(std::string_view text) {
-    if (std::optional<Extended> value = TextToExtended(text, DecimalSeparator()))
+// A number in format or with "." as decimal point.
+std::optional<Extended> Number(std::string_view text, NumberFormat format) {
+    if (std::optional<Extended> value = TextToExtended(text, format.DecimalSeparator))
         return value;
     return TextToExtended(text, '.');
 }
 
 } // namespace
 
-bool ReadNumbers(std::string_view text, std::size_t count, Extended* values) {
+bool ReadNumbers(std::string_view text, std::size_t count, Extended* values, NumberFormat format) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t colon = i + 1 < count ? text.find(':') : text.size();
         if (colon == std::string_view::npos)
             return false;
-        const std::optional<Extended> value = Number(text.substr(0, colon));
+        const std::optional<Extended> value = Number(text.substr(0, colon), format);
         if (!value)
             return false;
         values[i] = *value;
@@ -35,9 +34,10 @@ bool ReadNumbers(std::string_view text, std::size_t count, Extended* values) {
     return true;
 }
 
-std::optional<std::pair<Extended, Extended>> ReadInterval(std::string_view text) {
+std::optional<std::pair<Extended, Extended>> ReadInterval(std::string_view text,
+                                                          NumberFormat format) {
     Extended bounds[2];
-    if (!ReadNumbers(text, 2, bounds) || !(bounds[0] < bounds[1]))
+    if (!ReadNumbers(text, 2, bounds, format) || !(bounds[0] < bounds[1]))
         return std::nullopt;
     return std::pair{bounds[0], bounds[1]};
 }

@@ -17,14 +17,10 @@ std::optional<int> ReadCurveCommand(const std::vector<std::string>& words, std::
                                     const std::vector<std::string>& definitions,
                                     const char* fewFormulasFormat, CurveCommand& command) {
     std::vector<std::string> rest;
-    const AnalysisRange unset{0.0L, 0.0L};
-    command.Range = unset;
-    if (const std::optional<int> status = TakeRangeOption(words, rest, command.Range, err))
+    const NumberFormat format = command.Calc.Format();
+    if (const std::optional<int> status = TakeRangeOption(words, format, rest, command.Range, err))
         return *status;
-    command.RangeGiven = command.Range.From != unset.From || command.Range.To != unset.To;
-    if (!command.RangeGiven)
-        command.Range = AnalysisRange{};
-    const TKaMathCommandLine line(rest);
+    const TKaMathCommandLine line(rest, format);
     if (ReportSwitchProblems(line, err))
         return CliUsageError;
     command.Variable = line.VarName;
@@ -41,20 +37,20 @@ std::optional<int> ReadCurveCommand(const std::vector<std::string>& words, std::
     return std::nullopt;
 }
 
-int RunIntersectCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
-                        const std::vector<std::string>& definitions) {
-    CurveCommand command;
+int RunIntersectCommand(const std::vector<std::string>& words, NumberFormat format, std::FILE* out,
+                        std::FILE* err, const std::vector<std::string>& definitions) {
+    CurveCommand command(format);
     if (const std::optional<int> status =
             ReadCurveCommand(words, err, definitions, CliIntersectFormulasFormat, command))
         return *status;
-    const IntersectionSearch search =
-        FindIntersections(command.Calc, command.Formulas, command.Variable, command.Range);
+    const IntersectionSearch search = FindIntersections(
+        command.Calc, command.Formulas, command.Variable, command.Range.value_or(AnalysisRange{}));
     if (!search.Error.empty()) {
         std::fprintf(err, "%s\n", search.Error.c_str());
         return CliSomeError;
     }
     for (const std::string& text :
-         IntersectionLines(search, command.Formulas.size(), command.Variable)) {
+         IntersectionLines(search, command.Formulas.size(), command.Variable, format)) {
         std::fwrite(text.data(), 1, text.size(), out);
         std::fputc('\n', out);
     }

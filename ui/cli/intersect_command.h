@@ -13,11 +13,11 @@ namespace kalmor {
 
 // What --intersect and --area read: the formulas, their variable, the interval.
 struct CurveCommand {
+    explicit CurveCommand(NumberFormat format) : Calc(format) {}
     Calculator Calc;
     std::vector<std::string> Formulas;
     std::string Variable;
-    AnalysisRange Range;
-    bool RangeGiven = false;
+    std::optional<AnalysisRange> Range; // "--range A:B", when given
 };
 
 // Reads words (switches, "--range A:B", formulas separated by ";") into command after the
@@ -30,8 +30,8 @@ std::optional<int> ReadCurveCommand(const std::vector<std::string>& words, std::
 // Runs over the formulas of words, separated by ";" outside brackets (the console's switches
 // and an optional "--range A:B" among them; "--intersect" already taken out), after the
 // definitions. Returns the exit status: 0 when it ran, 1 when a formula cannot be read, 2 for
-// a malformed call.
-int RunIntersectCommand(const std::vector<std::string>& words, std::FILE* out, std::FILE* err,
-                        const std::vector<std::string>& definitions);
+// a malformed call. Numbers are read and written in format.
+int RunIntersectCommand(const std::vector<std::string>& words, NumberFormat format, std::FILE* out,
+                        std::FILE* err, const std::vector<std::string>& definitions);
 
 } // namespace kalmor

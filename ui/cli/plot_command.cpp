@@ -63,8 +63,8 @@ GraphPngWriter LoadPngWriter(std::string& error) {
     return nullptr;
 }
 
-int WriteTable(GraphFunction& function, const PlotRequest& request, std::FILE* out,
-               std::FILE* err) {
+int WriteTable(GraphFunction& function, const PlotRequest& request, NumberFormat format,
+               std::FILE* out, std::FILE* err) {
     const Extended from = *request.TableFrom, to = *request.TableTo, step = *request.TableStep;
     const Extended rows = std::floor((to - from) / step * (1 + 1e-15L)) + 1;
     if (!(step > 0) || !(from <= to) || !(rows <= MaxTableRows))
@@ -77,8 +77,8 @@ int WriteTable(GraphFunction& function, const PlotRequest& request, std::FILE* o
                                ? to
                                : from + static_cast<Extended>(k) * step;
         const std::optional<Extended> y = function.ValueAt(x);
-        const std::string line =
-            DisplayForm(x) + "\t" + (y ? DisplayForm(*y) : function.ErrorAt(x)) + "\n";
+        const std::string line = DisplayForm(x, format) + "\t" +
+                                 (y ? DisplayForm(*y, format) : function.ErrorAt(x)) + "\n";
         std::fwrite(line.data(), 1, line.size(), out);
     }
     return CliAllResults;
@@ -106,7 +106,7 @@ std::optional<std::string> PictureBytes(const GraphScene& scene, const std::stri
 
 } // namespace
 
-std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
+std::optional<int> TakePlotOptions(const std::vector<std::string>& words, NumberFormat format,
                                    std::vector<std::string>& formulaWords,
                                    std::optional<PlotRequest>& request,
                                    std::vector<std::string>& optionWords, std::FILE* err) {
@@ -139,7 +139,8 @@ std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
             // "-" is standard output.
             r.File = value == "-" ? "/dev/stdout" : value;
         } else if (word == "--range" || word == "--yrange") {
-            const std::optional<std::pair<Extended, Extended>> interval = ReadInterval(value);
+            const std::optional<std::pair<Extended, Extended>> interval =
+                ReadInterval(value, format);
             if (!interval)
                 return RangeUsage(err, word, value);
             (word == "--range" ? r.XMin : r.YMin) = interval->first;
@@ -153,7 +154,7 @@ std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
             r.Width = w;
             r.Height = h;
         } else {
-            if (!ReadNumbers(value, 3, v))
+            if (!ReadNumbers(value, 3, v, format))
                 return OptionUsage(err, word, CliTableRangeReason);
             r.TableFrom = v[0];
             r.TableTo = v[1];
@@ -186,7 +187,8 @@ int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, 
     }
     if (request.TableStep) {
         // With \D or \I, the table of the result.
-        const int status = WriteTable(*source.Functions.back(), request, out, err);
+        const int status =
+            WriteTable(*source.Functions.back(), request, calculator.Format(), out, err);
         if (status != CliAllResults || request.File.empty())
             return status;
     }
@@ -215,7 +217,7 @@ int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, 
             view.YMin = lo;
             view.YMax = hi;
         }
-        GraphScene scene = MakeGraphScene(plots, view);
+        GraphScene scene = MakeGraphScene(plots, view, calculator.Format());
         if (scene.Message.empty())
             scene.Intersections = IntersectionPoints(calculator, source, view.XMin, view.XMax);
         if (!scene.Message.empty()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/extended.h"
+#include "engine/platform/number_format.h"
 
 namespace kalmor {
 
@@ -23,9 +24,9 @@ struct PlotRequest {
 };
 
 // Takes the graph options out of words (the rest go to formulaWords; the options with their
-// values, as given, to optionWords). Returns the exit status of a usage error (its message
-// written to err), or nothing. The file "-" is standard output.
-std::optional<int> TakePlotOptions(const std::vector<std::string>& words,
+// values, as given, to optionWords; numbers in format or with "."). Returns the exit status of a
+// usage error (its message written to err), or nothing. The file "-" is standard output.
+std::optional<int> TakePlotOptions(const std::vector<std::string>& words, NumberFormat format,
                                    std::vector<std::string>& formulaWords,
                                    std::optional<PlotRequest>& request,
                                    std::vector<std::string>& optionWords, std::FILE* err);

@@ -25,6 +25,8 @@
 #include "ui/gui/pixel_font.h"
 #include "ui/gui/program_icon.h"
 #include "ui/gui/stepper.h"
+#include "ui/gui/widget_text.h"
+#include "ui/gui/window_texts.h"
 
 namespace kalmor {
 
@@ -33,13 +35,7 @@ namespace {
 constexpr int SystemPage = 1;
 
 // Shown for a system reading that could not be read.
-QString NotAvailableText() { return QStringLiteral("nicht verfügbar"); }
-
-// Shown when no desktop program opens a link; the address follows.
-const QString NoBrowserText =
-    QStringLiteral("Es ist kein Webbrowser eingerichtet, der diese Adresse öffnen kann:\n");
-const QString NoMailProgramText =
-    QStringLiteral("Es ist kein E-Mail-Programm eingerichtet, das diese Adresse öffnen kann:\n");
+QString NotAvailableText() { return QText(UiNotAvailable); }
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
     auto* label = new QLabel(text, parent);
@@ -77,7 +73,7 @@ void SetStyleSheet(QWidget* widget, const QString& sheet) {
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), SystemCheck_(std::make_unique<TSystem>()) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("Infos"));
+    setWindowTitle(QText(UiAboutTitle));
     setFont(PixelFont(13));
     setFixedSize(339, 274);
 
@@ -89,12 +85,12 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), SystemCheck_(std::make_
 
     BuildProductLabels(panel);
 
-    MakeLabel(panel, QStringLiteral("Label7"), QStringLiteral("URL : "), QRect(8, 176, 40, 16));
+    MakeLabel(panel, QStringLiteral("Label7"), QText(UiAboutUrl), QRect(8, 176, 40, 16));
     LinkLabel_ = MakeLabel(panel, QStringLiteral("LinkLabel"),
                            QString::fromLatin1(TAppInfo::WebSiteName), QRect(48, 177, 265, 16));
     MakeLink(LinkLabel_);
     LinkLabel_->installEventFilter(this);
-    MakeLabel(panel, QStringLiteral("Label8"), QStringLiteral("Mail : "), QRect(8, 200, 40, 16));
+    MakeLabel(panel, QStringLiteral("Label8"), QText(UiAboutMail), QRect(8, 200, 40, 16));
     MailLabel_ = MakeLabel(panel, QStringLiteral("MailLabel"), QString(), QRect(48, 200, 265, 16));
     MakeLink(MailLabel_);
     MailLabel_->installEventFilter(this);
@@ -107,7 +103,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), SystemCheck_(std::make_
     icon_page->setObjectName(QStringLiteral("Icon"));
     auto* program_icon =
         MakeLabel(icon_page, QStringLiteral("ProgramIcon"), QString(), QRect(0, 0, 137, 137));
-    program_icon->setAccessibleName(QStringLiteral("Programmsymbol"));
+    program_icon->setAccessibleName(QText(UiAboutIcon));
     {
         QPixmap bitmap(137, 137);
         bitmap.fill(palette().color(QPalette::Window));
@@ -121,13 +117,13 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), SystemCheck_(std::make_
 
     Scroller_ = new TStepper(panel);
     Scroller_->setObjectName(QStringLiteral("Scroller"));
-    Scroller_->setAccessibleName(QStringLiteral("Seite wählen"));
+    Scroller_->setAccessibleName(QText(UiAboutPages));
     Scroller_->setGeometry(60, 150, 31, 15);
     connect(Scroller_, &TStepper::Clicked, this, &TAboutBox::ShowPage);
 
-    OKButton_ = new QPushButton(QStringLiteral("OK"), this);
+    OKButton_ = new QPushButton(QText(UiOk), this);
     OKButton_->setObjectName(QStringLiteral("OKButton"));
-    OKButton_->setAccessibleName(QStringLiteral("OK"));
+    OKButton_->setAccessibleName(QText(UiOk));
     OKButton_->setFont(PixelFont(11, true));
     OKButton_->setGeometry(131, 240, 77, 27);
     OKButton_->setDefault(true);
@@ -149,10 +145,10 @@ void TAboutBox::BuildProductLabels(QWidget* panel) {
     ProductName_->setAlignment(Qt::AlignCenter);
     ProductName_->setWordWrap(true);
 
-    Version_ = MakeLabel(panel, QStringLiteral("Version"),
-                         QStringLiteral("Version ") + ProductVersion() + QStringLiteral(" (1) ") +
-                             QString::number(sizeof(void*) * 8) + QStringLiteral("-Bit"),
-                         QRect(152, 80, 161, 16));
+    Version_ =
+        MakeLabel(panel, QStringLiteral("Version"),
+                  QText(UiAboutVersion, {S(ProductVersion()), std::to_string(sizeof(void*) * 8)}),
+                  QRect(152, 80, 161, 16));
     Version_->setAlignment(Qt::AlignCenter);
 
     const QFileInfo program(QCoreApplication::applicationFilePath());
@@ -182,8 +178,8 @@ void TAboutBox::BuildSystemPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("System"));
     page->setFont(PixelFont(11));
-    QLabel* caption = MakeLabel(page, QStringLiteral("SystemCaption"),
-                                QStringLiteral("Systeminformationen"), QRect(6, 3, 131, 14));
+    QLabel* caption = MakeLabel(page, QStringLiteral("SystemCaption"), QText(UiAboutSystem),
+                                QRect(6, 3, 131, 14));
     // Bold and whole: a wider stand-in font is made smaller.
     for (int size = 11; size >= 9; --size) {
         caption->setFont(PixelFont(size, true));
@@ -192,35 +188,35 @@ void TAboutBox::BuildSystemPage() {
     }
     // What Linux offers, a line each: the label at left, the reading beside it.
     constexpr int Left = 6, Value = 58, Width = 137 - Value, Line = 14;
-    const auto row = [&](const char* name, const char* text, int top) {
-        MakeLabel(page, QString::fromLatin1(name), QString::fromUtf8(text),
+    const auto row = [&](const char* name, std::string_view text, int top) {
+        MakeLabel(page, QString::fromLatin1(name), QText(text),
                   QRect(Left, top, Value - Left, Line));
     };
     const auto reading = [&](const char* name, int top) {
         return MakeLabel(page, QString::fromLatin1(name), QString(),
                          QRect(Value, top, Width, Line));
     };
-    row("LoadLabel", "Belegt:", 22);
+    row("LoadLabel", UiAboutLoad, 22);
     LoadMemGauge_ = new QProgressBar(page);
     LoadMemGauge_->setObjectName(QStringLiteral("LoadMemGauge"));
-    LoadMemGauge_->setAccessibleName(QStringLiteral("Belegter Speicher"));
+    LoadMemGauge_->setAccessibleName(QText(UiAboutLoadGauge));
     LoadMemGauge_->setRange(0, 100);
     LoadMemGauge_->setTextVisible(false);
     LoadMemGauge_->setGeometry(Value, 23, Width - 4, 12);
-    row("FreeLabel", "Frei:", 38);
+    row("FreeLabel", UiAboutFree, 38);
     FreeMemLabel_ = reading("FreeMemLabel", 38);
-    row("TotalLabel", "Gesamt:", 52);
+    row("TotalLabel", UiAboutTotal, 52);
     TotalMemLabel_ = reading("TotalMemLabel", 52);
-    MakeLabel(page, QStringLiteral("CpuLabel"), QStringLiteral("Prozessor:"),
+    MakeLabel(page, QStringLiteral("CpuLabel"), QText(UiAboutCpu),
               QRect(Left, 68, 137 - Left, Line));
     CpuModelLabel_ = MakeLabel(page, QStringLiteral("CpuModelLabel"), QString(),
                                QRect(Left, 82, 137 - Left, Line));
-    MhzLbLabel_ = MakeLabel(page, QStringLiteral("MhzLbLabel"), QStringLiteral("Takt:"),
+    MhzLbLabel_ = MakeLabel(page, QStringLiteral("MhzLbLabel"), QText(UiAboutClock),
                             QRect(Left, 96, Value - Left, Line));
     MhzLabel_ = reading("MhzLabel", 96);
-    row("CoresLabel", "Kerne:", 110);
+    row("CoresLabel", UiAboutCores, 110);
     reading("CoresValue", 110)->setText(QLocale().toString(QThread::idealThreadCount()));
-    row("QtLabel", "Qt:", 124);
+    row("QtLabel", UiAboutQt, 124);
     reading("QtVersionLabel", 124)->setText(QString::fromLatin1(qVersion()));
     Notebook_->addWidget(page);
 }
@@ -276,9 +272,8 @@ QString TAboutBox::LinkTarget(const QString& caption) {
 QString TAboutBox::MailLink() const {
     QUrl url(QStringLiteral("mailto:") + MailLabel_->text());
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"), QString::fromLatin1(TAppInfo::Title) +
-                                                      QStringLiteral(": Version ") +
-                                                      ProductVersion());
+    query.addQueryItem(QStringLiteral("subject"),
+                       QText(UiAboutMailSubject, {TAppInfo::Title, S(ProductVersion())}));
     url.setQuery(query);
     return url.toString(QUrl::FullyEncoded);
 }
@@ -332,12 +327,14 @@ void TAboutBox::OpenLink(QObject* sender) {
     // Without a desktop program for the link, the box says so and shows the address.
     if (sender == MailLabel_) {
         if (!QDesktopServices::openUrl(QUrl(MailLink(), QUrl::StrictMode)))
-            ShowMessageBox(this, QMessageBox::Information, NoMailProgramText + MailLabel_->text());
+            ShowMessageBox(this, QMessageBox::Information,
+                           QText(UiNoMailProgram, {S(MailLabel_->text())}));
         return;
     }
     if (auto* label = qobject_cast<QLabel*>(sender); label != nullptr) {
         if (!QDesktopServices::openUrl(QUrl(label->toolTip())))
-            ShowMessageBox(this, QMessageBox::Information, NoBrowserText + label->toolTip());
+            ShowMessageBox(this, QMessageBox::Information,
+                           QText(UiNoBrowser, {S(label->toolTip())}));
     }
 }
 
@@ -347,14 +344,15 @@ void TAboutBox::AboutTimerTimer() {
     SystemCheck_->Refresh();
     const QLocale locale;
     const auto bytes = [&locale](std::int64_t value, double unit, int decimals,
-                                 const QString& name) {
-        return value < 0 ? NotAvailableText()
-                         : locale.toString(static_cast<double>(value) / unit, 'f', decimals) + name;
+                                 std::string_view text) {
+        return value < 0
+                   ? NotAvailableText()
+                   : QText(text,
+                           {S(locale.toString(static_cast<double>(value) / unit, 'f', decimals))});
     };
-    FreeMemLabel_->setText(
-        bytes(SystemCheck_->FreeMemory(), 1024.0 * 1024.0, 2, QStringLiteral(" MB")));
+    FreeMemLabel_->setText(bytes(SystemCheck_->FreeMemory(), 1024.0 * 1024.0, 2, UiAboutMegabytes));
     TotalMemLabel_->setText(
-        bytes(SystemCheck_->TotalMemory(), 1024.0 * 1024.0 * 1024.0, 1, QStringLiteral(" GB")));
+        bytes(SystemCheck_->TotalMemory(), 1024.0 * 1024.0 * 1024.0, 1, UiAboutGigabytes));
     const int load = SystemCheck_->MemoryLoad();
     LoadMemGauge_->setValue(std::max(0, load));
     // The bar has the colour of the free share: green while much is free, red when little.
@@ -363,7 +361,7 @@ void TAboutBox::AboutTimerTimer() {
                                  "QProgressBar::chunk { background: %1; }")
                       .arg(ResourceColour(load < 0 ? 100 : 100 - load).name()));
     LoadMemGauge_->setAccessibleDescription(
-        load < 0 ? NotAvailableText() : locale.toString(load) + QStringLiteral(" %"));
+        load < 0 ? NotAvailableText() : QText(UiAboutPercent, {S(locale.toString(load))}));
     const QString model = QString::fromStdString(SystemCheck_->CpuModel());
     const QString shown = model.isEmpty() ? NotAvailableText() : model;
     CpuModelLabel_->setText(
@@ -371,7 +369,7 @@ void TAboutBox::AboutTimerTimer() {
     CpuModelLabel_->setToolTip(shown);
     const double speed = SystemCheck_->CpuSpeed();
     MhzLabel_->setText(speed < 0 ? QString()
-                                 : locale.toString(speed, 'f', 2) + QStringLiteral(" MHz"));
+                                 : QText(UiAboutMegahertz, {S(locale.toString(speed, 'f', 2))}));
     MhzLbLabel_->setVisible(speed > 0);
 }
 

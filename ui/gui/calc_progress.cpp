@@ -7,6 +7,9 @@
 
 #include <algorithm>
 
+#include "ui/gui/widget_text.h"
+#include "ui/gui/window_texts.h"
+
 namespace kalmor {
 
 TCalcProgress::~TCalcProgress() { Finish(); }
@@ -21,8 +24,7 @@ bool TCalcProgress::Report(std::uint64_t done, std::uint64_t total) {
     if (Dialog_ == nullptr) {
         if (QDateTime::currentMSecsSinceEpoch() - StartMs_ < DelayMs)
             return false;
-        Dialog_ = new QProgressDialog(QStringLiteral("Berechnung läuft …"),
-                                      QStringLiteral("Abbrechen"), 0, 1000, Parent_);
+        Dialog_ = new QProgressDialog(QText(UiCalculating), QText(UiCancel), 0, 1000, Parent_);
         Dialog_->setObjectName(QStringLiteral("ProgressDialog"));
         // The title names what runs, and the dialog is wide enough to show it whole.
         Dialog_->setWindowTitle(Title_);

@@ -25,6 +25,7 @@
 #include "ui/gui/report_pdf.h"
 #include "ui/gui/rich_line_delegate.h"
 #include "ui/gui/widget_text.h"
+#include "ui/gui/window_texts.h"
 
 namespace kalmor {
 
@@ -74,7 +75,7 @@ GraphOverlay Guides(const CurveAnalysis& a) {
 TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* parent)
     : QDialog(parent), Calculator_(calculator), Session_(std::make_unique<CurveSession>()) {
     setObjectName(QStringLiteral("CurveAnalysisWindow"));
-    setWindowTitle(QStringLiteral("Kurvendiskussion"));
+    setWindowTitle(QText(UiAnalysisTitle));
     // The integration interval in integration mode, else the interval the user chose last
     // (in the graph or here), else the standard interval around 0.
     AnalysisRange range;
@@ -83,27 +84,28 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
     else if (calculator.GraphView.Valid)
         range = {calculator.GraphView.XMin, calculator.GraphView.XMax};
 
-    FromEdit_ =
-        Named(new QLineEdit(Q(DisplayForm(range.From)), this), "FromEdit", QStringLiteral("von"));
-    ToEdit_ = Named(new QLineEdit(Q(DisplayForm(range.To)), this), "ToEdit", QStringLiteral("bis"));
-    auto* analyse = Named(new QPushButton(QStringLiteral("&Berechnen"), this), "AnalyseBtn");
+    FromEdit_ = Named(new QLineEdit(Q(DisplayForm(range.From, Calculator_.Format())), this),
+                      "FromEdit", QText(UiAnalysisFrom));
+    ToEdit_ = Named(new QLineEdit(Q(DisplayForm(range.To, Calculator_.Format())), this), "ToEdit",
+                    QText(UiAnalysisTo));
+    auto* analyse = Named(new QPushButton(QText(UiAnalysisRun), this), "AnalyseBtn");
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("von"), this));
+    top->addWidget(new QLabel(QText(UiAnalysisFrom), this));
     top->addWidget(FromEdit_);
-    top->addWidget(new QLabel(QStringLiteral("bis"), this));
+    top->addWidget(new QLabel(QText(UiAnalysisTo), this));
     top->addWidget(ToEdit_);
     top->addWidget(analyse);
     top->addStretch();
 
-    ReportList_ = Named(new QListWidget(this), "ReportList", QStringLiteral("Bericht"));
+    ReportList_ = Named(new QListWidget(this), "ReportList", QText(UiAnalysisReport));
     ReportList_->setItemDelegate(new TRichLineDelegate(ReportList_));
-    StepEdit_ = Named(new QLineEdit(this), "StepEdit", QStringLiteral("Schrittweite"));
-    ValueTable_ = Named(new QTableWidget(0, 2, this), "ValueTable", QStringLiteral("Wertetabelle"));
+    StepEdit_ = Named(new QLineEdit(this), "StepEdit", QText(UiAnalysisStep));
+    ValueTable_ = Named(new QTableWidget(0, 2, this), "ValueTable", QText(UiAnalysisTable));
     ValueTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ValueTable_->verticalHeader()->hide();
     ValueTable_->horizontalHeader()->setStretchLastSection(true);
     auto* stepRow = new QHBoxLayout;
-    stepRow->addWidget(new QLabel(QStringLiteral("Wertetabelle, Schrittweite"), this));
+    stepRow->addWidget(new QLabel(QText(UiAnalysisTableStep), this));
     stepRow->addWidget(StepEdit_);
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
@@ -111,7 +113,8 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
     leftLayout->addWidget(ReportList_, 3);
     leftLayout->addLayout(stepRow);
     leftLayout->addWidget(ValueTable_, 2);
-    GraphView_ = Named(new GraphView(this), "GraphView", QStringLiteral("Graph"));
+    GraphView_ =
+        Named(new GraphView(Calculator_.Format(), this), "GraphView", QText(UiAnalysisGraph));
     auto* splitter = new QSplitter(this);
     splitter->addWidget(left);
     splitter->addWidget(GraphView_);
@@ -123,12 +126,10 @@ TCurveAnalysisWindow::TCurveAnalysisWindow(Calculator& calculator, QWidget* pare
     splitter->setSizes({480, 480});
 
     auto* saveReport =
-        Named(new QPushButton(QStringLiteral("Bericht &speichern..."), this), "SaveReportBtn");
-    auto* savePdf =
-        Named(new QPushButton(QStringLiteral("Als &PDF exportieren..."), this), "SavePdfBtn");
-    auto* saveTable =
-        Named(new QPushButton(QStringLiteral("&Tabelle als CSV..."), this), "SaveTableBtn");
-    auto* close = Named(new QPushButton(QStringLiteral("Schließen"), this), "CloseBtn");
+        Named(new QPushButton(QText(UiAnalysisSaveReportBtn), this), "SaveReportBtn");
+    auto* savePdf = Named(new QPushButton(QText(UiAnalysisSavePdfBtn), this), "SavePdfBtn");
+    auto* saveTable = Named(new QPushButton(QText(UiAnalysisSaveTableBtn), this), "SaveTableBtn");
+    auto* close = Named(new QPushButton(QText(UiAnalysisClose), this), "CloseBtn");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(saveReport);
     buttons->addWidget(savePdf);
@@ -157,17 +158,16 @@ bool TCurveAnalysisWindow::Analyse() {
     for (const auto& [edit, check] :
          {std::pair{FromEdit_, NumberEdit::IntgNumFromEdit}, {ToEdit_, NumberEdit::IntgNumToEdit}})
         if (const std::optional<std::string> warning =
-                CheckNumberEdit(check, edit->text().toStdString())) {
+                CheckNumberEdit(check, edit->text().toStdString(), Calculator_.Format())) {
             QMessageBox::warning(this, windowTitle(), Q(*warning));
             edit->setFocus();
             return false;
         }
     AnalysisRange range;
-    range.From = ReadNumberEdit(FromEdit_->text().toStdString());
-    range.To = ReadNumberEdit(ToEdit_->text().toStdString());
+    range.From = ReadNumberEdit(FromEdit_->text().toStdString(), Calculator_.Format());
+    range.To = ReadNumberEdit(ToEdit_->text().toStdString(), Calculator_.Format());
     if (range.From == range.To) {
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("\"von\" und \"bis\" müssen verschieden sein!"));
+        QMessageBox::warning(this, windowTitle(), QText(UiAnalysisSameBounds));
         return false;
     }
     if (range.From > range.To)
@@ -193,7 +193,7 @@ bool TCurveAnalysisWindow::Analyse() {
     const CurveAnalysis& a = Session_->Analysis;
     if (Calculator_.Mode != CalcMode::IntgNum)
         Calculator_.GraphView = {true, a.From, a.To};
-    setWindowTitle(QStringLiteral("Kurvendiskussion: f(%1) = %2").arg(Q(a.Variable), Q(a.Formula)));
+    setWindowTitle(QText(UiAnalysisTitleOf, {a.Variable, a.Formula}));
     Lines_ = CurveReport(a, {}, Session_->Exact);
     std::vector<GraphMark> marks;
     std::string heading;
@@ -221,7 +221,7 @@ bool TCurveAnalysisWindow::Analyse() {
                          a.From, a.To);
     GraphView_->SetExtraMarks(std::move(marks));
     GraphView_->SetOverlay(Guides(a));
-    StepEdit_->setText(Q(DisplayForm(DefaultTableStep(a.From, a.To))));
+    StepEdit_->setText(Q(DisplayForm(DefaultTableStep(a.From, a.To), Calculator_.Format())));
     FillTable();
     return true;
 }
@@ -229,27 +229,28 @@ bool TCurveAnalysisWindow::Analyse() {
 void TCurveAnalysisWindow::FillTable() {
     const std::string text = StepEdit_->text().toStdString();
     if (const std::optional<std::string> warning =
-            CheckNumberEdit(NumberEdit::IntgNumIntvEdit, text)) {
+            CheckNumberEdit(NumberEdit::IntgNumIntvEdit, text, Calculator_.Format())) {
         QMessageBox::warning(this, windowTitle(), Q(*warning));
         return;
     }
-    const Extended step = ReadNumberEdit(text);
+    const Extended step = ReadNumberEdit(text, Calculator_.Format());
     const std::vector<TableRow> rows = Session_->Table(step);
     ValueTable_->setRowCount(static_cast<int>(rows.size()));
     const QString& v = Q(Session_->Analysis.Variable);
-    ValueTable_->setHorizontalHeaderLabels({v, QStringLiteral("f(%1)").arg(v)});
+    ValueTable_->setHorizontalHeaderLabels({v, QText(UiAnalysisValueColumn, {S(v)})});
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const TableRow& row = rows[static_cast<std::size_t>(i)];
-        ValueTable_->setItem(i, 0, new QTableWidgetItem(Q(DisplayForm(row.X))));
+        ValueTable_->setItem(i, 0,
+                             new QTableWidgetItem(Q(DisplayForm(row.X, Calculator_.Format()))));
         ValueTable_->setItem(i, 1, new QTableWidgetItem(Q(row.Value)));
     }
 }
 
 Extended TCurveAnalysisWindow::Step() const {
     const std::string text = StepEdit_->text().toStdString();
-    if (CheckNumberEdit(NumberEdit::IntgNumIntvEdit, text))
+    if (CheckNumberEdit(NumberEdit::IntgNumIntvEdit, text, Calculator_.Format()))
         return DefaultTableStep(Session_->Analysis.From, Session_->Analysis.To);
-    return ReadNumberEdit(text);
+    return ReadNumberEdit(text, Calculator_.Format());
 }
 
 std::string TCurveAnalysisWindow::ReportText() const {
@@ -261,7 +262,8 @@ QByteArray TCurveAnalysisWindow::ReportPdf() const {
 }
 
 std::string TCurveAnalysisWindow::TableCsv() const {
-    return kalmor::TableCsv(Session_->Table(Step()), Session_->Analysis.Variable);
+    return kalmor::TableCsv(Session_->Table(Step()), Session_->Analysis.Variable,
+                            Calculator_.Format());
 }
 
 void TCurveAnalysisWindow::SelectLine(int row) {
@@ -284,19 +286,19 @@ void SaveText(QWidget* parent, const QString& title, const QString& name, const 
 } // namespace
 
 void TCurveAnalysisWindow::SaveReport() {
-    SaveText(this, QStringLiteral("Bericht speichern"), QStringLiteral("kurvendiskussion.txt"),
-             QStringLiteral("Text (*.txt)"), ReportText());
+    SaveText(this, QText(UiAnalysisSaveReport), QText(UiAnalysisReportFile),
+             QText(UiAnalysisReportFilter), ReportText());
 }
 
 void TCurveAnalysisWindow::SavePdf() {
     const QByteArray pdf = ReportPdf();
-    SaveText(this, QStringLiteral("Als PDF exportieren"), QStringLiteral("kurvendiskussion.pdf"),
-             QStringLiteral("PDF (*.pdf)"), std::string(pdf.constData(), pdf.size()));
+    SaveText(this, QText(UiAnalysisSavePdf), QText(UiAnalysisPdfFile), QText(UiAnalysisPdfFilter),
+             std::string(pdf.constData(), pdf.size()));
 }
 
 void TCurveAnalysisWindow::SaveTable() {
-    SaveText(this, QStringLiteral("Tabelle als CSV speichern"), QStringLiteral("wertetabelle.csv"),
-             QStringLiteral("CSV (*.csv)"), TableCsv());
+    SaveText(this, QText(UiAnalysisSaveTable), QText(UiAnalysisTableFile),
+             QText(UiAnalysisTableFilter), TableCsv());
 }
 
 } // namespace kalmor

@@ -22,7 +22,9 @@ constexpr double SnapPixels = 8;
 constexpr double KeyZoom = 1.25;
 constexpr double KeyPan = 0.1; // of the view per arrow key
 
-QString NumberText(Extended value) { return QString::fromStdString(GeneralFloatText(value)); }
+QString NumberText(Extended value, NumberFormat format) {
+    return QString::fromStdString(GeneralFloatText(value, format));
+}
 
 // A marked root lies on the axis: its y is 0, whatever rounding left in the found value.
 Extended MarkY(const GraphMark& mark) {
@@ -32,7 +34,7 @@ Extended MarkY(const GraphMark& mark) {
 
 } // namespace
 
-GraphView::GraphView(QWidget* parent) : QWidget(parent) {
+GraphView::GraphView(NumberFormat format, QWidget* parent) : QWidget(parent), Format_(format) {
     setObjectName(QStringLiteral("GraphView"));
     setAccessibleName(QStringLiteral("Graph"));
     setAccessibleDescription(QStringLiteral(
@@ -139,7 +141,7 @@ std::vector<GraphPlot> GraphView::Plots() const {
 
 const GraphScene& GraphView::Scene() {
     if (!SceneValid_) {
-        Scene_ = MakeGraphScene(Plots(), View());
+        Scene_ = MakeGraphScene(Plots(), View(), Format_);
         Scene_.ExtraMarks = ExtraMarks_;
         Scene_.Intersections = Intersections_;
         Scene_.Highlight = Highlight_;
@@ -175,14 +177,16 @@ std::optional<GraphMark> GraphView::MarkNear(QPointF pixel) {
 QString GraphView::ReadOutAt(QPointF pixel) {
     if (const std::optional<GraphMark> mark = MarkNear(pixel))
         return QString::fromUtf8(GraphMarkName(mark->Kind).data()) + QStringLiteral(": x = ") +
-               NumberText(mark->X) + QStringLiteral("   y = ") + NumberText(MarkY(*mark));
+               NumberText(mark->X, Format_) + QStringLiteral("   y = ") +
+               NumberText(MarkY(*mark), Format_);
     const GraphViewport view = View();
     const Extended x = view.DataX(pixel.x());
-    QString text = QStringLiteral("x = ") + NumberText(x);
+    QString text = QStringLiteral("x = ") + NumberText(x, Format_);
     if (!Functions_.empty()) {
         const std::optional<Extended> y = Functions_.front()->ValueAt(x);
-        text += QStringLiteral("   y = ") +
-                (y ? NumberText(*y) : QString::fromStdString(Functions_.front()->ErrorAt(x)));
+        text +=
+            QStringLiteral("   y = ") +
+            (y ? NumberText(*y, Format_) : QString::fromStdString(Functions_.front()->ErrorAt(x)));
     }
     return text;
 }
@@ -268,8 +272,8 @@ void GraphView::mouseReleaseEvent(QMouseEvent* event) {
         update();
     } else if (!Dragged_ && event->button() == Qt::LeftButton) {
         if (const std::optional<GraphMark> mark = MarkNear(event->position())) {
-            const QString coordinates =
-                NumberText(mark->X) + QStringLiteral("; ") + NumberText(MarkY(*mark));
+            const QString coordinates = NumberText(mark->X, Format_) + QStringLiteral("; ") +
+                                        NumberText(MarkY(*mark), Format_);
             QApplication::clipboard()->setText(coordinates);
             emit MarkClicked(coordinates);
         }

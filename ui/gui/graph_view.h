@@ -24,7 +24,8 @@ class GraphView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit GraphView(QWidget* parent = nullptr);
+    // The read-out and the axes write numbers in format.
+    explicit GraphView(NumberFormat format, QWidget* parent = nullptr);
     ~GraphView() override;
 
     // The curves to show (taken over; labels for the legend) and the first view: the x
@@ -89,6 +90,7 @@ class GraphView : public QWidget {
     std::vector<std::string> Labels_;
     GraphViewport Home_;
     GraphViewport View_;
+    NumberFormat Format_;
     std::vector<GraphMark> ExtraMarks_;
     std::vector<GraphDataPoint> Intersections_;
     int Highlight_ = -1;

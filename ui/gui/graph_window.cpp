@@ -27,6 +27,8 @@
 #include "ui/core/session/calculator.h"
 #include "ui/gui/graph_view.h"
 #include "ui/gui/placement.h"
+#include "ui/gui/widget_text.h"
+#include "ui/gui/window_texts.h"
 
 namespace kalmor {
 
@@ -46,41 +48,35 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text, cons
 GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     : QWidget(parent, Qt::Window), Calculator_(calculator) {
     setObjectName(QStringLiteral("GraphWindow"));
-    setWindowTitle(QStringLiteral("Graph"));
-    setAccessibleName(QStringLiteral("Graph"));
+    setWindowTitle(QText(UiGraphTitle));
+    setAccessibleName(QText(UiGraphTitle));
     resize(720, 520);
 
-    View_ = new GraphView(this);
-    auto* home = Button(this, "GraphHomeBtn", QStringLiteral("Ausgangsansicht"),
-                        QStringLiteral("Ersten Ausschnitt zeigen (Pos1)"));
-    auto* zoomIn =
-        Button(this, "GraphZoomInBtn", QStringLiteral("+"), QStringLiteral("Vergrößern (+)"));
+    View_ = new GraphView(calculator.Format(), this);
+    auto* home = Button(this, "GraphHomeBtn", QText(UiGraphHome), QText(UiGraphHomeTip));
+    auto* zoomIn = Button(this, "GraphZoomInBtn", QText(UiGraphZoomIn), QText(UiGraphZoomInTip));
     auto* zoomOut =
-        Button(this, "GraphZoomOutBtn", QStringLiteral("−"), QStringLiteral("Verkleinern (-)"));
-    auto* png = Button(this, "GraphPngBtn", QStringLiteral("PNG..."),
-                       QStringLiteral("Als PNG-Bild speichern"));
-    auto* svg = Button(this, "GraphSvgBtn", QStringLiteral("SVG..."),
-                       QStringLiteral("Als SVG-Grafik speichern"));
-    auto* area = Button(this, "GraphAreaBtn", QStringLiteral("Fläche..."),
-                        QStringLiteral("Fläche zwischen den Kurven"));
-    auto* copy = Button(this, "GraphCopyBtn", QStringLiteral("Kopieren"),
-                        QStringLiteral("Bild in die Zwischenablage kopieren"));
+        Button(this, "GraphZoomOutBtn", QText(UiGraphZoomOut), QText(UiGraphZoomOutTip));
+    auto* png = Button(this, "GraphPngBtn", QText(UiGraphPng), QText(UiGraphPngTip));
+    auto* svg = Button(this, "GraphSvgBtn", QText(UiGraphSvg), QText(UiGraphSvgTip));
+    auto* area = Button(this, "GraphAreaBtn", QText(UiGraphArea), QText(UiGraphAreaTip));
+    auto* copy = Button(this, "GraphCopyBtn", QText(UiGraphCopy), QText(UiGraphCopyTip));
     ReadOut_ = new QLabel(this);
     ReadOut_->setObjectName(QStringLiteral("GraphReadOut"));
-    ReadOut_->setAccessibleName(QStringLiteral("Koordinaten unter dem Mauszeiger"));
+    ReadOut_->setAccessibleName(QText(UiGraphReadOut));
     ReadOut_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Message_ = new QLabel(this);
     Message_->setObjectName(QStringLiteral("GraphMessage"));
-    Message_->setAccessibleName(QStringLiteral("Meldung"));
+    Message_->setAccessibleName(QText(UiGraphMessage));
     Message_->setStyleSheet(QStringLiteral("color: #b00000"));
     Message_->setWordWrap(true);
 
     Added_ = new QLineEdit(this);
     Added_->setObjectName(QStringLiteral("GraphAddedEdit"));
-    Added_->setAccessibleName(QStringLiteral("Weitere Kurven"));
-    Added_->setPlaceholderText(QStringLiteral("Formeln, durch ; getrennt; Enter zeichnet"));
+    Added_->setAccessibleName(QText(UiGraphAdded));
+    Added_->setPlaceholderText(QText(UiGraphAddedHint));
     Added_->setClearButtonEnabled(true);
-    auto* addedLabel = new QLabel(QStringLiteral("Weitere &Kurven:"), this);
+    auto* addedLabel = new QLabel(QText(UiGraphAddedLabel), this);
     addedLabel->setBuddy(Added_);
     auto* added = new QHBoxLayout;
     added->addWidget(addedLabel);
@@ -119,7 +115,7 @@ GraphWindow::GraphWindow(Calculator& calculator, QWidget* parent)
     connect(View_, &GraphView::ViewChanged, this, &GraphWindow::KeepView);
     connect(View_, &GraphView::MarkClicked, this, [this](const QString& coordinates) {
         Message_->setStyleSheet(QString());
-        Message_->setText(QStringLiteral("Kopiert: ") + coordinates);
+        Message_->setText(QText(UiGraphCopied, {S(coordinates)}));
     });
     View_->setFocus();
 }
@@ -188,9 +184,7 @@ bool GraphWindow::SavePng(const QString& fileName) {
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly) && View_->Image().save(&file, "PNG") && file.commit())
         return true;
-    Message_->setText(
-        QString::fromUtf8(MsgImageNotSaved.data(), static_cast<qsizetype>(MsgImageNotSaved.size()))
-            .arg(fileName));
+    Message_->setText(QText(MsgImageNotSaved, {S(fileName)}));
     return false;
 }
 
@@ -202,15 +196,15 @@ bool GraphWindow::SaveSvg(const QString& fileName) {
             static_cast<qint64>(text.size()) &&
         file.commit())
         return true;
-    Message_->setText(QStringLiteral("Die Grafik konnte nicht gespeichert werden: ") + fileName);
+    Message_->setText(QText(UiGraphNotSaved, {S(fileName)}));
     return false;
 }
 
 void GraphWindow::SaveDialog(bool svg) {
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, svg ? QStringLiteral("Als SVG speichern") : QStringLiteral("Als PNG speichern"),
-        svg ? QStringLiteral("graph.svg") : QStringLiteral("graph.png"),
-        svg ? QStringLiteral("SVG-Grafik (*.svg)") : QStringLiteral("PNG-Bild (*.png)"));
+    const QString fileName =
+        QFileDialog::getSaveFileName(this, QText(svg ? UiGraphSaveSvg : UiGraphSavePng),
+                                     QText(svg ? UiGraphSvgFile : UiGraphPngFile),
+                                     QText(svg ? UiGraphSvgFilter : UiGraphPngFilter));
     if (fileName.isEmpty())
         return;
     if (svg)

@@ -15,6 +15,7 @@
 #include "ui/gui/graph_view.h"
 #include "ui/gui/graph_window.h"
 #include "ui/gui/widget_text.h"
+#include "ui/gui/window_texts.h"
 
 namespace kalmor {
 
@@ -47,7 +48,7 @@ bool GraphWindow::ShowArea(std::size_t first, std::size_t second,
                        second < Formulas_.size() ? second : XAxis, area.From, area.To};
     View_->SetOverlay(std::move(overlay));
     Message_->setStyleSheet(QString());
-    Message_->setText(Q(AreaLine(area, Variable_)));
+    Message_->setText(Q(AreaLine(area, Variable_, Calculator_.Format())));
     Message_->setToolTip(Q(area.Receipt.Lines("")).trimmed());
     return true;
 }
@@ -55,7 +56,7 @@ bool GraphWindow::ShowArea(std::size_t first, std::size_t second,
 void GraphWindow::AskArea() {
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("GraphAreaDialog"));
-    dialog.setWindowTitle(QStringLiteral("Fläche zwischen den Kurven"));
+    dialog.setWindowTitle(QText(UiAreaTitle));
     auto* first = new QComboBox(&dialog);
     auto* second = new QComboBox(&dialog);
     first->setObjectName(QStringLiteral("AreaFirstCombo"));
@@ -71,13 +72,13 @@ void GraphWindow::AskArea() {
     from->setObjectName(QStringLiteral("AreaFromEdit"));
     to->setObjectName(QStringLiteral("AreaToEdit"));
     for (QLineEdit* edit : {from, to})
-        edit->setPlaceholderText(QStringLiteral("äußerster Schnittpunkt"));
+        edit->setPlaceholderText(QText(UiAreaOuterIntersection));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     auto* layout = new QFormLayout(&dialog);
-    layout->addRow(QStringLiteral("Erste Kurve:"), first);
-    layout->addRow(QStringLiteral("Zweite Kurve:"), second);
-    layout->addRow(QStringLiteral("von (leer: Schnittpunkt):"), from);
-    layout->addRow(QStringLiteral("bis (leer: Schnittpunkt):"), to);
+    layout->addRow(QText(UiAreaFirst), first);
+    layout->addRow(QText(UiAreaSecond), second);
+    layout->addRow(QText(UiAreaFrom), from);
+    layout->addRow(QText(UiAreaTo), to);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -86,8 +87,9 @@ void GraphWindow::AskArea() {
     std::optional<AnalysisRange> range;
     if (!from->text().trimmed().isEmpty() || !to->text().trimmed().isEmpty()) {
         try {
-            range = AnalysisRange{ReadNumberEdit(from->text().toStdString()),
-                                  ReadNumberEdit(to->text().toStdString())};
+            const NumberFormat format = Calculator_.Format();
+            range = AnalysisRange{ReadNumberEdit(from->text().toStdString(), format),
+                                  ReadNumberEdit(to->text().toStdString(), format)};
         } catch (const std::exception& e) {
             Message_->setStyleSheet(QStringLiteral("color: #b00000"));
             Message_->setText(QString::fromUtf8(e.what()));

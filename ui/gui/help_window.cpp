@@ -6,14 +6,17 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui/gui/widget_text.h"
+#include "ui/gui/window_texts.h"
+
 namespace kalmor {
 
 THelpWindow::THelpWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), Browser_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Hilfe"));
+    setWindowTitle(QText(UiHelpTitle));
     Browser_->setObjectName(QStringLiteral("HelpBrowser"));
-    Browser_->setAccessibleName(QStringLiteral("Hilfetext"));
+    Browser_->setAccessibleName(QText(UiHelpText));
     Browser_->setOpenExternalLinks(true);
     Browser_->setSource(QUrl(QStringLiteral("qrc:/help/hilfe.html")));
     auto* layout = new QVBoxLayout(this);

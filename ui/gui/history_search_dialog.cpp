@@ -12,6 +12,8 @@
 
 #include "ui/core/input/history_search.h"
 #include "ui/gui/pixel_font.h"
+#include "ui/gui/widget_text.h"
+#include "ui/gui/window_texts.h"
 
 namespace kalmor {
 
@@ -60,19 +62,19 @@ THistorySearchDialog::THistorySearchDialog(const std::vector<std::string>& formu
                                            const std::vector<std::string>& results, QWidget* parent)
     : QDialog(parent), Search_(std::make_unique<HistorySearch>()) {
     setObjectName(QStringLiteral("HistorySearchDialog"));
-    setWindowTitle(QStringLiteral("Historie durchsuchen"));
+    setWindowTitle(QText(UiSearchTitle));
     setFont(PixelFont(13));
     Search_->SetEntries(formulas, results);
     Model_ = new HistoryMatchModel(formulas, results, this);
 
-    auto* label = new QLabel(QStringLiteral("&Suchen:"), this);
+    auto* label = new QLabel(QText(UiSearchLabel), this);
     SearchEdit_ = new QLineEdit(this);
     SearchEdit_->setObjectName(QStringLiteral("SearchEdit"));
-    SearchEdit_->setAccessibleName(QStringLiteral("Suchen"));
+    SearchEdit_->setAccessibleName(QText(UiSearchEdit));
     label->setBuddy(SearchEdit_);
     MatchList_ = new QListView(this);
     MatchList_->setObjectName(QStringLiteral("MatchList"));
-    MatchList_->setAccessibleName(QStringLiteral("Treffer"));
+    MatchList_->setAccessibleName(QText(UiSearchMatches));
     MatchList_->setUniformItemSizes(true); // keeps a list of many entries quick
     MatchList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MatchList_->setModel(Model_);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/common/system_number_format.h"
+#include "engine/platform/number_format.h"
 #include "ui/gui/app_info.h"
 #include "ui/gui/app_setup.h"
 #include "ui/gui/main_form.h"
@@ -48,12 +48,13 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     kalmor::SetUpApplication();
+    // The locale's decimal separator where it is one ASCII character, else ".".
     const QString point = QLocale::system().decimalPoint();
-    kalmor::SetDecimalSeparator(point.size() == 1 && point.at(0).unicode() < 128
-                                    ? static_cast<char>(point.at(0).unicode())
-                                    : '.');
+    kalmor::NumberFormat format;
+    if (point.size() == 1 && point.at(0).unicode() < 128)
+        format.DecimalSeparator = static_cast<char>(point.at(0).unicode());
 
-    kalmor::TMainForm window(words);
+    kalmor::TMainForm window(words, format);
     window.show();
     return QApplication::exec();
 }

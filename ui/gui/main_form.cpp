@@ -25,7 +25,6 @@
 
 #include "engine/functions/tree_function.h"
 #include "ui/core/common/core_messages.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/session/calculator.h"
 #include "ui/gui/about_box.h"
 #include "ui/gui/app_info.h"
@@ -41,6 +40,7 @@
 #include "ui/gui/receipt_window.h"
 #include "ui/gui/var_values_dlg.h"
 #include "ui/gui/widget_text.h"
+#include "ui/gui/window_texts.h"
 
 namespace kalmor {
 
@@ -72,8 +72,8 @@ QIcon HistoryPicture() {
 
 } // namespace
 
-TMainForm::TMainForm(const std::vector<std::string>& words, QWidget* parent)
-    : QWidget(parent), Core_(std::make_unique<Calculator>()), Progress_(this) {
+TMainForm::TMainForm(const std::vector<std::string>& words, NumberFormat format, QWidget* parent)
+    : QWidget(parent), Core_(std::make_unique<Calculator>(format)), Progress_(this) {
     setObjectName(QStringLiteral("MainForm"));
     setAccessibleName(QString::fromLatin1(TAppInfo::Title));
     setWindowTitle(QString::fromLatin1(TAppInfo::Title));
@@ -120,8 +120,8 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::CreateControls() {
-    InputPanel_ = Named(new QFrame(this), "InputPanel", QStringLiteral("Eingabe"));
-    InputMemo_ = Named(new QPlainTextEdit(InputPanel_), "InputMemo", QStringLiteral("Formel"));
+    InputPanel_ = Named(new QFrame(this), "InputPanel", QText(UiInputPanel));
+    InputMemo_ = Named(new QPlainTextEdit(InputPanel_), "InputMemo", QText(UiInputMemo));
     InputMemo_->setGeometry(4, 4, 221, 24);
     InputMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     InputMemo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -131,21 +131,21 @@ void TMainForm::CreateControls() {
     connect(InputMemo_, &QPlainTextEdit::textChanged, this, &TMainForm::InputMemoChange);
     new TBracketHighlighter(InputMemo_);
 
-    HistoryBtn_ = Named(new QToolButton(InputPanel_), "HistoryBtn", QStringLiteral("Historie"));
+    HistoryBtn_ = Named(new QToolButton(InputPanel_), "HistoryBtn", QText(UiHistory));
     HistoryBtn_->setGeometry(232, 4, 24, 24);
     HistoryBtn_->setIcon(HistoryPicture());
-    HistoryBtn_->setToolTip(QStringLiteral("Vorige Ausdrücke"));
+    HistoryBtn_->setToolTip(QText(UiHistoryTip));
     connect(HistoryBtn_, &QToolButton::clicked, this, [this] {
         OpenPopup(HistoryPopupMenu_, InputPanel_->mapToGlobal(QPoint(
                                          InputMemo_->x(), InputMemo_->geometry().bottom() + 1)));
     });
-    VarValuesBtn_ = Named(new QPushButton(QStringLiteral("..."), InputPanel_), "VarValuesBtn",
-                          QStringLiteral("Variablenwerte"));
+    VarValuesBtn_ = Named(new QPushButton(QText(UiVarValuesBtn), InputPanel_), "VarValuesBtn",
+                          QText(UiVarValues));
     VarValuesBtn_->setGeometry(264, 4, 24, 24);
-    VarValuesBtn_->setToolTip(QStringLiteral("Variablen Werte zuweisen"));
+    VarValuesBtn_->setToolTip(QText(UiVarValuesTip));
     connect(VarValuesBtn_, &QPushButton::clicked, this, &TMainForm::VarValuesBtnClick);
-    CalcButton_ = Named(new QPushButton(QStringLiteral("="), InputPanel_), "CalcButton",
-                        QStringLiteral("Berechnen"));
+    CalcButton_ =
+        Named(new QPushButton(QText(UiCalcButton), InputPanel_), "CalcButton", QText(UiCalculate));
     CalcButton_->setGeometry(296, 4, 24, 24);
     connect(CalcButton_, &QPushButton::clicked, this, &TMainForm::CalcButtonClick);
     // Picture buttons that never take the focus: typing goes on in the input box.
@@ -159,21 +159,19 @@ void TMainForm::CreateControls() {
         OpenPopup(AllPopupMenu_, InputMemo_->viewport()->mapToGlobal(pos));
     });
 
-    DownPanel_ = Named(new QFrame(this), "DownPanel", QStringLiteral("Ergebnisbereich"));
-    ScientificPanel_ = Named(new QFrame(DownPanel_), "ScientificPanel",
-                             QStringLiteral("Wissenschaftliche Verfahren"));
+    DownPanel_ = Named(new QFrame(this), "DownPanel", QText(UiDownPanel));
+    ScientificPanel_ = Named(new QFrame(DownPanel_), "ScientificPanel", QText(UiScientificPanel));
     ScientificPanel_->hide();
-    ResultPanel_ = Named(new QFrame(DownPanel_), "ResultPanel", QStringLiteral("Ergebniszeile"));
-    ResultEdit_ = Named(new QLineEdit(ResultPanel_), "ResultEdit", QStringLiteral("Ergebnis"));
+    ResultPanel_ = Named(new QFrame(DownPanel_), "ResultPanel", QText(UiResultPanel));
+    ResultEdit_ = Named(new QLineEdit(ResultPanel_), "ResultEdit", QText(UiResult));
     ResultEdit_->setGeometry(4, 4, 213, 24);
     ResultEdit_->setReadOnly(true);
-    ScientificBtn_ = Named(new QPushButton(DownArrow, ResultPanel_), "ScientificBtn",
-                           QStringLiteral("Wissenschaftliche Verfahren ein- oder ausblenden"));
+    ScientificBtn_ =
+        Named(new QPushButton(DownArrow, ResultPanel_), "ScientificBtn", QText(UiScientificBtn));
     ScientificBtn_->setGeometry(221, 4, 24, 24);
     ScientificBtn_->setFont(PixelFont(19));
     connect(ScientificBtn_, &QPushButton::clicked, this, &TMainForm::ScientificBtnClick);
-    ResultNote_ =
-        Named(new QLabel(DownPanel_), "ResultNote", QStringLiteral("Hinweis zum Ergebnis"));
+    ResultNote_ = Named(new QLabel(DownPanel_), "ResultNote", QText(UiResultNote));
     ResultNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ResultNote_->hide();
     WarningSign_ = ResultEdit_->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning),
@@ -376,9 +374,8 @@ void TMainForm::ShowReceipt() {
         for (const ReceiptItem& item : Core_->Receipt.Items)
             if (item.Name == RcWarning || item.Name == RcNote)
                 warnings.append(Q(item.Value));
-        ShowNote(warnings.isEmpty()
-                     ? QString()
-                     : QStringLiteral("\u26a0 ") + warnings.join(QStringLiteral("; ")),
+        ShowNote(warnings.isEmpty() ? QString()
+                                    : QText(UiWarnings, {S(warnings.join(QText(UiWarningsJoin)))}),
                  true);
     }
     if (!Core_->ErrorSelection)
@@ -393,10 +390,11 @@ void TMainForm::ShowReceipt() {
 
 void TMainForm::UpdateVariableHint() {
     // The core's hint (lines parted by CR, "." as decimal point; names hold no ".") one a line,
-    // in the system's number form.
-    InputMemo_->setToolTip(Q(Core_->VariableListHint())
-                               .replace(QLatin1Char('\r'), QLatin1Char('\n'))
-                               .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator())));
+    // in the calculator's number format.
+    InputMemo_->setToolTip(
+        Q(Core_->VariableListHint())
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+            .replace(QLatin1Char('.'), QLatin1Char(Core_->Format().DecimalSeparator)));
 }
 
 void TMainForm::ShowError(const std::optional<std::string>& message) {
@@ -454,7 +452,7 @@ void TMainForm::VarValuesBtnClick() {
     WriteInputs();
     Core_->ReadInput();
     SyncInput();
-    TVarValuesDlg dialog(Core_->MainFunction(), this, &Core_->Definitions());
+    TVarValuesDlg dialog(Core_->MainFunction(), Core_->Format(), this, &Core_->Definitions());
     dialog.setWindowModality(Qt::WindowModal);
     connect(&dialog, &TVarValuesDlg::HelpRequested, this, [this] { ShowHelp(HelpVariables); });
     const bool accepted = dialog.exec() == QDialog::Accepted;

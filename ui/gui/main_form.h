@@ -46,7 +46,9 @@ class TMainForm : public QWidget {
     static constexpr int DesignWidth = 326;
 
     // words: the command line without the program path.
-    explicit TMainForm(const std::vector<std::string>& words, QWidget* parent = nullptr);
+    // Numbers are read and written in format.
+    TMainForm(const std::vector<std::string>& words, NumberFormat format,
+              QWidget* parent = nullptr);
     ~TMainForm() override;
 
     Calculator& Core() { return *Core_; }

@@ -18,6 +18,7 @@
 #include "ui/gui/column_menu.h"
 #include "ui/gui/history_search_dialog.h"
 #include "ui/gui/widget_text.h"
+#include "ui/gui/window_texts.h"
 
 namespace kalmor {
 
@@ -47,7 +48,7 @@ void ShowKey(QAction* action, const QKeySequence& key) {
 void TMainForm::AddEditEntries() {
     struct Entry {
         const char* Name;
-        const char* Text;
+        std::string_view Text;
         QKeySequence::StandardKey Key;
         std::function<void()> Run;
         QAction* TMainForm::*Kept; // the entries whose state follows the input
@@ -55,17 +56,17 @@ void TMainForm::AddEditEntries() {
     // Ctrl+A belongs to the variable menu, so "Alles auswählen" shows no key; "Kopieren"
     // without a selection copies the result, as Ctrl+C does.
     const Entry entries[] = {
-        {"UndoItem", "Rü&ckgängig", QKeySequence::Undo, [this] { InputMemo_->undo(); },
+        {"UndoItem", UiUndoItem, QKeySequence::Undo, [this] { InputMemo_->undo(); },
          &TMainForm::UndoItem_},
-        {"CutItem", "Aus&schneiden", QKeySequence::Cut, [this] { InputMemo_->cut(); },
+        {"CutItem", UiCutItem, QKeySequence::Cut, [this] { InputMemo_->cut(); },
          &TMainForm::CutItem_},
-        {"CopyItem", "K&opieren", QKeySequence::Copy, [this] { CopyInputOrResult(); }, nullptr},
-        {"PasteItem", "Ei&nfügen", QKeySequence::Paste, [this] { InputMemo_->paste(); }, nullptr},
-        {"SelectAllItem", "&Alles auswählen", QKeySequence::UnknownKey,
+        {"CopyItem", UiCopyItem, QKeySequence::Copy, [this] { CopyInputOrResult(); }, nullptr},
+        {"PasteItem", UiPasteItem, QKeySequence::Paste, [this] { InputMemo_->paste(); }, nullptr},
+        {"SelectAllItem", UiSelectAllItem, QKeySequence::UnknownKey,
          [this] { InputMemo_->selectAll(); }, nullptr},
     };
     for (const Entry& entry : entries) {
-        QAction* action = AllPopupMenu_->addAction(QString::fromUtf8(entry.Text), this, entry.Run);
+        QAction* action = AllPopupMenu_->addAction(QText(entry.Text), this, entry.Run);
         action->setObjectName(QString::fromLatin1(entry.Name));
         if (entry.Key != QKeySequence::UnknownKey)
             ShowKey(action, QKeySequence(entry.Key));
@@ -82,68 +83,64 @@ void TMainForm::CopyInputOrResult() {
 }
 
 void TMainForm::CreateMenus() {
-    AllPopupMenu_ = Named(new QMenu(this), "AllPopupMenu", QStringLiteral("Menü"));
+    AllPopupMenu_ = Named(new QMenu(this), "AllPopupMenu", QText(UiMenu));
     AllPopupMenu_->setToolTipsVisible(true);
-    FunctionsItem_ = Named(new TColumnMenu(QStringLiteral("&Funktionen"), AllPopupMenu_),
-                           "FunctionsItem", QStringLiteral("Funktionen"));
-    VarItem_ = Named(new TColumnMenu(QStringLiteral("&Variablen"), AllPopupMenu_), "VarItem",
-                     QStringLiteral("Variablen"));
-    AllHistoryItem_ = Named(new QMenu(QStringLiteral("&Historie"), AllPopupMenu_), "AllHistoryItem",
-                            QStringLiteral("Historie"));
+    FunctionsItem_ = Named(new TColumnMenu(QText(UiFunctionsItem), AllPopupMenu_), "FunctionsItem",
+                           QText(UiFunctions));
+    VarItem_ = Named(new TColumnMenu(QText(UiVariablesItem), AllPopupMenu_), "VarItem",
+                     QText(UiVariables));
+    AllHistoryItem_ =
+        Named(new QMenu(QText(UiHistoryItem), AllPopupMenu_), "AllHistoryItem", QText(UiHistory));
     AllPopupMenu_->addMenu(FunctionsItem_);
     AllPopupMenu_->addMenu(VarItem_);
     AllPopupMenu_->addMenu(AllHistoryItem_);
     // The keys that open the same lists from the input, shown beside the entries.
     ShowKey(FunctionsItem_->menuAction(), QKeySequence(Qt::CTRL | Qt::Key_F));
     ShowKey(VarItem_->menuAction(), QKeySequence(Qt::CTRL | Qt::Key_A));
-    QAction* search = AllPopupMenu_->addAction(QStringLiteral("Historie &durchsuchen…"), this,
-                                               &TMainForm::SearchHistory);
+    QAction* search =
+        AllPopupMenu_->addAction(QText(UiSearchHistoryItem), this, &TMainForm::SearchHistory);
     search->setObjectName(QStringLiteral("SearchHistoryItem"));
     ShowKey(search, QKeySequence(Qt::CTRL | Qt::Key_R));
     AllPopupMenu_->addSeparator();
     AddEditEntries();
     AllPopupMenu_->addSeparator();
-    VarValuesItem_ = AllPopupMenu_->addAction(QStringLiteral("&Variablenwerte..."), this,
-                                              &TMainForm::VarValuesBtnClick);
+    VarValuesItem_ =
+        AllPopupMenu_->addAction(QText(UiVarValuesItem), this, &TMainForm::VarValuesBtnClick);
     VarValuesItem_->setObjectName(QStringLiteral("VarValuesItem"));
-    QAction* analysis = AllPopupMenu_->addAction(QStringLiteral("&Kurvendiskussion..."), this,
-                                                 &TMainForm::CurveAnalysisClick);
+    QAction* analysis =
+        AllPopupMenu_->addAction(QText(UiCurveAnalysisItem), this, &TMainForm::CurveAnalysisClick);
     analysis->setObjectName(QStringLiteral("CurveAnalysisItem"));
     ShowKey(analysis, QKeySequence(Qt::Key_F7));
     OneLineItem_ =
-        AllPopupMenu_->addAction(QStringLiteral("&Einzeilig"), this, &TMainForm::OneLineItemClick);
+        AllPopupMenu_->addAction(QText(UiOneLineItem), this, &TMainForm::OneLineItemClick);
     OneLineItem_->setObjectName(QStringLiteral("OneLineItem"));
     OneLineItem_->setCheckable(true);
-    QAction* receipt = AllPopupMenu_->addAction(QStringLiteral("&Rechenweg..."), this,
-                                                &TMainForm::ReceiptItemClick);
+    QAction* receipt =
+        AllPopupMenu_->addAction(QText(UiReceiptItem), this, &TMainForm::ReceiptItemClick);
     receipt->setObjectName(QStringLiteral("ReceiptItem"));
     receipt->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     addAction(receipt); // the key works with the menu closed
-    QAction* copyCommand = AllPopupMenu_->addAction(QStringLiteral("Als &Befehlszeile kopieren"),
-                                                    this, &TMainForm::CopyCommandLine);
+    QAction* copyCommand =
+        AllPopupMenu_->addAction(QText(UiCopyCommandItem), this, &TMainForm::CopyCommandLine);
     copyCommand->setObjectName(QStringLiteral("CopyCommandItem"));
     QAction* graphItem =
-        AllPopupMenu_->addAction(QStringLiteral("&Graph..."), this, &TMainForm::GraphItemClick);
+        AllPopupMenu_->addAction(QText(UiGraphItem), this, &TMainForm::GraphItemClick);
     graphItem->setObjectName(QStringLiteral("GraphItem"));
     ShowKey(graphItem, QKeySequence(Qt::CTRL | Qt::Key_G));
     AllPopupMenu_->addSeparator();
-    QAction* help =
-        AllPopupMenu_->addAction(QStringLiteral("&Hilfe"), this, [this] { ShowHelp(0); });
+    QAction* help = AllPopupMenu_->addAction(QText(UiHelpItem), this, [this] { ShowHelp(0); });
     help->setObjectName(QStringLiteral("Hilfe1"));
     ShowKey(help, QKeySequence(Qt::Key_F1));
-    QAction* info =
-        AllPopupMenu_->addAction(QStringLiteral("&Info..."), this, &TMainForm::Info1Click);
+    QAction* info = AllPopupMenu_->addAction(QText(UiInfoItem), this, &TMainForm::Info1Click);
     info->setObjectName(QStringLiteral("Info1"));
     connect(AllPopupMenu_, &QMenu::aboutToShow, this, &TMainForm::AllPopupMenuPopup);
     CreateListMenus();
 }
 
 void TMainForm::CreateListMenus() {
-    FuncPopupMenu_ =
-        Named(new TColumnMenu(QString(), this), "FuncPopupMenu", QStringLiteral("Funktionen"));
-    VarPopupMenu_ =
-        Named(new TColumnMenu(QString(), this), "VarPopupMenu", QStringLiteral("Variablen"));
-    HistoryPopupMenu_ = Named(new QMenu(this), "HistoryPopupMenu", QStringLiteral("Historie"));
+    FuncPopupMenu_ = Named(new TColumnMenu(QString(), this), "FuncPopupMenu", QText(UiFunctions));
+    VarPopupMenu_ = Named(new TColumnMenu(QString(), this), "VarPopupMenu", QText(UiVariables));
+    HistoryPopupMenu_ = Named(new QMenu(this), "HistoryPopupMenu", QText(UiHistory));
     // Each menu is filled as it opens, and only that one.
     connect(FuncPopupMenu_, &QMenu::aboutToShow, this,
             [this] { FillFunctionMenu(FuncPopupMenu_); });
@@ -464,10 +461,7 @@ void TMainForm::AllPopupMenuPopup() {
     const bool one_line = InOneLineHeight();
     OneLineItem_->setChecked(one_line);
     OneLineItem_->setEnabled(!one_line);
-    OneLineItem_->setToolTip(one_line
-                                 ? QStringLiteral("Das Fenster ist schon einzeilig; ziehen Sie "
-                                                  "es höher, um mehrere Zeilen einzugeben.")
-                                 : QStringLiteral("Das Fenster auf eine Eingabezeile verkleinern"));
+    OneLineItem_->setToolTip(one_line ? QText(UiOneLineAlready) : QText(UiOneLineTip));
     UndoItem_->setEnabled(InputMemo_->document()->isUndoAvailable());
     CutItem_->setEnabled(InputMemo_->textCursor().hasSelection());
 }

@@ -274,7 +274,7 @@ std::optional<std::string> TMainForm::EditWarning(QLineEdit* edit) const {
     const auto number = std::find(NumberEdits_.begin(), NumberEdits_.end(), edit);
     if (number != NumberEdits_.end())
         return CheckNumberEdit(static_cast<NumberEdit>(number - NumberEdits_.begin()),
-                               S(edit->text()));
+                               S(edit->text()), Core_->Format());
     return CheckVariableEdit(S(edit->text()));
 }
 
@@ -307,7 +307,7 @@ bool TMainForm::ModeNumbersValid() {
     }
     for (QLineEdit* edit : edits) {
         try {
-            ReadNumberEdit(S(edit->text()));
+            ReadNumberEdit(S(edit->text()), Core_->Format());
         } catch (const EConvertError&) {
             // The message of the check on leaving the edit; a value out of range is left to
             // the mode, whose own message names it.

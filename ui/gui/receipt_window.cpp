@@ -9,12 +9,14 @@
 
 #include "ui/core/common/core_messages.h"
 #include "ui/core/session/receipt.h"
+#include "ui/gui/widget_text.h"
+#include "ui/gui/window_texts.h"
 
 namespace kalmor {
 
 TReceiptWindow::TReceiptWindow(const CalcReceipt& receipt, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ReceiptWindow"));
-    setWindowTitle(QStringLiteral("Rechenweg"));
+    setWindowTitle(QText(UiReceiptTitle));
     Text_ = new QPlainTextEdit(this);
     Text_->setObjectName(QStringLiteral("ReceiptText"));
     Text_->setReadOnly(true);
@@ -25,7 +27,7 @@ TReceiptWindow::TReceiptWindow(const CalcReceipt& receipt, QWidget* parent) : QD
     Text_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schließen"));
+    buttons->button(QDialogButtonBox::Close)->setText(QText(UiClose));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

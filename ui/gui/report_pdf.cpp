@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "ui/gui/app_info.h"
+
 namespace kalmor {
 
 QByteArray ReportPdf(const QString& title, const QImage& picture,
@@ -34,7 +36,7 @@ QByteArray ReportPdf(const QString& title, const QImage& picture,
     {
         QPdfWriter writer(&buffer);
         writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Kalmor Calculator"));
+        writer.setCreator(QString::fromLatin1(TAppInfo::Title));
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
         document.print(&writer);

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "ui/gui/widget_text.h"
+#include "ui/gui/window_texts.h"
+
 namespace kalmor {
 
 TStepper::TStepper(QWidget* parent)
@@ -13,8 +16,8 @@ TStepper::TStepper(QWidget* parent)
     Up_->setArrowType(Qt::RightArrow);
     Down_->setObjectName(QStringLiteral("ScrollerDown"));
     Up_->setObjectName(QStringLiteral("ScrollerUp"));
-    Down_->setAccessibleName(QStringLiteral("Vorige Seite"));
-    Up_->setAccessibleName(QStringLiteral("Nächste Seite"));
+    Down_->setAccessibleName(QText(UiPreviousPage));
+    Up_->setAccessibleName(QText(UiNextPage));
     Down_->setFocusPolicy(Qt::NoFocus);
     Up_->setFocusPolicy(Qt::NoFocus);
     Down_->setAutoRepeat(true);

@@ -19,6 +19,8 @@
 #include "engine/functions/tree_function.h"
 #include "ui/gui/message_box.h"
 #include "ui/gui/pixel_font.h"
+#include "ui/gui/widget_text.h"
+#include "ui/gui/window_texts.h"
 
 namespace kalmor {
 
@@ -46,20 +48,20 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent,
+TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, NumberFormat format, QWidget* parent,
                              TKaDefinitionStore* definitions)
-    : QDialog(parent), Func_(func), VarGrid_(new QTableWidget(0, 2, this)),
+    : QDialog(parent), Func_(func), Format_(format), VarGrid_(new QTableWidget(0, 2, this)),
       Definitions_(definitions) {
     setObjectName(QStringLiteral("VarValuesDlg"));
-    setWindowTitle(QStringLiteral("Variablenwerte"));
+    setWindowTitle(QText(UiVarDlgTitle));
     const QFont font = PixelFont(11);
     setFont(font);
     setFixedSize(DialogWidth, DialogHeight);
 
     VarGrid_->setObjectName(QStringLiteral("VarGrid"));
-    VarGrid_->setAccessibleName(QStringLiteral("Variablen und Werte"));
+    VarGrid_->setAccessibleName(QText(UiVarDlgGrid));
     VarGrid_->setGeometry(8, 8, GridWidth, 169);
-    VarGrid_->setHorizontalHeaderLabels({QStringLiteral("Var."), QStringLiteral("Werte")});
+    VarGrid_->setHorizontalHeaderLabels({QText(UiVarDlgNameColumn), QText(UiVarDlgValueColumn)});
     VarGrid_->verticalHeader()->hide();
     VarGrid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     VarGrid_->horizontalHeader()->setHighlightSections(false);
@@ -70,8 +72,7 @@ TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent,
     VarGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
     VarGrid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    VarGrid_->setToolTip(QStringLiteral("Einfg: Hinzufügen einer neuen Variablen\n"
-                                        "Entf: Entfernen der ausgewählten Variablen"));
+    VarGrid_->setToolTip(QText(UiVarDlgGridTip));
     VarGrid_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
     VarGrid_->installEventFilter(this);
     connect(VarGrid_, &QTableWidget::itemChanged, this, &TVarValuesDlg::VarGridAfterEdit);
@@ -85,19 +86,19 @@ TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent,
                 }
             });
 
-    QPushButton* ok = MakeButton(this, "OKBtn", QStringLiteral("OK"), 8);
+    QPushButton* ok = MakeButton(this, "OKBtn", QText(UiOk), 8);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    QPushButton* cancel = MakeButton(this, "CancelBtn", QStringLiteral("Abbrechen"), 40);
+    QPushButton* cancel = MakeButton(this, "CancelBtn", QText(UiCancel), 40);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    QPushButton* help = MakeButton(this, "HelpBtn", QStringLiteral("&Hilfe"), 72);
+    QPushButton* help = MakeButton(this, "HelpBtn", QText(UiHelpBtn), 72);
     connect(help, &QPushButton::clicked, this, &TVarValuesDlg::HelpRequested);
-    QPushButton* standard = MakeButton(this, "StandardBtn", QStringLiteral("Standard"), 104);
+    QPushButton* standard = MakeButton(this, "StandardBtn", QText(UiVarDlgStandard), 104);
     connect(standard, &QPushButton::clicked, this, &TVarValuesDlg::StandardBtnClick);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, &TVarValuesDlg::HelpRequested);
 
-    SetRows(VariableRows(Func_));
+    SetRows(VariableRows(Func_, Format_));
     if (Definitions_ != nullptr)
         AddFunctionPart();
     ok->setFocus();
@@ -105,20 +106,18 @@ TVarValuesDlg::TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent,
 
 void TVarValuesDlg::AddFunctionPart() {
     setFixedSize(DialogWidth, DialogHeight + FunctionPartHeight);
-    Functions_ = std::make_unique<FunctionGrid>(*Definitions_, Func_.VarDepot());
-    auto* label = new QLabel(QStringLiteral("Funktionen"), this);
+    Functions_ = std::make_unique<FunctionGrid>(*Definitions_, Func_.VarDepot(), Format_);
+    auto* label = new QLabel(QText(UiVarDlgFunctions), this);
     label->setObjectName(QStringLiteral("FunctionLabel"));
     label->setGeometry(8, DialogHeight - 2, GridWidth, 16);
     FunctionList_ = new QListWidget(this);
     FunctionList_->setObjectName(QStringLiteral("FunctionList"));
-    FunctionList_->setAccessibleName(QStringLiteral("Funktionen"));
+    FunctionList_->setAccessibleName(QText(UiVarDlgFunctions));
     FunctionList_->setGeometry(8, DialogHeight + 16, GridWidth, FunctionPartHeight - 24);
     FunctionList_->setEditTriggers(QAbstractItemView::DoubleClicked |
                                    QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::AnyKeyPressed);
-    FunctionList_->setToolTip(QStringLiteral("f(x) = Term; Argumente durch \";\" getrennt\n"
-                                             "Einfg: Hinzufügen einer neuen Funktion\n"
-                                             "Entf: Entfernen der ausgewählten Funktion"));
+    FunctionList_->setToolTip(QText(UiVarDlgFunctionsTip));
     FunctionList_->installEventFilter(this);
     label->setBuddy(FunctionList_);
     connect(FunctionList_, &QListWidget::itemChanged, this, &TVarValuesDlg::FunctionListAfterEdit);
@@ -130,7 +129,7 @@ void TVarValuesDlg::AddFunctionPart() {
                     QTimer::singleShot(0, this, [this] { FillFunctionList(); });
             });
     QPushButton* remove =
-        MakeButton(this, "DeleteFunctionBtn", QStringLiteral("&Löschen"), DialogHeight + 16);
+        MakeButton(this, "DeleteFunctionBtn", QText(UiVarDlgDelete), DialogHeight + 16);
     connect(remove, &QPushButton::clicked, this, &TVarValuesDlg::DeleteFunctionBtnClick);
     FillFunctionList();
 }
@@ -228,7 +227,7 @@ void TVarValuesDlg::VarGridAfterEdit(QTableWidgetItem* item) {
         return;
     const std::string text = item->text().toStdString();
     const std::optional<std::string> warning =
-        item->column() == 0 ? CheckNameCell(text) : CheckValueCell(text);
+        item->column() == 0 ? CheckNameCell(text) : CheckValueCell(text, Format_);
     if (!warning) {
         BadItem_ = nullptr;
         Filling_ = true;
@@ -252,7 +251,7 @@ void TVarValuesDlg::VarGridAfterEdit(QTableWidgetItem* item) {
     });
 }
 
-void TVarValuesDlg::StandardBtnClick() { SetRows(StandardRows()); }
+void TVarValuesDlg::StandardBtnClick() { SetRows(StandardRows(Format_)); }
 
 bool TVarValuesDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == VarGrid_ && event->type() == QEvent::KeyPress) {
@@ -297,7 +296,7 @@ bool TVarValuesDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void TVarValuesDlg::done(int result) {
     if (result == QDialog::Accepted) {
-        ApplyVariableRows(Func_, Rows());
+        ApplyVariableRows(Func_, Rows(), Format_);
         if (Functions_)
             Functions_->ApplyTo(*Definitions_);
     }

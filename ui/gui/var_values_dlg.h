@@ -25,8 +25,9 @@ class TVarValuesDlg : public QDialog {
     Q_OBJECT
   public:
     // func must have no tree when the dialog is accepted. With definitions the dialog has a
-    // part "Funktionen" whose rows are edited and deleted there and applied on "OK".
-    TVarValuesDlg(TKaMathTreeFunction& func, QWidget* parent = nullptr,
+    // part "Funktionen" whose rows are edited and deleted there and applied on "OK". Values
+    // and rows are read and written in format.
+    TVarValuesDlg(TKaMathTreeFunction& func, NumberFormat format, QWidget* parent = nullptr,
                   TKaDefinitionStore* definitions = nullptr);
 
     // The data rows as they stand in the grid.
@@ -54,6 +55,7 @@ class TVarValuesDlg : public QDialog {
     void DeleteFunctionBtnClick();
 
     TKaMathTreeFunction& Func_;
+    NumberFormat Format_;
     QTableWidget* VarGrid_;
     bool Filling_ = false;
     // The last accepted text of the cell under repair, restored by Esc.

@@ -4,14 +4,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/platform/message_template.h"
 
 namespace kalmor {
 
 inline QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 inline std::string S(const QString& text) { return text.toStdString(); }
+
+// A text of a message table with its placeholders %1 … %9 filled by parts.
+inline QString QText(std::string_view text, std::initializer_list<std::string_view> parts = {}) {
+    const std::string filled = FillMessage(text, parts);
+    return QString::fromUtf8(filled.data(), static_cast<qsizetype>(filled.size()));
+}
 
 inline QStringList QNames(const std::vector<std::string>& names) {
     QStringList result;

@@ -14,7 +14,6 @@
 #include "engine/numeric/numeric_errors.h"
 #include "engine/parser/math_parser.h"
 #include "engine/tree/node_count.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/curves/curve_report.h"
 #include "ui/core/curves/curve_session.h"
 #include "ui/core/curves/curve_table.h"
@@ -321,11 +320,12 @@ class CurveAnalysisTest : public ::testing::Test {
         p.SetText(formula);
         p.Execute();
         EXPECT_NE(function.Tree(), nullptr) << formula;
-        return AnalyseCurve(function, "x", {from, to}, progress);
+        CurveAnalysis analysis = AnalyseCurve(function, "x", {from, to}, progress);
+        analysis.Format = NumberFormat{','}; // the report as the German window writes it
+        return analysis;
     }
 
   private:
-    DecimalSeparatorGuard Separator_{','};
     int NodesAtStart_ = 0;
 };
 
@@ -491,14 +491,14 @@ TEST(CurveTableTest, StepsAndCsv) {
     EXPECT_EQ(DefaultTableStep(1, 10), 0.5L);
     EXPECT_EQ(DefaultTableStep(0, 0.3L), 0.02L);
 
-    const DecimalSeparatorGuard separator{','};
-    Calculator calculator;
+    Calculator calculator(NumberFormat{','});
     calculator.SetInputText("1/x");
     CurveSession session;
     ASSERT_TRUE(session.Run(calculator, "x", {-1, 1}, {}));
     const std::vector<TableRow> rows = session.Table(0.5L);
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(TableCsv(rows, "x"), "x;f(x)\n-1;-1\n-0,5;-2\n0;Division durch 0\n0,5;2\n1;1\n");
+    EXPECT_EQ(TableCsv(rows, "x", calculator.Format()),
+              "x;f(x)\n-1;-1\n-0,5;-2\n0;Division durch 0\n0,5;2\n1;1\n");
     EXPECT_TRUE(session.Table(0.0L).empty());
     EXPECT_EQ(session.Table(0.001L).size(), 2001u);
 }

@@ -53,7 +53,7 @@ TEST(CurveAreaTest, DefaultIntervalLineAndReceipt) {
     const CurveArea area = AreaBetween(calculator, "x^2", "x+2", "x", std::nullopt);
     EXPECT_EQ(area.From, -1.0L);
     EXPECT_EQ(area.To, 2.0L);
-    EXPECT_EQ(AreaLine(area, "x"), "Fläche ≈ 4.5 (x von -1 bis 2)");
+    EXPECT_EQ(AreaLine(area, "x", NumberFormat{}), "Fläche ≈ 4.5 (x von -1 bis 2)");
     const std::string lines = area.Receipt.Lines("");
     EXPECT_NE(lines.find("genau"), std::string::npos) << lines;
     EXPECT_NE(lines.find("Fehlerschätzung"), std::string::npos) << lines;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/curves/curve_report.h"
 #include "ui/core/curves/curve_session.h"
 #include "ui/core/session/calculator.h"
@@ -14,8 +13,7 @@ namespace kalmor {
 namespace {
 
 std::string ReportOf(const char* formula, Extended from, Extended to) {
-    const DecimalSeparatorGuard separator{','};
-    Calculator calculator;
+    Calculator calculator(NumberFormat{','});
     calculator.SetInputText(formula);
     CurveSession session;
     EXPECT_TRUE(session.Run(calculator, "x", {from, to}, {})) << formula;

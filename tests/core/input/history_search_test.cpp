@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/session/calculator.h"
 
 namespace kalmor {
@@ -40,7 +39,6 @@ TEST(HistorySearchTest, MatchesAnywhereInFormulaOrResultWithoutLetterCase) {
 }
 
 TEST(HistorySearchTest, TheCalculatorKeepsTheResultOfEachEntry) {
-    DecimalSeparatorGuard guard('.');
     Calculator calculator;
     calculator.Hist.MaxCount = 3;
     for (int i = 0; i < 40; ++i) {

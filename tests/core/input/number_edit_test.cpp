@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string>
 
-#include "ui/core/common/system_number_format.h"
-
 namespace kalmor {
 namespace {
 
+constexpr NumberFormat Point{'.'};
+constexpr NumberFormat Comma{','};
 constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 
 TEST(NumberEditTest, GeneralFloatTextHasFifteenDigitsAndSwitchesToExponents) {
@@ -39,31 +39,25 @@ TEST(NumberEditTest, GeneralFloatTextHasFifteenDigitsAndSwitchesToExponents) {
         {"the largest values keep their exponent", 1.1e4000L, '.', "1.1E4000"},
     };
     for (const Case& c : cases) {
-        DecimalSeparatorGuard guard(c.Separator);
-        EXPECT_EQ(GeneralFloatText(c.Value), c.Expected) << c.Note;
+        EXPECT_EQ(GeneralFloatText(c.Value, NumberFormat{c.Separator}), c.Expected) << c.Note;
     }
 }
 
-TEST(NumberEditTest, ReadNumberEditUsesTheSystemSeparatorAndNamesTheText) {
-    {
-        DecimalSeparatorGuard guard(',');
-        EXPECT_EQ(ReadNumberEdit("0,1"), 0.1L);
-        EXPECT_EQ(ReadNumberEdit("-2,5e3"), -2500.0L);
-        try {
-            ReadNumberEdit("0.1");
-            ADD_FAILURE() << "a point on a comma system must not convert";
-        } catch (const EConvertError& error) {
-            EXPECT_STREQ(error.what(), "'0.1' ist kein gültiger Gleitkommawert");
-        }
+TEST(NumberEditTest, ReadNumberEditUsesTheGivenSeparatorAndNamesTheText) {
+    EXPECT_EQ(ReadNumberEdit("0,1", Comma), 0.1L);
+    EXPECT_EQ(ReadNumberEdit("-2,5e3", Comma), -2500.0L);
+    try {
+        ReadNumberEdit("0.1", Comma);
+        ADD_FAILURE() << "a point on a comma system must not convert";
+    } catch (const EConvertError& error) {
+        EXPECT_STREQ(error.what(), "'0.1' ist kein gültiger Gleitkommawert");
     }
-    DecimalSeparatorGuard guard('.');
-    EXPECT_EQ(ReadNumberEdit("1e-20"), 1e-20L);
+    EXPECT_EQ(ReadNumberEdit("1e-20", Point), 1e-20L);
     for (const char* text : {"", "abc", "1,5", "1e", "--1"})
-        EXPECT_THROW(ReadNumberEdit(text), EConvertError) << text;
+        EXPECT_THROW(ReadNumberEdit(text, Point), EConvertError) << text;
 }
 
 TEST(NumberEditTest, FocusChecksGiveTheTwoWarnings) {
-    DecimalSeparatorGuard guard('.');
     constexpr const char* XNotReal =
         "'x' ist kein gültiger Gleitkommawert\nHier muß eine reelle Zahl eingegeben werden!";
     constexpr const char* EmptyNotReal =
@@ -87,7 +81,7 @@ TEST(NumberEditTest, FocusChecksGiveTheTwoWarnings) {
         {"a width that is no number", NumberEdit::IntgNumIntvEdit, "", EmptyNotReal},
     };
     for (const Case& c : cases) {
-        const std::optional<std::string> message = CheckNumberEdit(c.Edit, c.Text);
+        const std::optional<std::string> message = CheckNumberEdit(c.Edit, c.Text, Point);
         if (c.Expected == nullptr)
             EXPECT_FALSE(message) << c.Note;
         else
@@ -95,19 +89,10 @@ TEST(NumberEditTest, FocusChecksGiveTheTwoWarnings) {
     }
 }
 
-TEST(NumberEditTest, DisplayFormUsesTheSystemSeparator) {
-    DecimalSeparatorGuard guard(',');
-    EXPECT_EQ(DisplayForm(2.5L), "2,5");
-    EXPECT_EQ(DisplayForm(7.0L), "7");
-}
-
-TEST(DecimalSeparator, GuardSetsAndRestores) {
-    const char before = DecimalSeparator();
-    {
-        const DecimalSeparatorGuard guard(',');
-        EXPECT_EQ(DecimalSeparator(), ',');
-    }
-    EXPECT_EQ(DecimalSeparator(), before);
+TEST(NumberEditTest, DisplayFormUsesTheGivenSeparator) {
+    EXPECT_EQ(DisplayForm(2.5L, Comma), "2,5");
+    EXPECT_EQ(DisplayForm(2.5L, Point), "2.5");
+    EXPECT_EQ(DisplayForm(7.0L, Comma), "7");
 }
 
 } // namespace

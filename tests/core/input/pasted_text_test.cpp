@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/session/calculator.h"
 
 namespace kalmor {
@@ -49,7 +48,6 @@ const std::vector<PasteCase>& PasteCases() {
 }
 
 TEST(PastedTextTest, TypographicCharactersReadAsTheirMeaning) {
-    DecimalSeparatorGuard guard('.');
     for (const PasteCase& c : PasteCases()) {
         EXPECT_EQ(ReadPastedText(c.Pasted).Text, c.Formula) << c.Pasted;
         Calculator calculator;
@@ -85,7 +83,6 @@ TEST(PastedTextTest, AnIllegalCharacterIsReportedWhereItWasTyped) {
         {"1\n\u221a9\n-\u20ac", 7}, // the second line gets a "+" in front
         {"\uff11\n\uff12#", 4},
     };
-    DecimalSeparatorGuard guard('.');
     for (const Case& c : cases) {
         Calculator calculator;
         calculator.SetInputText(c.Input);

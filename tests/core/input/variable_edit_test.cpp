@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/functions/tree_function.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/session/calculator.h"
 
 namespace kalmor {
@@ -64,7 +63,6 @@ TEST(VariableEditTest, TheRefusalQuotesTheText) {
 }
 
 TEST(VariableEditTest, EveryModeRefusesABadNameAndDeclaresNothing) {
-    DecimalSeparatorGuard separator('.');
     struct Case {
         CalcMode Mode;
         std::string ModeEdits::*Edit;

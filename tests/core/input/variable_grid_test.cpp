@@ -8,11 +8,12 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/tree/node_count.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/session/calculator.h"
 
 namespace kalmor {
 namespace {
+
+constexpr NumberFormat Comma{','};
 
 TEST(VariableGridTest, NameCellsNeedALetterOrUnderscoreFirst) {
     struct Case {
@@ -38,21 +39,19 @@ TEST(VariableGridTest, NameCellsNeedALetterOrUnderscoreFirst) {
 }
 
 TEST(VariableGridTest, ValueCellsNeedANumberInTheSystemFormat) {
-    DecimalSeparatorGuard comma(',');
-    EXPECT_FALSE(CheckValueCell("1,5"));
-    EXPECT_FALSE(CheckValueCell("-2e3"));
-    EXPECT_EQ(CheckValueCell("abc").value_or(""),
+    EXPECT_FALSE(CheckValueCell("1,5", Comma));
+    EXPECT_FALSE(CheckValueCell("-2e3", Comma));
+    EXPECT_EQ(CheckValueCell("abc", Comma).value_or(""),
               "abc ist kein numerischer Wert!\rIm Zweifelsfall geben Sie bitte eine 0 ein\roder "
               "drücken Sie die Esc-Taste.");
-    EXPECT_TRUE(CheckValueCell("1.5")) << "a point is no separator on a comma system";
-    const std::optional<std::string> longMessage = CheckValueCell(std::string(300, 'z'));
+    EXPECT_TRUE(CheckValueCell("1.5", Comma)) << "a point is no separator on a comma system";
+    const std::optional<std::string> longMessage = CheckValueCell(std::string(300, 'z'), Comma);
     ASSERT_TRUE(longMessage);
     EXPECT_EQ(*longMessage, std::string(255, 'z')) << "messages are cut at 255 characters";
 }
 
 TEST(VariableGridTest, StandardRowsArePiAndEInTheGeneralFormat) {
-    DecimalSeparatorGuard comma(',');
-    const std::vector<VariableRow> rows = StandardRows();
+    const std::vector<VariableRow> rows = StandardRows(Comma);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Name, "Pi");
     EXPECT_EQ(rows[0].Value, "3,14159265358979");
@@ -63,7 +62,6 @@ TEST(VariableGridTest, StandardRowsArePiAndEInTheGeneralFormat) {
 TEST(VariableGridTest, ApplyRebuildsTheStoreFromTheRows) {
     const int nodes = NodeCount();
     {
-        DecimalSeparatorGuard comma(',');
         Calculator calculator;
         TKaMathTreeFunction& f = calculator.MainFunction();
         f.DeclareVariable("old");
@@ -71,7 +69,8 @@ TEST(VariableGridTest, ApplyRebuildsTheStoreFromTheRows) {
         calculator.SetInputText("old*2");
         ASSERT_FALSE(calculator.CalcButtonClick());
 
-        ApplyVariableRows(f, {{"a", "1,5"}, {"", "7"}, {"b", "kaputt"}, {"a", "2,5"}, {"Pi", "3"}});
+        ApplyVariableRows(f, {{"a", "1,5"}, {"", "7"}, {"b", "kaputt"}, {"a", "2,5"}, {"Pi", "3"}},
+                          Comma);
         ASSERT_EQ(f.VariableCount(), 3);
         EXPECT_EQ(f.VariableIndex("old"), -1);
         EXPECT_EQ(f.GetVariable("a"), 2.5L) << "the later row wins";
@@ -79,11 +78,11 @@ TEST(VariableGridTest, ApplyRebuildsTheStoreFromTheRows) {
         EXPECT_EQ(f.GetVariable("Pi"), 3.0L);
 
         // Showing and applying without change keeps the values in display precision.
-        const std::vector<VariableRow> shown = VariableRows(f);
-        ApplyVariableRows(f, shown);
-        EXPECT_EQ(VariableRows(f), shown);
+        const std::vector<VariableRow> shown = VariableRows(f, Comma);
+        ApplyVariableRows(f, shown, Comma);
+        EXPECT_EQ(VariableRows(f, Comma), shown);
 
-        ApplyVariableRows(f, {});
+        ApplyVariableRows(f, {}, Comma);
         EXPECT_EQ(f.VariableCount(), 0);
         calculator.SetInputText("c+1");
         ASSERT_FALSE(calculator.CalcButtonClick());

@@ -12,7 +12,6 @@
 #include "engine/parser/math_parser.h"
 #include "engine/tree/node_count.h"
 #include "engine/values/var_depot.h"
-#include "ui/core/common/system_number_format.h"
 
 namespace kalmor {
 namespace {
@@ -33,7 +32,6 @@ class CalculatorTest : public ::testing::Test {
     }
 
   private:
-    DecimalSeparatorGuard Separator_{'.'};
     std::unique_ptr<Calculator> Calc_ = std::make_unique<Calculator>();
     int NodesAtStart_ = 0;
 };
@@ -181,9 +179,8 @@ TEST_F(CalculatorTest, NumericalDerivativeIsCloseAndSetsThePoint) {
     EXPECT_EQ(Calc().MainFunction().GetVariable("t"), 2.0L);
 }
 
-TEST_F(CalculatorTest, EditsAreReadInTheSystemNumberFormat) {
-    DecimalSeparatorGuard comma(',');
-    Calculator calculator;
+TEST_F(CalculatorTest, EditsAreReadInTheCalculatorsNumberFormat) {
+    Calculator calculator(NumberFormat{','});
     EXPECT_EQ(calculator.Edits.IntgNumIntvEdit, "0,1") << "the default follows the separator";
     calculator.Mode = CalcMode::IntgNum;
     calculator.Edits.IntgNumFromEdit = "0";
@@ -192,9 +189,46 @@ TEST_F(CalculatorTest, EditsAreReadInTheSystemNumberFormat) {
     calculator.SetInputText("x^2");
     ASSERT_FALSE(calculator.CalcButtonClick());
     EXPECT_EQ(calculator.ResultText, "0,333333333333333");
-    EXPECT_EQ(ModeEdits().IntgNumIntvEdit, "0,1");
-    DecimalSeparatorGuard point('.');
+    EXPECT_EQ(ModeEdits(NumberFormat{','}).IntgNumIntvEdit, "0,1");
     EXPECT_EQ(ModeEdits().IntgNumIntvEdit, "0.1");
+}
+
+// Two calculators of one process, one German and one with the point, taking turns: each reads
+// its input, edits and command line and writes its results and receipts in its own format.
+TEST_F(CalculatorTest, TwoCalculatorsKeepTheirOwnNumberFormats) {
+    Calculator comma(NumberFormat{','});
+    Calculator point(NumberFormat{'.'});
+    ASSERT_FALSE(comma.ApplyCommandLine({"\\Va=1,5"}));
+    ASSERT_FALSE(point.ApplyCommandLine({"\\Va=2.5"}));
+    for (Calculator* calculator : {&comma, &point}) {
+        calculator->Mode = CalcMode::IntgNum;
+        calculator->Edits.IntgNumFromEdit = "0";
+        calculator->Edits.IntgNumToEdit = "1";
+        calculator->SetInputText("a*x^2");
+    }
+    comma.Edits.IntgNumIntvEdit = "0,25";
+    point.Edits.IntgNumIntvEdit = "0.25";
+    ASSERT_FALSE(comma.CalcButtonClick());
+    ASSERT_FALSE(point.CalcButtonClick());
+    EXPECT_EQ(comma.ResultText, "0,5");
+    EXPECT_EQ(point.ResultText, "0.833333333333333");
+    EXPECT_NE(comma.Receipt.Lines("").find("0,"), std::string::npos) << comma.Receipt.Lines("");
+    EXPECT_EQ(point.Receipt.Lines("").find("0,"), std::string::npos) << point.Receipt.Lines("");
+
+    for (Calculator* calculator : {&comma, &point})
+        calculator->Mode = CalcMode::Simple;
+    comma.SetInputText("a+0,25");
+    point.SetInputText("a+0.25");
+    ASSERT_FALSE(point.CalcButtonClick());
+    ASSERT_FALSE(comma.CalcButtonClick());
+    EXPECT_EQ(comma.ResultText, "1,75");
+    EXPECT_EQ(point.ResultText, "2.75");
+
+    // The edits a command line fills are written in each one's format.
+    ASSERT_FALSE(point.ApplyCommandLine({"\\N", "\\Vx=0.5", "x^2-2"}));
+    ASSERT_FALSE(comma.ApplyCommandLine({"\\N", "\\Vx=0,5", "x^2-2"}));
+    EXPECT_EQ(comma.Edits.StartEdit, "0,5");
+    EXPECT_EQ(point.Edits.StartEdit, "0.5");
 }
 
 TEST_F(CalculatorTest, ARaisingStepKeepsResultHistoryAndCaret) {
@@ -441,8 +475,7 @@ TEST_F(CalculatorTest, CommandLineFormulaIsCalculatedByTheFirstEquals) {
 }
 
 TEST_F(CalculatorTest, CommandLineOnACommaSystem) {
-    DecimalSeparatorGuard comma(',');
-    Calculator calculator;
+    Calculator calculator(NumberFormat{','});
     ASSERT_FALSE(
         calculator.ApplyCommandLine({"\\I", "\\M", "\\L0,5", "\\T", "2,5", "\\Vx=1,5", "x"}));
     EXPECT_EQ(calculator.Mode, CalcMode::IntgNum);
@@ -463,12 +496,12 @@ TEST_F(CalculatorTest, OpeningThePanelReturnsToTheSimpleCalculation) {
 }
 
 TEST_F(CalculatorTest, VariableHintListsTheStoreWithPointsAndIsCut) {
-    DecimalSeparatorGuard comma(',');
-    ASSERT_FALSE(Calc().ApplyCommandLine({"\\Va=2,5"}));
-    EXPECT_EQ(Calc().VariableListHint(), "a=2.5\re=2.71828182845905\rPi=3.14159265358979");
+    Calculator calculator(NumberFormat{','});
+    ASSERT_FALSE(calculator.ApplyCommandLine({"\\Va=2,5"}));
+    EXPECT_EQ(calculator.VariableListHint(), "a=2.5\re=2.71828182845905\rPi=3.14159265358979");
     for (int i = 0; i < 40; ++i)
-        Calc().MainFunction().DeclareVariable("long_name_" + std::to_string(i));
-    EXPECT_EQ(Calc().VariableListHint().size(), 255u);
+        calculator.MainFunction().DeclareVariable("long_name_" + std::to_string(i));
+    EXPECT_EQ(calculator.VariableListHint().size(), 255u);
     Calculator empty;
     empty.MainFunction().VarDepot().Clear();
     EXPECT_EQ(empty.VariableListHint(), "");

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/common/system_number_format.h"
-
 namespace kalmor {
 namespace {
 
@@ -92,7 +90,6 @@ TEST(CommandLineTest, WordsAndSwitchesFillTheFields) {
         {"other letters consume their value", {"\\Q", "lost", "kept"}, " kept", 0, "x", {}},
         {"\\J and \\S are flags without effect", {"\\J", "\\S", "1"}, " 1", 0, "x", {}},
     };
-    DecimalSeparatorGuard guard('.');
     for (const Case& c : cases) {
         const TKaMathCommandLine line(c.Words);
         EXPECT_EQ(line.Formula, c.Formula) << c.Note;
@@ -116,8 +113,8 @@ TEST(CommandLineTest, FlagsAndBoundsAreRead) {
 }
 
 TEST(CommandLineTest, OnACommaSystemVariablesAndBoundsTakeTheCommaAndThePoint) {
-    DecimalSeparatorGuard guard(',');
-    const TKaMathCommandLine line({"\\Va=1,5", "\\Vb=2.5", "\\L0,5", "\\T-1.25"});
+    const TKaMathCommandLine line({"\\Va=1,5", "\\Vb=2.5", "\\L0,5", "\\T-1.25"},
+                                  NumberFormat{','});
     EXPECT_EQ(ExtraVariables(line), (std::vector<Variable>{{"a", 1.5L}, {"b", 2.5L}}));
     EXPECT_EQ(line.Interval, 0.5L);
     EXPECT_EQ(line.UpperBound, -1.25L);
@@ -149,7 +146,6 @@ TEST(CommandLineTest, MalformedSwitchesAreNamedInProblems) {
         {{"\\V", "\\Xt", "a=1", "\\T"}, {"Schalter \\V ohne Wert", "Schalter \\T ohne Wert"}},
         {{"\\Xsin"}, {"ungültiger Wert \"sin\" für \\X: erwartet wird ein Variablenname"}},
     };
-    DecimalSeparatorGuard guard('.');
     for (const Case& c : cases)
         EXPECT_EQ(TKaMathCommandLine(c.Words).Problems, c.Problems) << c.Words.front();
 }

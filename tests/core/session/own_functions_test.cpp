@@ -14,7 +14,6 @@
 #include "engine/tree/node_count.h"
 #include "engine/values/data_type.h"
 #include "engine/values/var_depot.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/curves/curve_session.h"
 #include "ui/core/curves/graph_source.h"
 #include "ui/core/input/function_grid.h"
@@ -46,7 +45,6 @@ class OwnFunctionsTest : public ::testing::Test {
     }
 
   private:
-    DecimalSeparatorGuard Separator_{'.'};
     int NodesAtStart_ = 0;
 };
 
@@ -154,7 +152,8 @@ TEST_F(OwnFunctionsTest, GraphAnalysisAndTableOfACallAreThoseOfTheWrittenOutForm
 
 TEST_F(OwnFunctionsTest, TheDialogsRowsRenameInPlaceAndApplyOnlyOnOk) {
     const std::unique_ptr<Calculator> calculator = Defined();
-    FunctionGrid grid(calculator->Definitions(), calculator->MainFunction().VarDepot());
+    FunctionGrid grid(calculator->Definitions(), calculator->MainFunction().VarDepot(),
+                      calculator->Format());
     EXPECT_EQ(grid.Edit(0, "h(x) = x"),
               "\"f\" wird von \"g\" verwendet und kann nicht gelöscht werden");
     EXPECT_EQ(grid.Edit(1, "m(x; b) = b - x"), std::nullopt);

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/session/calculator.h"
 
 namespace kalmor {
@@ -30,8 +29,7 @@ class ReceiptTest : public ::testing::Test {
         return "(none)";
     }
 
-    DecimalSeparatorGuard Separator{','};
-    Calculator Calc;
+    Calculator Calc{NumberFormat{','}};
 };
 
 TEST_F(ReceiptTest, NumericalModesTellHowTheyCameToTheResult) {
@@ -221,7 +219,7 @@ TEST_F(ReceiptTest, ARefusalSelectsItsPlaceAndStaysOutOfTheHistory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Note);
-        Calculator calc;
+        Calculator calc(NumberFormat{','});
         calc.SetInputText(c.Input);
         ASSERT_FALSE(calc.CalcButtonClick());
         EXPECT_EQ(calc.ResultText, "Syntaxfehler");

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "engine/functions/tree_function.h"
+#include "engine/parser/definition_store.h"
 #include "tests/support/file_bytes.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/session/calculator.h"
 #include "ui/core/settings/file_access.h"
 #include "ui/core/settings/settings_location.h"
@@ -52,18 +52,22 @@ class SettingsFileTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(Dir_); }
 
     // A calculator as the window has it when the settings are read: command line applied.
-    static std::unique_ptr<Calculator> Started() {
-        auto calculator = std::make_unique<Calculator>();
+    static std::unique_ptr<Calculator> Started(NumberFormat format = {}) {
+        auto calculator = std::make_unique<Calculator>(format);
         EXPECT_FALSE(calculator->ApplyCommandLine({}));
         return calculator;
     }
+    // The state of c: its variables, history, panel and placement, numbers in its format.
+    static SettingsState State(Calculator& c) {
+        SettingsState state{c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement};
+        state.Format = c.Format();
+        return state;
+    }
     static std::optional<std::string> Load(Calculator& c, const std::string& file) {
-        return RestoreSettings(file,
-                               {c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement});
+        return RestoreSettings(file, State(c));
     }
     static std::optional<std::string> Save(Calculator& c, const std::string& file) {
-        return StoreSettings(file,
-                             {c.MainFunction(), c.Hist, c.ScientificPanelVisible, c.Placement});
+        return StoreSettings(file, State(c));
     }
     // The bytes a save of c writes over a file that holds old.
     std::string SavedOver(Calculator& c, const std::string& old) const {
@@ -83,7 +87,6 @@ class SettingsFileTest : public ::testing::Test {
     }
 
     fs::path Dir_;
-    DecimalSeparatorGuard Separator_{'.'};
 };
 
 TEST_F(SettingsFileTest, MissingFileGivesPiEAndAnEmptyHistory) {
@@ -528,10 +531,9 @@ TEST_F(SettingsFileTest, HugeFilesAreRefusedAndNotOverwritten) {
 TEST_F(SettingsFileTest, StoredValuesAreReadWithEitherSeparatorAndWrittenWithTheSystems) {
     const fs::path file = Dir_ / "kalmor.ini";
     for (const char separator : {'.', ','}) {
-        const DecimalSeparatorGuard system(separator);
         WriteBytes(file, "[Variables]\nCount=3\nname1=a\nvalue1=2,5\nname2=b\nvalue2=-1.25E3\n"
                          "name3=c\nvalue3=1,5.5\n");
-        auto c = Started();
+        auto c = Started(NumberFormat{separator});
         ASSERT_FALSE(Load(*c, file.string()));
         EXPECT_EQ(c->MainFunction().GetVariable("a"), 2.5L) << separator;
         EXPECT_EQ(c->MainFunction().GetVariable("b"), -1250.0L) << separator;
@@ -539,6 +541,57 @@ TEST_F(SettingsFileTest, StoredValuesAreReadWithEitherSeparatorAndWrittenWithThe
         ASSERT_FALSE(Save(*c, file.string()));
         const std::string expected = std::string("value1=2") + separator + "5\n";
         EXPECT_NE(ReadBytes(file).find(expected), std::string::npos) << ReadBytes(file);
+    }
+}
+
+// A file saved under one locale and read under the other: the same variables bit for bit, the
+// same own functions, the same results.
+TEST_F(SettingsFileTest, AFileSavedUnderOneLocaleReadsBackAlikeUnderTheOther) {
+    const std::string file = (Dir_ / "kalmor.ini").string();
+    const auto state = [](Calculator& c) {
+        SettingsState s{c.MainFunction(), c.Hist,  c.ScientificPanelVisible,
+                        c.Placement,      nullptr, &c.Definitions()};
+        s.Format = c.Format();
+        return s;
+    };
+    const auto result = [](Calculator& c, const std::string& formula) {
+        c.SetInputText(formula);
+        EXPECT_FALSE(c.CalcButtonClick());
+        return c.ResultText;
+    };
+    for (const char written : {',', '.'}) {
+        const char read = written == ',' ? '.' : ',';
+        SCOPED_TRACE(std::string("written with ") + written + ", read with " + read);
+        const std::string decimal = std::string("1") + written + "5";
+        auto writer = Started(NumberFormat{written});
+        for (const std::string& definition :
+             {"f(x) = " + decimal + "*x + 0" + written + "25", std::string("g(x; y) = x*y/3"),
+              "h(t) = f(t) - g(t; " + decimal + ")"})
+            writer->Define(definition);
+        ASSERT_FALSE(writer->ApplyCommandLine({"\\Va=" + decimal, "\\Vc=-1" + decimal + "E-7"}));
+        writer->MainFunction().DeclareVariable("b");
+        writer->MainFunction().SetVariable("b", 1.0L / 3.0L);
+        ASSERT_FALSE(StoreSettings(file, state(*writer)));
+
+        auto reader = Started(NumberFormat{read});
+        ASSERT_FALSE(RestoreSettings(file, state(*reader)));
+        for (const char* name : {"a", "b", "c", "Pi", "e"})
+            EXPECT_EQ(reader->MainFunction().GetVariable(name),
+                      writer->MainFunction().GetVariable(name))
+                << name;
+        ASSERT_EQ(reader->OwnFunctionNames(), writer->OwnFunctionNames());
+        for (int i = 0; i < writer->Definitions().Count(); ++i)
+            EXPECT_EQ(DefinitionText(reader->Definitions().At(i)),
+                      DefinitionText(writer->Definitions().At(i)));
+        std::string expected = result(*writer, "h(a) + f(b) + c");
+        std::replace(expected.begin(), expected.end(), written, read);
+        EXPECT_EQ(result(*reader, "h(a) + f(b) + c"), expected);
+        // Saved again under the reader's locale, the file still reads as the writer wrote it.
+        ASSERT_FALSE(StoreSettings(file, state(*reader)));
+        auto again = Started(NumberFormat{written});
+        ASSERT_FALSE(RestoreSettings(file, state(*again)));
+        EXPECT_EQ(again->MainFunction().GetVariable("b"), writer->MainFunction().GetVariable("b"));
+        EXPECT_EQ(again->OwnFunctionNames(), writer->OwnFunctionNames());
     }
 }
 

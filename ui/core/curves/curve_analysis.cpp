@@ -732,8 +732,8 @@ void CurveAnalyser::Bounds() {
 AnalysisRange DefaultAnalysisRange(const ModeEdits& edits) {
     AnalysisRange range;
     try {
-        const Extended from = ReadNumberEdit(edits.IntgNumFromEdit);
-        const Extended to = ReadNumberEdit(edits.IntgNumToEdit);
+        const Extended from = ReadNumberEdit(edits.IntgNumFromEdit, edits.Format);
+        const Extended to = ReadNumberEdit(edits.IntgNumToEdit, edits.Format);
         if (from != to) {
             range.From = std::min(from, to);
             range.To = std::max(from, to);

@@ -13,6 +13,7 @@
 #include "curve/special_places.h"
 #include "engine/numeric/progress.h"
 #include "engine/platform/extended.h"
+#include "engine/platform/number_format.h"
 
 namespace kalmor {
 
@@ -73,6 +74,7 @@ struct EdgeValue {
 struct CurveAnalysis {
     std::string Formula; // printed as the calculator prints it
     std::string Variable;
+    NumberFormat Format; // the report writes its numbers in it
     Extended From = -10.0L;
     Extended To = 10.0L;
     std::string FirstDerivative; // or the differencer's error text

@@ -111,7 +111,7 @@ CurveArea AreaBetween(Calculator& calculator, const std::string& first, const st
         for (const TKaFeaturePlace& place : integral.Receipt.Features) {
             if (place.Kind == TKaFeature::Pole && error.empty())
                 error = "Polstelle bei " + std::string(variable) + " = " +
-                        DisplayForm(place.Where) + std::string(NotFiniteText);
+                        DisplayForm(place.Where, calculator.Format()) + std::string(NotFiniteText);
             if (place.Kind == TKaFeature::Jump && place.Where > from && place.Where < to)
                 jumps.push_back(place.Where);
         }
@@ -125,7 +125,8 @@ CurveArea AreaBetween(Calculator& calculator, const std::string& first, const st
     };
     for (std::size_t i = 0; i + 1 < bounds.size() && error.empty(); ++i)
         piece(bounds[i], bounds[i + 1]);
-    area.Receipt = PreciseIntegralReceipt(sum, !error.empty(), error, variable);
+    area.Receipt =
+        PreciseIntegralReceipt(sum, calculator.Format(), !error.empty(), error, variable);
     if (!error.empty()) {
         area.Error = error;
         return area;
@@ -133,17 +134,17 @@ CurveArea AreaBetween(Calculator& calculator, const std::string& first, const st
     if (!area.Breaks.empty()) {
         std::string places;
         for (const Extended x : area.Breaks)
-            places += (places.empty() ? "" : "; ") + DisplayForm(x);
+            places += (places.empty() ? "" : "; ") + DisplayForm(x, calculator.Format());
         area.Receipt.Add(IntersectionsItem, places);
     }
     area.Exact = sum.HasEstimate && sum.Estimate == 0.0L;
     return area;
 }
 
-std::string AreaLine(const CurveArea& area, std::string_view variable) {
-    return std::string(AreaWord) + (area.Exact ? " = " : " ≈ ") + DisplayForm(area.Value) + " (" +
-           std::string(variable) + " von " + DisplayForm(area.From) + " bis " +
-           DisplayForm(area.To) + ")";
+std::string AreaLine(const CurveArea& area, std::string_view variable, NumberFormat format) {
+    return std::string(AreaWord) + (area.Exact ? " = " : " ≈ ") + DisplayForm(area.Value, format) +
+           " (" + std::string(variable) + " von " + DisplayForm(area.From, format) + " bis " +
+           DisplayForm(area.To, format) + ")";
 }
 
 } // namespace kalmor

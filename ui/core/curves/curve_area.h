@@ -32,7 +32,7 @@ CurveArea AreaBetween(Calculator& calculator, const std::string& first, const st
                       std::string_view variable, std::optional<AnalysisRange> range,
                       AnalysisRange search = {});
 
-// "Fläche ≈ 4.5 (x von -1 bis 2)", "=" where the bound is 0.
-std::string AreaLine(const CurveArea& area, std::string_view variable);
+// "Fläche ≈ 4.5 (x von -1 bis 2)", "=" where the bound is 0; numbers in format.
+std::string AreaLine(const CurveArea& area, std::string_view variable, NumberFormat format);
 
 } // namespace kalmor

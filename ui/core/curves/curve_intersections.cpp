@@ -77,18 +77,19 @@ IntersectionSearch FindIntersections(Calculator& calculator,
 }
 
 std::vector<std::string> IntersectionLines(const IntersectionSearch& search,
-                                           std::size_t formulaCount, std::string_view variable) {
+                                           std::size_t formulaCount, std::string_view variable,
+                                           NumberFormat format) {
     std::vector<std::string> lines;
     for (const CurveIntersection& p : search.Points) {
         std::string line = "Schnittpunkt";
         if (formulaCount > 2)
             line += " " + std::to_string(p.First + 1) + "/" + std::to_string(p.Second + 1);
-        line += ": " + std::string(variable) + " " + EqualsText(p.X, p.Exact) + ", y " +
-                EqualsText(p.Y, p.Exact);
+        line += ": " + std::string(variable) + " " + EqualsText(p.X, p.Exact, format) + ", y " +
+                EqualsText(p.Y, p.Exact, format);
         if (!p.Exact) {
             const int steps = p.Receipt.Iterations;
-            line +=
-                " (" + StepsText(steps) + ", Differenz " + DisplayForm(p.Receipt.Residual) + ")";
+            line += " (" + StepsText(steps) + ", Differenz " +
+                    DisplayForm(p.Receipt.Residual, format) + ")";
         }
         lines.push_back(std::move(line));
     }

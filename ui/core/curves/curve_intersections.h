@@ -39,8 +39,9 @@ IntersectionSearch FindIntersections(Calculator& calculator,
                                      std::string_view variable, AnalysisRange range);
 
 // "Schnittpunkt: x = -1, y = 1", found numerically with "≈" and its receipt; with more than two
-// formulas the pair is named by the formulas' numbers.
+// formulas the pair is named by the formulas' numbers. Numbers in format.
 std::vector<std::string> IntersectionLines(const IntersectionSearch& search,
-                                           std::size_t formulaCount, std::string_view variable);
+                                           std::size_t formulaCount, std::string_view variable,
+                                           NumberFormat format);
 
 } // namespace kalmor

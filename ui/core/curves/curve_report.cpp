@@ -12,8 +12,8 @@
 
 namespace kalmor {
 
-std::string EqualsText(Extended x, bool exact) {
-    return FillMessage(exact ? RpEquals : RpApprox, {DisplayForm(x)});
+std::string EqualsText(Extended x, bool exact, NumberFormat format) {
+    return FillMessage(exact ? RpEquals : RpApprox, {DisplayForm(x, format)});
 }
 
 std::string StepsText(int steps) {
@@ -22,7 +22,7 @@ std::string StepsText(int steps) {
 
 namespace {
 
-std::string Num(Extended x) { return DisplayForm(x); }
+std::string Num(Extended x, NumberFormat format) { return DisplayForm(x, format); }
 
 std::string MultiplicityText(int m) {
     switch (m) {
@@ -41,22 +41,23 @@ std::string MultiplicityText(int m) {
 
 // How the point was found: the steps (Newton or bisection) on the function whose root it is (f, f'
 // or f'') and that function's value there.
-std::string Receipt(const CurvePoint& p, const std::string& variable) {
+std::string Receipt(const CurvePoint& p, const std::string& variable, NumberFormat format) {
     const char* function = p.Kind == PointKind::Root         ? "f"
                            : p.Kind == PointKind::Inflection ? "f''"
                                                              : "f'";
     const int steps = p.Receipt.Iterations;
-    return FillMessage(RpReceipt, {StepsText(steps), function, variable, Num(p.Receipt.Residual)});
+    return FillMessage(RpReceipt,
+                       {StepsText(steps), function, variable, Num(p.Receipt.Residual, format)});
 }
 
-std::string Interval(Extended from, Extended to) {
-    return FillMessage(RpClosedInterval, {Num(from), Num(to)});
+std::string Interval(Extended from, Extended to, NumberFormat format) {
+    return FillMessage(RpClosedInterval, {Num(from, format), Num(to, format)});
 }
 
-std::string TrendText(const CurveTrend& t) {
+std::string TrendText(const CurveTrend& t, NumberFormat format) {
     switch (t.Kind) {
     case TrendKind::Limit:
-        return FillMessage(RpTowards, {Num(t.Limit)});
+        return FillMessage(RpTowards, {Num(t.Limit, format)});
     case TrendKind::GrowsUp:
         return std::string(RpGrowsUp);
     case TrendKind::GrowsDown:
@@ -101,21 +102,23 @@ void Domain(Report& r, const CurveAnalysis& a) {
         const char* high = part.ToIncluded ? "≤" : "<";
         std::string where;
         if (part.From == part.To)
-            where = FillMessage(RpAtPoint, {v, Num(part.From)});
+            where = FillMessage(RpAtPoint, {v, Num(part.From, a.Format)});
         else if (fromEdge && toEdge && part.FromIncluded && part.ToIncluded)
-            where = FillMessage(RpWhole, {Interval(a.From, a.To)});
+            where = FillMessage(RpWhole, {Interval(a.From, a.To, a.Format)});
         else
-            where = FillMessage(RpStretch, {Num(part.From), low, v, high, Num(part.To)});
+            where = FillMessage(RpStretch,
+                                {Num(part.From, a.Format), low, v, high, Num(part.To, a.Format)});
         r.Fact(FillMessage(part.Overflow ? RpOverflowFor : RpUndefinedFor, {where}));
     }
     for (const CurveGap& gap : a.Gaps)
         if (gap.Undefined || gap.Kind == GapKind::Pole) {
             any = true;
-            r.Fact(FillMessage(RpDomainGap, {v, EqualsText(gap.X, gap.Undefined)}), gap.X);
+            r.Fact(FillMessage(RpDomainGap, {v, EqualsText(gap.X, gap.Undefined, a.Format)}),
+                   gap.X);
         }
     if (!any)
         r.Fact(FillMessage(RpDefinedEverywhere,
-                           {Interval(a.From, a.To), std::to_string(a.Samples + 1)}));
+                           {Interval(a.From, a.To, a.Format), std::to_string(a.Samples + 1)}));
 }
 
 // Whether the interval or the places where f is undefined in it are not mirror images.
@@ -179,16 +182,18 @@ void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
                                  : p.Cusp ? std::string(RpCusp)
                                  : p.Kink ? std::string(RpKink)
                                           : MultiplicityText(p.Multiplicity);
-        const std::string x = EqualsText(p.X, p.Exact);
+        const std::string x = EqualsText(p.X, p.Exact, a.Format);
         if (!p.Exact && !p.Kink && !p.AtJump)
-            r.Fact(FillMessage(RpRootWithReceipt, {a.Variable, x, kind, Receipt(p, a.Variable)}),
+            r.Fact(FillMessage(RpRootWithReceipt,
+                               {a.Variable, x, kind, Receipt(p, a.Variable, a.Format)}),
                    p.X, p.Y);
         else
             r.Fact(FillMessage(RpRoot, {a.Variable, x, kind}), p.X, p.Y);
     }
     ExactRootLines(r, a, exact);
     for (const Extended x : a.RootsPileUp)
-        r.Fact(FillMessage(RpRootsPileUp, {a.Variable, EqualsText(x, UndefinedAt(a, x))}), x);
+        r.Fact(FillMessage(RpRootsPileUp, {a.Variable, EqualsText(x, UndefinedAt(a, x), a.Format)}),
+               x);
     r.NoneUnless(r.Lines.size() > first);
     if (exact != nullptr)
         YIntercept(r, a, *exact);
@@ -202,7 +207,7 @@ void Gaps(Report& r, const CurveAnalysis& a) {
     }
     const std::string& v = a.Variable;
     for (const CurveGap& g : a.Gaps) {
-        const std::string x = EqualsText(g.X, g.Undefined);
+        const std::string x = EqualsText(g.X, g.Undefined, a.Format);
         switch (g.Kind) {
         case GapKind::Pole:
             r.Fact(FillMessage(RpPole, {v, x,
@@ -212,10 +217,10 @@ void Gaps(Report& r, const CurveAnalysis& a) {
                    g.X);
             break;
         case GapKind::Hole:
-            r.Fact(FillMessage(RpHole, {v, x, Num(g.Left)}), g.X, g.Left);
+            r.Fact(FillMessage(RpHole, {v, x, Num(g.Left, a.Format)}), g.X, g.Left);
             break;
         case GapKind::Jump:
-            r.Fact(FillMessage(RpJump, {v, x, Num(g.Left), Num(g.Right)}), g.X);
+            r.Fact(FillMessage(RpJump, {v, x, Num(g.Left, a.Format), Num(g.Right, a.Format)}), g.X);
             break;
         case GapKind::Oscillation:
             r.Fact(FillMessage(RpOscillation, {v, x}), g.X);
@@ -226,41 +231,44 @@ void Gaps(Report& r, const CurveAnalysis& a) {
 }
 
 std::string PointText(const CurveAnalysis& a, const CurvePoint& p, std::string_view name) {
-    const std::string x = EqualsText(p.X, p.Exact);
-    const std::string y = p.OnRoot ? EqualsText(0.0L, true) : EqualsText(p.Y, p.ExactY);
+    const std::string x = EqualsText(p.X, p.Exact, a.Format);
+    const std::string y =
+        p.OnRoot ? EqualsText(0.0L, true, a.Format) : EqualsText(p.Y, p.ExactY, a.Format);
     if (p.AtJump || p.Kink || !p.Exact)
         return FillMessage(RpPointWith, {name, a.Variable, x, y,
                                          p.AtJump ? std::string(RpAtJump)
                                          : p.Cusp ? std::string(RpCusp)
                                          : p.Kink ? std::string(RpKink)
-                                                  : Receipt(p, a.Variable)});
+                                                  : Receipt(p, a.Variable, a.Format)});
     return FillMessage(RpPoint, {name, a.Variable, x, y});
 }
 
 void Edge(Report& r, const CurveAnalysis& a, const EdgeValue& e, std::string_view name,
           std::string_view inside) {
     if (e.Y)
-        r.Fact(FillMessage(RpEdgeValue, {name, Num(e.X), Num(*e.Y)}), e.X, *e.Y);
+        r.Fact(FillMessage(RpEdgeValue, {name, Num(e.X, a.Format), Num(*e.Y, a.Format)}), e.X,
+               *e.Y);
     else if (e.Inside.Kind == TrendKind::Undefined)
-        r.Fact(FillMessage(RpEdgeUndefined, {name, Num(e.X)}));
+        r.Fact(FillMessage(RpEdgeUndefined, {name, Num(e.X, a.Format)}));
     else
-        r.Fact(FillMessage(RpEdgeTrend, {name, Num(e.X), a.Variable, inside, TrendText(e.Inside)}),
+        r.Fact(FillMessage(RpEdgeTrend, {name, Num(e.X, a.Format), a.Variable, inside,
+                                         TrendText(e.Inside, a.Format)}),
                e.X);
 }
 
 void Infinity(Report& r, const CurveAnalysis& a, const CurveTrend& t, std::string_view towards) {
     if (t.Kind != TrendKind::Undefined)
-        r.Fact(
-            FillMessage(RpTowardsInfinityUpTo, {a.Variable, towards, TrendText(t), Num(t.LastX)}));
+        r.Fact(FillMessage(RpTowardsInfinityUpTo,
+                           {a.Variable, towards, TrendText(t, a.Format), Num(t.LastX, a.Format)}));
     else
-        r.Fact(FillMessage(RpTowardsInfinity, {a.Variable, towards, TrendText(t)}));
+        r.Fact(FillMessage(RpTowardsInfinity, {a.Variable, towards, TrendText(t, a.Format)}));
     if (!t.Asymptote)
         return;
     std::string line = t.Slope == 1.0L    ? a.Variable
                        : t.Slope == -1.0L ? "-" + a.Variable
-                                          : Num(t.Slope) + "*" + a.Variable;
+                                          : Num(t.Slope, a.Format) + "*" + a.Variable;
     if (t.Offset != 0.0L)
-        line += (t.Offset < 0 ? "-" : "+") + Num(std::fabs(t.Offset));
+        line += (t.Offset < 0 ? "-" : "+") + Num(std::fabs(t.Offset), a.Format);
     r.Fact(FillMessage(RpAsymptoteApprox, {a.Variable, towards, line}));
 }
 
@@ -280,7 +288,9 @@ std::string Hyphenated(std::string text) {
     return text;
 }
 
-std::string ExactNum(const ExactValue& v) { return Hyphenated(ExactWithDecimal(v, Num)); }
+std::string ExactNum(const ExactValue& v, NumberFormat format) {
+    return Hyphenated(ExactWithDecimal(v, DisplayFormIn(format)));
+}
 
 bool Near(Extended x, Extended y) {
     return std::fabs(x - y) <= 1e-9L * std::max(1.0L, std::fabs(y));
@@ -313,9 +323,9 @@ bool SaidExactly(const CurvePoint* p, const ExactValue& v) {
 }
 
 std::string PointCoordinates(const CurveAnalysis& a, const ExactPoint& p) {
-    return FillMessage(RpCoordinates, {a.Variable, ExactNum(p.X.X),
-                                       p.Y ? FillMessage(RpEquals, {ExactNum(*p.Y)})
-                                           : EqualsText(p.YValue, false)});
+    return FillMessage(RpCoordinates, {a.Variable, ExactNum(p.X.X, a.Format),
+                                       p.Y ? FillMessage(RpEquals, {ExactNum(*p.Y, a.Format)})
+                                           : EqualsText(p.YValue, false, a.Format)});
 }
 
 void ExactDerivatives(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
@@ -348,18 +358,20 @@ void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x) {
         if (SaidExactly(found, z.X.X))
             continue;
         if (found == nullptr && z.X.Multiplicity > 0)
-            r.Fact(FillMessage(RpExactRootWith,
-                               {a.Variable, ExactNum(z.X.X), MultiplicityText(z.X.Multiplicity)}),
+            r.Fact(FillMessage(RpExactRootWith, {a.Variable, ExactNum(z.X.X, a.Format),
+                                                 MultiplicityText(z.X.Multiplicity)}),
                    z.X.Value, 0.0L);
         else
-            r.Fact(FillMessage(RpExactRoot, {a.Variable, ExactNum(z.X.X)}), z.X.Value, 0.0L);
+            r.Fact(FillMessage(RpExactRoot, {a.Variable, ExactNum(z.X.X, a.Format)}), z.X.Value,
+                   0.0L);
     }
 }
 
 void YIntercept(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
     if (x.AtZeroValue && Inside(a, 0.0L))
-        r.Fact(FillMessage(RpYIntercept, {x.AtZero ? FillMessage(RpEquals, {ExactNum(*x.AtZero)})
-                                                   : EqualsText(*x.AtZeroValue, false)}));
+        r.Fact(FillMessage(RpYIntercept,
+                           {x.AtZero ? FillMessage(RpEquals, {ExactNum(*x.AtZero, a.Format)})
+                                     : EqualsText(*x.AtZeroValue, false, a.Format)}));
 }
 
 void ExactPoles(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
@@ -367,7 +379,8 @@ void ExactPoles(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
         return;
     for (const ExactRoot& pole : x.Rational->Poles.Roots)
         if (Inside(a, pole.Value))
-            r.Fact(FillMessage(RpVerticalAsymptote, {a.Variable, ExactNum(pole.X)}), pole.Value);
+            r.Fact(FillMessage(RpVerticalAsymptote, {a.Variable, ExactNum(pole.X, a.Format)}),
+                   pole.Value);
 }
 
 // The exact point of points at p, if the exact facts know it, and whether its line says more
@@ -388,9 +401,10 @@ ExactAt FindExact(const std::vector<ExactPoint>& points, const CurvePoint& p) {
 }
 
 void Tangent(Report& r, const CurveAnalysis& a, const ExactFacts& x, std::size_t i) {
-    r.Fact(FillMessage(RpTangent,
-                       {a.Variable, Hyphenated(x.Inflection.Points[i].X.X.Text(TextStyle::Unicode)),
-                        Hyphenated(LineEquation(x.InflectionTangents[i], a.Variable, Num))}));
+    r.Fact(FillMessage(
+        RpTangent,
+        {a.Variable, Hyphenated(x.Inflection.Points[i].X.X.Text(TextStyle::Unicode)),
+         Hyphenated(LineEquation(x.InflectionTangents[i], a.Variable, DisplayFormIn(a.Format)))}));
 }
 
 // A point's line: the exact one where the exact facts know more of it, else the analysis'.
@@ -411,12 +425,14 @@ void Extrema(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
         PointLine(r, a, p, p.Kind == PointKind::Maximum ? RpMaximum : RpMinimum,
                   exact != nullptr ? FindExact(exact->Critical.Points, p) : ExactAt{});
     for (const Extended x : a.ExtremaPileUp)
-        r.Fact(FillMessage(RpExtremaPileUp, {a.Variable, EqualsText(x, UndefinedAt(a, x))}), x);
+        r.Fact(
+            FillMessage(RpExtremaPileUp, {a.Variable, EqualsText(x, UndefinedAt(a, x), a.Format)}),
+            x);
     r.NoneUnless(!a.Extrema.empty() || !a.ExtremaPileUp.empty() || a.TooManyPlaces > 0);
     if (a.Infimum)
-        r.Fact(FillMessage(RpInfimum, {Num(*a.Infimum)}));
+        r.Fact(FillMessage(RpInfimum, {Num(*a.Infimum, a.Format)}));
     if (a.Supremum)
-        r.Fact(FillMessage(RpSupremum, {Num(*a.Supremum)}));
+        r.Fact(FillMessage(RpSupremum, {Num(*a.Supremum, a.Format)}));
 }
 
 // Each inflection point once, exactly where the exact facts know it, with its tangent; then
@@ -476,10 +492,11 @@ void ExactIntervals(Report& r, const ExactFacts& f) {
     }
 }
 
-std::string LimitText(const InfinityLimit& l) {
+std::string LimitText(const InfinityLimit& l, NumberFormat format) {
     switch (l.Kind) {
     case LimitKind::Finite:
-        return l.Value.Exact ? ExactNum(*l.Value.Exact) : EqualsText(l.Value.Value, false);
+        return l.Value.Exact ? ExactNum(*l.Value.Exact, format)
+                             : EqualsText(l.Value.Value, false, format);
     case LimitKind::PlusInfinity:
         return std::string(RpGrowsUp);
     case LimitKind::MinusInfinity:
@@ -500,22 +517,22 @@ void ExactLimit(Report& r, const CurveAnalysis& a, const InfinityLimit& l, const
                 std::string_view towards) {
     const std::string_view route = LimitRouteText(l);
     if (l.Kind == LimitKind::Unknown) {
-        r.Fact(FillMessage(RpLimit, {a.Variable, towards, route, TrendText(t)}));
+        r.Fact(FillMessage(RpLimit, {a.Variable, towards, route, TrendText(t, a.Format)}));
         return;
     }
     r.Fact(FillMessage(l.Hospital ? RpLimitHospital : RpLimit,
-                       {a.Variable, towards, route, LimitText(l)}));
+                       {a.Variable, towards, route, LimitText(l, a.Format)}));
     if (l.Line && l.Slope.Exact && l.Offset.Exact)
-        r.Fact(FillMessage(
-            RpAsymptote,
-            {a.Variable, towards, Hyphenated(LineEquation({l.Slope, l.Offset}, a.Variable, Num))}));
+        r.Fact(FillMessage(RpAsymptote, {a.Variable, towards,
+                                         Hyphenated(LineEquation({l.Slope, l.Offset}, a.Variable,
+                                                                 DisplayFormIn(a.Format)))}));
 }
 
 std::vector<ReportLine> Build(const CurveAnalysis& a, const std::vector<TableRow>& table,
                               const ExactFacts* exact) {
     Report r;
     r.Fact(FillMessage(RpFunction, {a.Variable, a.Formula}));
-    r.Fact(FillMessage(RpInterval, {Interval(a.From, a.To)}));
+    r.Fact(FillMessage(RpInterval, {Interval(a.From, a.To, a.Format)}));
     const auto derivative = [](const std::string& text, bool numerical) {
         return numerical ? FillMessage(RpNumericalDerivative, {text}) : text;
     };
@@ -547,9 +564,9 @@ std::vector<ReportLine> Build(const CurveAnalysis& a, const std::vector<TableRow
     if (!table.empty()) {
         r.Heading(RpHeadTable);
         for (const TableRow& row : table)
-            r.Fact(FillMessage(RpTableRow, {Num(row.X), exact != nullptr && !row.Defined
-                                                            ? std::string(RpUndefined)
-                                                            : row.Value}),
+            r.Fact(FillMessage(RpTableRow, {Num(row.X, a.Format), exact != nullptr && !row.Defined
+                                                                      ? std::string(RpUndefined)
+                                                                      : row.Value}),
                    row.X);
     }
     return r.Lines;

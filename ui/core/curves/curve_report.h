@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/extended.h"
+#include "engine/platform/number_format.h"
 
 namespace kalmor {
 
@@ -39,8 +40,8 @@ std::vector<ReportLine> CurveReport(const CurveAnalysis& analysis,
 // The lines as plain text: headings in square brackets, every line ending with "\n".
 std::string ReportText(const std::vector<ReportLine>& lines);
 
-// "= 1" for an exact value, "≈ 1,4142135623731" for one found numerically.
-std::string EqualsText(Extended x, bool exact);
+// "= 1" for an exact value, "≈ 1,4142135623731" for one found numerically (in format).
+std::string EqualsText(Extended x, bool exact, NumberFormat format);
 // "1 Schritt", "3 Schritte": the steps of a receipt.
 std::string StepsText(int steps);
 

@@ -29,6 +29,7 @@ bool CurveSession::Run(Calculator& calculator, std::string_view variable, Analys
     }
     try {
         Analysis = AnalyseCurve(main, variable, range, progress);
+        Analysis.Format = calculator.Format();
     } catch (const std::exception& error) {
         Error = error.what(); // "Berechnung abgebrochen", or what the engine raised
         return false;
@@ -40,14 +41,16 @@ bool CurveSession::Run(Calculator& calculator, std::string_view variable, Analys
     Formula_ = std::make_unique<TKaMathTreeFunction>();
     main.AssignTo(*Formula_);
     Formula_->DeclareVariable(variable);
-    Exact = ExactFactsOf(*Formula_->Tree(), variable, Formula_->VarDepot(), DisplayForm);
+    Exact = ExactFactsOf(*Formula_->Tree(), variable, Formula_->VarDepot(),
+                         DisplayFormIn(Analysis.Format));
     return true;
 }
 
 std::vector<TableRow> CurveSession::Table(Extended step) {
     if (Formula_ == nullptr)
         return {};
-    return ValueTable(*Formula_, Analysis.Variable, Analysis.From, Analysis.To, step);
+    return ValueTable(*Formula_, Analysis.Variable, Analysis.From, Analysis.To, step,
+                      Analysis.Format);
 }
 
 std::unique_ptr<GraphFunction> CurveSession::Graph() {

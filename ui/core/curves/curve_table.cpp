@@ -76,7 +76,7 @@ void Evaluate(TKaMathTreeFunction& function, int index, std::vector<TableRow>& r
 } // namespace
 
 std::vector<TableRow> ValueTable(TKaMathTreeFunction& function, std::string_view variable,
-                                 Extended from, Extended to, Extended step) {
+                                 Extended from, Extended to, Extended step, NumberFormat format) {
     std::vector<TableRow> rows;
     if (!(step > 0.0L) || from > to)
         return rows;
@@ -94,19 +94,20 @@ std::vector<TableRow> ValueTable(TKaMathTreeFunction& function, std::string_view
     ThreadPool::Shared().ParallelFor((rows.size() + TextChunk - 1) / TextChunk, [&](std::size_t c) {
         for (std::size_t i = c * TextChunk; i < std::min(rows.size(), (c + 1) * TextChunk); ++i)
             if (rows[i].Defined)
-                rows[i].Value = DisplayForm(rows[i].Y);
+                rows[i].Value = DisplayForm(rows[i].Y, format);
     });
     return rows;
 }
 
-std::string TableCsv(const std::vector<TableRow>& rows, std::string_view variable) {
+std::string TableCsv(const std::vector<TableRow>& rows, std::string_view variable,
+                     NumberFormat format) {
     std::string text;
     text += variable;
     text += ";f(";
     text += variable;
     text += ")\n";
     for (const TableRow& row : rows) {
-        text += DisplayForm(row.X);
+        text += DisplayForm(row.X, format);
         text += ';';
         text += row.Value;
         text += '\n';

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/extended.h"
+#include "engine/platform/number_format.h"
 
 namespace kalmor {
 
@@ -25,11 +26,12 @@ inline constexpr int MaxTableRows = 10001;
 Extended DefaultTableStep(Extended from, Extended to);
 
 // f at from, from + step, ... up to to (at most MaxTableRows rows; none for a step not
-// above 0). The function's variable is changed, nothing else.
+// above 0), the values written in format. The function's variable is changed, nothing else.
 std::vector<TableRow> ValueTable(TKaMathTreeFunction& function, std::string_view variable,
-                                 Extended from, Extended to, Extended step);
+                                 Extended from, Extended to, Extended step, NumberFormat format);
 
-// "x;f(x)" and one line per row, numbers in the display form; lines end with "\n".
-std::string TableCsv(const std::vector<TableRow>& rows, std::string_view variable);
+// "x;f(x)" and one line per row, numbers in the display form in format; lines end with "\n".
+std::string TableCsv(const std::vector<TableRow>& rows, std::string_view variable,
+                     NumberFormat format);
 
 } // namespace kalmor

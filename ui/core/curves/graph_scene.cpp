@@ -21,7 +21,7 @@ Extended RoundStep(Extended span, int pixels, int spacing) {
     return 10 * power;
 }
 
-std::vector<GraphTick> Ticks(Extended lo, Extended hi, int pixels, int spacing,
+std::vector<GraphTick> Ticks(Extended lo, Extended hi, int pixels, int spacing, NumberFormat format,
                              const auto& toPixel) {
     std::vector<GraphTick> ticks;
     const Extended step = RoundStep(hi - lo, pixels, spacing);
@@ -29,7 +29,7 @@ std::vector<GraphTick> Ticks(Extended lo, Extended hi, int pixels, int spacing,
         return ticks;
     for (Extended k = std::ceil(lo / step); k * step <= hi && ticks.size() < 200; k += 1) {
         const Extended value = k == 0 ? 0.0L : k * step;
-        ticks.push_back({toPixel(value), DisplayForm(value)});
+        ticks.push_back({toPixel(value), DisplayForm(value, format)});
         if (k + 1 == k)
             break;
     }
@@ -38,12 +38,12 @@ std::vector<GraphTick> Ticks(Extended lo, Extended hi, int pixels, int spacing,
 
 } // namespace
 
-GraphAxes LayoutGraphAxes(const GraphViewport& view) {
+GraphAxes LayoutGraphAxes(const GraphViewport& view, NumberFormat format) {
     GraphAxes axes;
-    axes.XTicks =
-        Ticks(view.XMin, view.XMax, view.Width, 90, [&](Extended x) { return view.PixelX(x); });
-    axes.YTicks =
-        Ticks(view.YMin, view.YMax, view.Height, 60, [&](Extended y) { return view.PixelY(y); });
+    axes.XTicks = Ticks(view.XMin, view.XMax, view.Width, 90, format,
+                        [&](Extended x) { return view.PixelX(x); });
+    axes.YTicks = Ticks(view.YMin, view.YMax, view.Height, 60, format,
+                        [&](Extended y) { return view.PixelY(y); });
     if (view.XMin <= 0 && view.XMax >= 0)
         axes.OriginX = view.PixelX(0);
     if (view.YMin <= 0 && view.YMax >= 0)
@@ -69,14 +69,14 @@ std::pair<Extended, Extended> AutoYRangeOfPlots(const std::vector<GraphPlot>& pl
 }
 
 GraphScene MakeGraphScene(const std::vector<GraphPlot>& plots, const GraphViewport& view,
-                          bool marks) {
+                          NumberFormat format, bool marks) {
     GraphScene scene;
     scene.View = view;
     if (std::optional<std::string> message = CheckGraphView(view)) {
         scene.Message = std::move(*message);
         return scene;
     }
-    scene.Axes = LayoutGraphAxes(view);
+    scene.Axes = LayoutGraphAxes(view, format);
     constexpr std::size_t colors = sizeof GraphCurveColors / sizeof GraphCurveColors[0];
     for (std::size_t i = 0; i < plots.size(); ++i)
         scene.Series.push_back({plots[i].Label, GraphCurveColors[i % colors],

@@ -8,13 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/number_format.h"
 #include "ui/core/curves/graph_sampler.h"
 
 namespace kalmor {
 
 struct GraphTick {
     double Pixel;
-    std::string Label; // the value in the system's number format
+    std::string Label; // the value in the scene's number format
 };
 
 struct GraphAxes {
@@ -25,8 +26,8 @@ struct GraphAxes {
 };
 
 // Round tick values (1, 2 or 5 times a power of ten) about every 90 pixels across and 60
-// pixels down.
-GraphAxes LayoutGraphAxes(const GraphViewport& view);
+// pixels down, labelled in format.
+GraphAxes LayoutGraphAxes(const GraphViewport& view, NumberFormat format);
 
 // Whether the label of a y tick is drawn: not where it would be cut at the top or meet the x
 // labels at the bottom.
@@ -89,8 +90,9 @@ std::pair<Extended, Extended> AutoYRangeOfPlots(const std::vector<GraphPlot>& pl
                                                 Extended xMax, int width);
 
 // The scene of plots over view: each sampled (with its marked points when marks is set) in
-// the colours in order; a refused view leaves the curves out and says why in Message.
+// the colours in order, the axes labelled in format; a refused view leaves the curves out and
+// says why in Message.
 GraphScene MakeGraphScene(const std::vector<GraphPlot>& plots, const GraphViewport& view,
-                          bool marks = true);
+                          NumberFormat format, bool marks = true);
 
 } // namespace kalmor

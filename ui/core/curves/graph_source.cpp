@@ -110,8 +110,9 @@ GraphSource OneSource(Calculator& calculator, bool withModeResult) {
     GraphSource source;
     source.Variable = calculator.Edits.DiffVarEdit.empty() ? "x" : calculator.Edits.DiffVarEdit;
     try {
-        const Extended from = ReadNumberEdit(calculator.Edits.IntgNumFromEdit);
-        const Extended to = ReadNumberEdit(calculator.Edits.IntgNumToEdit);
+        const Extended from =
+            ReadNumberEdit(calculator.Edits.IntgNumFromEdit, calculator.Edits.Format);
+        const Extended to = ReadNumberEdit(calculator.Edits.IntgNumToEdit, calculator.Edits.Format);
         if (from != to) {
             source.XMin = std::min(from, to);
             source.XMax = std::max(from, to);

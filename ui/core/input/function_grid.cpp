@@ -1,15 +1,14 @@
 // The "Funktionen" part of the variable-values dialog without widgets: a working copy of the
 // own functions, changed row by row and applied on "OK".
 #include "ui/core/input/function_grid.h"
-#include "ui/core/common/system_number_format.h"
 
 #include "engine/parser/definition_errors.h"
 #include "engine/platform/text_case.h"
 
 namespace kalmor {
 
-FunctionGrid::FunctionGrid(const TKaDefinitionStore& store, TKaVarDepot& depot)
-    : Working_(store), Depot_(depot) {}
+FunctionGrid::FunctionGrid(const TKaDefinitionStore& store, TKaVarDepot& depot, NumberFormat format)
+    : Working_(store), Depot_(depot), Format_(format) {}
 
 std::vector<std::string> FunctionGrid::Rows() const {
     std::vector<std::string> rows;
@@ -24,7 +23,7 @@ std::optional<std::string> FunctionGrid::Edit(int index, std::string_view text) 
     for (int i = 0; i < Working_.Count(); ++i)
         order.push_back(Working_.At(i).Name);
     try {
-        const std::string name = next.Define(text, Depot_, SystemNumberFormat()).Name;
+        const std::string name = next.Define(text, Depot_, Format_).Name;
         if (index < Working_.Count()) {
             const std::string old = Working_.At(index).Name;
             order[static_cast<std::size_t>(index)] = name;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/parser/definition_store.h"
+#include "engine/platform/number_format.h"
 
 namespace kalmor {
 
@@ -16,7 +17,8 @@ class TKaVarDepot;
 class FunctionGrid {
   public:
     // The rows start as the store's definitions; they are checked against depot's variables.
-    FunctionGrid(const TKaDefinitionStore& store, TKaVarDepot& depot);
+    // An edited row is read in format.
+    FunctionGrid(const TKaDefinitionStore& store, TKaVarDepot& depot, NumberFormat format);
 
     int Count() const { return Working_.Count(); }
     // Each row as the file keeps it: "NAME(VAR; VAR) = TERM".
@@ -32,6 +34,7 @@ class FunctionGrid {
   private:
     TKaDefinitionStore Working_;
     TKaVarDepot& Depot_;
+    NumberFormat Format_;
 };
 
 } // namespace kalmor

@@ -1,4 +1,4 @@
-// Number edits: reading them in the system's number format, their checks, and the number texts
+// Number edits: reading them in a person's number format, their checks, and the number texts
 // the front end shows.
 #include "ui/core/input/number_edit.h"
 
@@ -8,7 +8,6 @@
 #include "engine/numtext/decimal_text.h"
 #include "engine/numtext/number_text.h"
 #include "ui/core/common/core_messages.h"
-#include "ui/core/common/system_number_format.h"
 
 namespace kalmor {
 
@@ -16,15 +15,16 @@ namespace {
 std::string NotAFloat(std::string_view text) { return FillMessage(MsgNotAFloat, {text}); }
 } // namespace
 
-Extended ReadNumberEdit(std::string_view text) {
-    const std::optional<Extended> value = TextToExtended(text, DecimalSeparator());
+Extended ReadNumberEdit(std::string_view text, NumberFormat format) {
+    const std::optional<Extended> value = TextToExtended(text, format.DecimalSeparator);
     if (!value)
         throw EConvertError(NotAFloat(text));
     return *value;
 }
 
-std::optional<std::string> CheckNumberEdit(NumberEdit edit, std::string_view text) {
-    const std::optional<Extended> value = TextToExtended(text, DecimalSeparator());
+std::optional<std::string> CheckNumberEdit(NumberEdit edit, std::string_view text,
+                                           NumberFormat format) {
+    const std::optional<Extended> value = TextToExtended(text, format.DecimalSeparator);
     if (!value)
         return NotAFloat(text) + '\n' + std::string(MsgRealNumberNeeded);
     const bool positive = edit == NumberEdit::DeltaEdit || edit == NumberEdit::IntgNumIntvEdit;
@@ -33,15 +33,15 @@ std::optional<std::string> CheckNumberEdit(NumberEdit edit, std::string_view tex
     return std::nullopt;
 }
 
-std::string DisplayForm(Extended value) {
+std::string DisplayForm(Extended value, NumberFormat format) {
     std::string text = ExtendedToStr(value);
     const std::size_t point = text.find('.');
     if (point != std::string::npos)
-        text[point] = DecimalSeparator();
+        text[point] = format.DecimalSeparator;
     return text;
 }
 
-std::string GeneralFloatText(Extended value) {
+std::string GeneralFloatText(Extended value, NumberFormat format) {
     constexpr int Digits = 15;
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
@@ -63,7 +63,7 @@ std::string GeneralFloatText(Extended value) {
         digits.pop_back();
     if (digits == "0")
         return "0";
-    const char separator = DecimalSeparator();
+    const char separator = format.DecimalSeparator;
     if (exponent < -5 || exponent >= Digits) {
         out += digits[0];
         if (digits.size() > 1) {

@@ -8,19 +8,18 @@
 #include "engine/numtext/decimal_text.h"
 #include "engine/values/var_depot.h"
 #include "ui/core/common/core_messages.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/common/text_encoding.h"
 #include "ui/core/input/default_variables.h"
 #include "ui/core/input/number_edit.h"
 
 namespace kalmor {
 
-std::vector<VariableRow> VariableRows(TKaMathTreeFunction& function) {
+std::vector<VariableRow> VariableRows(TKaMathTreeFunction& function, NumberFormat format) {
     std::vector<VariableRow> rows;
     const int count = function.VariableCount();
     rows.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        rows.push_back({function.VariableName(i), DisplayForm(function.VariableValue(i))});
+        rows.push_back({function.VariableName(i), DisplayForm(function.VariableValue(i), format)});
     return rows;
 }
 
@@ -33,20 +32,21 @@ std::optional<std::string> CheckNameCell(std::string_view text) {
     return CutToChars(FillMessage(MsgBadVarName, {text}), MaxMessageChars);
 }
 
-std::optional<std::string> CheckValueCell(std::string_view text) {
-    if (TextToExtended(text, DecimalSeparator()))
+std::optional<std::string> CheckValueCell(std::string_view text, NumberFormat format) {
+    if (TextToExtended(text, format.DecimalSeparator))
         return std::nullopt;
     return CutToChars(FillMessage(MsgBadVarValue, {text}), MaxMessageChars);
 }
 
-std::vector<VariableRow> StandardRows() {
+std::vector<VariableRow> StandardRows(NumberFormat format) {
     std::vector<VariableRow> rows;
     for (const DefaultVariable& variable : DefaultVariables())
-        rows.push_back({std::string(variable.Name), GeneralFloatText(variable.Value)});
+        rows.push_back({std::string(variable.Name), GeneralFloatText(variable.Value, format)});
     return rows;
 }
 
-void ApplyVariableRows(TKaMathTreeFunction& function, const std::vector<VariableRow>& rows) {
+void ApplyVariableRows(TKaMathTreeFunction& function, const std::vector<VariableRow>& rows,
+                       NumberFormat format) {
     // A tree refers to the variables about to go; the next calculation parses again.
     function.SetTree(nullptr);
     function.VarDepot().Clear();
@@ -55,7 +55,7 @@ void ApplyVariableRows(TKaMathTreeFunction& function, const std::vector<Variable
             continue;
         function.DeclareVariable(row.Name);
         function.SetVariable(row.Name,
-                             TextToExtended(row.Value, DecimalSeparator()).value_or(0.0L));
+                             TextToExtended(row.Value, format.DecimalSeparator).value_or(0.0L));
     }
 }
 

@@ -16,26 +16,26 @@
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/integrator.h"
 #include "engine/symbolic/simplifier.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/input/number_edit.h"
 #include "ui/core/input/variable_edit.h"
 
 namespace kalmor {
 
-ModeEdits::ModeEdits() : IntgNumIntvEdit{'0', DecimalSeparator(), '1'} {}
+ModeEdits::ModeEdits(NumberFormat format)
+    : IntgNumIntvEdit{'0', format.DecimalSeparator, '1'}, Format(format) {}
 
 namespace {
 
-ModeResult ValueOf(TKaMathFunction& function) {
+ModeResult ValueOf(TKaMathFunction& function, NumberFormat format) {
     const std::string error = function.GetErrorText();
     if (!error.empty())
         return {error, true};
-    return {DisplayForm(function.Value), false};
+    return {DisplayForm(function.Value, format), false};
 }
 
-ModeResult Simple(TKaMathTreeFunction& main) {
+ModeResult Simple(TKaMathTreeFunction& main, NumberFormat format) {
     main.Evaluate();
-    return ValueOf(main);
+    return ValueOf(main, format);
 }
 
 // The text of function simplified, or errorText when the step that built its tree failed.
@@ -67,17 +67,17 @@ ModeResult PreciseNewton(TKaMathTreeFunction& main, TKaMathParser& parser, const
     newton.SharedOther = true;
     newton.Progress = progress;
     newton.MaxIterations = edits.MaxIterEdit;
-    ReadNumberEdit(edits.DeltaEdit); // refused as in the specified method
+    ReadNumberEdit(edits.DeltaEdit, edits.Format); // refused as in the specified method
     ReadVariableEdit(edits.IterVarEdit);
     PrepareMain(main, parser);
     main.DeclareVariable(edits.IterVarEdit);
-    newton.SetRunningVariable(edits.IterVarEdit, ReadNumberEdit(edits.StartEdit));
+    newton.SetRunningVariable(edits.IterVarEdit, ReadNumberEdit(edits.StartEdit, edits.Format));
     const std::unique_ptr<TKaMathTreeFunction> derivative =
         SymbolicDerivative(main, edits.IterVarEdit, 1, progress);
     newton.Derivative = derivative.get();
     newton.Evaluate();
-    ModeResult result = ValueOf(newton);
-    result.Receipt = NewtonReceipt(newton.Receipt);
+    ModeResult result = ValueOf(newton, edits.Format);
+    result.Receipt = NewtonReceipt(newton.Receipt, edits.Format);
     return result;
 }
 
@@ -89,14 +89,14 @@ ModeResult Newton(TKaMathTreeFunction& main, TKaMathParser& parser, const ModeEd
     newton.SharedOther = true;
     newton.Progress = progress;
     newton.MaxIterations = edits.MaxIterEdit;
-    newton.Delta = ReadNumberEdit(edits.DeltaEdit);
+    newton.Delta = ReadNumberEdit(edits.DeltaEdit, edits.Format);
     ReadVariableEdit(edits.IterVarEdit); // refused before anything is declared
     PrepareMain(main, parser);
     main.DeclareVariable(edits.IterVarEdit);
-    newton.SetRunningVariable(edits.IterVarEdit, ReadNumberEdit(edits.StartEdit));
+    newton.SetRunningVariable(edits.IterVarEdit, ReadNumberEdit(edits.StartEdit, edits.Format));
     newton.Evaluate();
-    ModeResult result = ValueOf(newton);
-    result.Receipt = NewtonReceipt(newton.Receipt);
+    ModeResult result = ValueOf(newton, edits.Format);
+    result.Receipt = NewtonReceipt(newton.Receipt, edits.Format);
     return result;
 }
 
@@ -140,14 +140,15 @@ ModeResult PreciseDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
     ReadVariableEdit(edits.DiffNumVarEdit);
     PrepareMain(main, parser);
     main.DeclareVariable(edits.DiffNumVarEdit);
-    main.SetVariable(edits.DiffNumVarEdit, ReadNumberEdit(edits.DiffNumXValueEdit));
+    main.SetVariable(edits.DiffNumVarEdit, ReadNumberEdit(edits.DiffNumXValueEdit, edits.Format));
     derivative.VarName = edits.DiffNumVarEdit;
     const std::unique_ptr<TKaMathTreeFunction> symbolic =
         SymbolicDerivative(main, edits.DiffNumVarEdit, edits.DiffCountNumEdit, progress);
     derivative.Symbolic = symbolic.get();
     derivative.Evaluate();
-    ModeResult result = ValueOf(derivative);
-    result.Receipt = PreciseDiffReceipt(derivative.Receipt, result.IsError, result.Text);
+    ModeResult result = ValueOf(derivative, edits.Format);
+    result.Receipt =
+        PreciseDiffReceipt(derivative.Receipt, edits.Format, result.IsError, result.Text);
     return result;
 }
 
@@ -162,11 +163,11 @@ ModeResult NumericalDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
     ReadVariableEdit(edits.DiffNumVarEdit); // refused before anything is declared
     PrepareMain(main, parser);
     main.DeclareVariable(edits.DiffNumVarEdit);
-    main.SetVariable(edits.DiffNumVarEdit, ReadNumberEdit(edits.DiffNumXValueEdit));
+    main.SetVariable(edits.DiffNumVarEdit, ReadNumberEdit(edits.DiffNumXValueEdit, edits.Format));
     derivative.VarName = edits.DiffNumVarEdit;
     derivative.Evaluate();
-    ModeResult result = ValueOf(derivative);
-    result.Receipt = DiffNumReceipt(derivative.Receipt, result.IsError, result.Text);
+    ModeResult result = ValueOf(derivative, edits.Format);
+    result.Receipt = DiffNumReceipt(derivative.Receipt, edits.Format, result.IsError, result.Text);
     return result;
 }
 
@@ -178,13 +179,13 @@ ModeResult PreciseIntegral(TKaMathTreeFunction& main, TKaMathParser& parser, con
     ReadVariableEdit(edits.IntgNumVarEdit);
     PrepareMain(main, parser);
     main.DeclareVariable(edits.IntgNumVarEdit);
-    integral.LowerBound = ReadNumberEdit(edits.IntgNumFromEdit);
-    integral.UpperBound = ReadNumberEdit(edits.IntgNumToEdit);
+    integral.LowerBound = ReadNumberEdit(edits.IntgNumFromEdit, edits.Format);
+    integral.UpperBound = ReadNumberEdit(edits.IntgNumToEdit, edits.Format);
     integral.VarName = edits.IntgNumVarEdit;
     integral.Evaluate();
-    ModeResult result = ValueOf(integral);
-    result.Receipt =
-        PreciseIntegralReceipt(integral.Receipt, result.IsError, result.Text, edits.IntgNumVarEdit);
+    ModeResult result = ValueOf(integral, edits.Format);
+    result.Receipt = PreciseIntegralReceipt(integral.Receipt, edits.Format, result.IsError,
+                                            result.Text, edits.IntgNumVarEdit);
     return result;
 }
 
@@ -198,14 +199,14 @@ ModeResult NumericalIntegral(TKaMathTreeFunction& main, TKaMathParser& parser,
     ReadVariableEdit(edits.IntgNumVarEdit); // refused before anything is declared
     PrepareMain(main, parser);
     main.DeclareVariable(edits.IntgNumVarEdit);
-    integral.LowerBound = ReadNumberEdit(edits.IntgNumFromEdit);
-    integral.UpperBound = ReadNumberEdit(edits.IntgNumToEdit);
-    integral.SetIntervalWidth(ReadNumberEdit(edits.IntgNumIntvEdit));
+    integral.LowerBound = ReadNumberEdit(edits.IntgNumFromEdit, edits.Format);
+    integral.UpperBound = ReadNumberEdit(edits.IntgNumToEdit, edits.Format);
+    integral.SetIntervalWidth(ReadNumberEdit(edits.IntgNumIntvEdit, edits.Format));
     integral.VarName = edits.IntgNumVarEdit;
     integral.Evaluate();
-    ModeResult result = ValueOf(integral);
-    result.Receipt =
-        SimpsonReceipt(integral.Receipt, result.IsError, result.Text, edits.IntgNumVarEdit);
+    ModeResult result = ValueOf(integral, edits.Format);
+    result.Receipt = SimpsonReceipt(integral.Receipt, edits.Format, result.IsError, result.Text,
+                                    edits.IntgNumVarEdit);
     return result;
 }
 
@@ -215,7 +216,7 @@ ModeResult RunMode(CalcMode mode, TKaMathTreeFunction& mainFunction, TKaMathPars
                    const ModeEdits& edits, const TKaProgressCallback& progress) {
     switch (mode) {
     case CalcMode::Simple:
-        return Simple(mainFunction);
+        return Simple(mainFunction, edits.Format);
     case CalcMode::Simplify:
         return Simplification(mainFunction, parser);
     case CalcMode::Iteration:
@@ -229,7 +230,7 @@ ModeResult RunMode(CalcMode mode, TKaMathTreeFunction& mainFunction, TKaMathPars
     case CalcMode::IntgNum:
         return NumericalIntegral(mainFunction, parser, edits, progress);
     }
-    return Simple(mainFunction);
+    return Simple(mainFunction, edits.Format);
 }
 
 } // namespace kalmor

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/numeric/progress.h"
+#include "engine/platform/number_format.h"
 #include "ui/core/session/receipt.h"
 
 namespace kalmor {
@@ -23,10 +24,11 @@ enum class CalcMode : std::uint8_t {
     IntgNum,   // UseIntgNumBtn: numerical integral (Simpson)
 };
 
-// The parameter edits with their defaults. Text edits hold the text as typed (numbers in the
-// system's number format); spin boxes hold their value.
+// The parameter edits with their defaults. Text edits hold the text as typed (numbers in
+// Format); spin boxes hold their value.
 struct ModeEdits {
-    ModeEdits(); // the defaults, IntgNumIntvEdit with the current decimal separator
+    // The defaults, IntgNumIntvEdit with format's decimal separator.
+    explicit ModeEdits(NumberFormat format = {});
 
     std::string IterVarEdit = "x";
     std::string StartEdit = "0";
@@ -40,10 +42,12 @@ struct ModeEdits {
     std::string IntgNumVarEdit = "x";
     std::string IntgNumFromEdit = "1";
     std::string IntgNumToEdit = "10";
-    std::string IntgNumIntvEdit; // "0.1" with the system's decimal separator
+    std::string IntgNumIntvEdit; // "0.1" with Format's decimal separator
     // "genau": the three numerical modes take the accurate methods (the width is then not
     // used, nor Delta).
     bool Precise = false;
+    // The number format of the edits' texts; the modes write their results in it too.
+    NumberFormat Format;
 };
 
 // What a mode routine leaves in the result box.

@@ -20,7 +20,6 @@
 #include "engine/tree/operator_node.h"
 #include "engine/values/var_depot.h"
 #include "ui/core/common/core_messages.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/common/text_encoding.h"
 #include "ui/core/input/pasted_text.h"
 #include "ui/core/session/command_line.h"
@@ -110,11 +109,12 @@ std::string_view WithoutBlanksAround(std::string_view text) {
 
 } // namespace
 
-Calculator::Calculator()
-    : Definitions_(std::make_unique<TKaDefinitionStore>()),
-      MainFunction_(std::make_unique<TKaMathTreeFunction>()) {
+Calculator::Calculator(NumberFormat format)
+    : Edits(format), Definitions_(std::make_unique<TKaDefinitionStore>()),
+      MainFunction_(std::make_unique<TKaMathTreeFunction>()), Format_(format) {
     auto parser = std::make_unique<TKaMathParser>(MainFunction_.get());
     parser->Definitions = Definitions_.get();
+    parser->SetNumberFormat(format);
     Parser_ = parser.get();
     MainFunction_->SetCreator(parser.release());
 }
@@ -123,7 +123,6 @@ Calculator::~Calculator() = default;
 
 std::string Calculator::ReadInput() {
     std::string formula = JoinInputLines(InputLines, &FormulaOffsets_);
-    Parser_->SetNumberFormat(SystemNumberFormat());
     Parser_->SetText(formula);
     return formula;
 }
@@ -175,7 +174,7 @@ Calculator::Outcome Calculator::Receipted(ModeResult result,
         MainFunction_->Tree()->ErrorText == result.Text) {
         if (const std::optional<TKaErrorOrigin> origin =
                 kalmor::ErrorOrigin(*MainFunction_->Tree())) {
-            const std::string where = OriginText(*origin);
+            const std::string where = OriginText(*origin, Format_);
             receipt.Add(RcOrigin, where);
             receipt.Summarise(std::string(RcOrigin) + " " + where);
             outcome.Origin = where;
@@ -297,8 +296,7 @@ std::optional<std::string> Calculator::CalcButtonClick() {
 
 std::string Calculator::Define(std::string_view text) {
     TKaVarDepot& depot = MainFunction_->VarDepot();
-    return Definitions_->PrintedDefinition(Definitions_->Define(text, depot, SystemNumberFormat()),
-                                           depot);
+    return Definitions_->PrintedDefinition(Definitions_->Define(text, depot, Format_), depot);
 }
 
 std::optional<std::string> Calculator::DefineFromInput(const std::string& formula) {
@@ -393,8 +391,7 @@ void Calculator::ToggleScientificPanel() {
 }
 
 std::optional<std::string> Calculator::ApplyCommandLine(const std::vector<std::string>& words) {
-    const TKaMathCommandLine line(words);
-    Parser_->SetNumberFormat(SystemNumberFormat());
+    const TKaMathCommandLine line(words, Format_);
     Parser_->SetText(line.Formula);
     for (int i = 0; i < line.VarListCount(); ++i) {
         MainFunction_->DeclareVariable(line.VarListName(i));
@@ -403,7 +400,7 @@ std::optional<std::string> Calculator::ApplyCommandLine(const std::vector<std::s
     }
     SetInputText(Parser_->Text());
     if (line.Delta)
-        Edits.DeltaEdit = DisplayForm(*line.Delta);
+        Edits.DeltaEdit = DisplayForm(*line.Delta, Format_);
     if (line.MaxIterations)
         Edits.MaxIterEdit = *line.MaxIterations;
 
@@ -419,7 +416,7 @@ std::optional<std::string> Calculator::ApplyCommandLine(const std::vector<std::s
             openPanel(CalcMode::DiffNum);
             Edits.DiffNumVarEdit = v;
             Edits.DiffCountNumEdit = line.DiffLevel;
-            Edits.DiffNumXValueEdit = DisplayForm(MainFunction_->GetVariable(v));
+            Edits.DiffNumXValueEdit = DisplayForm(MainFunction_->GetVariable(v), Format_);
         } else {
             openPanel(CalcMode::Diff);
             Edits.DiffVarEdit = v;
@@ -430,9 +427,9 @@ std::optional<std::string> Calculator::ApplyCommandLine(const std::vector<std::s
         if (line.Numeric) {
             openPanel(CalcMode::IntgNum);
             Edits.IntgNumVarEdit = v;
-            Edits.IntgNumFromEdit = DisplayForm(MainFunction_->GetVariable(v));
-            Edits.IntgNumToEdit = DisplayForm(line.UpperBound);
-            Edits.IntgNumIntvEdit = DisplayForm(line.Interval);
+            Edits.IntgNumFromEdit = DisplayForm(MainFunction_->GetVariable(v), Format_);
+            Edits.IntgNumToEdit = DisplayForm(line.UpperBound, Format_);
+            Edits.IntgNumIntvEdit = DisplayForm(line.Interval, Format_);
         } else {
             openPanel(CalcMode::Intg);
             Edits.DiffVarEdit = v;
@@ -441,7 +438,7 @@ std::optional<std::string> Calculator::ApplyCommandLine(const std::vector<std::s
         MainFunction_->DeclareVariable(v);
         openPanel(CalcMode::Iteration);
         Edits.IterVarEdit = v;
-        Edits.StartEdit = DisplayForm(MainFunction_->GetVariable(v));
+        Edits.StartEdit = DisplayForm(MainFunction_->GetVariable(v), Format_);
     } else if (line.SimplifyMode) {
         openPanel(CalcMode::Simplify);
         try {

@@ -24,14 +24,16 @@ class TKaDefinitionStore;
 
 class Calculator {
   public:
-    // Creates MainFunction with its own variable store and its parser.
-    Calculator();
+    // Creates MainFunction with its own variable store and its parser. The person reads and
+    // writes numbers in format: the input, the edits, the results, the receipts.
+    explicit Calculator(NumberFormat format = {});
     ~Calculator();
     Calculator(const Calculator&) = delete;
     Calculator& operator=(const Calculator&) = delete;
 
     TKaMathTreeFunction& MainFunction() { return *MainFunction_; }
     TKaMathParser& Parser() { return *Parser_; }
+    NumberFormat Format() const { return Format_; }
     // The names of the function list the main function holds, in list order (the function
     // menu), and of the main function's variables, in store order (the variable menu).
     std::vector<std::string> FunctionNames() const;
@@ -132,6 +134,7 @@ class Calculator {
     std::unique_ptr<TKaDefinitionStore> Definitions_;
     std::unique_ptr<TKaMathTreeFunction> MainFunction_;
     TKaMathParser* Parser_; // owned by MainFunction_
+    NumberFormat Format_;
     std::string SettingsFileName_;
     // For each character of the last formula, its position in InputText().
     std::vector<int> FormulaOffsets_;

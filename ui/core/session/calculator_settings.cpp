@@ -29,16 +29,16 @@ void Calculator::SetSettingsFileName(std::string_view programName) {
 }
 
 std::optional<std::string> Calculator::LoadSettings() {
-    return RestoreSettings(SettingsFileName_,
-                           {*MainFunction_, Hist, ScientificPanelVisible, Placement,
-                            &GraphPlacement, Definitions_.get(), &GraphView, &Edits.Precise});
+    return RestoreSettings(SettingsFileName_, {*MainFunction_, Hist, ScientificPanelVisible,
+                                               Placement, &GraphPlacement, Definitions_.get(),
+                                               &GraphView, &Edits.Precise, Format_});
 }
 
 std::optional<std::string> Calculator::SaveSettings() {
     MakeSettingsDirectory(SettingsFileName_);
     return StoreSettings(SettingsFileName_,
                          {*MainFunction_, Hist, ScientificPanelVisible, Placement, &GraphPlacement,
-                          Definitions_.get(), &GraphView, &Edits.Precise});
+                          Definitions_.get(), &GraphView, &Edits.Precise, Format_});
 }
 
 } // namespace kalmor

@@ -9,7 +9,6 @@
 #include "engine/numtext/decimal_text.h"
 #include "engine/numtext/number_text.h"
 #include "ui/core/common/core_messages.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/input/default_variables.h"
 #include "ui/core/input/variable_edit.h"
 
@@ -28,11 +27,11 @@ bool IsValueLetter(char letter) {
     return letter == 'V' || letter == 'X' || letter == 'L' || letter == 'T';
 }
 
-// A number as formulas read it: the system's decimal separator or ".", optional blanks
-// around and a sign.
-std::optional<Extended> ReadSwitchNumber(std::string_view text) {
+// A number as formulas read it: format's decimal separator or ".", optional blanks around and
+// a sign.
+std::optional<Extended> ReadSwitchNumber(std::string_view text, NumberFormat format) {
     std::string copy(text);
-    const char separator = DecimalSeparator();
+    const char separator = format.DecimalSeparator;
     if (separator != '.')
         for (char& c : copy)
             if (c == separator)
@@ -80,7 +79,8 @@ bool TKaMathCommandLine::IsNewtonOption(std::string_view word) {
     return IsLongOptionOf(word, DeltaOption) || IsLongOptionOf(word, MaxIterationsOption);
 }
 
-TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words) {
+TKaMathCommandLine::TKaMathCommandLine(const std::vector<std::string>& words, NumberFormat format)
+    : Format(format) {
     for (const DefaultVariable& variable : DefaultVariables())
         VarList_.push_back({std::string(variable.Name), variable.Value});
 
@@ -202,7 +202,7 @@ void TKaMathCommandLine::HandleValue(char letter, std::string_view value) {
 }
 
 bool TKaMathCommandLine::ReadBound(char letter, std::string_view value, Extended& target) {
-    const std::optional<Extended> number = ReadSwitchNumber(value);
+    const std::optional<Extended> number = ReadSwitchNumber(value, Format);
     target = number.value_or(0.0L);
     if (!number)
         AddProblem(letter, value, MsgExpectedNumber);
@@ -210,7 +210,7 @@ bool TKaMathCommandLine::ReadBound(char letter, std::string_view value, Extended
 }
 
 void TKaMathCommandLine::ReadDelta(std::string_view value) {
-    const std::optional<Extended> number = ReadSwitchNumber(value);
+    const std::optional<Extended> number = ReadSwitchNumber(value, Format);
     if (number && *number > 0.0L)
         Delta = *number;
     else
@@ -245,7 +245,7 @@ void TKaMathCommandLine::AddVariable(std::string_view text) {
         return;
     }
     std::string valueText = TrimStr(text.substr(equals + 1));
-    const char separator = DecimalSeparator();
+    const char separator = Format.DecimalSeparator;
     if (separator != '.') {
         const std::size_t at = valueText.find(separator);
         if (at != std::string::npos)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/extended.h"
+#include "engine/platform/number_format.h"
 
 namespace kalmor {
 
@@ -19,9 +20,9 @@ class TKaMathCommandLine {
     // Whether word is one of them (with its value attached or not).
     static bool IsNewtonOption(std::string_view word);
 
-    // Reads every word (the program path is not one). Never fails: malformed switches are
-    // skipped, and each is described in Problems.
-    explicit TKaMathCommandLine(const std::vector<std::string>& words);
+    // Reads every word (the program path is not one), numbers in format. Never fails:
+    // malformed switches are skipped, and each is described in Problems.
+    explicit TKaMathCommandLine(const std::vector<std::string>& words, NumberFormat format = {});
 
     int VarListCount() const { return static_cast<int>(VarList_.size()); }
     const std::string& VarListName(int index) const;
@@ -39,6 +40,8 @@ class TKaMathCommandLine {
     // The Newton method's accuracy and step limit (--delta, --max-iterations), when given.
     std::optional<Extended> Delta;
     std::optional<std::int32_t> MaxIterations;
+    // The number format the words were read in.
+    NumberFormat Format;
     // The formula words, each preceded by one blank.
     std::string Formula;
     // What was skipped, one text per malformed switch naming it and its value: an unknown

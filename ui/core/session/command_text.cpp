@@ -12,7 +12,6 @@
 #include "engine/numtext/number_text.h"
 #include "engine/platform/text_case.h"
 #include "engine/tree/function_list.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/input/default_variables.h"
 #include "ui/core/session/calculator.h"
 #include "ui/core/session/command_line.h"
@@ -34,8 +33,8 @@ std::string NumberWord(Extended value) {
 
 // An edit's number in canonical form; a text that is not a number stays as typed, so that
 // the console refuses it as the window does.
-std::string EditWord(std::string_view text) {
-    const std::optional<Extended> value = TextToExtended(text, DecimalSeparator());
+std::string EditWord(std::string_view text, NumberFormat format) {
+    const std::optional<Extended> value = TextToExtended(text, format.DecimalSeparator);
     return value ? NumberWord(*value) : std::string(text);
 }
 
@@ -62,6 +61,7 @@ void AddModeWords(std::vector<std::string>& words, CalcMode mode, const ModeEdit
         if (name != "x")
             words.push_back("\\X" + name);
     };
+    const auto number = [&edits](std::string_view text) { return EditWord(text, edits.Format); };
     switch (mode) {
     case CalcMode::Simple:
         break;
@@ -71,12 +71,12 @@ void AddModeWords(std::vector<std::string>& words, CalcMode mode, const ModeEdit
     case CalcMode::Iteration: {
         words.push_back("\\N");
         variable(edits.IterVarEdit);
-        words.push_back("\\V" + edits.IterVarEdit + "=" + EditWord(edits.StartEdit));
+        words.push_back("\\V" + edits.IterVarEdit + "=" + number(edits.StartEdit));
         // Accuracy and step limit where they differ from the console's own.
-        const ModeEdits defaults;
-        const bool ownDelta = EditWord(edits.DeltaEdit) != EditWord(defaults.DeltaEdit);
+        const ModeEdits defaults(edits.Format);
+        const bool ownDelta = number(edits.DeltaEdit) != number(defaults.DeltaEdit);
         AddNewtonWords(
-            words, ownDelta ? std::optional<std::string>(EditWord(edits.DeltaEdit)) : std::nullopt,
+            words, ownDelta ? std::optional<std::string>(number(edits.DeltaEdit)) : std::nullopt,
             edits.MaxIterEdit != defaults.MaxIterEdit
                 ? std::optional<std::int32_t>(edits.MaxIterEdit)
                 : std::nullopt);
@@ -94,15 +94,15 @@ void AddModeWords(std::vector<std::string>& words, CalcMode mode, const ModeEdit
         words.push_back("\\D" + std::to_string(edits.DiffCountNumEdit));
         words.push_back("\\M");
         variable(edits.DiffNumVarEdit);
-        words.push_back("\\V" + edits.DiffNumVarEdit + "=" + EditWord(edits.DiffNumXValueEdit));
+        words.push_back("\\V" + edits.DiffNumVarEdit + "=" + number(edits.DiffNumXValueEdit));
         break;
     case CalcMode::IntgNum:
         words.push_back("\\I");
         words.push_back("\\M");
         variable(edits.IntgNumVarEdit);
-        words.push_back("\\V" + edits.IntgNumVarEdit + "=" + EditWord(edits.IntgNumFromEdit));
-        words.push_back("\\T" + EditWord(edits.IntgNumToEdit));
-        words.push_back("\\L" + EditWord(edits.IntgNumIntvEdit));
+        words.push_back("\\V" + edits.IntgNumVarEdit + "=" + number(edits.IntgNumFromEdit));
+        words.push_back("\\T" + number(edits.IntgNumToEdit));
+        words.push_back("\\L" + number(edits.IntgNumIntvEdit));
         break;
     }
 }
@@ -139,8 +139,8 @@ std::vector<std::string> VariableNames(std::string_view formula) {
 
 // The formula with the regional decimal separator written as "." (the tokenizer reads both
 // alike), so that the line calculates the same under every locale.
-std::string PortableFormula(std::string formula) {
-    const char separator = DecimalSeparator();
+std::string PortableFormula(std::string formula, NumberFormat format) {
+    const char separator = format.DecimalSeparator;
     if (separator != '.')
         std::replace(formula.begin(), formula.end(), separator, '.');
     return formula;
@@ -210,7 +210,7 @@ std::vector<std::string> CanonicalWords(const TKaMathCommandLine& line) {
                    line.MaxIterations);
     // The formula words as one, without the blank the reader put in front of the first.
     if (!line.Formula.empty())
-        words.push_back(FormulaWord(PortableFormula(line.Formula.substr(1))));
+        words.push_back(FormulaWord(PortableFormula(line.Formula.substr(1), line.Format)));
     return words;
 }
 
@@ -222,7 +222,7 @@ std::vector<std::string> CalculationWords(Calculator& calculator) {
          calculator.Mode == CalcMode::IntgNum))
         words.push_back("--precise");
     AddModeWords(words, calculator.Mode, calculator.Edits);
-    const std::string formula = PortableFormula(calculator.Formula());
+    const std::string formula = PortableFormula(calculator.Formula(), calculator.Edits.Format);
     TKaMathTreeFunction& function = calculator.MainFunction();
     std::vector<std::string> values;
     // The symbolic modes do not depend on the values.

@@ -89,8 +89,9 @@ std::string_view FeatureName(TKaFeature kind) {
 }
 
 // "Sprung bei x = 0.2537".
-std::string FeatureText(const TKaFeaturePlace& place, std::string_view variable) {
-    const std::string where = std::string(variable) + " = " + DisplayForm(place.Where);
+std::string FeatureText(const TKaFeaturePlace& place, std::string_view variable,
+                        NumberFormat format) {
+    const std::string where = std::string(variable) + " = " + DisplayForm(place.Where, format);
     return FillMessage(RcAt, {FeatureName(place.Kind), where});
 }
 
@@ -113,33 +114,33 @@ bool Headed(CalcReceipt& r, std::string_view method, bool failed, std::string_vi
 }
 
 // The estimate as an item and in the summary, or "keine".
-void EstimateItem(CalcReceipt& r, bool has, Extended estimate) {
+void EstimateItem(CalcReceipt& r, bool has, Extended estimate, NumberFormat format) {
     if (!has) {
         r.Add(RcEstimate, std::string(RcNone));
         return;
     }
-    r.Add(RcEstimate, DisplayForm(estimate));
-    r.Summarise(Named(RcEstimate, DisplayForm(estimate)));
+    r.Add(RcEstimate, DisplayForm(estimate, format));
+    r.Summarise(Named(RcEstimate, DisplayForm(estimate, format)));
 }
 
 } // namespace
 
-std::string OriginText(const TKaErrorOrigin& origin) {
+std::string OriginText(const TKaErrorOrigin& origin, NumberFormat format) {
     std::string text = origin.Text;
     if (origin.Argument)
-        text = FillMessage(RcWithArgument, {text, DisplayForm(*origin.Argument)});
+        text = FillMessage(RcWithArgument, {text, DisplayForm(*origin.Argument, format)});
     std::string values;
     for (std::size_t i = 0; i < origin.Variables.size(); ++i) {
         if (i > 0)
             values += ", ";
         values += origin.Variables[i].first;
         values += " = ";
-        values += DisplayForm(origin.Variables[i].second);
+        values += DisplayForm(origin.Variables[i].second, format);
     }
     return values.empty() ? text : FillMessage(RcAt, {text, values});
 }
 
-CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
+CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt, NumberFormat format) {
     CalcReceipt r;
     if (receipt.Precise) {
         std::string method = std::string(RcPrecise) + ": ";
@@ -152,11 +153,11 @@ CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
     r.Add(RcSteps, Count(static_cast<std::uint64_t>(receipt.Steps)));
     r.Add(RcEvaluations, Count(receipt.Evaluations));
     if (receipt.Steps > 0)
-        r.Add(RcLastStep, DisplayForm(receipt.LastStep));
+        r.Add(RcLastStep, DisplayForm(receipt.LastStep, format));
     if (receipt.HasResidual)
-        r.Add(RcResidual, DisplayForm(receipt.Residual));
+        r.Add(RcResidual, DisplayForm(receipt.Residual, format));
     if (receipt.HasEstimate && receipt.Reason == TKaNewtonStop::Converged)
-        r.Add(RcEstimate, DisplayForm(receipt.Estimate));
+        r.Add(RcEstimate, DisplayForm(receipt.Estimate, format));
     if (receipt.MultipleRoot)
         r.Add(RcNote, std::string(RcMultipleRoot));
     if (receipt.Bracketed)
@@ -168,7 +169,7 @@ CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
     r.Summarise(FillMessage(RcNewtonSummary, {RcNewton, NewtonReason(receipt),
                                               Count(static_cast<std::uint64_t>(receipt.Steps))}));
     if (receipt.HasResidual)
-        r.Summarise(Named(RcResidual, DisplayForm(receipt.Residual)));
+        r.Summarise(Named(RcResidual, DisplayForm(receipt.Residual, format)));
     if (receipt.MultipleRoot)
         r.Summarise(RcMultipleRoot);
     if (receipt.StepAsLargeAsRoot)
@@ -176,17 +177,17 @@ CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
     return r;
 }
 
-CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::string_view error,
-                           std::string_view variable) {
+CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, NumberFormat format, bool failed,
+                           std::string_view error, std::string_view variable) {
     CalcReceipt r;
     if (Headed(r, RcSimpson, failed, error))
         return r;
     r.Add(RcIntervals, Count(static_cast<std::uint64_t>(receipt.Intervals)));
     r.Add(RcEvaluations, Count(receipt.Evaluations));
     if (receipt.HasEstimate) {
-        r.Add(RcEstimate, DisplayForm(std::fabs(receipt.Estimate)));
-        r.Add(RcImproved, DisplayForm(receipt.Improved));
-        r.Summarise(Named(RcEstimate, DisplayForm(std::fabs(receipt.Estimate))));
+        r.Add(RcEstimate, DisplayForm(std::fabs(receipt.Estimate), format));
+        r.Add(RcImproved, DisplayForm(receipt.Improved, format));
+        r.Summarise(Named(RcEstimate, DisplayForm(std::fabs(receipt.Estimate), format)));
     } else if (receipt.TooFewIntervals) {
         r.Add(RcEstimate, std::string(RcNoneTooFew));
     } else {
@@ -196,13 +197,13 @@ CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::s
                               : RcNone));
     }
     if (receipt.Surveyed && receipt.HasEstimate && receipt.Noise > 0.0L)
-        r.Add(RcNoise, DisplayForm(receipt.Noise));
+        r.Add(RcNoise, DisplayForm(receipt.Noise, format));
     if (receipt.TooFewIntervals)
         Warn(r, RcTooFewIntervals);
     // A survey names what it found; without one the halving's own signs speak.
     if (receipt.Surveyed) {
         for (const TKaFeaturePlace& place : receipt.Features)
-            Warn(r, FillMessage(RcFeatureUnreliable, {FeatureText(place, variable)}));
+            Warn(r, FillMessage(RcFeatureUnreliable, {FeatureText(place, variable, format)}));
         if (receipt.Features.empty() && receipt.Concentrated)
             Warn(r, RcConcentrated);
         if (receipt.Features.empty() && receipt.Underestimated)
@@ -215,15 +216,16 @@ CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::s
     return r;
 }
 
-CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, bool failed, std::string_view error) {
+CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, NumberFormat format, bool failed,
+                           std::string_view error) {
     CalcReceipt r;
     if (Headed(r, RcDiffNum, failed, error))
         return r;
     r.Add(RcEvaluations, Count(receipt.Evaluations));
     if (receipt.HasEstimate) {
-        r.Add(RcEstimate, DisplayForm(receipt.Estimate));
-        r.Add(RcRounding, DisplayForm(receipt.RoundingBound));
-        r.Summarise(Named(RcEstimate, DisplayForm(receipt.Estimate)));
+        r.Add(RcEstimate, DisplayForm(receipt.Estimate, format));
+        r.Add(RcRounding, DisplayForm(receipt.RoundingBound, format));
+        r.Summarise(Named(RcEstimate, DisplayForm(receipt.Estimate, format)));
     } else {
         r.Add(RcEstimate, std::string(RcNoEstimate));
     }
@@ -234,8 +236,8 @@ CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, bool failed, std::s
     return r;
 }
 
-CalcReceipt PreciseIntegralReceipt(const TKaPreciseIntegralReceipt& receipt, bool failed,
-                                   std::string_view error, std::string_view variable) {
+CalcReceipt PreciseIntegralReceipt(const TKaPreciseIntegralReceipt& receipt, NumberFormat format,
+                                   bool failed, std::string_view error, std::string_view variable) {
     CalcReceipt r;
     std::string method = std::string(RcPrecise) + ": ";
     if (receipt.GaussKronrod && receipt.TanhSinh)
@@ -246,16 +248,16 @@ CalcReceipt PreciseIntegralReceipt(const TKaPreciseIntegralReceipt& receipt, boo
         return r;
     r.Add(RcPieces, Count(static_cast<std::uint64_t>(receipt.Pieces)));
     r.Add(RcEvaluations, Count(receipt.Evaluations));
-    EstimateItem(r, receipt.HasEstimate, receipt.Estimate);
+    EstimateItem(r, receipt.HasEstimate, receipt.Estimate, format);
     if (receipt.Noise > 0.0L)
-        r.Add(RcNoise, DisplayForm(receipt.Noise));
+        r.Add(RcNoise, DisplayForm(receipt.Noise, format));
     for (const TKaFeaturePlace& place : receipt.Features)
-        r.Add(RcBreakPoints, FeatureText(place, variable));
+        r.Add(RcBreakPoints, FeatureText(place, variable, format));
     return r;
 }
 
-CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, bool failed,
-                               std::string_view error) {
+CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, NumberFormat format,
+                               bool failed, std::string_view error) {
     CalcReceipt r;
     std::string method = std::string(RcPrecise) + ": ";
     if (receipt.Symbolic)
@@ -265,9 +267,9 @@ CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, bool failed
     if (Headed(r, method, failed, error))
         return r;
     r.Add(RcEvaluations, Count(receipt.Evaluations));
-    EstimateItem(r, receipt.HasEstimate, receipt.Estimate);
+    EstimateItem(r, receipt.HasEstimate, receipt.Estimate, format);
     if (receipt.Symbolic && receipt.HasRidders)
-        r.Add(RcRiddersEstimate, DisplayForm(receipt.RiddersEstimate));
+        r.Add(RcRiddersEstimate, DisplayForm(receipt.RiddersEstimate, format));
     return r;
 }
 

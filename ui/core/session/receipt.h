@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/numeric/numeric_receipt.h"
+#include "engine/platform/number_format.h"
 
 namespace kalmor {
 
@@ -31,18 +32,21 @@ struct CalcReceipt {
 
 struct TKaErrorOrigin;
 
-// "1/(x-1) bei x = 1", "ln(x) mit Argument -2 bei x = -2".
-std::string OriginText(const TKaErrorOrigin& origin);
+// The receipts write their numbers in format.
 
-CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt);
+// "1/(x-1) bei x = 1", "ln(x) mit Argument -2 bei x = -2".
+std::string OriginText(const TKaErrorOrigin& origin, NumberFormat format);
+
+CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt, NumberFormat format);
 // variable names the places of what a survey of the integrand found.
-CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::string_view error,
-                           std::string_view variable = "x");
-CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, bool failed, std::string_view error);
+CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, NumberFormat format, bool failed,
+                           std::string_view error, std::string_view variable = "x");
+CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, NumberFormat format, bool failed,
+                           std::string_view error);
 // The accurate methods ("genau").
-CalcReceipt PreciseIntegralReceipt(const TKaPreciseIntegralReceipt& receipt, bool failed,
-                                   std::string_view error, std::string_view variable);
-CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, bool failed,
-                               std::string_view error);
+CalcReceipt PreciseIntegralReceipt(const TKaPreciseIntegralReceipt& receipt, NumberFormat format,
+                                   bool failed, std::string_view error, std::string_view variable);
+CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, NumberFormat format,
+                               bool failed, std::string_view error);
 
 } // namespace kalmor

@@ -1,7 +1,6 @@
 // The own functions in the settings file: a section of their own, which readers without it
 // keep as it is.
 #include "ui/core/settings/settings_definitions.h"
-#include "ui/core/common/system_number_format.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,7 +24,8 @@ std::string FunctionKey(std::size_t number) { return FunctionPrefix + std::to_st
 
 } // namespace
 
-void RestoreDefinitions(const IniDocument& ini, TKaDefinitionStore& store, TKaVarDepot& depot) {
+void RestoreDefinitions(const IniDocument& ini, TKaDefinitionStore& store, TKaVarDepot& depot,
+                        NumberFormat format) {
     const std::string_view countText = ini.Get(FunctionsSection, CountKey);
     std::size_t count = 0;
     std::from_chars(countText.data(), countText.data() + countText.size(), count);
@@ -48,7 +48,7 @@ void RestoreDefinitions(const IniDocument& ini, TKaDefinitionStore& store, TKaVa
         std::vector<std::string> refused;
         for (std::string& text : pending) {
             try {
-                store.Define(text, depot, SystemNumberFormat());
+                store.Define(text, depot, format);
                 progress = true;
             } catch (const EKaDefinitionError&) {
                 refused.push_back(std::move(text));

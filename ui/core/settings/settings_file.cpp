@@ -13,7 +13,6 @@
 #include "engine/functions/tree_function.h"
 #include "engine/numtext/decimal_text.h"
 #include "ui/core/common/core_messages.h"
-#include "ui/core/common/system_number_format.h"
 #include "ui/core/common/text_encoding.h"
 #include "ui/core/input/default_variables.h"
 #include "ui/core/input/history.h"
@@ -109,9 +108,9 @@ std::vector<std::int64_t> PresentIndexes(const IniDocument& ini, const char* sec
 }
 
 // A stored variable value: written with the decimal separator of the system that saved it,
-// so read with this system's separator, else with "." or ",".
-std::optional<Extended> StoredValue(std::string_view text) {
-    for (const char separator : {DecimalSeparator(), '.', ','})
+// so read with format's separator, else with "." or ",".
+std::optional<Extended> StoredValue(std::string_view text, NumberFormat format) {
+    for (const char separator : {format.DecimalSeparator, '.', ','})
         if (const std::optional<Extended> value = TextToExtended(text, separator))
             return value;
     return std::nullopt;
@@ -158,11 +157,12 @@ std::string WithPoint(std::string_view text) {
 
 // The stored value: its exact bits when they still give the value text (a value edited by
 // hand wins over stale bits), else the value text read.
-std::optional<Extended> StoredVariable(std::string_view valueText, std::string_view exactText) {
+std::optional<Extended> StoredVariable(std::string_view valueText, std::string_view exactText,
+                                       NumberFormat format) {
     if (const std::optional<Extended> exact = ExactValue(exactText))
-        if (WithPoint(GeneralFloatText(*exact)) == WithPoint(valueText))
+        if (WithPoint(GeneralFloatText(*exact, format)) == WithPoint(valueText))
             return exact;
-    return StoredValue(valueText);
+    return StoredValue(valueText, format);
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
@@ -273,7 +273,8 @@ void ApplySettingsText(const std::string& text, SettingsState state) {
             state.Function.DeclareVariable(name);
             const std::string_view exactText =
                 ini.Get(VariablesSection, std::string(ExactPrefix) + suffix);
-            if (const std::optional<Extended> value = StoredVariable(valueText, exactText))
+            if (const std::optional<Extended> value =
+                    StoredVariable(valueText, exactText, state.Format))
                 state.Function.SetVariable(name, *value);
         }
     } else {
@@ -298,7 +299,7 @@ void ApplySettingsText(const std::string& text, SettingsState state) {
     if (state.GraphPlacement != nullptr)
         RestorePlacement(ini, *state.GraphPlacement, GraphPlacementSection);
     if (state.Definitions != nullptr)
-        RestoreDefinitions(ini, *state.Definitions, state.Function.VarDepot());
+        RestoreDefinitions(ini, *state.Definitions, state.Function.VarDepot(), state.Format);
     if (state.GraphView != nullptr)
         RestoreView(ini, *state.GraphView);
 }
@@ -319,7 +320,7 @@ std::string SettingsText(const std::string& existingText, SettingsState state) {
         ini.Set(VariablesSection, std::string(NamePrefix) + std::to_string(k),
                 state.Function.VariableName(i));
         ini.Set(VariablesSection, std::string(ValuePrefix) + std::to_string(k),
-                GeneralFloatText(value));
+                GeneralFloatText(value, state.Format));
         ini.Set(VariablesSection, std::string(ExactPrefix) + std::to_string(k), ExactText(value));
     }
     ini.Set(VariablesSection, CountKey, std::to_string(k));

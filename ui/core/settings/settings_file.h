@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/number_format.h"
 #include "ui/core/settings/window_placement.h"
 
 namespace kalmor {
@@ -27,6 +28,8 @@ struct SettingsState {
     GraphInterval* GraphView = nullptr;
     // The panel's "genau", a key of the panel's section that older files lack (off).
     bool* Precise = nullptr;
+    // The person's number format: variable values are written in it and read in it first.
+    NumberFormat Format{};
 };
 
 // Files larger than this are refused rather than read.
