@@ -1,5 +1,5 @@
-// Simpson's rule on every core: the points of many pieces evaluated at once on the thread
-// pool, summed in the order and the chunks of one thread.
+// Simpson's rule on every core: the points, values and pieces of many chunks computed at once
+// on the thread pool, summed in the order and the chunks of one thread.
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -41,6 +41,12 @@ std::int64_t TKaMathIntgNumFunction::ConcurrentPieces(int index, Extended lower,
         const std::vector<TPreparedChunk>& chunks = blocks[1 - current];
         for (std::size_t c = 0; waiting > 0; ++c) {
             const TPreparedChunk& chunk = chunks[c];
+            // The chunks come from other cores' caches: the next one is fetched meanwhile.
+            if (c + 2 < chunks.size()) {
+                const auto* next = reinterpret_cast<const char*>(&chunks[c + 2]);
+                for (std::size_t line = 0; line < sizeof(TPreparedChunk); line += 64)
+                    __builtin_prefetch(next + line);
+            }
             if (!SumPrepared(chunk, a, fb, sum, meter, halving))
                 Pieces(index, lower, w, first + done, chunk.Count, a, fb, sum, meter, halving);
             done += chunk.Count;

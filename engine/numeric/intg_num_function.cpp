@@ -2,6 +2,7 @@
 #include "engine/numeric/intg_num_function.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -85,18 +86,51 @@ class TKaMathIntgNumFunction::THalving {
     // Whether a piece waits for the one that completes its pair: how every chunk after the
     // first piece starts.
     bool Waiting() const { return HaveOdd_; }
-    // Ends of a prepared chunk while Waiting, its first piece first.
+    // Ends of a prepared chunk while Waiting, its first piece first. The pairs from the third
+    // on take their spikes and their largest difference from the chunk, which knows their
+    // neighbours; their sums are added here in order.
     void EndsPrepared(const TPreparedChunk& chunk, Extended first) {
         End(chunk.FirstEnd, chunk.FirstValue, first);
-        std::int64_t j = 1;
-        Pair pair = Load();
-        for (; j + 1 < chunk.Count; j += 2)
-            pair.Note(chunk.Notes[(j - 1) / 2].Signed, chunk.Notes[(j - 1) / 2].Size);
+        const std::int64_t notes = (chunk.Count - 1) / 2;
+        Pair& pair = Pair_;
+        for (std::int64_t k = 0; k < std::min<std::int64_t>(notes, 2); ++k)
+            pair.Note(chunk.Notes[k].Signed, chunk.Notes[k].Size);
+        if (notes > 2) {
+            Extended diff = pair.Diff, absDiff = pair.AbsDiff, absFine = pair.AbsFine;
+            for (std::int64_t k = 2; k < notes; ++k) {
+                diff += chunk.Notes[k].Signed;
+                absDiff += std::fabs(chunk.Notes[k].Signed);
+                absFine += std::fabs(chunk.Notes[k].Size);
+            }
+            pair.Diff = diff;
+            pair.AbsDiff = absDiff;
+            pair.AbsFine = absFine;
+            for (std::uint32_t spikes = chunk.Spikes; spikes != 0; spikes &= spikes - 1)
+                pair.Spikes += std::fabs(chunk.Notes[std::countr_zero(spikes) - 1].Signed);
+            pair.MaxAbsDiff = std::max(pair.MaxAbsDiff, chunk.MaxAbsDiff);
+            pair.BeforeLast = std::fabs(chunk.Notes[notes - 2].Signed);
+            pair.Last = std::fabs(chunk.Notes[notes - 1].Signed);
+            pair.Count += notes - 2;
+        }
         pair.FEven = chunk.PairValue;
         pair.Even = chunk.PairEnd;
-        Store(pair);
+        const std::int64_t j = 2 * notes + 1;
         if (j < chunk.Count)
             End(chunk.End, chunk.EndValue, chunk.Pieces[j]);
+    }
+    // What EndsPrepared takes from the chunk: the spikes of its pairs from the third on, as
+    // Note finds them, and their largest difference.
+    static void NoteSpikes(TPreparedChunk& chunk, std::int64_t notes) {
+        chunk.Spikes = 0;
+        chunk.MaxAbsDiff = 0.0L;
+        for (std::int64_t k = 2; k < notes; ++k) {
+            const Extended d = std::fabs(chunk.Notes[k].Signed);
+            const Extended last = std::fabs(chunk.Notes[k - 1].Signed);
+            const Extended beforeLast = std::fabs(chunk.Notes[k - 2].Signed);
+            if (last > 8.0L * std::max(beforeLast, d))
+                chunk.Spikes |= std::uint32_t{1} << k;
+            chunk.MaxAbsDiff = std::max(chunk.MaxAbsDiff, d);
+        }
     }
     // A pair of pieces of equal width w, sixth = w/6, from f0 over m1, f1 and m2 to f2:
     // fine - coarse = w/6·(4·m1 + 4·m2 - f0 - 6·f1 - f2), the cancellation in extended, and
@@ -265,14 +299,17 @@ void TKaMathIntgNumFunction::PrepareChunk(Extended w, const Extended* ends, cons
             SimpsonPiece(ends[j], ends[j + 1], values[2 * j - 1], values[2 * j], values[2 * j + 1]);
         finite = finite && std::isfinite(chunk.Pieces[j]);
     }
-    chunk.Finite = finite;
     // The pairs as THalving::Ends takes them after the first piece.
     const Extended sixth = w * (1.0L / 6.0L);
     std::int64_t j = 1;
-    for (; j + 1 < count; j += 2)
-        chunk.Notes[(j - 1) / 2] =
+    for (; j + 1 < count; j += 2) {
+        const TPairNote& note = chunk.Notes[(j - 1) / 2] =
             THalving::EqualPair(sixth, values[2 * j - 1], values[2 * j], values[2 * j + 1],
                                 values[2 * j + 2], values[2 * j + 3]);
+        finite = finite && std::isfinite(note.Signed) && std::isfinite(note.Size);
+    }
+    chunk.Finite = finite;
+    THalving::NoteSpikes(chunk, (j - 1) / 2);
     chunk.PairEnd = ends[j];
     chunk.PairValue = values[2 * j - 1];
     chunk.End = ends[count];

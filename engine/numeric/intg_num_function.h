@@ -71,7 +71,11 @@ class TKaMathIntgNumFunction : public TKaMathUseOtherFunction {
     };
     struct TPreparedChunk {
         std::int64_t Count = 0; // its pieces
-        bool Finite = false;    // every piece after the first finite
+        bool Finite = false;    // every piece after the first and every pair's note finite
+        // The pairs from the third on that Note takes for spikes (bit k: Notes[k - 1], a
+        // spike beside Notes[k]), and their largest difference.
+        std::uint32_t Spikes = 0;
+        Extended MaxAbsDiff = 0.0L;
         // The first piece's ends, midpoint value and end value; the end of the chunk's last
         // pair of pieces 2·k + 1 and 2·k + 2 (the first piece's when none) and the chunk's
         // end, with their values.
@@ -86,9 +90,10 @@ class TKaMathIntgNumFunction : public TKaMathUseOtherFunction {
     // Pieces must take it (a piece not finite, a chunk that starts a halving pair).
     bool SumPrepared(const TPreparedChunk& chunk, Extended& a, Extended& fb, Extended& sum,
                      TKaProgressMeter& meter, THalving& halving);
-    // Pieces for up to count pieces (all that are left): their points evaluated in blocks on
-    // the thread pool, then summed in chunks as Pieces sums them, so that the result is the
-    // same bit for bit. With one thread, or few pieces, Pieces itself.
+    // Pieces for up to count pieces (all that are left): blocks of chunks prepared on the
+    // thread pool (points, values, PrepareChunk), then summed in chunks as Pieces sums them,
+    // so that the result is the same bit for bit. With one thread, or few pieces, Pieces
+    // itself.
     std::int64_t ConcurrentPieces(int index, Extended lower, Extended w, std::int64_t first,
                                   std::int64_t count, Extended& a, Extended& fb, Extended& sum,
                                   TKaProgressMeter& meter, THalving& halving);

@@ -31,9 +31,10 @@ ExtendedProgram ExtendedProgram::CopyReading(const std::byte* slot, const std::b
     return copy;
 }
 
-// A copy with the block it reads the variable from.
-struct ExtendedProgram::ThreadCopies::Copy {
-    alignas(16) std::byte Own[16] = {};
+// A copy with the block it reads the variable from, written at every point: on cache lines of
+// its own, away from the other threads' copies.
+struct alignas(64) ExtendedProgram::ThreadCopies::Copy {
+    std::byte Own[16] = {};
     ExtendedProgram Program;
 };
 
