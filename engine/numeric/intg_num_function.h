@@ -69,7 +69,8 @@ class TKaMathIntgNumFunction : public TKaMathUseOtherFunction {
     struct TPairNote {
         Extended Signed, Size;
     };
-    struct TPreparedChunk {
+    // On cache lines of its own: neighbouring chunks are written by different threads.
+    struct alignas(64) TPreparedChunk {
         std::int64_t Count = 0; // its pieces
         bool Finite = false;    // every piece after the first and every pair's note finite
         // The pairs from the third on that Note takes for spikes (bit k: Notes[k - 1], a
