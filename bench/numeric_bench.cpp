@@ -320,18 +320,19 @@ void SimpsonOn(benchmark::State& state, const Formula& formula, std::int64_t pie
 } // namespace
 
 // The group of the kernels and the threads: Simpson of 10^5 pieces on one thread with the
-// kernels and with the library, and of 10^6 pieces on 1, 2 and 4 threads.
+// kernels and with the library (the formulas with functions), and of 10^6 pieces on 1, 2 and
+// 4 threads (every formula).
 void RegisterSpeedGroup(const std::vector<Formula>& formulas) {
     for (const Formula& f : formulas) {
-        if (f.Name != "sinexp" && f.Name != "mixfun" && f.Name != "sqrtfrac")
-            continue;
         const auto ms = benchmark::kMillisecond;
-        benchmark::RegisterBenchmark(("SimpsonKernels/" + f.Name).c_str(), SimpsonOn, f, Pieces, 1U,
-                                     false)
-            ->Unit(ms);
-        benchmark::RegisterBenchmark(("SimpsonLibrary/" + f.Name).c_str(), SimpsonOn, f, Pieces, 1U,
-                                     true)
-            ->Unit(ms);
+        if (f.Name == "sinexp" || f.Name == "mixfun" || f.Name == "sqrtfrac") {
+            benchmark::RegisterBenchmark(("SimpsonKernels/" + f.Name).c_str(), SimpsonOn, f, Pieces,
+                                         1U, false)
+                ->Unit(ms);
+            benchmark::RegisterBenchmark(("SimpsonLibrary/" + f.Name).c_str(), SimpsonOn, f, Pieces,
+                                         1U, true)
+                ->Unit(ms);
+        }
         for (const unsigned threads : {1U, 2U, 4U})
             benchmark::RegisterBenchmark(
                 ("SimpsonThreads/" + std::to_string(threads) + "/" + f.Name).c_str(), SimpsonOn, f,

@@ -122,7 +122,7 @@ std::optional<Extended> CurveOrder::At(Extended x) {
 }
 
 void CurveOrder::AtMany(const Extended* points, Extended* values, std::uint8_t* defined,
-                        std::size_t n) {
+                        std::size_t n, std::string* texts) {
     const bool batch =
         Lower_ == nullptr && Slot_ != nullptr && Tree_ != nullptr && Tree_->Tree() != nullptr;
     using PointRun = ExtendedProgram::PointRun;
@@ -144,13 +144,20 @@ void CurveOrder::AtMany(const Extended* points, Extended* values, std::uint8_t* 
                     const std::optional<Extended> value = At(points[i]);
                     values[i] = value.value_or(0.0L);
                     defined[i] = value ? 1 : 0;
+                } else if (runs[i] == PointRun::Refused && texts != nullptr) {
+                    Refused_ = true; // the text below evaluates the nodes there
+                    RefusedAt_ = points[i];
                 }
+                if (defined[i] == 0 && texts != nullptr)
+                    texts[i] = ErrorText();
             }
             return;
         }
         const std::optional<Extended> value = At(points[done]);
         values[done] = value.value_or(0.0L);
         defined[done] = value ? 1 : 0;
+        if (!value && texts != nullptr)
+            texts[done] = ErrorText();
     }
 }
 

@@ -31,8 +31,10 @@ class CurveOrder {
 
     // The value at x, or nothing where the formula is undefined (any error text).
     std::optional<Extended> At(Extended x);
-    // At at n points: defined[i] says whether values[i] holds a value.
-    void AtMany(const Extended* points, Extended* values, std::uint8_t* defined, std::size_t n);
+    // At at n points: defined[i] says whether values[i] holds a value; texts, when given,
+    // gets the error text of each point without one.
+    void AtMany(const Extended* points, Extended* values, std::uint8_t* defined, std::size_t n,
+                std::string* texts = nullptr);
     // The error text of the last evaluation (empty after a value).
     std::string ErrorText() const;
     // Whether the last evaluation failed by overflow: the values left the number range.
@@ -41,10 +43,11 @@ class CurveOrder {
     bool Numerical() const { return Lower_ != nullptr; }
     // The tree function behind this order; null for a difference quotient.
     TKaMathTreeFunction* Tree() const { return Tree_.get(); }
+    // Evaluates tree (a formula or a derivative) in variable.
+    void Bind(std::unique_ptr<TKaMathTreeFunction> tree, std::string_view variable);
 
   private:
     friend class CurveFunction;
-    void Bind(std::unique_ptr<TKaMathTreeFunction> tree, std::string_view variable);
     std::optional<Extended> Quotient(Extended x);
     // After a point the flattened form refused: the nodes' evaluation there, for its text.
     void Settle() const;

@@ -93,14 +93,10 @@ int TKaMathTreeFunction::VariableIndex(std::string_view name) { return VarDepot_
 int TKaMathTreeFunction::VariableCount() { return VarDepot_->Count(); }
 
 std::size_t TKaMathTreeFunction::EvaluateAt(std::byte* slot, const Extended* points,
-                                            Extended* values, std::size_t count, bool concurrently,
-                                            const std::function<void()>& meanwhile) {
-    const std::size_t done = Repeated_.RunAt(slot, points, values, count, concurrently, meanwhile);
-    if (done > 0) {
-        Value = values[done - 1];
-        if (!ErrorText.empty())
-            ErrorText.clear();
-    }
+                                            Extended* values, std::size_t count) {
+    const std::size_t done = Repeated_.RunAt(slot, points, values, count);
+    if (done > 0)
+        TakeValue(values[done - 1]);
     return done;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,11 +52,20 @@ class TKaMathTreeFunction : public TKaMathFunction {
     // after writing each point there would give them: values[i] for points[i], as far as the
     // flattened form of a tree evaluated before can give them. The answer is the number of
     // points done (0 without that form); the function is left as after the last of them.
-    // concurrently: on the thread pool's threads (ExtendedProgram::RunAtConcurrently, with
-    // meanwhile run once on the caller's thread unless the form does not run).
     std::size_t EvaluateAt(std::byte* slot, const Extended* points, Extended* values,
-                           std::size_t count, bool concurrently = false,
-                           const std::function<void()>& meanwhile = {});
+                           std::size_t count);
+    // The flattened form of a tree evaluated before, copied for the thread pool's threads
+    // (ExtendedProgram::ThreadCopies over the variable whose value block is slot); none
+    // without a form that can run there. After their evaluations, TakeValue with the value at
+    // the last point, written into slot, leaves the function as EvaluateAt would.
+    std::optional<ExtendedProgram::ThreadCopies> ThreadCopies(const std::byte* slot) const {
+        return Repeated_.ThreadCopies(slot);
+    }
+    void TakeValue(Extended value) {
+        Value = value;
+        if (!ErrorText.empty())
+            ErrorText.clear();
+    }
 
     // The flattened form's run at every one of count points (ExtendedProgram::RunEach, on the
     // thread pool when concurrently): runs[i] tells whether values[i] is the value, the

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -15,6 +14,7 @@
 #include "engine/numeric/numeric_errors.h"
 #include "engine/numerics/integrand_survey.h"
 #include "engine/numerics/tolerant_value.h"
+#include "engine/platform/extended_bits.h"
 #include "engine/platform/math_error.h"
 
 namespace kalmor {
@@ -26,30 +26,15 @@ void TKaMathDiffNumFunction::SetLevel(std::int32_t level) {
 
 namespace {
 
-// The exact bits of an extended value: significand and sign with exponent (the rest of the
-// storage is padding).
-struct TExtendedBits {
-    std::uint64_t Significand;
-    std::uint16_t SignExponent;
-    bool operator==(const TExtendedBits&) const = default;
-};
-
-TExtendedBits BitsOf(const Extended& x) {
-    TExtendedBits bits{};
-    std::memcpy(&bits.Significand, &x, sizeof bits.Significand);
-    std::memcpy(&bits.SignExponent, reinterpret_cast<const std::byte*>(&x) + 8,
-                sizeof bits.SignExponent);
-    return bits;
-}
-
+// The points by their exact bits.
 struct TExtendedBitsHash {
-    std::size_t operator()(const TExtendedBits& bits) const {
+    std::size_t operator()(const ExtendedBits& bits) const {
         return std::hash<std::uint64_t>()(bits.Significand ^
                                           (std::uint64_t{bits.SignExponent} << 48));
     }
 };
 
-using TPointSet = std::unordered_set<TExtendedBits, TExtendedBitsHash>;
+using TPointSet = std::unordered_set<ExtendedBits, TExtendedBitsHash>;
 
 Extended StepOf(std::int32_t level, Extended diffStep) {
     return level % 2 == 1 ? diffStep : -diffStep;
@@ -80,7 +65,7 @@ struct TKaMathDiffNumFunction::TQuotientMemo {
     Extended Start = 0.0L;
     // The point the plain recursion would have evaluated last by now.
     Extended LastPoint = 0.0L;
-    std::vector<std::unordered_map<TExtendedBits, Extended, TExtendedBitsHash>> Levels;
+    std::vector<std::unordered_map<ExtendedBits, Extended, TExtendedBitsHash>> Levels;
 };
 
 // D(x, n) = (D(x + s·h, n - 1) - D(x, n - 1)) / (s·h), with s = +1 for odd n and -1 for even

@@ -1,7 +1,8 @@
-// Simpson's rule on every core: the points of many pieces evaluated at once on the thread
-// pool, summed in the order and the chunks of one thread.
+// Simpson's rule on every core: the points, values and pieces of many chunks computed at once
+// on the thread pool, summed in the order and the chunks of one thread.
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "engine/numeric/intg_num_function.h"
@@ -13,7 +14,7 @@ namespace {
 // The pieces of one block: from the first size on, doubled while a block takes less than
 // the lower time and halved above the upper one. A stop request is seen after each block.
 constexpr std::int64_t FirstBlockPieces = 16 * 64;
-constexpr std::int64_t MaxBlockPieces = 1024 * 64;
+constexpr std::int64_t MaxBlockPieces = 512 * 64;
 constexpr std::chrono::milliseconds FastBlock{4};
 constexpr std::chrono::milliseconds SlowBlock{20};
 } // namespace
@@ -22,55 +23,75 @@ std::int64_t TKaMathIntgNumFunction::ConcurrentPieces(int index, Extended lower,
                                                       std::int64_t first, std::int64_t count,
                                                       Extended& a, Extended& fb, Extended& sum,
                                                       TKaProgressMeter& meter, THalving& halving) {
-    if (ThreadPool::Shared().Threads() <= 1 || count < 4 * ChunkPieces)
+    ThreadPool& pool = ThreadPool::Shared();
+    std::optional<ExtendedProgram::ThreadCopies> copies =
+        pool.Threads() > 1 && count >= 4 * ChunkPieces ? ThreadCopies() : std::nullopt;
+    if (!copies)
         return Pieces(index, lower, w, first, std::min(count, ChunkPieces), a, fb, sum, meter,
                       halving);
-    // Two sets of buffers: the pieces of one block are summed on this thread while the
-    // pool evaluates the next block's points.
-    struct Block {
-        std::vector<Extended> Ends, Points, Values;
-    };
-    Block blocks[2];
+    // Each chunk's points, values, pieces and pairs are computed on the pool's threads; its
+    // running sums are left to this thread, in the chunks and the order of Pieces. Two blocks
+    // of chunks: one is summed here while the pool prepares the next.
+    std::vector<TPreparedChunk> blocks[2];
     int current = 0;
     std::int64_t done = 0;    // pieces summed
-    std::int64_t planned = 0; // pieces evaluated, summed or waiting
+    std::int64_t planned = 0; // pieces prepared, summed or waiting
     std::int64_t waiting = 0; // pieces of blocks[1 - current] not summed yet
     const auto sumWaiting = [&] {
-        const Block& b = blocks[1 - current];
-        for (std::int64_t j = 0; j < waiting; j += ChunkPieces) {
-            const std::int64_t pieces = std::min(ChunkPieces, waiting - j);
-            meter.Steps(static_cast<std::uint64_t>(2 * pieces)); // as ValuesAt counts them
-            SumPieces(index, w, &b.Ends[j], &b.Values[2 * j], pieces, a, fb, sum, meter, halving);
+        const std::vector<TPreparedChunk>& chunks = blocks[1 - current];
+        for (std::size_t c = 0; waiting > 0; ++c) {
+            const TPreparedChunk& chunk = chunks[c];
+            // The chunks come from other cores' caches: the next one is fetched meanwhile.
+            if (c + 2 < chunks.size()) {
+                const auto* next = reinterpret_cast<const char*>(&chunks[c + 2]);
+                for (std::size_t line = 0; line < sizeof(TPreparedChunk); line += 64)
+                    __builtin_prefetch(next + line);
+            }
+            if (!SumPrepared(chunk, a, fb, sum, meter, halving))
+                Pieces(index, lower, w, first + done, chunk.Count, a, fb, sum, meter, halving);
+            done += chunk.Count;
+            waiting -= chunk.Count;
         }
-        done += waiting;
-        waiting = 0;
     };
     std::int64_t blockPieces = FirstBlockPieces;
     Extended start = a;
     while (planned < count) {
-        Block& b = blocks[current];
+        std::vector<TPreparedChunk>& chunks = blocks[current];
         const std::int64_t size = std::min(count - planned, blockPieces);
-        b.Ends.resize(static_cast<std::size_t>(size + 1));
-        b.Points.resize(static_cast<std::size_t>(2 * size));
-        b.Values.resize(static_cast<std::size_t>(2 * size));
-        b.Ends[0] = start;
-        const std::int64_t ready =
-            PiecePoints(lower, w, first + planned, size, b.Ends.data(), b.Points.data());
+        chunks.resize(static_cast<std::size_t>((size + ChunkPieces - 1) / ChunkPieces));
+        const std::int64_t from = first + planned;
         const auto began = std::chrono::steady_clock::now();
-        const auto evaluated = static_cast<std::int64_t>(ConcurrentValuesAt(
-            b.Points.data(), b.Values.data(), static_cast<std::size_t>(2 * ready), sumWaiting));
+        pool.ParallelFor(
+            chunks.size(),
+            [&](std::size_t c) {
+                const std::int64_t j = static_cast<std::int64_t>(c) * ChunkPieces;
+                const std::int64_t pieces = std::min(ChunkPieces, size - j);
+                Extended ends[ChunkPieces + 1];
+                Extended points[2 * ChunkPieces];
+                Extended values[2 * ChunkPieces];
+                // The chunk's start as the chunk before computes its last end.
+                ends[0] = c == 0 ? start : PieceEnd(lower, from + j - 1, w);
+                chunks[c].Count = 0;
+                if (PiecePoints(lower, w, from + j, pieces, ends[0], ends + 1, points) < pieces ||
+                    copies->RunAt(points, values, static_cast<std::size_t>(2 * pieces)) <
+                        static_cast<std::size_t>(2 * pieces))
+                    return; // Pieces reports what fails in it
+                PrepareChunk(w, ends, values, pieces, chunks[c]);
+            },
+            sumWaiting);
         const auto took = std::chrono::steady_clock::now() - began;
-        // Whole chunks as Pieces takes them; a chunk with a point the form could not give, or
-        // a midpoint that is not finite, goes to Pieces itself, which reports what fails in
-        // it before anything after it.
-        std::int64_t covered = evaluated / 2;
-        if (covered < size)
-            covered -= covered % ChunkPieces;
-        if (covered == 0)
+        // The chunks before the first that could not be prepared.
+        std::int64_t covered = 0;
+        std::size_t prepared = 0;
+        while (prepared < chunks.size() && chunks[prepared].Count > 0)
+            covered += chunks[prepared++].Count;
+        if (prepared == 0)
             break;
+        const TPreparedChunk& last = chunks[prepared - 1];
+        LeaveAt(last.End, last.EndValue);
         waiting = covered;
         planned += covered;
-        start = b.Ends[static_cast<std::size_t>(covered)];
+        start = last.End;
         current = 1 - current;
         if (covered < size)
             break;

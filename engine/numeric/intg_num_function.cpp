@@ -2,6 +2,7 @@
 #include "engine/numeric/intg_num_function.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -27,15 +28,15 @@ namespace {
 // value that is not finite, so one check finds it. One piece at a time and many at once use
 // these two, so both compute alike.
 inline Extended Midpoint(Extended a, Extended b) { return (a + b) * 0.5L; }
-// The end of the i-th whole subinterval, computed afresh from its number, never accumulated.
-inline Extended PieceEnd(Extended lower, std::int64_t i, Extended w) {
-    return lower + static_cast<Extended>(i) * w;
-}
 inline Extended SimpsonPiece(Extended a, Extended b, Extended fa, Extended fm, Extended fb) {
     return (b - a) / 6.0L * (fa + 4.0L * fm + fb);
 }
 
 } // namespace
+
+Extended TKaMathIntgNumFunction::PieceEnd(Extended lower, std::int64_t i, Extended w) {
+    return lower + static_cast<Extended>(i) * w;
+}
 
 // The difference between the pieces and Simpson's rule with twice the width, which takes
 // every other end as its midpoint: fed each whole piece's end in turn, it costs one coarse
@@ -82,6 +83,63 @@ class TKaMathIntgNumFunction::THalving {
         if (j < count)
             End(ends[j + 1], values[2 * j + 1], piece(j));
     }
+    // Whether a piece waits for the one that completes its pair: how every chunk after the
+    // first piece starts.
+    bool Waiting() const { return HaveOdd_; }
+    // Ends of a prepared chunk while Waiting, its first piece first. The pairs from the third
+    // on take their spikes and their largest difference from the chunk, which knows their
+    // neighbours; their sums are added here in order.
+    void EndsPrepared(const TPreparedChunk& chunk, Extended first) {
+        End(chunk.FirstEnd, chunk.FirstValue, first);
+        const std::int64_t notes = (chunk.Count - 1) / 2;
+        Pair& pair = Pair_;
+        for (std::int64_t k = 0; k < std::min<std::int64_t>(notes, 2); ++k)
+            pair.Note(chunk.Notes[k].Signed, chunk.Notes[k].Size);
+        if (notes > 2) {
+            Extended diff = pair.Diff, absDiff = pair.AbsDiff, absFine = pair.AbsFine;
+            for (std::int64_t k = 2; k < notes; ++k) {
+                diff += chunk.Notes[k].Signed;
+                absDiff += std::fabs(chunk.Notes[k].Signed);
+                absFine += std::fabs(chunk.Notes[k].Size);
+            }
+            pair.Diff = diff;
+            pair.AbsDiff = absDiff;
+            pair.AbsFine = absFine;
+            for (std::uint32_t spikes = chunk.Spikes; spikes != 0; spikes &= spikes - 1)
+                pair.Spikes += std::fabs(chunk.Notes[std::countr_zero(spikes) - 1].Signed);
+            pair.MaxAbsDiff = std::max(pair.MaxAbsDiff, chunk.MaxAbsDiff);
+            pair.BeforeLast = std::fabs(chunk.Notes[notes - 2].Signed);
+            pair.Last = std::fabs(chunk.Notes[notes - 1].Signed);
+            pair.Count += notes - 2;
+        }
+        pair.FEven = chunk.PairValue;
+        pair.Even = chunk.PairEnd;
+        const std::int64_t j = 2 * notes + 1;
+        if (j < chunk.Count)
+            End(chunk.End, chunk.EndValue, chunk.Pieces[j]);
+    }
+    // What EndsPrepared takes from the chunk: the spikes of its pairs from the third on, as
+    // Note finds them, and their largest difference.
+    static void NoteSpikes(TPreparedChunk& chunk, std::int64_t notes) {
+        chunk.Spikes = 0;
+        chunk.MaxAbsDiff = 0.0L;
+        for (std::int64_t k = 2; k < notes; ++k) {
+            const Extended d = std::fabs(chunk.Notes[k].Signed);
+            const Extended last = std::fabs(chunk.Notes[k - 1].Signed);
+            const Extended beforeLast = std::fabs(chunk.Notes[k - 2].Signed);
+            if (last > 8.0L * std::max(beforeLast, d))
+                chunk.Spikes |= std::uint32_t{1} << k;
+            chunk.MaxAbsDiff = std::max(chunk.MaxAbsDiff, d);
+        }
+    }
+    // A pair of pieces of equal width w, sixth = w/6, from f0 over m1, f1 and m2 to f2:
+    // fine - coarse = w/6·(4·m1 + 4·m2 - f0 - 6·f1 - f2), the cancellation in extended, and
+    // the pair's size as twice its width times the middle value.
+    static TPairNote EqualPair(Extended sixth, Extended f0, Extended m1, Extended f1, Extended m2,
+                               Extended f2) {
+        const Extended inner = 4.0L * (m1 + m2) - f0 - 6.0L * f1 - f2;
+        return {sixth * inner, 12.0L * sixth * f1};
+    }
     // covered: the width the pairs cover; total: the whole interval's.
     void Fill(TKaSimpsonReceipt& receipt, Extended value, Extended covered, Extended total) const {
         const Pair& p = Pair_;
@@ -126,12 +184,10 @@ class TKaMathIntgNumFunction::THalving {
             Even = b;
             FEven = fb;
         }
-        // The same for two pieces of equal width w, sixth = w/6, from their values alone:
-        // fine - coarse = w/6·(4·m1 + 4·m2 - f0 - 6·f1 - f2), the cancellation in extended.
+        // The same for two pieces of equal width from their values alone (EqualPair).
         void AddEqual(Extended sixth, Extended m1, Extended f1, Extended m2, Extended f2) {
-            const Extended inner = 4.0L * (m1 + m2) - FEven - 6.0L * f1 - f2;
-            // The pair's size as twice its width times the middle value.
-            Note(sixth * inner, 12.0L * sixth * f1);
+            const TPairNote note = EqualPair(sixth, FEven, m1, f1, m2, f2);
+            Note(note.Signed, note.Size);
             FEven = f2;
         }
         // A pair's difference and a measure of its size.
@@ -176,17 +232,18 @@ Extended TKaMathIntgNumFunction::Piece(int index, Extended a, Extended b, TKaPro
 }
 
 std::int64_t TKaMathIntgNumFunction::PiecePoints(Extended lower, Extended w, std::int64_t first,
-                                                 std::int64_t count, Extended* ends,
+                                                 std::int64_t count, Extended start, Extended* ends,
                                                  Extended* points) {
     std::int64_t ready = 0;
-    for (; ready < count; ++ready) {
+    for (Extended a = start; ready < count; ++ready) {
         const Extended b = PieceEnd(lower, first + ready, w);
-        const Extended m = Midpoint(ends[ready], b);
+        const Extended m = Midpoint(a, b);
         if (!std::isfinite(m))
             break; // Piece raises there
-        ends[ready + 1] = b;
+        ends[ready] = b;
         points[2 * ready] = m;
         points[2 * ready + 1] = b;
+        a = b;
     }
     return ready;
 }
@@ -199,7 +256,7 @@ std::int64_t TKaMathIntgNumFunction::Pieces(int index, Extended lower, Extended 
     Extended points[2 * ChunkPieces];
     Extended values[2 * ChunkPieces];
     ends[0] = a;
-    const std::int64_t ready = PiecePoints(lower, w, first, count, ends, points);
+    const std::int64_t ready = PiecePoints(lower, w, first, count, a, ends + 1, points);
     if (ready == 0)
         return 0;
     ValuesAt(index, points, values, static_cast<std::size_t>(2 * ready), meter);
@@ -227,6 +284,56 @@ void TKaMathIntgNumFunction::SumPieces(int index, Extended w, const Extended* en
     Skipped_ += static_cast<std::uint64_t>(ready);
     halving.Ends(ends, values, startValue, ready, w);
     a = ends[ready];
+}
+
+void TKaMathIntgNumFunction::PrepareChunk(Extended w, const Extended* ends, const Extended* values,
+                                          std::int64_t count, TPreparedChunk& chunk) {
+    chunk.Count = count;
+    chunk.Start = ends[0];
+    chunk.FirstEnd = ends[1];
+    chunk.FirstMid = values[0];
+    chunk.FirstValue = values[1];
+    bool finite = true;
+    for (std::int64_t j = 1; j < count; ++j) {
+        chunk.Pieces[j] =
+            SimpsonPiece(ends[j], ends[j + 1], values[2 * j - 1], values[2 * j], values[2 * j + 1]);
+        finite = finite && std::isfinite(chunk.Pieces[j]);
+    }
+    // The pairs as THalving::Ends takes them after the first piece.
+    const Extended sixth = w * (1.0L / 6.0L);
+    std::int64_t j = 1;
+    for (; j + 1 < count; j += 2) {
+        const TPairNote& note = chunk.Notes[(j - 1) / 2] =
+            THalving::EqualPair(sixth, values[2 * j - 1], values[2 * j], values[2 * j + 1],
+                                values[2 * j + 2], values[2 * j + 3]);
+        finite = finite && std::isfinite(note.Signed) && std::isfinite(note.Size);
+    }
+    chunk.Finite = finite;
+    THalving::NoteSpikes(chunk, (j - 1) / 2);
+    chunk.PairEnd = ends[j];
+    chunk.PairValue = values[2 * j - 1];
+    chunk.End = ends[count];
+    chunk.EndValue = values[2 * count - 1];
+}
+
+bool TKaMathIntgNumFunction::SumPrepared(const TPreparedChunk& chunk, Extended& a, Extended& fb,
+                                         Extended& sum, TKaProgressMeter& meter,
+                                         THalving& halving) {
+    const Extended first =
+        SimpsonPiece(chunk.Start, chunk.FirstEnd, fb, chunk.FirstMid, chunk.FirstValue);
+    if (!chunk.Finite || !std::isfinite(first) || !halving.Waiting()) [[unlikely]]
+        return false;
+    // Each piece's two values evaluated and the start's taken over, as Pieces counts them.
+    meter.Steps(static_cast<std::uint64_t>(3 * chunk.Count));
+    Extended total = sum + first; // in a register: the compiler cannot tell sum from a piece
+    for (std::int64_t j = 1; j < chunk.Count; ++j)
+        total += chunk.Pieces[j];
+    sum = total;
+    Skipped_ += static_cast<std::uint64_t>(chunk.Count);
+    halving.EndsPrepared(chunk, first);
+    fb = chunk.EndValue;
+    a = chunk.End;
+    return true;
 }
 
 // Where values repeat, a look at the integrand beside the rule's own points names jumps,

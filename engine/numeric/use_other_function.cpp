@@ -104,21 +104,15 @@ Extended TKaMathUseOtherFunction::ValueAt(int index, const Extended& t, TKaProgr
     return Other->Value;
 }
 
-std::size_t TKaMathUseOtherFunction::ConcurrentValuesAt(const Extended* points, Extended* values,
-                                                        std::size_t count,
-                                                        const std::function<void()>& meanwhile) {
-    bool ran = false;
-    const std::function<void()> once = [&] {
-        ran = true;
-        meanwhile();
-    };
-    const std::size_t done =
-        DirectSlot_ != nullptr && count > 0
-            ? TreeOther_->EvaluateAt(DirectSlot_, points, values, count, true, once)
-            : 0;
-    if (!ran)
-        meanwhile();
-    return done;
+std::optional<ExtendedProgram::ThreadCopies> TKaMathUseOtherFunction::ThreadCopies() const {
+    if (!ValuesRepeat())
+        return std::nullopt;
+    return TreeOther_->ThreadCopies(DirectSlot_);
+}
+
+void TKaMathUseOtherFunction::LeaveAt(const Extended& t, Extended value) {
+    WriteBlockExtended(DirectSlot_, t);
+    TreeOther_->TakeValue(value);
 }
 
 void TKaMathUseOtherFunction::ValuesAt(int index, const Extended* points, Extended* values,

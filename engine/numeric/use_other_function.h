@@ -2,12 +2,13 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/functions/math_function.h"
 #include "engine/numeric/progress.h"
+#include "engine/tree/extended_program.h"
 
 namespace kalmor {
 
@@ -46,12 +47,12 @@ class TKaMathUseOtherFunction : public TKaMathFunction {
     // ValueAt at each of count points in turn: values[i] for points[i].
     void ValuesAt(int index, const Extended* points, Extended* values, std::size_t count,
                   TKaProgressMeter& meter);
-    // The values at the points from the first on that the flattened form gives, computed on
-    // the thread pool's threads; the answer is their number (0 without the form). The rest is
-    // left to ValuesAt, and the counting to the caller, who may take fewer. meanwhile runs
-    // once on the caller's thread, during the evaluation where the form runs.
-    std::size_t ConcurrentValuesAt(const Extended* points, Extended* values, std::size_t count,
-                                   const std::function<void()>& meanwhile);
+    // Copies of the wrapped tree's flattened form that give the values ValueAt gives on the
+    // thread pool's threads, where they repeat (TKaMathTreeFunction::ThreadCopies); none
+    // without such a form. A point they cannot give is left to ValueAt, and the counting to
+    // the caller. LeaveAt(t, value) then leaves the wrapped function as ValueAt at t would.
+    std::optional<ExtendedProgram::ThreadCopies> ThreadCopies() const;
+    void LeaveAt(const Extended& t, Extended value);
     // True when a second ValueAt at the same point is sure to give the same value and leave
     // the same state: the direct way to a tree without random numbers is bound. Then a
     // caller may take the earlier value and count the step with SkipValueAt instead.

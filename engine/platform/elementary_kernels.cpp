@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/platform/extended_bits.h"
+
 namespace kalmor {
 
 namespace {
@@ -35,13 +37,7 @@ inline Extended PowerOfTwo(int e) {
         std::memcpy(&d, &bits, sizeof d);
         return d;
     }
-    struct {
-        std::uint64_t Significand;
-        std::uint16_t SignAndExponent;
-    } bits{0x8000000000000000ULL, static_cast<std::uint16_t>(e + 16383)};
-    Extended r;
-    std::memcpy(&r, &bits, 10);
-    return r;
+    return FromBits({0x8000000000000000ULL, static_cast<std::uint16_t>(e + 16383)});
 }
 
 // ---------------------------------------------------------------- exponential
@@ -622,12 +618,8 @@ Extended ElementaryExp(Extended x) {
 Extended ElementaryLn(Extended x) {
     if (!(x >= 0x1p-16382L && x <= 0x1.fffffffffffffffep16383L) || UseLibrary()) [[unlikely]]
         return std::log(x);
-    struct {
-        std::uint64_t Significand;
-        std::uint16_t SignAndExponent;
-    } bits;
-    std::memcpy(&bits, &x, 10);
-    int e = static_cast<int>(bits.SignAndExponent) - 16383;
+    const ExtendedBits bits = BitsOf(x);
+    int e = static_cast<int>(bits.SignExponent) - 16383;
     const unsigned j = static_cast<unsigned>(bits.Significand >> 55) & 0xffU;
     // m in [1, 2) as two parts: 54 significant bits and the last ten.
     // (converted from signed integers: the x87 unit has no unsigned load)

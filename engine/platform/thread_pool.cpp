@@ -15,6 +15,7 @@ namespace kalmor {
 
 namespace {
 thread_local bool InsideChunk = false;
+thread_local unsigned Number = 0; // ThreadNumber
 // Loops often follow one another at once (a block evaluated while the last is summed): a
 // worker that finished one, and a caller waiting for its workers, look for the next event this
 // long before they sleep, which saves the wake-up (a millisecond and more on a busy machine).
@@ -74,6 +75,7 @@ struct ThreadPool::State {
     }
 
     void Work(unsigned number) {
+        Number = number + 1;
         std::uint64_t seen = 0;
         for (;;) {
             SpinFor([&] { return Stopping.load() || Generation.load() != seen; });
@@ -121,6 +123,10 @@ ThreadPool::~ThreadPool() {
 }
 
 unsigned ThreadPool::Threads() const { return State_->Threads; }
+
+unsigned ThreadPool::ThreadNumber() { return Number; }
+
+unsigned ThreadPool::Slots() const { return static_cast<unsigned>(State_->Workers.size()) + 1; }
 
 void ThreadPool::SetThreads(unsigned threads) {
     std::lock_guard loop(State_->LoopMutex);

@@ -23,6 +23,11 @@ class ThreadPool {
     unsigned Threads() const;
     // Changes the threads a loop may use (1: the caller alone). Not while a loop runs.
     void SetThreads(unsigned threads);
+    // The number of the calling thread among those that may run a chunk: 0 for any thread not
+    // the pool's, 1 and on for the pool's; always below Slots(). A place per number gives
+    // each thread of a loop its own.
+    static unsigned ThreadNumber();
+    unsigned Slots() const;
 
     // body(c) for every chunk c in [0, chunks), on the caller's thread and the pool's; returns
     // when all are done. A loop started inside a chunk, or while another thread's loop runs,

@@ -99,18 +99,12 @@ const std::byte* ExtendedProgram::LeafBlock(const TKaOperatorNode& leaf, bool ne
     return reinterpret_cast<const std::byte*>(&Constants_->back());
 }
 
-bool ExtendedProgram::HasNodeSteps() const {
-    for (const Step& step : Steps_)
-        if (step.Kind == StepKind::Node)
-            return true;
-    return false;
-}
-
 void ExtendedProgram::Clear() {
     Constants_.reset();
     Steps_.clear();
     Stack_.reset();
     StackSize_ = 0;
+    NodeSteps_ = false;
 }
 
 void ExtendedProgram::Build(TKaOperatorNode& root) {
@@ -121,6 +115,8 @@ void ExtendedProgram::Build(TKaOperatorNode& root) {
         Constants_.emplace();
         Append(root, 0);
         JoinSteps();
+        for (const Step& step : Steps_)
+            NodeSteps_ = NodeSteps_ || step.Kind == StepKind::Node;
         if (StackSize_ > 0)
             Stack_ = std::make_unique<Extended[]>(StackSize_);
     } catch (const std::bad_alloc&) {

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,31 +35,46 @@ class ExtendedProgram {
     // point that fails; the answer is the number of points done.
     std::size_t RunAt(std::byte* slot, const Extended* points, Extended* values,
                       std::size_t count) const;
-    // RunAt with the points split into fixed chunks that run on the thread pool, each on a copy
-    // of the program that reads the variable from a slot of its own: the same values and the
-    // same answer, slot left as RunAt leaves it. A program with a step evaluated node by node
-    // (which reads the variables where they are kept) runs as RunAt. meanwhile, when given,
-    // runs once on the caller's thread while the chunks run (ThreadPool::ParallelFor).
-    std::size_t RunAtConcurrently(std::byte* slot, const Extended* points, Extended* values,
-                                  std::size_t count,
-                                  const std::function<void()>& meanwhile = {}) const;
-
-    // Whether a step evaluates a subtree node by node; without one the program reads nothing
-    // but the leaves' values, whatever the nodes' texts.
-    bool HasNodeSteps() const;
-
     // How the run at one point of RunEach ended: with the value; refused, where the
     // node-by-node evaluation fails too (a function or power refusing its argument, a division
     // by zero, a subtree's own error); or unknown, where only the nodes can tell.
     enum class PointRun : std::uint8_t { Value, Refused, Unknown };
     // Runs at every one of count points as RunAt does, without stopping at a failure: runs[i]
-    // tells how the point ended, values[i] is 0 where it failed. Concurrently: in RunAt-
-    // Concurrently's chunks on the thread pool, with the same values. slot is left at some
-    // point's value.
+    // tells how the point ended, values[i] is 0 where it failed. Concurrently: in fixed chunks
+    // on the thread pool (ThreadCopies), with the same values. slot is left at some point's
+    // value.
     void RunEach(std::byte* slot, const Extended* points, Extended* values, PointRun* runs,
                  std::size_t count) const;
     void RunEachConcurrently(std::byte* slot, const Extended* points, Extended* values,
                              PointRun* runs, std::size_t count) const;
+
+    // Whether a step evaluates a subtree node by node; without one the program reads nothing
+    // but the leaves' values, whatever the nodes' texts.
+    bool HasNodeSteps() const { return NodeSteps_; }
+    // Whether the program can run on other threads (ThreadCopies): it has steps, none of them
+    // evaluated node by node (which reads the variables where they are kept).
+    bool RunsOnThreads() const { return !Steps_.empty() && !NodeSteps_; }
+
+    // Copies of a program that RunsOnThreads for the threads of the shared pool's loops, each
+    // made when its thread first asks for it and reading the variable of slot from a block of
+    // its own (constants and the other variables are only read): RunAt and RunEach there give
+    // the values the program gives with the points written into slot, which stays untouched.
+    // The program may not change while they live.
+    class ThreadCopies {
+      public:
+        ThreadCopies(const ExtendedProgram& program, const std::byte* slot);
+        ThreadCopies(ThreadCopies&&) noexcept;
+        ~ThreadCopies();
+        std::size_t RunAt(const Extended* points, Extended* values, std::size_t count);
+        void RunEach(const Extended* points, Extended* values, PointRun* runs, std::size_t count);
+
+      private:
+        struct Copy;
+        Copy& Mine();
+        const ExtendedProgram* Program_;
+        const std::byte* Slot_;
+        std::vector<std::unique_ptr<Copy>> Copies_; // by ThreadPool::ThreadNumber
+    };
 
   private:
     enum class StepKind : std::uint8_t;
@@ -77,7 +91,7 @@ class ExtendedProgram {
     static Extended LeafValue(const Step& step);
     bool RunSteps(Extended& value, bool& refused) const;
     // A copy for another thread, reading the variable of slot from own.
-    ExtendedProgram CopyReading(const std::byte* slot, std::byte* own) const;
+    ExtendedProgram CopyReading(const std::byte* slot, const std::byte* own) const;
     // Where a step reads the leaf's value; a constant may be stored negated.
     const std::byte* LeafBlock(const TKaOperatorNode& leaf, bool negated);
     // Out of line: the loop that calls it keeps its values in registers.
@@ -101,6 +115,7 @@ class ExtendedProgram {
     std::optional<std::deque<Extended>> Constants_;
     std::unique_ptr<Extended[]> Stack_;
     std::size_t StackSize_ = 0;
+    bool NodeSteps_ = false;
 };
 
 } // namespace kalmor

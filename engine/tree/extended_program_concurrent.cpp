@@ -1,5 +1,6 @@
-// The flattened evaluation at many points on the thread pool.
+// The flattened evaluation on the thread pool: copies of the program for its threads.
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 #include "engine/platform/thread_pool.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr std::size_t ChunkPoints = 256;
 } // namespace
 
-ExtendedProgram ExtendedProgram::CopyReading(const std::byte* slot, std::byte* own) const {
+ExtendedProgram ExtendedProgram::CopyReading(const std::byte* slot, const std::byte* own) const {
     ExtendedProgram copy;
     copy.Steps_ = Steps_;
     for (Step& step : copy.Steps_) {
@@ -30,54 +31,56 @@ ExtendedProgram ExtendedProgram::CopyReading(const std::byte* slot, std::byte* o
     return copy;
 }
 
-std::size_t ExtendedProgram::RunAtConcurrently(std::byte* slot, const Extended* points,
-                                               Extended* values, std::size_t count,
-                                               const std::function<void()>& meanwhile) const {
-    ThreadPool& pool = ThreadPool::Shared();
-    if (Steps_.empty() || HasNodeSteps() || pool.Threads() <= 1 || count < 2 * ChunkPoints) {
-        if (meanwhile)
-            meanwhile();
-        return RunAt(slot, points, values, count);
+// A copy with the block it reads the variable from, written at every point: on cache lines of
+// its own, away from the other threads' copies.
+struct alignas(64) ExtendedProgram::ThreadCopies::Copy {
+    std::byte Own[16] = {};
+    ExtendedProgram Program;
+};
+
+ExtendedProgram::ThreadCopies::ThreadCopies(const ExtendedProgram& program, const std::byte* slot)
+    : Program_(&program), Slot_(slot), Copies_(ThreadPool::Shared().Slots()) {
+    assert(program.RunsOnThreads() && "a copy on another thread reads only the leaves");
+}
+
+ExtendedProgram::ThreadCopies::ThreadCopies(ThreadCopies&&) noexcept = default;
+ExtendedProgram::ThreadCopies::~ThreadCopies() = default;
+
+ExtendedProgram::ThreadCopies::Copy& ExtendedProgram::ThreadCopies::Mine() {
+    const unsigned number = ThreadPool::ThreadNumber();
+    assert(number < Copies_.size() && "a thread of the shared pool");
+    std::unique_ptr<Copy>& mine = Copies_[number];
+    if (!mine) {
+        mine = std::make_unique<Copy>();
+        mine->Program = Program_->CopyReading(Slot_, mine->Own);
     }
-    const std::size_t chunks = (count + ChunkPoints - 1) / ChunkPoints;
-    std::vector<std::size_t> done(chunks, 0);
-    pool.ParallelFor(
-        chunks,
-        [&](std::size_t c) {
-            // A copy reading the variable from its own slot; constants and the other variables
-            // are only read.
-            alignas(16) std::byte own[16] = {};
-            const ExtendedProgram copy = CopyReading(slot, own);
-            const std::size_t begin = c * ChunkPoints;
-            const std::size_t size = std::min(ChunkPoints, count - begin);
-            done[c] = copy.RunAt(own, points + begin, values + begin, size);
-        },
-        meanwhile);
-    // The points before the first failure, as RunAt would have stopped there.
-    std::size_t total = 0;
-    for (std::size_t c = 0; c < chunks; ++c) {
-        total += done[c];
-        if (done[c] < std::min(ChunkPoints, count - c * ChunkPoints))
-            break;
-    }
-    WriteBlockExtended(slot, points[std::min(total, count - 1)]);
-    return total;
+    return *mine;
+}
+
+std::size_t ExtendedProgram::ThreadCopies::RunAt(const Extended* points, Extended* values,
+                                                 std::size_t count) {
+    Copy& copy = Mine();
+    return copy.Program.RunAt(copy.Own, points, values, count);
+}
+
+void ExtendedProgram::ThreadCopies::RunEach(const Extended* points, Extended* values,
+                                            PointRun* runs, std::size_t count) {
+    Copy& copy = Mine();
+    copy.Program.RunEach(copy.Own, points, values, runs, count);
 }
 
 void ExtendedProgram::RunEachConcurrently(std::byte* slot, const Extended* points, Extended* values,
                                           PointRun* runs, std::size_t count) const {
     ThreadPool& pool = ThreadPool::Shared();
-    if (Steps_.empty() || HasNodeSteps() || pool.Threads() <= 1 || count < 2 * ChunkPoints) {
+    if (!RunsOnThreads() || pool.Threads() <= 1 || count < 2 * ChunkPoints) {
         RunEach(slot, points, values, runs, count);
         return;
     }
-    const std::size_t chunks = (count + ChunkPoints - 1) / ChunkPoints;
-    pool.ParallelFor(chunks, [&](std::size_t c) {
-        alignas(16) std::byte own[16] = {};
-        const ExtendedProgram copy = CopyReading(slot, own);
+    ThreadCopies copies(*this, slot);
+    pool.ParallelFor((count + ChunkPoints - 1) / ChunkPoints, [&](std::size_t c) {
         const std::size_t begin = c * ChunkPoints;
-        copy.RunEach(own, points + begin, values + begin, runs + begin,
-                     std::min(ChunkPoints, count - begin));
+        copies.RunEach(points + begin, values + begin, runs + begin,
+                       std::min(ChunkPoints, count - begin));
     });
     WriteBlockExtended(slot, points[count - 1]);
 }

@@ -69,11 +69,6 @@ bool ExtendedPowerGeneral(Extended& acc, Extended b) {
 }
 
 Extended ExtendedFunctionValue(std::uint16_t code, Extended x) {
-    // Sine and cosine of a finite value are finite; their rows name the run-time library's.
-    if (code == fnSin)
-        return ElementarySin(x);
-    if (code == fnCos)
-        return ElementaryCos(x);
     if (const TKaFunctionRow* row = FindFunctionRow(code)) [[likely]]
         return row->Value(x);
     return FunctionRow(code).Value(x); // raises for the unknown code

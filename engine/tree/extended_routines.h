@@ -70,18 +70,6 @@ inline bool ExtendedPower(Extended& acc, Extended b) {
 // f(x) for the function of the function table that code names; a code without a row raises
 // (see FunctionRow).
 Extended ExtendedFunctionValue(std::uint16_t code, Extended x);
-// Whether ExtendedFunctionValue(code, x) raises at once because x lies outside the domain (the
-// logarithms below 0, the inverse sine and cosine beyond 1): a caller that only needs to know
-// spares the exception.
-inline bool RefusesArgument(std::uint16_t code, Extended x) {
-    // The checks of CheckedLn, Log10, Log2, ArcSin and ArcCos.
-    if (code == fnLn || code == fnLog || code == fnLd)
-        return !(x > 0.0L);
-    if (code == fnArcSin || code == fnArcCos)
-        return !(std::fabs(x) <= 1.0L);
-    return false;
-}
-
 // The routine-table entries (ten-byte values).
 bool ExtendedAdd(std::byte* acc, const std::byte* operand);
 bool ExtendedMul(std::byte* acc, const std::byte* operand);

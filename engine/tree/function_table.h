@@ -11,6 +11,7 @@
 #include <numbers>
 #include <string_view>
 
+#include "engine/platform/elementary_kernels.h"
 #include "engine/platform/extended.h"
 #include "engine/platform/math_error.h"
 #include "engine/platform/random.h"
@@ -211,6 +212,59 @@ class TKaInfinityRule {
           WithTaylor(taylor) {}
 };
 
+// The arguments the value routine takes: outside them it raises at once (other faults, such
+// as a pole or an overflow, may raise inside). Stated where the special places end the domain
+// (a domain edge or a one-sided pole), and only there; everywhere else unrestricted.
+class TKaDomain {
+  public:
+    enum Kind : std::uint8_t {
+        Everywhere,
+        Positive,    // u > 0
+        NotNegative, // u >= 0
+        AtLeastOne,  // u >= 1
+        WithinOne,   // |u| <= 1
+        InsideOne,   // |u| < 1
+        BeyondOne,   // |u| > 1
+    };
+    static constexpr TKaDomain All() { return TKaDomain(Everywhere); }
+    static constexpr TKaDomain Of(Kind what) { return TKaDomain(what); }
+
+    // Whether x lies outside; NaN always does.
+    constexpr bool Refuses(Extended x) const {
+        const Extended a = x < 0.0L ? -x : x;
+        switch (What) {
+        case Everywhere:
+            return false;
+        case Positive:
+            return !(x > 0.0L);
+        case NotNegative:
+            return !(x >= 0.0L);
+        case AtLeastOne:
+            return !(x >= 1.0L);
+        case WithinOne:
+            return !(a <= 1.0L);
+        case InsideOne:
+            return !(a < 1.0L);
+        case BeyondOne:
+            return !(a > 1.0L);
+        }
+        return false;
+    }
+    // Where the domain ends: the sign of u - Edge() (Positive, NotNegative, AtLeastOne) or
+    // |u| passing it (the rest).
+    constexpr bool BySign() const {
+        return What == Positive || What == NotNegative || What == AtLeastOne;
+    }
+    constexpr Extended Edge() const {
+        return What == Positive || What == NotNegative ? 0.0L : 1.0L;
+    }
+
+    Kind What;
+
+  private:
+    constexpr explicit TKaDomain(Kind what) : What(what) {}
+};
+
 struct TKaFunctionRow {
     std::uint16_t Code;
     std::string_view Name;  // in the function list; empty for the factorial, an operator
@@ -224,6 +278,7 @@ struct TKaFunctionRow {
     TKaSpecialPlaces Places;
     TKaValueKind Values;
     TKaInfinityRule AtInfinity;
+    TKaDomain Domain = TKaDomain::All();
 };
 
 namespace function_table_detail {
@@ -234,6 +289,7 @@ constexpr auto Continuous = TKaContinuity::Continuous;
 constexpr auto Piecewise = TKaContinuity::Piecewise;
 using S = TKaSpecialPlaces;
 using V = TKaValueKind;
+using Dom = TKaDomain;
 constexpr auto Even = TKaParity::EvenFunction();
 constexpr auto Odd = TKaParity::OddFunction();
 constexpr auto NoParity = TKaParity::Neither();
@@ -259,30 +315,26 @@ inline constexpr TKaFunctionRow Rows[] = {
      A::SubstituteOf(F(fnExp, U)), NoParity, S::None(), Real, L::Of(L::Exp)},
     {fnLn, "Ln", "", "ln", CheckedLn, Continuous, D::ChainOf(Ext(B(opDiv, K(1.0L), U))),
      A::SubstituteOf(Minus(B(opMul, U, F(fnLn, U)), U)), NoParity, S::AtSign(S::OneSidedPole), Real,
-     L::LnTimes(1.0L)},
+     L::LnTimes(1.0L), Dom::Of(Dom::Positive)},
     {fnLog, "Log", "", "log", Log10, Continuous, D::ViaTree(LogarithmByLn(U, 10.0L)),
      A::ViaTree(LogarithmByLn(U, 10.0L)), NoParity, S::AtSign(S::OneSidedPole), Real,
-     L::LnTimes(1.0L / std::numbers::ln10_v<Extended>)},
+     L::LnTimes(1.0L / std::numbers::ln10_v<Extended>), Dom::Of(Dom::Positive)},
     {fnLd, "Ld", "", "ld", Log2, Continuous, D::ViaTree(LogarithmByLn(U, 2.0L)),
      A::ViaTree(LogarithmByLn(U, 2.0L)), NoParity, S::AtSign(S::OneSidedPole), Real,
-     L::LnTimes(1.0L / std::numbers::ln2_v<Extended>)},
+     L::LnTimes(1.0L / std::numbers::ln2_v<Extended>), Dom::Of(Dom::Positive)},
     {fnSqr, "Sqr", "", "sqr", [](Extended x) { return CheckedMul(x, x); }, Continuous,
      D::ViaTree(B(opPow, U, K(2.0L))), A::ViaTree(B(opPow, U, K(2.0L))), Even, S::None(),
      V::Square(), L::Of(L::Square)},
     {fnSqrt, "Sqrt", "", "sqrt", CheckedSqrt, Continuous, D::ViaTree(B(opPow, U, K(0.5L))),
      A::ViaTree(B(opPow, U, K(0.5L))), NoParity, S::AtSign(S::DomainEdge), Real,
-     L::Of(L::SquareRoot)},
+     L::Of(L::SquareRoot), Dom::Of(Dom::NotNegative)},
     // Sine, cosine and arctangent of a finite value are finite.
-    {fnSin, "Sin", "", "sin", [](Extended x) { return std::sin(x); }, Continuous,
-     D::ChainOf(F(fnCos, U)), A::NegatedSubstituteOf(F(fnCos, U)), Odd, S::None(), Real,
-     L::Taylor(
-         L::Swings, [](Extended x) { return std::sin(x); },
-         [](Extended x) { return std::cos(x); })},
-    {fnCos, "Cos", "", "cos", [](Extended x) { return std::cos(x); }, Continuous,
-     D::NegatedChainOf(F(fnSin, U)), A::SubstituteOf(F(fnSin, U)), Even, S::None(), Real,
-     L::Taylor(
-         L::Swings, [](Extended x) { return std::cos(x); },
-         [](Extended x) { return -std::sin(x); })},
+    {fnSin, "Sin", "", "sin", ElementarySin, Continuous, D::ChainOf(F(fnCos, U)),
+     A::NegatedSubstituteOf(F(fnCos, U)), Odd, S::None(), Real,
+     L::Taylor(L::Swings, ElementarySin, ElementaryCos)},
+    {fnCos, "Cos", "", "cos", ElementaryCos, Continuous, D::NegatedChainOf(F(fnSin, U)),
+     A::SubstituteOf(F(fnSin, U)), Even, S::None(), Real,
+     L::Taylor(L::Swings, ElementaryCos, [](Extended x) { return -ElementarySin(x); })},
     // sin(u)/cos(u) and cos(u)/sin(u): the divisor contains the variable.
     {fnTan, "Tan", "", "tan", Tan, Continuous, D::ViaTree(B(opDiv, F(fnSin, U), F(fnCos, U))),
      A::None(), Odd, S::OnLattice(S::Pole, Pi / 2, Pi, F(fnCos, U)), Real,
@@ -300,14 +352,16 @@ inline constexpr TKaFunctionRow Rows[] = {
      S::AtMagnitude(S::DomainEdge, 1.0L), Real,
      L::Taylor(
          L::LeavesDomain, [](Extended x) { return InsideUnit(x, std::asin(x)); },
-         [](Extended x) { return InsideUnit(x, 1.0L / std::sqrt(1 - x * x)); })},
+         [](Extended x) { return InsideUnit(x, 1.0L / std::sqrt(1 - x * x)); }),
+     Dom::Of(Dom::WithinOne)},
     {fnArcCos, "ArcCos", "", "arccos", ArcCos, Continuous,
      D::ChainOf(B(opDiv, K(-1.0L), F(fnSqrt, OneMinusSquare))),
      A::SubstituteOf(Minus(UTimes(fnArcCos), F(fnSqrt, OneMinusSquare))), NoParity,
      S::AtMagnitude(S::DomainEdge, 1.0L), Real,
      L::Taylor(
          L::LeavesDomain, [](Extended x) { return InsideUnit(x, std::acos(x)); },
-         [](Extended x) { return InsideUnit(x, -1.0L / std::sqrt(1 - x * x)); })},
+         [](Extended x) { return InsideUnit(x, -1.0L / std::sqrt(1 - x * x)); }),
+     Dom::Of(Dom::WithinOne)},
     {fnArcTan, "ArcTan", "", "arctan", [](Extended x) { return std::atan(x); }, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), B(opAdd, K(1.0L), F(fnSqr, U)))),
      A::SubstituteOf(Minus(UTimes(fnArcTan), HalfLn(B(opAdd, K(1.0L), F(fnSqr, U))))), Odd,
@@ -342,18 +396,19 @@ inline constexpr TKaFunctionRow Rows[] = {
     {fnArcCosh, "ArcCosh", "", "arccosh", ArcCosh, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), F(fnSqrt, Minus(F(fnSqr, U), K(1.0L))))),
      A::SubstituteOf(Minus(UTimes(fnArcCosh), F(fnSqrt, Minus(F(fnSqr, U), K(1.0L))))), NoParity,
-     S::AtSign(S::DomainEdge, 1.0L), Real, L::Of(L::AreaCosine)},
+     S::AtSign(S::DomainEdge, 1.0L), Real, L::Of(L::AreaCosine), Dom::Of(Dom::AtLeastOne)},
     {fnArcTanh, "ArcTanh", "", "arctanh", ArcTanh, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), OneMinusSquare)),
      A::SubstituteOf(B(opAdd, UTimes(fnArcTanh), HalfLn(OneMinusSquare))), Odd,
      S::AtMagnitude(S::DomainEdge, 1.0L), Real,
      L::Taylor(
          L::LeavesDomain, [](Extended x) { return InsideUnit(x, std::atanh(x)); },
-         [](Extended x) { return InsideUnit(x, 1.0L / (1.0L - x * x)); })},
+         [](Extended x) { return InsideUnit(x, 1.0L / (1.0L - x * x)); }),
+     Dom::Of(Dom::InsideOne)},
     {fnArcCoth, "ArcCoth", "", "arccoth", ArcCoth, Continuous,
      D::ChainOf(B(opDiv, K(1.0L), OneMinusSquare)),
      A::SubstituteOf(B(opAdd, UTimes(fnArcCoth), HalfLn(Minus(F(fnSqr, U), K(1.0L))))), NoParity,
-     S::AtMagnitude(S::DomainEdge, 1.0L), Real, L::Of(L::AreaCotangent)},
+     S::AtMagnitude(S::DomainEdge, 1.0L), Real, L::Of(L::AreaCotangent), Dom::Of(Dom::BeyondOne)},
     {fnTrunc, "Trunc", "Int", "trunc", [](Extended x) { return std::trunc(x) + 0.0L; }, Piecewise,
      D::None(), A::None(), Odd, S::OnLattice(S::Jump, 0.0L, 1.0L), Whole, L::Of(L::WholePart)},
     {fnRound, "Round", "", "round", RoundHalfUp, Piecewise, D::None(), A::None(), NoParity,
@@ -416,7 +471,8 @@ const TKaFunctionRow& FunctionRow(std::uint16_t code);
 
 // The table's own checks: codes of the function family, each once; well-formed patterns;
 // piecewise rows without rules; lattices with a period, stated zeros well-formed; random
-// rows piecewise; the infinity rules that need Taylor routines with them.
+// rows piecewise; the infinity rules that need Taylor routines with them; domains where the
+// places end them.
 constexpr bool FunctionTableIsSound() {
     for (std::size_t i = 0; i < std::size(FunctionTable); ++i) {
         const TKaFunctionRow& row = FunctionTable[i];
@@ -451,8 +507,23 @@ constexpr bool FunctionTableIsSound() {
             far.What == TKaInfinityRule::HyperbolicTangent || far.What == TKaInfinityRule::AreaSine;
         if (taylor != far.WithTaylor)
             return false;
+        // A domain exactly where the places end one, at the same edge.
+        const bool edge = places.What == TKaSpecialPlaces::DomainEdge ||
+                          places.What == TKaSpecialPlaces::OneSidedPole;
+        const TKaDomain& domain = row.Domain;
+        if (edge != (domain.What != TKaDomain::Everywhere) ||
+            (edge && (domain.BySign() != (places.Where == TKaSpecialPlaces::Sign) ||
+                      domain.Edge() != places.Offset)))
+            return false;
     }
     return true;
+}
+
+// Whether the value routine of code's row raises at once for x, outside its domain: a caller
+// that only needs to know spares the exception.
+constexpr bool RefusesArgument(std::uint16_t code, Extended x) {
+    const TKaFunctionRow* row = FindFunctionRow(code);
+    return row != nullptr && row->Domain.Refuses(x);
 }
 static_assert(FunctionTableIsSound());
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <optional>
 
 #include "engine/platform/extended.h"
 #include "engine/tree/extended_program.h"
@@ -34,15 +34,20 @@ class TKaRepeatedEvaluation {
     }
 
     // Run at count points of the variable whose value block is slot (see
-    // ExtendedProgram::RunAt, and RunAtConcurrently when concurrently); 0 when the form
-    // cannot run.
-    std::size_t RunAt(std::byte* slot, const Extended* points, Extended* values, std::size_t count,
-                      bool concurrently = false,
-                      const std::function<void()>& meanwhile = {}) const {
+    // ExtendedProgram::RunAt); 0 when the form cannot run.
+    std::size_t RunAt(std::byte* slot, const Extended* points, Extended* values,
+                      std::size_t count) const {
         if (!Built_ || !Clean_ || count == 0)
             return 0;
-        return concurrently ? Program_.RunAtConcurrently(slot, points, values, count, meanwhile)
-                            : Program_.RunAt(slot, points, values, count);
+        return Program_.RunAt(slot, points, values, count);
+    }
+
+    // The form's copies for the pool's threads, reading the variable whose value block is
+    // slot (ExtendedProgram::ThreadCopies); none when the form cannot run or not there.
+    std::optional<ExtendedProgram::ThreadCopies> ThreadCopies(const std::byte* slot) const {
+        if (!Built_ || !Clean_ || !Program_.RunsOnThreads())
+            return std::nullopt;
+        return std::optional<ExtendedProgram::ThreadCopies>(std::in_place, Program_, slot);
     }
 
     // ExtendedProgram::RunEach (RunEachConcurrently when concurrently) at count points; false,

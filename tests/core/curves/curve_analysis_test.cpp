@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -501,6 +502,27 @@ TEST(CurveTableTest, StepsAndCsv) {
               "x;f(x)\n-1;-1\n-0,5;-2\n0;Division durch 0\n0,5;2\n1;1\n");
     EXPECT_TRUE(session.Table(0.0L).empty());
     EXPECT_EQ(session.Table(0.001L).size(), 2001u);
+}
+
+// Every row, on the pool and with failures of either kind among many rows, is what one
+// evaluation at its x gives: the value bit for bit, or the error text.
+TEST(CurveTableTest, RowsAreSingleEvaluations) {
+    Calculator calculator;
+    calculator.SetInputText("ln(x)+1/(x-0.5)");
+    CurveSession session;
+    ASSERT_TRUE(session.Run(calculator, "x", {-1, 1}, {}));
+    const std::vector<TableRow> rows = session.Table(0.001L);
+    ASSERT_EQ(rows.size(), 2001u);
+    TKaMathTreeFunction& main = calculator.MainFunction();
+    for (const TableRow& row : rows) {
+        main.SetVariable("x", row.X);
+        main.Evaluate();
+        ASSERT_EQ(row.Defined, main.ErrorText.empty()) << static_cast<double>(row.X);
+        if (row.Defined)
+            ASSERT_EQ(std::memcmp(&row.Y, &main.Value, ExtendedBytes), 0);
+        else
+            ASSERT_EQ(row.Value, main.ErrorText) << static_cast<double>(row.X);
+    }
 }
 
 TEST(CurveSessionTest, ReadsThePanelAndFailsForUnreadableFormulas) {

@@ -35,6 +35,8 @@ TEST_F(ParsedFormulaTest, SimpsonGivesTheSameBitsOnAnyNumberOfThreads) {
         {"ln(x)", -1.0L, 1.0L, 1e-5L},    // fails far into the run
         {"1/(x-0.7)", 0.0L, 1.0L, 1e-5L}, // a division by zero in a later block
         {"x*1e4931", 0.0L, 1000.0L, 0.125L},
+        {"floor(3*x)+x*x", 0.0L, 2.0L, 1.3e-5L}, // jumps: the halving's spikes
+        {"exp(x)", 11000.0L, 11356.0L, 1e-3L},   // a piece overflows in a later block
     };
     ThreadsGuard guard;
     for (const Case& c : cases) {
@@ -44,7 +46,8 @@ TEST_F(ParsedFormulaTest, SimpsonGivesTheSameBitsOnAnyNumberOfThreads) {
             std::string Text;
             Extended X;
             std::int64_t Evaluations;
-            Extended Estimate;
+            Extended Estimate, Improved;
+            bool Jump, Concentrated;
         };
         Outcome outcomes[3];
         const unsigned threads[] = {1, 2, 4};
@@ -59,9 +62,14 @@ TEST_F(ParsedFormulaTest, SimpsonGivesTheSameBitsOnAnyNumberOfThreads) {
             intg.UpperBound = c.Upper;
             intg.SetIntervalWidth(c.Width);
             intg.Evaluate();
-            outcomes[t] = {intg.Value, intg.GetErrorText(), Main.GetVariable("x"),
+            outcomes[t] = {intg.Value,
+                           intg.GetErrorText(),
+                           Main.GetVariable("x"),
                            static_cast<std::int64_t>(intg.Receipt.Evaluations),
-                           intg.Receipt.Estimate};
+                           intg.Receipt.Estimate,
+                           intg.Receipt.Improved,
+                           intg.Receipt.Jump,
+                           intg.Receipt.Concentrated};
         }
         for (int t = 1; t < 3; ++t) {
             EXPECT_EQ(std::memcmp(&outcomes[0].Value, &outcomes[t].Value, ExtendedBytes), 0);
@@ -69,6 +77,9 @@ TEST_F(ParsedFormulaTest, SimpsonGivesTheSameBitsOnAnyNumberOfThreads) {
             EXPECT_EQ(outcomes[0].X, outcomes[t].X);
             EXPECT_EQ(outcomes[0].Evaluations, outcomes[t].Evaluations);
             EXPECT_EQ(std::memcmp(&outcomes[0].Estimate, &outcomes[t].Estimate, ExtendedBytes), 0);
+            EXPECT_EQ(std::memcmp(&outcomes[0].Improved, &outcomes[t].Improved, ExtendedBytes), 0);
+            EXPECT_EQ(outcomes[0].Jump, outcomes[t].Jump);
+            EXPECT_EQ(outcomes[0].Concentrated, outcomes[t].Concentrated);
         }
     }
 }

@@ -5,6 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -22,6 +25,28 @@ TEST(ThreadPool, RunsEveryChunkOnceForAnyNumberOfThreads) {
             for (std::size_t c = 0; c < chunks; ++c)
                 EXPECT_EQ(runs[c], 1) << threads << " threads, chunk " << c;
         }
+    }
+}
+
+TEST(ThreadPool, GivesEachThreadOfALoopANumberOfItsOwn) {
+    ThreadPool& pool = ThreadPool::Shared();
+    const unsigned saved = pool.Threads();
+    pool.SetThreads(4);
+    std::mutex mutex;
+    std::map<std::thread::id, std::set<unsigned>> numbers;
+    pool.ParallelFor(2000, [&](std::size_t) {
+        const unsigned number = ThreadPool::ThreadNumber();
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        std::lock_guard lock(mutex);
+        numbers[std::this_thread::get_id()].insert(number);
+    });
+    pool.SetThreads(saved);
+    EXPECT_EQ(numbers[std::this_thread::get_id()], std::set<unsigned>{0}); // the caller's
+    std::set<unsigned> seen;
+    for (const auto& [thread, theirs] : numbers) {
+        ASSERT_EQ(theirs.size(), 1U);
+        EXPECT_LT(*theirs.begin(), pool.Slots());
+        EXPECT_TRUE(seen.insert(*theirs.begin()).second) << "a number shared by two threads";
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/platform/math_error.h"
+#include "engine/tree/function_table.h"
 #include "tests/engine/tree/node_count_fixture.h"
 
 namespace kalmor {
@@ -228,6 +229,30 @@ TEST_F(ElementaryFunctions, Faults) {
             EXPECT_EQ(e.Message(), c.Message) << c.What;
         }
     }
+}
+
+// The function table's domains against the value routines: outside, a routine raises at
+// once; inside (away from any pole or overflow at these arguments) it gives a value.
+TEST_F(ElementaryFunctions, DomainsAreWhereTheRoutinesRaise) {
+    const Extended arguments[] = {-3.0L, -1.0L,  -0.999L, -0.5L,  -0.0L, 0.0L,   1e-30L,
+                                  0.5L,  0.999L, 1.0L,    1.001L, 3.0L,  1e300L, std::nanl("")};
+    int domains = 0;
+    for (const TKaFunctionRow& row : FunctionTable) {
+        if (row.Domain.What == TKaDomain::Everywhere)
+            continue;
+        ++domains;
+        for (const Extended x : arguments) {
+            bool raised = false;
+            try {
+                row.Value(x);
+            } catch (const EMathError&) {
+                raised = true;
+            }
+            EXPECT_EQ(raised, row.Domain.Refuses(x))
+                << row.Text << " at " << static_cast<double>(x);
+        }
+    }
+    EXPECT_EQ(domains, 9); // ln, log, ld, sqrt, arcsin, arccos, arccosh, arctanh, arccoth
 }
 
 TEST_F(ElementaryFunctions, TinyResultsBecomeZero) {

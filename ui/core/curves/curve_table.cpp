@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
+#include "curve/curve_function.h"
 #include "engine/functions/tree_function.h"
 #include "engine/platform/thread_pool.h"
-#include "engine/values/data_type.h"
-#include "engine/values/single_variable.h"
-#include "engine/values/var_depot.h"
 #include "ui/core/input/number_edit.h"
 
 namespace kalmor {
@@ -35,42 +35,30 @@ namespace {
 // Rows whose texts one chunk of the thread pool writes.
 constexpr std::size_t TextChunk = 64;
 
-// f at the rows' x, the values of the flattened form on the thread pool where it gives them,
-// node by node (with the error text) elsewhere.
-void Evaluate(TKaMathTreeFunction& function, int index, std::vector<TableRow>& rows) {
+// f at the rows' x, each once: the values of the flattened form on the thread pool where it
+// gives them, node by node (with the error text) elsewhere. A copy of the function is
+// evaluated, so the function itself stays as it is.
+void Evaluate(TKaMathTreeFunction& function, std::string_view variable,
+              std::vector<TableRow>& rows) {
     const std::size_t n = rows.size();
     std::vector<Extended> xs(n), values(n);
-    std::vector<ExtendedProgram::PointRun> runs(n, ExtendedProgram::PointRun::Unknown);
+    std::vector<std::uint8_t> defined(n);
+    std::vector<std::string> texts(n);
     for (std::size_t i = 0; i < n; ++i)
         xs[i] = rows[i].X;
-    TKaSingleVariable* stored = function.VarDepot().VariableAt(index);
-    std::byte* slot =
-        stored != nullptr && stored->DataType() == dtExtended ? stored->Value() : nullptr;
-    const auto byNodes = [&](std::size_t i) {
-        function.SetVariableValue(index, xs[i]);
-        function.Evaluate();
-        rows[i].Defined = function.ErrorText.empty();
-        rows[i].Y = rows[i].Defined ? function.Value : 0.0L;
+    auto copy = std::make_unique<TKaMathTreeFunction>();
+    function.AssignTo(*copy);
+    copy->SetCreator(nullptr);
+    copy->DeclareVariable(variable);
+    CurveOrder f;
+    f.Bind(std::move(copy), variable);
+    f.AtMany(xs.data(), values.data(), defined.data(), n, texts.data());
+    for (std::size_t i = 0; i < n; ++i) {
+        rows[i].Defined = defined[i] != 0;
+        rows[i].Y = values[i];
         if (!rows[i].Defined)
-            rows[i].Value = function.ErrorText;
-    };
-    std::size_t done = 0;
-    // Node by node until the flattened form is built.
-    while (done < n &&
-           (slot == nullptr || !function.EvaluateEach(slot, xs.data() + done, values.data() + done,
-                                                      runs.data() + done, n - done, true)))
-        byNodes(done++);
-    for (std::size_t i = done; i < n; ++i) {
-        if (runs[i] == ExtendedProgram::PointRun::Value) {
-            rows[i].Defined = true;
-            rows[i].Y = values[i];
-        } else {
-            byNodes(i);
-        }
+            rows[i].Value = std::move(texts[i]);
     }
-    // The function is left as after the last row.
-    if (done < n && runs[n - 1] == ExtendedProgram::PointRun::Value)
-        byNodes(n - 1);
 }
 
 } // namespace
@@ -80,8 +68,6 @@ std::vector<TableRow> ValueTable(TKaMathTreeFunction& function, std::string_view
     std::vector<TableRow> rows;
     if (!(step > 0.0L) || from > to)
         return rows;
-    function.DeclareVariable(variable);
-    const int index = function.VariableIndex(variable);
     for (int i = 0; i < MaxTableRows; ++i) {
         Extended x = from + step * i;
         if (x > to + step * 1e-9L)
@@ -90,7 +76,7 @@ std::vector<TableRow> ValueTable(TKaMathTreeFunction& function, std::string_view
             x = 0.0L; // the grid's own zero, not a rounding remainder
         rows.push_back({x, {}, 0.0L, false});
     }
-    Evaluate(function, index, rows);
+    Evaluate(function, variable, rows);
     ThreadPool::Shared().ParallelFor((rows.size() + TextChunk - 1) / TextChunk, [&](std::size_t c) {
         for (std::size_t i = c * TextChunk; i < std::min(rows.size(), (c + 1) * TextChunk); ++i)
             if (rows[i].Defined)

@@ -26,7 +26,7 @@ inline constexpr int MaxTableRows = 10001;
 Extended DefaultTableStep(Extended from, Extended to);
 
 // f at from, from + step, ... up to to (at most MaxTableRows rows; none for a step not
-// above 0), the values written in format. The function's variable is changed, nothing else.
+// above 0), the values written in format. The function itself is left as it is.
 std::vector<TableRow> ValueTable(TKaMathTreeFunction& function, std::string_view variable,
                                  Extended from, Extended to, Extended step, NumberFormat format);
 
