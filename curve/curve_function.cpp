@@ -267,7 +267,13 @@ std::string CurveFunction::ErrorAt(Extended x) {
 }
 
 bool CurveFunction::HasDerivative(int order) const {
-    return order >= 1 && order <= 3 && !Orders_[static_cast<std::size_t>(order)].Numerical();
+    if (order < 1 || order > 3)
+        return false;
+    // A quotient of a quotient of a quotient is mostly rounding noise.
+    int quotients = 0;
+    for (int k = order; k >= 1 && Orders_[static_cast<std::size_t>(k)].Numerical(); --k)
+        ++quotients;
+    return quotients <= 2;
 }
 
 std::optional<Extended> CurveFunction::DerivativeAt(int order, Extended x) {

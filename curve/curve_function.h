@@ -101,9 +101,11 @@ class CurveFunction {
     void ValuesAt(const Extended* points, Extended* values, std::uint8_t* defined, std::size_t n) {
         Orders_[0].AtMany(points, values, defined, n);
     }
-    // Whether the derivative of order 1 to 3 is symbolic.
+    // Whether the derivative of order 1 to 3 tells its sign: symbolic, or a difference
+    // quotient at most two steps above a symbolic order or the formula (x!, whose derivative
+    // the differencer cannot build, has extrema).
     bool HasDerivative(int order) const;
-    // The symbolic derivative's value; nothing without one.
+    // The derivative's value, symbolic or the difference quotient; nothing without one.
     std::optional<Extended> DerivativeAt(int order, Extended x);
 
     // A root of order found before within (a, b), if one is: a picture redrawn while panning

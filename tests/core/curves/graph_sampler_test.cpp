@@ -132,6 +132,48 @@ void ExpectTrueExtent(const GraphCurve& curve, const GraphViewport& view, GraphF
     EXPECT_LE(wrong, view.Width / 100) << "columns whose drawing misses the values";
 }
 
+// A mark of kind within a pixel of (x, y), where the point lies well inside the view.
+void ExpectMarkIfInView(const GraphCurve& curve, const GraphViewport& view, GraphMarkKind kind,
+                        Extended x, Extended y) {
+    const double px = view.PixelX(x), py = view.PixelY(y);
+    if (px < 10 || px > view.Width - 10 || py < 10 || py > view.Height - 10)
+        return;
+    const bool found = std::any_of(curve.Marks.begin(), curve.Marks.end(), [&](const GraphMark& m) {
+        return m.Kind == kind && std::fabs(view.PixelX(m.X) - px) <= 1 &&
+               std::fabs(view.PixelY(m.Y) - py) <= 1;
+    });
+    EXPECT_TRUE(found) << GraphMarkName(kind) << " at " << static_cast<double>(x);
+}
+
+// Every pixel column is either a band covering all the formula reaches there (dense samples)
+// or a curve whose drawing covers it, within a pixel (a steep line a tenth of a pixel aside
+// counts, as in ExpectTrueExtent): no slit between curve and band.
+void ExpectEveryColumnTrue(const GraphCurve& curve, const GraphViewport& view, GraphFunction& f,
+                           int perColumn = 64) {
+    std::vector<const GraphBand*> bands(static_cast<std::size_t>(view.Width), nullptr);
+    for (const GraphBand& band : curve.Bands)
+        bands[static_cast<std::size_t>(band.Column)] = &band;
+    for (int c = 0; c < view.Width; ++c) {
+        double lo = INFINITY, hi = -INFINITY;
+        for (int k = 0; k <= perColumn; ++k) {
+            const Extended x = view.DataX(c + static_cast<double>(k) / perColumn);
+            if (const std::optional<Extended> y = f.ValueAt(x)) {
+                const double py = std::clamp(view.PixelY(*y), -4.0, view.Height + 4.0);
+                lo = std::min(lo, py);
+                hi = std::max(hi, py);
+            }
+        }
+        if (lo > hi)
+            continue;
+        const GraphBand* band = bands[static_cast<std::size_t>(c)];
+        const auto [dlo, dhi] = band != nullptr ? std::pair{band->Top, band->Bottom}
+                                                : DrawnExtent(curve, c - 0.25, c + 1.25);
+        EXPECT_TRUE(dlo <= lo + 1 && dhi >= hi - 1)
+            << (band != nullptr ? "band" : "curve") << " column " << c << " drawn [" << dlo << ", "
+            << dhi << "], true [" << lo << ", " << hi << "]";
+    }
+}
+
 std::vector<HardCase> HardCases() {
     return {
         {"1/x", -5, 5, -10, 10,
@@ -225,6 +267,22 @@ std::vector<HardCase> HardCases() {
                  return;
              ASSERT_EQ(c.Holes.size(), 1u);
              EXPECT_EQ(c.Holes[0].Y, 2.0L);
+         }},
+        {"x!", -5, 5, -6, 6,
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
+             // Extrema without a symbolic derivative: the minimum of the gamma function.
+             ExpectMarkIfInView(c, v, GraphMarkKind::Minimum, 0.46163214496836234L,
+                                0.88560319441088870L);
+             ExpectMarkIfInView(c, v, GraphMarkKind::Maximum, -1.5040830082644554L,
+                                -3.5446436111550050L);
+         }},
+        {"x^(1/3)", -2, 2, -2, 2,
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
+             ExpectMarkIfInView(c, v, GraphMarkKind::Root, 0, 0); // at the domain's edge
+         }},
+        {"sin(x^2)", 0, 60, -1.5, 1.5,
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction& f) {
+             ExpectEveryColumnTrue(c, v, f);
          }},
     };
 }
@@ -470,6 +528,16 @@ TEST(GraphSampler, MarksThatFitAndACountOfTheRest) {
                 if (curve.Marks[i].Kind == curve.Marks[k].Kind) {
                     EXPECT_GE(std::fabs(curve.Marks[i].X - curve.Marks[k].X), pixel);
                 }
+    }
+}
+
+// A chirp turns from a resolved curve into a band with no column between them drawn short.
+TEST(GraphSampler, ChirpIsCurveOrBandInEveryColumn) {
+    Plot plot("sin(x^2)");
+    for (const int width : {800, 1920}) {
+        SCOPED_TRACE(width);
+        const GraphViewport view{0, 60, -1.5L, 1.5L, width, 600};
+        ExpectEveryColumnTrue(SampleGraph(*plot.Function, view, false), view, *plot.Function, 256);
     }
 }
 

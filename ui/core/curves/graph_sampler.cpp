@@ -135,6 +135,9 @@ class Sampler {
     ResolvedPlace Examine(std::size_t i, bool classChange, std::size_t watch);
     void BuildPieces(GraphCurve& curve);
     void Band(std::size_t i, GraphCurve& curve);
+    // The value farthest in direction dir (1 up, -1 down) met while climbing from (x, y) to
+    // the extremum beside it by Newton's method on the derivative, within [left, right].
+    Extended Climb(Extended x, Extended y, int dir, Extended left, Extended right);
     void Between(std::size_t i, GraphCurve& curve);
     void Close(GraphCurve& curve);
     void Split(const ResolvedPlace& found, GraphCurve& curve);
@@ -161,6 +164,7 @@ class Sampler {
     std::vector<std::uint8_t> Band_;
     std::vector<std::vector<Extended>> Classes_;
     std::vector<std::uint8_t> Joined_;
+    std::vector<DomainEdgePoint> Edges_;
     // The pieces being built.
     std::vector<CurvePointXY> Piece_;
     bool InGap_ = false;
@@ -481,18 +485,26 @@ void Sampler::Band(std::size_t i, GraphCurve& curve) {
     if (column == BandDone_)
         return;
     BandDone_ = column;
-    Extended lo = 0, hi = 0;
-    bool any = false;
-    for (std::size_t j = i; j < Samples_.size() && Samples_[j].Column == column; ++j) {
-        if (!Samples_[j].Ok)
-            continue;
-        lo = any ? std::min(lo, Samples_[j].Y) : Samples_[j].Y;
-        hi = any ? std::max(hi, Samples_[j].Y) : Samples_[j].Y;
-        any = true;
-    }
+    std::vector<const Sample*> inColumn;
+    for (std::size_t j = i; j < Samples_.size() && Samples_[j].Column == column; ++j)
+        if (Samples_[j].Ok)
+            inColumn.push_back(&Samples_[j]);
     Close(curve);
-    if (!any)
+    if (inColumn.empty())
         return;
+    std::sort(inColumn.begin(), inColumn.end(),
+              [](const Sample* a, const Sample* b) { return a->Y < b->Y; });
+    Extended lo = inColumn.front()->Y, hi = inColumn.back()->Y;
+    // The samples rarely meet the extrema themselves: from the least and the largest few the
+    // band climbs to the extrema beside them, so that it covers what the curve reaches there.
+    const Extended left = V_.XMin + Dx_ * column, right = V_.XMin + Dx_ * (column + 1);
+    const std::size_t tries = std::min<std::size_t>(3, inColumn.size());
+    for (std::size_t k = 0; k < tries; ++k) {
+        const Sample& low = *inColumn[k];
+        const Sample& high = *inColumn[inColumn.size() - 1 - k];
+        lo = std::min(lo, Climb(low.X, low.Y, -1, left, right));
+        hi = std::max(hi, Climb(high.X, high.Y, 1, left, right));
+    }
     if (InGap_) {
         curve.Gaps.push_back({GapStart_, Samples_[i].X});
         InGap_ = false;
@@ -504,6 +516,32 @@ void Sampler::Band(std::size_t i, GraphCurve& curve) {
     curve.Bands.push_back({column, pixel(hi), pixel(lo)});
 }
 
+Extended Sampler::Climb(Extended x, Extended y, int dir, Extended left, Extended right) {
+    if (!F_.HasDerivative(1) || !F_.HasDerivative(2))
+        return y;
+    Extended best = y;
+    for (int step = 0; step < 8; ++step) {
+        const std::optional<Extended> d1 = F_.DerivativeAt(1, x);
+        const std::optional<Extended> d2 = F_.DerivativeAt(2, x);
+        if (!d1 || !d2 || *d1 == 0 || !(*d2 * dir < 0))
+            break; // at the extremum, or bending the other way
+        // An extremum beyond the column: the column's end is the farthest it reaches.
+        const Extended next = std::clamp(x - *d1 / *d2, left, right);
+        if (next == x)
+            break;
+        const std::optional<Extended> v = F_.ValueAt(next);
+        if (!v)
+            break;
+        x = next;
+        if ((*v - best) * dir <= 0)
+            break;
+        best = *v;
+        if (x == left || x == right)
+            break;
+    }
+    return best;
+}
+
 // What lies between samples i and i + 1 (neither in a band): an edge of the domain, a break,
 // a hole, an undefined stretch, or nothing.
 void Sampler::Between(std::size_t i, GraphCurve& curve) {
@@ -512,6 +550,7 @@ void Sampler::Between(std::size_t i, GraphCurve& curve) {
     CurveOrder& f = F_.Order(0);
     if (a.Ok && !b.Ok) {
         const DomainEdgePoint edge = FindDomainEdge(f, a.X, b.X, 200);
+        Edges_.push_back(edge);
         if (edge.Defined != a.X)
             Piece_.push_back({edge.Defined, edge.Value});
         Close(curve);
@@ -521,6 +560,7 @@ void Sampler::Between(std::size_t i, GraphCurve& curve) {
         GapStart_ = edge.Undefined;
     } else if (!a.Ok && b.Ok) {
         const DomainEdgePoint edge = FindDomainEdge(f, b.X, a.X, 200);
+        Edges_.push_back(edge);
         curve.Gaps.push_back({GapStart_, edge.Undefined});
         InGap_ = false;
         if (OverflowsAtEdge(f, edge, Dx_))
@@ -546,6 +586,8 @@ void Sampler::Between(std::size_t i, GraphCurve& curve) {
         case ResolvedPlace::Undefined: {
             const DomainEdgePoint left = FindDomainEdge(f, a.X, found.X, 200);
             const DomainEdgePoint right = FindDomainEdge(f, b.X, found.X, 200);
+            Edges_.push_back(left);
+            Edges_.push_back(right);
             Piece_.push_back({left.Defined, left.Value});
             Close(curve);
             curve.Gaps.push_back({left.Undefined, right.Undefined});
@@ -643,6 +685,7 @@ GraphSamples Sampler::Samples() const {
     samples.Y.resize(n);
     samples.Defined.resize(n);
     samples.Joined = Joined_;
+    samples.Edges = Edges_;
     for (std::size_t i = 0; i < n; ++i) {
         samples.X[i] = Samples_[i].X;
         samples.Y[i] = Samples_[i].Y;

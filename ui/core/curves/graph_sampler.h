@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "curve/special_places.h"
 #include "engine/platform/extended.h"
 #include "ui/core/common/core_messages.h"
 #include "ui/core/curves/graph_function.h"
@@ -117,6 +118,8 @@ struct GraphSamples {
     std::vector<std::uint8_t> Defined;
     // Joined[i]: the curve runs from sample i to sample i + 1 without a break, a gap or a band.
     std::vector<std::uint8_t> Joined;
+    // The edges of the domain found between the samples.
+    std::vector<DomainEdgePoint> Edges;
 };
 // Where more points are found than fit (more than 32 of a kind, or closer than a pixel), those
 // nearest the view's centre are marked and the others counted in leftOut when given.
