@@ -299,6 +299,11 @@ void CurveFunction::RememberRoot(int order, Extended x) {
     known.insert(std::upper_bound(known.begin(), known.end(), x), x);
 }
 
+bool CurveFunction::WatchIsPole(std::size_t index) const {
+    const TKaSpecialPlaces::Kind what = ClassWatches_[index]->Places.What;
+    return what == TKaSpecialPlaces::Pole || what == TKaSpecialPlaces::OneSidedPole;
+}
+
 Extended CurveFunction::UndefinedClass() { return std::numeric_limits<Extended>::infinity(); }
 
 std::optional<Extended> CurveFunction::WatchClassAt(std::size_t index, Extended x) {

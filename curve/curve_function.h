@@ -119,6 +119,8 @@ class CurveFunction {
     // The class watches (built for drawing): parts whose class changes where the formula may
     // have a pole or a jump; ClassAt gives the class at x (nothing where the part is undefined).
     std::size_t WatchCount() const { return ClassWatches_.size(); }
+    // Whether the function over the watched part runs off to infinity where its class changes.
+    bool WatchIsPole(std::size_t index) const;
     std::optional<Extended> WatchClassAt(std::size_t index, Extended x);
     // The classes of one watch at n points; an undefined class is written as UndefinedClass.
     void WatchClassesAt(std::size_t index, const Extended* points, Extended* classes,

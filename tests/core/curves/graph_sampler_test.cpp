@@ -284,6 +284,16 @@ std::vector<HardCase> HardCases() {
          [](const GraphCurve& c, const GraphViewport& v, GraphFunction& f) {
              ExpectEveryColumnTrue(c, v, f);
          }},
+        {"tan(x)", -1e15L, 1e15L, -8, 8,
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
+             // Every column holds many poles: the band fills the height, honestly.
+             ASSERT_EQ(c.Bands.size(), static_cast<std::size_t>(v.Width));
+             for (const GraphBand& band : c.Bands) {
+                 EXPECT_LE(band.Top, 0) << "column " << band.Column;
+                 EXPECT_GE(band.Bottom, v.Height) << "column " << band.Column;
+             }
+             EXPECT_FALSE(c.Coarse);
+         }},
     };
 }
 
@@ -487,9 +497,10 @@ TEST(GraphSampler, AutomaticYRangeShowsTheBranches) {
     EXPECT_GT(chi, 5.0L);
 }
 
-// At huge x the rounding of the values makes no clusters of breaks: tan on
-// [1e15, 1e15 + 1000] has its 318 poles, each once, and no jumps.
-TEST(GraphSampler, NoTwoBreaksWithinAPixelAtHugeX) {
+// At huge x the rounding of the values makes no clusters of breaks or marks: tan on
+// [1e15, 1e15 + 1000] has its 318 poles, each once, and no jumps; the numbers there are still
+// dense enough for the curve.
+TEST(GraphSampler, NoTwoBreaksOrMarksWithinAPixelAtHugeX) {
     Plot plot("tan(x)");
     const GraphViewport view{1e15L, 1e15L + 1000, -8, 8, 800, 600};
     const GraphCurve curve = SampleGraph(*plot.Function, view);
@@ -501,6 +512,36 @@ TEST(GraphSampler, NoTwoBreaksWithinAPixelAtHugeX) {
         if (i > 0) {
             EXPECT_GE(curve.Breaks[i].X - curve.Breaks[i - 1].X, pixel);
         }
+    }
+    for (std::size_t i = 0; i < curve.Marks.size(); ++i)
+        for (std::size_t k = i + 1; k < curve.Marks.size(); ++k)
+            if (curve.Marks[i].Kind == curve.Marks[k].Kind) {
+                EXPECT_GE(std::fabs(curve.Marks[i].X - curve.Marks[k].X), pixel);
+            }
+    EXPECT_FALSE(curve.Coarse);
+}
+
+// Where the curve steps by pixels between neighbouring numbers, the picture says so; where
+// the numbers are dense enough, or the steps are a pole's beyond the view, it does not.
+TEST(GraphSampler, CoarseWhereTheSpacingOfTheNumbersReachesTheCurve) {
+    const struct {
+        const char* Formula;
+        Extended XMin, XMax, YMin, YMax;
+        bool Coarse;
+    } cases[] = {
+        {"tan(x)", 1e18L, 1e18L + 2000, -8, 8, true},
+        {"sin(x)", 1e18L, 1e18L + 2000, -1.5L, 1.5L, true},
+        {"x", 1e15L, 1e15L + 1, 1e15L, 1e15L + 1, false},
+        {"tan(x)", 1e15L, 1e15L + 1000, -8, 8, false},
+        {"tan(x)", -10, 10, -8, 8, false},
+        {"1/x", -1e-300L, 1e-300L, -1, 1, false},
+    };
+    for (const auto& c : cases) {
+        Plot plot(c.Formula);
+        const GraphViewport view{c.XMin, c.XMax, c.YMin, c.YMax, 800, 600};
+        const GraphCurve curve = SampleGraph(*plot.Function, view, false);
+        ASSERT_TRUE(curve.Error.empty()) << curve.Error;
+        EXPECT_EQ(curve.Coarse, c.Coarse) << c.Formula << " from " << static_cast<double>(c.XMin);
     }
 }
 

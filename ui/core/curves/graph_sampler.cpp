@@ -127,6 +127,7 @@ class Sampler {
         ++Count_[static_cast<std::size_t>(s.Column)];
     }
     void FirstPass();
+    bool Coarse() const;
     void FindOscillations();
     void Merge();
     void Refine(const Sample& a, const Sample& b, int depth);
@@ -174,6 +175,31 @@ class Sampler {
     Extended GuardTo_ = 0;
     int BandDone_ = -1;
 };
+
+// Whether the curve steps by more than a pixel from a column's left end to the next number in
+// a few columns (the values clamped to the view, so that poles do not count): only looked at
+// where a pixel holds fewer than 2^24 numbers.
+bool Sampler::Coarse() const {
+    const std::size_t w = static_cast<std::size_t>(V_.Width);
+    const Extended unit = std::max(Ulp(V_.XMin), Ulp(V_.XMax));
+    if (unit * 0x1p24L < Dx_)
+        return false;
+    std::vector<Extended> next(w), values(w);
+    std::vector<std::uint8_t> defined(w);
+    for (std::size_t c = 0; c < w; ++c)
+        next[c] = std::nextafter(Base_.X[c * SubSteps], V_.XMax);
+    F_.ValuesAt(next.data(), values.data(), defined.data(), w);
+    const auto pixel = [&](Extended y) {
+        return std::clamp<Extended>((y - V_.YMin) * PerDy_, -ClipMargin, V_.Height + ClipMargin);
+    };
+    std::size_t steps = 0;
+    for (std::size_t c = 0; c < w; ++c) {
+        const std::size_t k = c * SubSteps;
+        if (Base_.Defined[k] && defined[c] && std::fabs(pixel(values[c]) - pixel(Base_.Y[k])) > 1)
+            ++steps;
+    }
+    return steps >= std::max<std::size_t>(3, w / 100);
+}
 
 void Sampler::FirstPass() {
     const std::size_t w = static_cast<std::size_t>(V_.Width);
@@ -497,13 +523,52 @@ void Sampler::Band(std::size_t i, GraphCurve& curve) {
     Extended lo = inColumn.front()->Y, hi = inColumn.back()->Y;
     // The samples rarely meet the extrema themselves: from the least and the largest few the
     // band climbs to the extrema beside them, so that it covers what the curve reaches there.
+    // A pole inside the column: the curve runs off there, as far as the numbers beside the
+    // place where the watched part changes its class show (the band fills the height where
+    // every column holds poles).
+    for (std::size_t watch = 0; watch < Classes_.size(); ++watch) {
+        if (!F_.WatchIsPole(watch))
+            continue;
+        std::size_t j = i;
+        for (; j + 1 < Samples_.size() && Samples_[j + 1].Column == column; ++j)
+            if (Classes_[watch][j] != Classes_[watch][j + 1] &&
+                Classes_[watch][j] != GraphFunction::UndefinedClass() &&
+                Classes_[watch][j + 1] != GraphFunction::UndefinedClass())
+                break;
+        if (j + 1 >= Samples_.size() || Samples_[j + 1].Column != column)
+            continue;
+        Extended a = Samples_[j].X, b = Samples_[j + 1].X;
+        const Extended aClass = Classes_[watch][j];
+        Bisect(a, b, 200, [&](Extended m) {
+            const std::optional<Extended> c = F_.WatchClassAt(watch, m);
+            return c && *c == aClass ? BisectSide::Low : BisectSide::High;
+        });
+        // The class is computed with rounding: the pole lies a few numbers beside its change.
+        const auto take = [&](Extended x) {
+            if (const std::optional<Extended> y = F_.ValueAt(x)) {
+                lo = std::min(lo, *y);
+                hi = std::max(hi, *y);
+            }
+        };
+        take(a);
+        take(b);
+        for (Extended k = 1; k <= 64; k *= 2) {
+            take(a - k * Ulp(a));
+            take(b + k * Ulp(b));
+        }
+        break;
+    }
     const Extended left = V_.XMin + Dx_ * column, right = V_.XMin + Dx_ * (column + 1);
+    // A side already beyond the view needs no climbing.
+    const Extended below = V_.YMin - ClipMargin * Dy_, above = V_.YMax + ClipMargin * Dy_;
     const std::size_t tries = std::min<std::size_t>(3, inColumn.size());
     for (std::size_t k = 0; k < tries; ++k) {
         const Sample& low = *inColumn[k];
         const Sample& high = *inColumn[inColumn.size() - 1 - k];
-        lo = std::min(lo, Climb(low.X, low.Y, -1, left, right));
-        hi = std::max(hi, Climb(high.X, high.Y, 1, left, right));
+        if (lo > below)
+            lo = std::min(lo, Climb(low.X, low.Y, -1, left, right));
+        if (hi < above)
+            hi = std::max(hi, Climb(high.X, high.Y, 1, left, right));
     }
     if (InGap_) {
         curve.Gaps.push_back({GapStart_, Samples_[i].X});
@@ -669,6 +734,7 @@ GraphCurve Sampler::Run(bool marks) {
     Count_.assign(w, 0);
     Band_.assign(w, 0);
     FirstPass();
+    curve.Coarse = Coarse();
     FindOscillations();
     Merge();
     MarkBands();

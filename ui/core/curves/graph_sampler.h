@@ -97,9 +97,16 @@ struct GraphCurve {
     // Pixel columns drawn as the band from the least to the largest value (oscillation faster
     // than the pixels); the curve's pieces end beside them.
     std::vector<GraphBand> Bands;
+    // The curve steps by more than a pixel between neighbouring representable x in places:
+    // the view reaches the spacing of the numbers, and what lies between them is not shown.
+    bool Coarse = false;
     // Why nothing was sampled (the view refused), else empty.
     std::string Error;
 };
+
+// The note on a curve that reaches the spacing of the numbers.
+inline constexpr std::string_view GraphCoarseText =
+    "Zahlenabstand erreicht: Zwischen benachbarten x-Werten springt die Kurve";
 
 // The curve of function over view; marks: also the marked points within the view.
 GraphCurve SampleGraph(GraphFunction& function, const GraphViewport& view, bool marks = true);
