@@ -45,14 +45,15 @@ bool CrossesColumn(const GraphCurve& curve, double x) {
 }
 
 // The drawn y extent (pixels) over the columns [x0, x1].
-std::pair<double, double> DrawnExtent(const GraphCurve& curve, double x0, double x1) {
+std::pair<double, double> DrawnExtent(const GraphCurve& curve, double x0, double x1,
+                                      bool bands = true) {
     double lo = INFINITY, hi = -INFINITY;
     const auto take = [&](double y) {
         lo = std::min(lo, y);
         hi = std::max(hi, y);
     };
     for (const GraphBand& band : curve.Bands)
-        if (band.Column + 1 >= x0 && band.Column <= x1) {
+        if (bands && band.Column + 1 >= x0 && band.Column <= x1) {
             take(band.Top);
             take(band.Bottom);
         }
@@ -146,8 +147,8 @@ void ExpectMarkIfInView(const GraphCurve& curve, const GraphViewport& view, Grap
 }
 
 // Every pixel column is either a band covering all the formula reaches there (dense samples)
-// or a curve whose drawing covers it, within a pixel (a steep line a tenth of a pixel aside
-// counts, as in ExpectTrueExtent): no slit between curve and band.
+// or a curve whose lines cover it, within a pixel (a steep line a tenth of a pixel aside
+// counts, as in ExpectTrueExtent; a band beside it does not): no slit between curve and band.
 void ExpectEveryColumnTrue(const GraphCurve& curve, const GraphViewport& view, GraphFunction& f,
                            int perColumn = 64) {
     std::vector<const GraphBand*> bands(static_cast<std::size_t>(view.Width), nullptr);
@@ -167,7 +168,7 @@ void ExpectEveryColumnTrue(const GraphCurve& curve, const GraphViewport& view, G
             continue;
         const GraphBand* band = bands[static_cast<std::size_t>(c)];
         const auto [dlo, dhi] = band != nullptr ? std::pair{band->Top, band->Bottom}
-                                                : DrawnExtent(curve, c - 0.25, c + 1.25);
+                                                : DrawnExtent(curve, c - 0.25, c + 1.25, false);
         EXPECT_TRUE(dlo <= lo + 1 && dhi >= hi - 1)
             << (band != nullptr ? "band" : "curve") << " column " << c << " drawn [" << dlo << ", "
             << dhi << "], true [" << lo << ", " << hi << "]";
@@ -577,7 +578,7 @@ TEST(GraphSampler, ChirpIsCurveOrBandInEveryColumn) {
     Plot plot("sin(x^2)");
     for (const int width : {800, 1920}) {
         SCOPED_TRACE(width);
-        const GraphViewport view{0, 60, -1.5L, 1.5L, width, 600};
+        const GraphViewport view{0, 60, -1.1L, 1.1L, width, 600};
         ExpectEveryColumnTrue(SampleGraph(*plot.Function, view, false), view, *plot.Function, 256);
     }
 }

@@ -515,6 +515,11 @@ void Sampler::Band(std::size_t i, GraphCurve& curve) {
     for (std::size_t j = i; j < Samples_.size() && Samples_[j].Column == column; ++j)
         if (Samples_[j].Ok)
             inColumn.push_back(&Samples_[j]);
+    // The curve runs up to the band's edge, so that no slit opens between them.
+    const Extended left = V_.XMin + Dx_ * column, right = V_.XMin + Dx_ * (column + 1);
+    if (!Piece_.empty() && Piece_.back().X < left)
+        if (const std::optional<Extended> y = F_.ValueAt(left))
+            Piece_.push_back({left, *y});
     Close(curve);
     if (inColumn.empty())
         return;
@@ -558,7 +563,6 @@ void Sampler::Band(std::size_t i, GraphCurve& curve) {
         }
         break;
     }
-    const Extended left = V_.XMin + Dx_ * column, right = V_.XMin + Dx_ * (column + 1);
     // A side already beyond the view needs no climbing.
     const Extended below = V_.YMin - ClipMargin * Dy_, above = V_.YMax + ClipMargin * Dy_;
     const std::size_t tries = std::min<std::size_t>(3, inColumn.size());
@@ -684,6 +688,14 @@ void Sampler::BuildPieces(GraphCurve& curve) {
             if (InGap_) {
                 curve.Gaps.push_back({GapStart_, a.X});
                 InGap_ = false;
+            }
+            if (Piece_.empty() && i > 0 &&
+                Band_[static_cast<std::size_t>(Samples_[i - 1].Column)]) {
+                // From the band's edge on.
+                const Extended edge = V_.XMin + Dx_ * (Samples_[i - 1].Column + 1);
+                if (edge < a.X)
+                    if (const std::optional<Extended> y = F_.ValueAt(edge))
+                        Piece_.push_back({edge, *y});
             }
             if (!Guarded(a.X))
                 Piece_.push_back({a.X, a.Y});
