@@ -138,7 +138,8 @@ class Sampler {
     void Band(std::size_t i, GraphCurve& curve);
     // The value farthest in direction dir (1 up, -1 down) met while climbing from (x, y) to
     // the extremum beside it by Newton's method on the derivative, within [left, right].
-    Extended Climb(Extended x, Extended y, int dir, Extended left, Extended right);
+    // settled: the climb ended at an extremum inside the column.
+    Extended Climb(Extended x, Extended y, int dir, Extended left, Extended right, bool& settled);
     void Between(std::size_t i, GraphCurve& curve);
     void Close(GraphCurve& curve);
     void Split(const ResolvedPlace& found, GraphCurve& curve);
@@ -565,14 +566,16 @@ void Sampler::Band(std::size_t i, GraphCurve& curve) {
     }
     // A side already beyond the view needs no climbing.
     const Extended below = V_.YMin - ClipMargin * Dy_, above = V_.YMax + ClipMargin * Dy_;
+    // From the next samples only where a climb ended at the column's edge or bent away.
     const std::size_t tries = std::min<std::size_t>(3, inColumn.size());
+    bool loSettled = !(lo > below), hiSettled = !(hi < above);
     for (std::size_t k = 0; k < tries; ++k) {
         const Sample& low = *inColumn[k];
         const Sample& high = *inColumn[inColumn.size() - 1 - k];
-        if (lo > below)
-            lo = std::min(lo, Climb(low.X, low.Y, -1, left, right));
-        if (hi < above)
-            hi = std::max(hi, Climb(high.X, high.Y, 1, left, right));
+        if (!loSettled)
+            lo = std::min(lo, Climb(low.X, low.Y, -1, left, right, loSettled));
+        if (!hiSettled)
+            hi = std::max(hi, Climb(high.X, high.Y, 1, left, right, hiSettled));
     }
     if (InGap_) {
         curve.Gaps.push_back({GapStart_, Samples_[i].X});
@@ -585,25 +588,39 @@ void Sampler::Band(std::size_t i, GraphCurve& curve) {
     curve.Bands.push_back({column, pixel(hi), pixel(lo)});
 }
 
-Extended Sampler::Climb(Extended x, Extended y, int dir, Extended left, Extended right) {
+Extended Sampler::Climb(Extended x, Extended y, int dir, Extended left, Extended right,
+                        bool& settled) {
+    settled = false;
     if (!F_.HasDerivative(1) || !F_.HasDerivative(2))
         return y;
     Extended best = y;
     for (int step = 0; step < 8; ++step) {
         const std::optional<Extended> d1 = F_.DerivativeAt(1, x);
         const std::optional<Extended> d2 = F_.DerivativeAt(2, x);
-        if (!d1 || !d2 || *d1 == 0 || !(*d2 * dir < 0))
-            break; // at the extremum, or bending the other way
+        if (!d1 || !d2)
+            break;
+        if (*d1 == 0) {
+            settled = true; // at the extremum
+            break;
+        }
+        if (!(*d2 * dir < 0))
+            break; // bending the other way
         // An extremum beyond the column: the column's end is the farthest it reaches.
         const Extended next = std::clamp(x - *d1 / *d2, left, right);
-        if (next == x)
+        if (next == x) {
+            settled = x != left && x != right; // else the extremum lies beyond the column
             break;
+        }
         const std::optional<Extended> v = F_.ValueAt(next);
         if (!v)
             break;
+        const Extended moved = std::fabs(next - x);
         x = next;
-        if ((*v - best) * dir <= 0)
+        if ((*v - best) * dir <= 0) {
+            // No farther: converged on the extremum, or thrown beside it.
+            settled = x != left && x != right && moved <= (right - left) * 1e-9L;
             break;
+        }
         best = *v;
         if (x == left || x == right)
             break;
