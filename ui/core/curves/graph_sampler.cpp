@@ -527,8 +527,6 @@ void Sampler::Band(std::size_t i, GraphCurve& curve) {
     std::sort(inColumn.begin(), inColumn.end(),
               [](const Sample* a, const Sample* b) { return a->Y < b->Y; });
     Extended lo = inColumn.front()->Y, hi = inColumn.back()->Y;
-    // The samples rarely meet the extrema themselves: from the least and the largest few the
-    // band climbs to the extrema beside them, so that it covers what the curve reaches there.
     // A pole inside the column: the curve runs off there, as far as the numbers beside the
     // place where the watched part changes its class show (the band fills the height where
     // every column holds poles).
@@ -564,9 +562,11 @@ void Sampler::Band(std::size_t i, GraphCurve& curve) {
         }
         break;
     }
-    // A side already beyond the view needs no climbing.
+    // The samples rarely meet the extrema themselves: from the least and the largest the band
+    // climbs to the extrema beside them, so that it covers what the curve reaches there; from
+    // the next samples only where a climb ended at the column's edge or was thrown aside. A
+    // side already beyond the view needs no climbing.
     const Extended below = V_.YMin - ClipMargin * Dy_, above = V_.YMax + ClipMargin * Dy_;
-    // From the next samples only where a climb ended at the column's edge or bent away.
     const std::size_t tries = std::min<std::size_t>(3, inColumn.size());
     bool loSettled = !(lo > below), hiSettled = !(hi < above);
     for (std::size_t k = 0; k < tries; ++k) {
