@@ -1,7 +1,7 @@
 // Graph redraw while panning: sampling (with marked points) and drawing with a 2-pixel
 // antialiased line into a 1920 x 1080 picture, frame after frame, for the benchmark formulas
-// and the hard functions, with the thread pool at 1 and 4 threads. Counters: the median and
-// the 95th percentile of the frames.
+// and the hard functions, with the thread pool at 1 and 4 threads; and the painting of one
+// scene alone. Counters: the median and the 95th percentile of the frames.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -86,6 +86,34 @@ void Redraw(benchmark::State& state, const Case& c, unsigned threads) {
     state.counters["max_ms"] = frames.back();
 }
 
+// Painting alone: the scene of the first frame drawn again and again.
+void Paint(benchmark::State& state, const Case& c) {
+    ParsedFormula parsed(c.Formula);
+    parsed.Parser->Execute();
+    GraphFunction function(parsed.Function, "x");
+    const auto [yMin, yMax] = AutoYRange(function, c.XMin, c.XMax, Width);
+    const GraphViewport view{c.XMin, c.XMax, yMin, yMax, Width, Height};
+    const GraphScene scene = MakeGraphScene({{&function, c.Name}}, view);
+    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> frames;
+    for (auto _ : state) {
+        frames.clear();
+        for (int frame = 0; frame < Frames; ++frame) {
+            const auto start = std::chrono::steady_clock::now();
+            QPainter painter(&image);
+            PaintGraphScene(painter, scene);
+            painter.end();
+            benchmark::DoNotOptimize(image.constBits());
+            frames.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +126,11 @@ int main(int argc, char** argv) {
                 [c, threads](benchmark::State& state) { Redraw(state, c, threads); })
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
+    for (const Case& c : Cases())
+        benchmark::RegisterBenchmark(("GraphPaint/" + c.Name).c_str(),
+                                     [c](benchmark::State& state) { Paint(state, c); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

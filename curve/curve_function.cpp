@@ -274,7 +274,13 @@ std::string CurveFunction::ErrorAt(Extended x) {
 }
 
 bool CurveFunction::HasDerivative(int order) const {
-    return order >= 1 && order <= 3 && !Orders_[static_cast<std::size_t>(order)].Numerical();
+    if (order < 1 || order > 3)
+        return false;
+    // A quotient of a quotient of a quotient is mostly rounding noise.
+    int quotients = 0;
+    for (int k = order; k >= 1 && Orders_[static_cast<std::size_t>(k)].Numerical(); --k)
+        ++quotients;
+    return quotients <= 2;
 }
 
 std::optional<Extended> CurveFunction::DerivativeAt(int order, Extended x) {
@@ -298,6 +304,11 @@ void CurveFunction::RememberRoot(int order, Extended x) {
     if (known.size() >= MaxKnownRoots)
         known.clear();
     known.insert(std::upper_bound(known.begin(), known.end(), x), x);
+}
+
+bool CurveFunction::WatchIsPole(std::size_t index) const {
+    const TKaSpecialPlaces::Kind what = ClassWatches_[index]->Places.What;
+    return what == TKaSpecialPlaces::Pole || what == TKaSpecialPlaces::OneSidedPole;
 }
 
 Extended CurveFunction::UndefinedClass() { return std::numeric_limits<Extended>::infinity(); }

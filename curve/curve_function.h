@@ -109,9 +109,11 @@ class CurveFunction {
     void ValuesAt(const Extended* points, Extended* values, std::uint8_t* defined, std::size_t n) {
         Orders_[0].AtMany(points, values, defined, n);
     }
-    // Whether the derivative of order 1 to 3 is symbolic.
+    // Whether the derivative of order 1 to 3 tells its sign: symbolic, or a difference
+    // quotient at most two steps above a symbolic order or the formula (x!, whose derivative
+    // the differencer cannot build, has extrema).
     bool HasDerivative(int order) const;
-    // The symbolic derivative's value; nothing without one.
+    // The derivative's value, symbolic or the difference quotient; nothing without one.
     std::optional<Extended> DerivativeAt(int order, Extended x);
 
     // A root of order found before within (a, b), if one is: a picture redrawn while panning
@@ -125,6 +127,8 @@ class CurveFunction {
     // The class watches (built for drawing): parts whose class changes where the formula may
     // have a pole or a jump; ClassAt gives the class at x (nothing where the part is undefined).
     std::size_t WatchCount() const { return ClassWatches_.size(); }
+    // Whether the function over the watched part runs off to infinity where its class changes.
+    bool WatchIsPole(std::size_t index) const;
     std::optional<Extended> WatchClassAt(std::size_t index, Extended x);
     // The classes of one watch at n points; an undefined class is written as UndefinedClass.
     void WatchClassesAt(std::size_t index, const Extended* points, Extended* classes,

@@ -7,6 +7,7 @@
 #include "curve/curve_function.h"
 #include "curve/curve_limits.h"
 #include "curve/curve_numerics.h"
+#include "curve/root_finder.h"
 
 namespace kalmor {
 
@@ -161,6 +162,20 @@ bool OverflowsAtEdge(CurveOrder& f, const DomainEdgePoint& edge, Extended spacin
     if (farther && !(std::fabs(*farther) < 1e2450L))
         return false;
     return !f.At(edge.Undefined) && f.Overflowed();
+}
+
+std::optional<Extended> RootAtDomainEdge(CurveOrder& f, const DomainEdgePoint& edge) {
+    const Extended reach = 4.0L * std::fabs(edge.Undefined - edge.Defined);
+    Extended x = edge.Defined;
+    if (std::fabs(edge.Defined) <= reach && std::fabs(edge.Undefined) <= reach && f.At(0.0L))
+        x = 0.0L;
+    else if (const Extended nice = RoundSignificant(x, 12);
+             std::fabs(nice - x) <= reach && f.At(nice))
+        x = nice;
+    const std::optional<Extended> y = f.At(x);
+    if (!y || !NumericalZero(f, x, *y))
+        return std::nullopt;
+    return x;
 }
 
 ResolvedPlace ResolvePlace(CurveOrder& f, Extended p, Extended dx, Extended dy) {

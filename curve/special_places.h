@@ -54,6 +54,11 @@ DomainEdgePoint FindDomainEdge(CurveOrder& f, Extended defined, Extended undefin
 // the square root of that (exp(1/x) just right of 0; exp(x^2) only grows: no pole).
 bool OverflowsAtEdge(CurveOrder& f, const DomainEdgePoint& edge, Extended spacing);
 
+// The root at an edge of the domain where f reaches zero (x^(1/3) at 0, sqrt(1-x^2) at 1):
+// the bound as written (0 where the edge encloses it, the defined side rounded to 12 digits
+// where f is defined there) when f is zero there within its rounding; else nothing.
+std::optional<Extended> RootAtDomainEdge(CurveOrder& f, const DomainEdgePoint& edge);
+
 // A point on a curve in data units.
 struct CurvePointXY {
     Extended X;

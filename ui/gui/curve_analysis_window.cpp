@@ -184,6 +184,7 @@ bool TCurveAnalysisWindow::Analyse() {
     LinePoints_.clear();
     if (!ran) {
         ReportList_->addItem(Q(Session_->Error));
+        const GraphView::ChangeBatch batch(*GraphView_);
         GraphView_->SetPlots({}, {}, range.From, range.To);
         GraphView_->SetExtraMarks({});
         GraphView_->SetOverlay({});
@@ -217,6 +218,7 @@ bool TCurveAnalysisWindow::Analyse() {
     }
     std::vector<std::unique_ptr<GraphFunction>> functions;
     functions.push_back(Session_->Graph());
+    const GraphView::ChangeBatch batch(*GraphView_);
     GraphView_->SetPlots(std::move(functions), {std::string(GraphFormulaLabel) + ": " + a.Formula},
                          a.From, a.To);
     GraphView_->SetExtraMarks(std::move(marks));

@@ -188,12 +188,9 @@ void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
             DrawLabel(painter, QPointF(4, t.Pixel - 3), QString::fromStdString(t.Label),
                       Rgb(GraphAxisColor));
     DrawSeriesLegend(painter, scene);
-    std::size_t leftOut = 0;
-    for (const GraphSeries& series : scene.Series)
-        leftOut += series.Curve.MarksLeftOut;
-    if (leftOut > 0)
-        DrawLabel(painter, QPointF(10, scene.View.Height - 24.0),
-                  QString::fromStdString(GraphMarksLeftOutText(leftOut)), QColor(85, 85, 85));
+    for (const GraphNote& note : GraphSceneNotes(scene))
+        DrawLabel(painter, QPointF(10, note.Y), QString::fromStdString(note.Text),
+                  QColor(85, 85, 85));
     if (!scene.Message.empty())
         DrawLabel(painter, QPointF(10, 24), QString::fromStdString(scene.Message),
                   QColor(176, 0, 0));

@@ -65,6 +65,7 @@ void GraphView::SetPlots(std::vector<std::unique_ptr<GraphFunction>> functions,
 
 void GraphView::ReplacePlots(std::vector<std::unique_ptr<GraphFunction>> functions,
                              std::vector<std::string> labels) {
+    const ChangeBatch batch(*this);
     const GraphViewport view = View_;
     SetPlots(std::move(functions), std::move(labels), Home_.XMin, Home_.XMax);
     SetView(view.XMin, view.XMax, view.YMin, view.YMax);
@@ -194,6 +195,11 @@ QString GraphView::ReadOutAt(QPointF pixel) {
 void GraphView::Changed() {
     SceneValid_ = false;
     update();
+    if (Batches_ > 0) {
+        ReadOutStale_ = true;
+        return;
+    }
+    ReadOutStale_ = false;
     // The read-out tells of the picture as it is now: new curves, a moved or zoomed view.
     emit ReadOutChanged(Pointer_ ? ReadOutAt(*Pointer_) : QString());
 }
@@ -234,6 +240,7 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
 }
 
 void GraphView::mouseMoveEvent(QMouseEvent* event) {
+    Pointer_ = event->position();
     if (DragStart_) {
         DragNow_ = event->position();
         Dragged_ = Dragged_ || (DragNow_ - *DragStart_).manhattanLength() > 3;
@@ -242,13 +249,14 @@ void GraphView::mouseMoveEvent(QMouseEvent* event) {
             const QPointF d = DragNow_ - *DragStart_;
             const Extended dx = (DragView_.XMax - DragView_.XMin) / DragView_.Width * d.x();
             const Extended dy = (DragView_.YMax - DragView_.YMin) / DragView_.Height * d.y();
-            SetView(DragView_.XMin - dx, DragView_.XMax - dx, DragView_.YMin + dy,
-                    DragView_.YMax + dy);
+            // A view shown tells the read-out at the pointer itself.
+            if (SetView(DragView_.XMin - dx, DragView_.XMax - dx, DragView_.YMin + dy,
+                        DragView_.YMax + dy))
+                return;
         } else if (Dragged_) {
             update();
         }
     }
-    Pointer_ = event->position();
     emit ReadOutChanged(ReadOutAt(event->position()));
 }
 

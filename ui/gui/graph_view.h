@@ -56,6 +56,22 @@ class GraphView : public QWidget {
     bool ZoomAt(QPointF pixel, double factor);
     bool Pan(double dxPixels, double dyPixels);
 
+    // Changes made while a batch lives (curves, marks, overlay, view) tell the read-out of the
+    // picture once, at its end: the scene is built once for them.
+    class ChangeBatch {
+      public:
+        explicit ChangeBatch(GraphView& view) : View_(view) { ++View_.Batches_; }
+        ~ChangeBatch() {
+            if (--View_.Batches_ == 0 && View_.ReadOutStale_)
+                View_.Changed();
+        }
+        ChangeBatch(const ChangeBatch&) = delete;
+        ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+      private:
+        GraphView& View_;
+    };
+
     // The read-out of pixel: "x = …   y = …", or the marked point near it with its name.
     QString ReadOutAt(QPointF pixel);
     // The scene as drawn now, and as a picture or SVG text.
@@ -97,6 +113,8 @@ class GraphView : public QWidget {
     GraphOverlay Overlay_;
     // Where the pointer was last over the view: the read-out follows the picture there.
     std::optional<QPointF> Pointer_;
+    int Batches_ = 0;
+    bool ReadOutStale_ = false; // changed within a batch
     GraphScene Scene_;
     bool SceneValid_ = false;
     // Mouse: where a drag began, and whether it pans or draws a zoom box.

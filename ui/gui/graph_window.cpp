@@ -135,6 +135,7 @@ std::pair<long double, long double> GraphWindow::FirstView() const {
 }
 
 void GraphWindow::ShowCalculator(bool keepView) {
+    const GraphView::ChangeBatch batch(*View_);
     GraphSource source = GraphSourceWithAdded(Calculator_, Added_->text().toStdString());
     Formulas_ = source.Formulas.empty()
                     ? SplitFormulas(Calculator_.Formula() + ";" + Added_->text().toStdString())

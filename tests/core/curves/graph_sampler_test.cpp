@@ -45,14 +45,15 @@ bool CrossesColumn(const GraphCurve& curve, double x) {
 }
 
 // The drawn y extent (pixels) over the columns [x0, x1].
-std::pair<double, double> DrawnExtent(const GraphCurve& curve, double x0, double x1) {
+std::pair<double, double> DrawnExtent(const GraphCurve& curve, double x0, double x1,
+                                      bool bands = true) {
     double lo = INFINITY, hi = -INFINITY;
     const auto take = [&](double y) {
         lo = std::min(lo, y);
         hi = std::max(hi, y);
     };
     for (const GraphBand& band : curve.Bands)
-        if (band.Column + 1 >= x0 && band.Column <= x1) {
+        if (bands && band.Column + 1 >= x0 && band.Column <= x1) {
             take(band.Top);
             take(band.Bottom);
         }
@@ -130,6 +131,48 @@ void ExpectTrueExtent(const GraphCurve& curve, const GraphViewport& view, GraphF
             ++wrong;
     }
     EXPECT_LE(wrong, view.Width / 100) << "columns whose drawing misses the values";
+}
+
+// A mark of kind within a pixel of (x, y), where the point lies well inside the view.
+void ExpectMarkIfInView(const GraphCurve& curve, const GraphViewport& view, GraphMarkKind kind,
+                        Extended x, Extended y) {
+    const double px = view.PixelX(x), py = view.PixelY(y);
+    if (px < 10 || px > view.Width - 10 || py < 10 || py > view.Height - 10)
+        return;
+    const bool found = std::any_of(curve.Marks.begin(), curve.Marks.end(), [&](const GraphMark& m) {
+        return m.Kind == kind && std::fabs(view.PixelX(m.X) - px) <= 1 &&
+               std::fabs(view.PixelY(m.Y) - py) <= 1;
+    });
+    EXPECT_TRUE(found) << GraphMarkName(kind) << " at " << static_cast<double>(x);
+}
+
+// Every pixel column is either a band covering all the formula reaches there (dense samples)
+// or a curve whose lines cover it, within a pixel (a steep line a tenth of a pixel aside
+// counts, as in ExpectTrueExtent; a band beside it does not): no slit between curve and band.
+void ExpectEveryColumnTrue(const GraphCurve& curve, const GraphViewport& view, GraphFunction& f,
+                           int perColumn = 64) {
+    std::vector<const GraphBand*> bands(static_cast<std::size_t>(view.Width), nullptr);
+    for (const GraphBand& band : curve.Bands)
+        bands[static_cast<std::size_t>(band.Column)] = &band;
+    for (int c = 0; c < view.Width; ++c) {
+        double lo = INFINITY, hi = -INFINITY;
+        for (int k = 0; k <= perColumn; ++k) {
+            const Extended x = view.DataX(c + static_cast<double>(k) / perColumn);
+            if (const std::optional<Extended> y = f.ValueAt(x)) {
+                const double py = std::clamp(view.PixelY(*y), -4.0, view.Height + 4.0);
+                lo = std::min(lo, py);
+                hi = std::max(hi, py);
+            }
+        }
+        if (lo > hi)
+            continue;
+        const GraphBand* band = bands[static_cast<std::size_t>(c)];
+        const auto [dlo, dhi] = band != nullptr ? std::pair{band->Top, band->Bottom}
+                                                : DrawnExtent(curve, c - 0.25, c + 1.25, false);
+        EXPECT_TRUE(dlo <= lo + 1 && dhi >= hi - 1)
+            << (band != nullptr ? "band" : "curve") << " column " << c << " drawn [" << dlo << ", "
+            << dhi << "], true [" << lo << ", " << hi << "]";
+    }
 }
 
 std::vector<HardCase> HardCases() {
@@ -225,6 +268,32 @@ std::vector<HardCase> HardCases() {
                  return;
              ASSERT_EQ(c.Holes.size(), 1u);
              EXPECT_EQ(c.Holes[0].Y, 2.0L);
+         }},
+        {"x!", -5, 5, -6, 6,
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
+             // Extrema without a symbolic derivative: the minimum of the gamma function.
+             ExpectMarkIfInView(c, v, GraphMarkKind::Minimum, 0.46163214496836234L,
+                                0.88560319441088870L);
+             ExpectMarkIfInView(c, v, GraphMarkKind::Maximum, -1.5040830082644554L,
+                                -3.5446436111550050L);
+         }},
+        {"x^(1/3)", -2, 2, -2, 2,
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
+             ExpectMarkIfInView(c, v, GraphMarkKind::Root, 0, 0); // at the domain's edge
+         }},
+        {"sin(x^2)", 0, 60, -1.5, 1.5,
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction& f) {
+             ExpectEveryColumnTrue(c, v, f);
+         }},
+        {"tan(x)", -1e15L, 1e15L, -8, 8,
+         [](const GraphCurve& c, const GraphViewport& v, GraphFunction&) {
+             // Every column holds many poles: the band fills the height, honestly.
+             ASSERT_EQ(c.Bands.size(), static_cast<std::size_t>(v.Width));
+             for (const GraphBand& band : c.Bands) {
+                 EXPECT_LE(band.Top, 0) << "column " << band.Column;
+                 EXPECT_GE(band.Bottom, v.Height) << "column " << band.Column;
+             }
+             EXPECT_FALSE(c.Coarse);
          }},
     };
 }
@@ -429,9 +498,10 @@ TEST(GraphSampler, AutomaticYRangeShowsTheBranches) {
     EXPECT_GT(chi, 5.0L);
 }
 
-// At huge x the rounding of the values makes no clusters of breaks: tan on
-// [1e15, 1e15 + 1000] has its 318 poles, each once, and no jumps.
-TEST(GraphSampler, NoTwoBreaksWithinAPixelAtHugeX) {
+// At huge x the rounding of the values makes no clusters of breaks or marks: tan on
+// [1e15, 1e15 + 1000] has its 318 poles, each once, and no jumps; the numbers there are still
+// dense enough for the curve.
+TEST(GraphSampler, NoTwoBreaksOrMarksWithinAPixelAtHugeX) {
     Plot plot("tan(x)");
     const GraphViewport view{1e15L, 1e15L + 1000, -8, 8, 800, 600};
     const GraphCurve curve = SampleGraph(*plot.Function, view);
@@ -443,6 +513,36 @@ TEST(GraphSampler, NoTwoBreaksWithinAPixelAtHugeX) {
         if (i > 0) {
             EXPECT_GE(curve.Breaks[i].X - curve.Breaks[i - 1].X, pixel);
         }
+    }
+    for (std::size_t i = 0; i < curve.Marks.size(); ++i)
+        for (std::size_t k = i + 1; k < curve.Marks.size(); ++k)
+            if (curve.Marks[i].Kind == curve.Marks[k].Kind) {
+                EXPECT_GE(std::fabs(curve.Marks[i].X - curve.Marks[k].X), pixel);
+            }
+    EXPECT_FALSE(curve.Coarse);
+}
+
+// Where the curve steps by pixels between neighbouring numbers, the picture says so; where
+// the numbers are dense enough, or the steps are a pole's beyond the view, it does not.
+TEST(GraphSampler, CoarseWhereTheSpacingOfTheNumbersReachesTheCurve) {
+    const struct {
+        const char* Formula;
+        Extended XMin, XMax, YMin, YMax;
+        bool Coarse;
+    } cases[] = {
+        {"tan(x)", 1e18L, 1e18L + 2000, -8, 8, true},
+        {"sin(x)", 1e18L, 1e18L + 2000, -1.5L, 1.5L, true},
+        {"x", 1e15L, 1e15L + 1, 1e15L, 1e15L + 1, false},
+        {"tan(x)", 1e15L, 1e15L + 1000, -8, 8, false},
+        {"tan(x)", -10, 10, -8, 8, false},
+        {"1/x", -1e-300L, 1e-300L, -1, 1, false},
+    };
+    for (const auto& c : cases) {
+        Plot plot(c.Formula);
+        const GraphViewport view{c.XMin, c.XMax, c.YMin, c.YMax, 800, 600};
+        const GraphCurve curve = SampleGraph(*plot.Function, view, false);
+        ASSERT_TRUE(curve.Error.empty()) << curve.Error;
+        EXPECT_EQ(curve.Coarse, c.Coarse) << c.Formula << " from " << static_cast<double>(c.XMin);
     }
 }
 
@@ -470,6 +570,16 @@ TEST(GraphSampler, MarksThatFitAndACountOfTheRest) {
                 if (curve.Marks[i].Kind == curve.Marks[k].Kind) {
                     EXPECT_GE(std::fabs(curve.Marks[i].X - curve.Marks[k].X), pixel);
                 }
+    }
+}
+
+// A chirp turns from a resolved curve into a band with no column between them drawn short.
+TEST(GraphSampler, ChirpIsCurveOrBandInEveryColumn) {
+    Plot plot("sin(x^2)");
+    for (const int width : {800, 1920}) {
+        SCOPED_TRACE(width);
+        const GraphViewport view{0, 60, -1.1L, 1.1L, width, 600};
+        ExpectEveryColumnTrue(SampleGraph(*plot.Function, view, false), view, *plot.Function, 256);
     }
 }
 

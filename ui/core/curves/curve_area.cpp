@@ -13,6 +13,7 @@
 #include "ui/core/curves/curve_intersections.h"
 #include "ui/core/input/number_edit.h"
 #include "ui/core/session/calculator.h"
+#include "ui/core/session/input_restorer.h"
 
 namespace kalmor {
 namespace {
@@ -33,16 +34,6 @@ void Merge(TKaPreciseIntegralReceipt& sum, const TKaPreciseIntegralReceipt& piec
     sum.Features.insert(sum.Features.end(), piece.Features.begin(), piece.Features.end());
     sum.Noise = std::max(sum.Noise, piece.Noise);
 }
-
-// Gives the calculator its input lines back.
-struct InputRestorer {
-    explicit InputRestorer(Calculator& c) : Calc(c), Lines(c.InputLines) {}
-    ~InputRestorer() { Calc.InputLines = Lines; }
-    InputRestorer(const InputRestorer&) = delete;
-    InputRestorer& operator=(const InputRestorer&) = delete;
-    Calculator& Calc;
-    std::vector<std::string> Lines;
-};
 
 } // namespace
 

@@ -38,10 +38,9 @@ std::vector<std::string> SplitFormulas(std::string_view text) {
 
 IntersectionSearch FindIntersections(Calculator& calculator,
                                      const std::vector<std::string>& formulas,
-                                     std::string_view variable, AnalysisRange range) {
+                                     std::string_view variable, AnalysisRange range,
+                                     const std::vector<CurveFunction*>& known) {
     IntersectionSearch search;
-    // Each formula alone first, so that a refusal names the formula it concerns.
-    std::vector<std::unique_ptr<CurveFunction>> curves;
     TKaMathTreeFunction& main = calculator.MainFunction();
     const auto read = [&](const std::string& formula) {
         calculator.SetInputText(formula);
@@ -50,12 +49,19 @@ IntersectionSearch FindIntersections(Calculator& calculator,
         calculator.Parser().Execute();
         return main.Tree() != nullptr;
     };
-    for (const std::string& formula : formulas) {
-        if (!read(formula)) {
-            search.Error = calculator.Parser().ErrorText + ": " + formula;
-            return search;
+    // Each formula alone first, so that a refusal names the formula it concerns.
+    std::vector<std::unique_ptr<CurveFunction>> built;
+    std::vector<CurveFunction*> curves = known;
+    if (curves.size() != formulas.size()) {
+        curves.clear();
+        for (const std::string& formula : formulas) {
+            if (!read(formula)) {
+                search.Error = calculator.Parser().ErrorText + ": " + formula;
+                return search;
+            }
+            built.push_back(std::make_unique<CurveFunction>(main, variable));
+            curves.push_back(built.back().get());
         }
-        curves.push_back(std::make_unique<CurveFunction>(main, variable));
     }
     for (std::size_t i = 0; i < formulas.size(); ++i) {
         for (std::size_t j = i + 1; j < formulas.size(); ++j) {

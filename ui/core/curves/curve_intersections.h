@@ -14,6 +14,7 @@
 namespace kalmor {
 
 class Calculator;
+class CurveFunction;
 
 struct CurveIntersection {
     std::size_t First = 0; // the formulas' indexes, First < Second
@@ -34,9 +35,12 @@ struct IntersectionSearch {
 
 // The intersections of every pair of formulas in variable over range, read with the
 // calculator's variables and own functions (its input is left holding the last formula).
+// curves: the formulas' functions in variable when the caller has them (one for each), else
+// empty.
 IntersectionSearch FindIntersections(Calculator& calculator,
                                      const std::vector<std::string>& formulas,
-                                     std::string_view variable, AnalysisRange range);
+                                     std::string_view variable, AnalysisRange range,
+                                     const std::vector<CurveFunction*>& curves = {});
 
 // "Schnittpunkt: x = -1, y = 1", found numerically with "≈" and its receipt; with more than two
 // formulas the pair is named by the formulas' numbers. Numbers in format.

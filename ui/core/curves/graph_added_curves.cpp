@@ -5,6 +5,7 @@
 
 #include "ui/core/curves/curve_intersections.h"
 #include "ui/core/session/calculator.h"
+#include "ui/core/session/input_restorer.h"
 
 namespace kalmor {
 
@@ -17,11 +18,9 @@ GraphSource GraphSourceWithAdded(Calculator& calculator, std::string_view added)
         all += formula + "; ";
     for (const std::string& formula : extra)
         all += formula + "; ";
-    const std::vector<std::string> lines = calculator.InputLines;
+    const InputRestorer restore(calculator);
     calculator.SetInputText(all);
-    GraphSource source = GraphSourceOf(calculator);
-    calculator.InputLines = lines;
-    return source;
+    return GraphSourceOf(calculator);
 }
 
 } // namespace kalmor

@@ -7,6 +7,7 @@
 
 #include "curve/curve_numerics.h"
 #include "curve/root_finder.h"
+#include "curve/special_places.h"
 #include "ui/core/curves/graph_function.h"
 #include "ui/core/curves/graph_sampler.h"
 
@@ -82,8 +83,13 @@ void MarkFinder::Add(std::vector<GraphMark>& marks, GraphMarkKind kind, Extended
     marks.push_back({kind, x, *y});
 }
 
-// A change of sign between joined samples, or a zero between samples of opposite signs.
+// A change of sign between joined samples, a zero between samples of opposite signs, or an
+// edge of the domain where the curve reaches zero.
 void MarkFinder::Roots() {
+    for (const DomainEdgePoint& edge : S_.Edges)
+        if (Roots_.size() < MaxFoundOfKind)
+            if (const std::optional<Extended> x = RootAtDomainEdge(F_.Order(0), edge))
+                Add(Roots_, GraphMarkKind::Root, *x);
     const std::vector<Extended>& X = S_.X;
     const std::vector<Extended>& Y = S_.Y;
     for (std::size_t i = 0; i + 1 < X.size() && Roots_.size() < MaxFoundOfKind; ++i) {

@@ -127,6 +127,7 @@ class Sampler {
         ++Count_[static_cast<std::size_t>(s.Column)];
     }
     void FirstPass();
+    bool Coarse() const;
     void FindOscillations();
     void Merge();
     void Refine(const Sample& a, const Sample& b, int depth);
@@ -135,6 +136,10 @@ class Sampler {
     ResolvedPlace Examine(std::size_t i, bool classChange, std::size_t watch);
     void BuildPieces(GraphCurve& curve);
     void Band(std::size_t i, GraphCurve& curve);
+    // The value farthest in direction dir (1 up, -1 down) met while climbing from (x, y) to
+    // the extremum beside it by Newton's method on the derivative, within [left, right].
+    // settled: the climb ended at an extremum inside the column.
+    Extended Climb(Extended x, Extended y, int dir, Extended left, Extended right, bool& settled);
     void Between(std::size_t i, GraphCurve& curve);
     void Close(GraphCurve& curve);
     void Split(const ResolvedPlace& found, GraphCurve& curve);
@@ -161,6 +166,7 @@ class Sampler {
     std::vector<std::uint8_t> Band_;
     std::vector<std::vector<Extended>> Classes_;
     std::vector<std::uint8_t> Joined_;
+    std::vector<DomainEdgePoint> Edges_;
     // The pieces being built.
     std::vector<CurvePointXY> Piece_;
     bool InGap_ = false;
@@ -170,6 +176,31 @@ class Sampler {
     Extended GuardTo_ = 0;
     int BandDone_ = -1;
 };
+
+// Whether the curve steps by more than a pixel from a column's left end to the next number in
+// a few columns (the values clamped to the view, so that poles do not count): only looked at
+// where a pixel holds fewer than 2^24 numbers.
+bool Sampler::Coarse() const {
+    const std::size_t w = static_cast<std::size_t>(V_.Width);
+    const Extended unit = std::max(Ulp(V_.XMin), Ulp(V_.XMax));
+    if (unit * 0x1p24L < Dx_)
+        return false;
+    std::vector<Extended> next(w), values(w);
+    std::vector<std::uint8_t> defined(w);
+    for (std::size_t c = 0; c < w; ++c)
+        next[c] = std::nextafter(Base_.X[c * SubSteps], V_.XMax);
+    F_.ValuesAt(next.data(), values.data(), defined.data(), w);
+    const auto pixel = [&](Extended y) {
+        return std::clamp<Extended>((y - V_.YMin) * PerDy_, -ClipMargin, V_.Height + ClipMargin);
+    };
+    std::size_t steps = 0;
+    for (std::size_t c = 0; c < w; ++c) {
+        const std::size_t k = c * SubSteps;
+        if (Base_.Defined[k] && defined[c] && std::fabs(pixel(values[c]) - pixel(Base_.Y[k])) > 1)
+            ++steps;
+    }
+    return steps >= std::max<std::size_t>(3, w / 100);
+}
 
 void Sampler::FirstPass() {
     const std::size_t w = static_cast<std::size_t>(V_.Width);
@@ -481,18 +512,71 @@ void Sampler::Band(std::size_t i, GraphCurve& curve) {
     if (column == BandDone_)
         return;
     BandDone_ = column;
-    Extended lo = 0, hi = 0;
-    bool any = false;
-    for (std::size_t j = i; j < Samples_.size() && Samples_[j].Column == column; ++j) {
-        if (!Samples_[j].Ok)
-            continue;
-        lo = any ? std::min(lo, Samples_[j].Y) : Samples_[j].Y;
-        hi = any ? std::max(hi, Samples_[j].Y) : Samples_[j].Y;
-        any = true;
-    }
+    std::vector<const Sample*> inColumn;
+    for (std::size_t j = i; j < Samples_.size() && Samples_[j].Column == column; ++j)
+        if (Samples_[j].Ok)
+            inColumn.push_back(&Samples_[j]);
+    // The curve runs up to the band's edge, so that no slit opens between them.
+    const Extended left = V_.XMin + Dx_ * column, right = V_.XMin + Dx_ * (column + 1);
+    if (!Piece_.empty() && Piece_.back().X < left)
+        if (const std::optional<Extended> y = F_.ValueAt(left))
+            Piece_.push_back({left, *y});
     Close(curve);
-    if (!any)
+    if (inColumn.empty())
         return;
+    std::sort(inColumn.begin(), inColumn.end(),
+              [](const Sample* a, const Sample* b) { return a->Y < b->Y; });
+    Extended lo = inColumn.front()->Y, hi = inColumn.back()->Y;
+    // A pole inside the column: the curve runs off there, as far as the numbers beside the
+    // place where the watched part changes its class show (the band fills the height where
+    // every column holds poles).
+    for (std::size_t watch = 0; watch < Classes_.size(); ++watch) {
+        if (!F_.WatchIsPole(watch))
+            continue;
+        std::size_t j = i;
+        for (; j + 1 < Samples_.size() && Samples_[j + 1].Column == column; ++j)
+            if (Classes_[watch][j] != Classes_[watch][j + 1] &&
+                Classes_[watch][j] != GraphFunction::UndefinedClass() &&
+                Classes_[watch][j + 1] != GraphFunction::UndefinedClass())
+                break;
+        if (j + 1 >= Samples_.size() || Samples_[j + 1].Column != column)
+            continue;
+        Extended a = Samples_[j].X, b = Samples_[j + 1].X;
+        const Extended aClass = Classes_[watch][j];
+        Bisect(a, b, 200, [&](Extended m) {
+            const std::optional<Extended> c = F_.WatchClassAt(watch, m);
+            return c && *c == aClass ? BisectSide::Low : BisectSide::High;
+        });
+        // The class is computed with rounding: the pole lies a few numbers beside its change.
+        const auto take = [&](Extended x) {
+            if (const std::optional<Extended> y = F_.ValueAt(x)) {
+                lo = std::min(lo, *y);
+                hi = std::max(hi, *y);
+            }
+        };
+        take(a);
+        take(b);
+        for (Extended k = 1; k <= 64; k *= 2) {
+            take(a - k * Ulp(a));
+            take(b + k * Ulp(b));
+        }
+        break;
+    }
+    // The samples rarely meet the extrema themselves: from the least and the largest the band
+    // climbs to the extrema beside them, so that it covers what the curve reaches there; from
+    // the next samples only where a climb ended at the column's edge or was thrown aside. A
+    // side already beyond the view needs no climbing.
+    const Extended below = V_.YMin - ClipMargin * Dy_, above = V_.YMax + ClipMargin * Dy_;
+    const std::size_t tries = std::min<std::size_t>(3, inColumn.size());
+    bool loSettled = !(lo > below), hiSettled = !(hi < above);
+    for (std::size_t k = 0; k < tries; ++k) {
+        const Sample& low = *inColumn[k];
+        const Sample& high = *inColumn[inColumn.size() - 1 - k];
+        if (!loSettled)
+            lo = std::min(lo, Climb(low.X, low.Y, -1, left, right, loSettled));
+        if (!hiSettled)
+            hi = std::max(hi, Climb(high.X, high.Y, 1, left, right, hiSettled));
+    }
     if (InGap_) {
         curve.Gaps.push_back({GapStart_, Samples_[i].X});
         InGap_ = false;
@@ -504,6 +588,46 @@ void Sampler::Band(std::size_t i, GraphCurve& curve) {
     curve.Bands.push_back({column, pixel(hi), pixel(lo)});
 }
 
+Extended Sampler::Climb(Extended x, Extended y, int dir, Extended left, Extended right,
+                        bool& settled) {
+    settled = false;
+    if (!F_.HasDerivative(1) || !F_.HasDerivative(2))
+        return y;
+    Extended best = y;
+    for (int step = 0; step < 8; ++step) {
+        const std::optional<Extended> d1 = F_.DerivativeAt(1, x);
+        const std::optional<Extended> d2 = F_.DerivativeAt(2, x);
+        if (!d1 || !d2)
+            break;
+        if (*d1 == 0) {
+            settled = true; // at the extremum
+            break;
+        }
+        if (!(*d2 * dir < 0))
+            break; // bending the other way
+        // An extremum beyond the column: the column's end is the farthest it reaches.
+        const Extended next = std::clamp(x - *d1 / *d2, left, right);
+        if (next == x) {
+            settled = x != left && x != right; // else the extremum lies beyond the column
+            break;
+        }
+        const std::optional<Extended> v = F_.ValueAt(next);
+        if (!v)
+            break;
+        const Extended moved = std::fabs(next - x);
+        x = next;
+        if ((*v - best) * dir <= 0) {
+            // No farther: converged on the extremum, or thrown beside it.
+            settled = x != left && x != right && moved <= (right - left) * 1e-9L;
+            break;
+        }
+        best = *v;
+        if (x == left || x == right)
+            break;
+    }
+    return best;
+}
+
 // What lies between samples i and i + 1 (neither in a band): an edge of the domain, a break,
 // a hole, an undefined stretch, or nothing.
 void Sampler::Between(std::size_t i, GraphCurve& curve) {
@@ -512,6 +636,7 @@ void Sampler::Between(std::size_t i, GraphCurve& curve) {
     CurveOrder& f = F_.Order(0);
     if (a.Ok && !b.Ok) {
         const DomainEdgePoint edge = FindDomainEdge(f, a.X, b.X, 200);
+        Edges_.push_back(edge);
         if (edge.Defined != a.X)
             Piece_.push_back({edge.Defined, edge.Value});
         Close(curve);
@@ -521,6 +646,7 @@ void Sampler::Between(std::size_t i, GraphCurve& curve) {
         GapStart_ = edge.Undefined;
     } else if (!a.Ok && b.Ok) {
         const DomainEdgePoint edge = FindDomainEdge(f, b.X, a.X, 200);
+        Edges_.push_back(edge);
         curve.Gaps.push_back({GapStart_, edge.Undefined});
         InGap_ = false;
         if (OverflowsAtEdge(f, edge, Dx_))
@@ -546,6 +672,8 @@ void Sampler::Between(std::size_t i, GraphCurve& curve) {
         case ResolvedPlace::Undefined: {
             const DomainEdgePoint left = FindDomainEdge(f, a.X, found.X, 200);
             const DomainEdgePoint right = FindDomainEdge(f, b.X, found.X, 200);
+            Edges_.push_back(left);
+            Edges_.push_back(right);
             Piece_.push_back({left.Defined, left.Value});
             Close(curve);
             curve.Gaps.push_back({left.Undefined, right.Undefined});
@@ -577,6 +705,14 @@ void Sampler::BuildPieces(GraphCurve& curve) {
             if (InGap_) {
                 curve.Gaps.push_back({GapStart_, a.X});
                 InGap_ = false;
+            }
+            if (Piece_.empty() && i > 0 &&
+                Band_[static_cast<std::size_t>(Samples_[i - 1].Column)]) {
+                // From the band's edge on.
+                const Extended edge = V_.XMin + Dx_ * (Samples_[i - 1].Column + 1);
+                if (edge < a.X)
+                    if (const std::optional<Extended> y = F_.ValueAt(edge))
+                        Piece_.push_back({edge, *y});
             }
             if (!Guarded(a.X))
                 Piece_.push_back({a.X, a.Y});
@@ -627,6 +763,7 @@ GraphCurve Sampler::Run(bool marks) {
     Count_.assign(w, 0);
     Band_.assign(w, 0);
     FirstPass();
+    curve.Coarse = Coarse();
     FindOscillations();
     Merge();
     MarkBands();
@@ -643,6 +780,7 @@ GraphSamples Sampler::Samples() const {
     samples.Y.resize(n);
     samples.Defined.resize(n);
     samples.Joined = Joined_;
+    samples.Edges = Edges_;
     for (std::size_t i = 0; i < n; ++i) {
         samples.X[i] = Samples_[i].X;
         samples.Y[i] = Samples_[i].Y;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "curve/special_places.h"
 #include "engine/platform/extended.h"
 #include "ui/core/common/core_messages.h"
 #include "ui/core/curves/graph_function.h"
@@ -96,9 +97,16 @@ struct GraphCurve {
     // Pixel columns drawn as the band from the least to the largest value (oscillation faster
     // than the pixels); the curve's pieces end beside them.
     std::vector<GraphBand> Bands;
+    // The curve steps by more than a pixel between neighbouring representable x in places:
+    // the view reaches the spacing of the numbers, and what lies between them is not shown.
+    bool Coarse = false;
     // Why nothing was sampled (the view refused), else empty.
     std::string Error;
 };
+
+// The note on a curve that reaches the spacing of the numbers.
+inline constexpr std::string_view GraphCoarseText =
+    "Zahlenabstand erreicht: Zwischen benachbarten x-Werten springt die Kurve";
 
 // The curve of function over view; marks: also the marked points within the view.
 GraphCurve SampleGraph(GraphFunction& function, const GraphViewport& view, bool marks = true);
@@ -117,6 +125,8 @@ struct GraphSamples {
     std::vector<std::uint8_t> Defined;
     // Joined[i]: the curve runs from sample i to sample i + 1 without a break, a gap or a band.
     std::vector<std::uint8_t> Joined;
+    // The edges of the domain found between the samples.
+    std::vector<DomainEdgePoint> Edges;
 };
 // Where more points are found than fit (more than 32 of a kind, or closer than a pixel), those
 // nearest the view's centre are marked and the others counted in leftOut when given.

@@ -71,6 +71,32 @@ struct GraphScene {
     std::string Message; // why nothing is drawn (a refused view), else empty
 };
 
+// A note at the lower left of the picture: the marked points left out (Count of them), or the
+// view reaching the spacing of the numbers (Count 0).
+struct GraphNote {
+    std::size_t Count;
+    std::string Text;
+    double Y; // pixel row of the text's base line
+};
+
+// The notes of scene, one above the other from the lower left. Inline: the picture writer
+// loaded by the console has it from here.
+inline std::vector<GraphNote> GraphSceneNotes(const GraphScene& scene) {
+    std::vector<GraphNote> notes;
+    std::size_t leftOut = 0;
+    bool coarse = false;
+    for (const GraphSeries& series : scene.Series) {
+        leftOut += series.Curve.MarksLeftOut;
+        coarse = coarse || series.Curve.Coarse;
+    }
+    const double bottom = scene.View.Height - 24.0;
+    if (leftOut > 0)
+        notes.push_back({leftOut, GraphMarksLeftOutText(leftOut), bottom});
+    if (coarse)
+        notes.push_back({0, std::string(GraphCoarseText), bottom - 16.0 * notes.size()});
+    return notes;
+}
+
 // The text of value for data attributes and read-outs: the canonical number text ("." as
 // decimal point).
 std::string GraphNumberText(Extended value);

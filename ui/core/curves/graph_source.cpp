@@ -14,6 +14,7 @@
 #include "ui/core/curves/curve_intersections.h"
 #include "ui/core/input/number_edit.h"
 #include "ui/core/session/calculator.h"
+#include "ui/core/session/input_restorer.h"
 
 namespace kalmor {
 
@@ -65,7 +66,7 @@ GraphSource GraphSourceOf(Calculator& calculator) {
     if (std::vector<std::string> formulas = SplitFormulas(calculator.Formula());
         formulas.size() > 1) {
         GraphSource all;
-        const std::vector<std::string> lines = calculator.InputLines;
+        const InputRestorer restore(calculator);
         for (const std::string& formula : formulas) {
             calculator.SetInputText(formula);
             GraphSource one = OneSource(calculator, false);
@@ -83,7 +84,6 @@ GraphSource GraphSourceOf(Calculator& calculator) {
                 all.Labels.push_back(std::move(one.Labels[i]));
             }
         }
-        calculator.InputLines = lines;
         all.Formulas = std::move(formulas);
         return all;
     }
@@ -95,10 +95,14 @@ std::vector<GraphDataPoint> IntersectionPoints(Calculator& calculator, const Gra
     std::vector<GraphDataPoint> marks;
     if (source.Formulas.size() < 2 || !source.Error.empty())
         return marks;
-    const std::vector<std::string> lines = calculator.InputLines;
+    const InputRestorer restore(calculator);
+    // The source's curves are the formulas' own when there is one for each.
+    std::vector<CurveFunction*> curves;
+    if (source.Functions.size() == source.Formulas.size())
+        for (const std::unique_ptr<GraphFunction>& f : source.Functions)
+            curves.push_back(f.get());
     const IntersectionSearch meet =
-        FindIntersections(calculator, source.Formulas, source.Variable, {from, to});
-    calculator.InputLines = lines;
+        FindIntersections(calculator, source.Formulas, source.Variable, {from, to}, curves);
     for (const CurveIntersection& p : meet.Points)
         marks.push_back({p.X, p.Y});
     return marks;

@@ -215,13 +215,12 @@ std::string GraphSvgText(const GraphScene& scene, const GraphOverlay& overlay) {
         Mark(svg, v, GraphIntersectionName, p.X, p.Y, GraphIntersectionColor, 4.0);
     if (!scene.Series.empty())
         Legend(svg, scene);
-    std::size_t leftOut = 0;
-    for (const GraphSeries& series : scene.Series)
-        leftOut += series.Curve.MarksLeftOut;
-    if (leftOut > 0)
-        svg += "<text class=\"note\" data-count=\"" + std::to_string(leftOut) + "\" x=\"10\" y=\"" +
-               Num(v.Height - 24.0) + "\" fill=\"#555555\">" +
-               Escaped(GraphMarksLeftOutText(leftOut)) + "</text>\n";
+    for (const GraphNote& note : GraphSceneNotes(scene))
+        svg += std::string("<text class=\"note\" ") +
+               (note.Count > 0 ? "data-count=\"" + std::to_string(note.Count) + "\""
+                               : std::string("data-kind=\"coarse\"")) +
+               " x=\"10\" y=\"" + Num(note.Y) + "\" fill=\"#555555\">" + Escaped(note.Text) +
+               "</text>\n";
     if (!scene.Message.empty())
         svg += "<text class=\"message\" x=\"10\" y=\"24\" fill=\"#b00000\">" +
                Escaped(scene.Message) + "</text>\n";
