@@ -21,6 +21,15 @@ inline double ReceiptDouble(Extended value) {
     return value > 0.0L ? largest : -largest;
 }
 
+// Whether an error bound leaves not even the first significant digit of value sure: the bound
+// reaches half a unit of that digit.
+inline bool NoRightDigit(Extended value, Extended estimate) {
+    if (value == 0.0L || !std::isfinite(value) || !(estimate >= 0.0L))
+        return false;
+    const Extended unit = std::pow(10.0L, std::floor(std::log10(std::fabs(value))));
+    return estimate >= 0.5L * unit;
+}
+
 // Why Newton's method stopped.
 enum class TKaNewtonStop : std::uint8_t {
     Converged,       // the step met Delta
@@ -58,6 +67,7 @@ struct TKaNewtonReceipt {
     bool Bracketed = false;
     bool HasEstimate = false;
     Extended Estimate = 0.0L;
+    bool Untrustworthy = false; // the estimate leaves no digit of the root sure
 };
 
 struct TKaSimpsonReceipt {
@@ -96,6 +106,9 @@ struct TKaPreciseIntegralReceipt {
     Extended Estimate = 0.0L;
     std::vector<TKaFeaturePlace> Features;
     Extended Noise = 0.0L;
+    // The part of Estimate from next to singular ends, closer than the rules can sample.
+    Extended EndTail = 0.0L;
+    bool Untrustworthy = false; // the estimate leaves no digit of the value sure
 };
 
 // The accurate derivative: Ridders' extrapolation or the symbolic derivative evaluated.
@@ -107,6 +120,7 @@ struct TKaPreciseDiffReceipt {
     Extended RiddersEstimate = 0.0L;
     bool HasEstimate = false;
     Extended Estimate = 0.0L;
+    bool Untrustworthy = false; // the estimate leaves no digit of the value sure
 };
 
 struct TKaDiffNumReceipt {

@@ -177,12 +177,14 @@ void TKaMathDiffPreciseFunction::Evaluate() {
                 Receipt.Symbolic = true;
                 Receipt.HasEstimate = true;
                 Receipt.Estimate = error;
+                Receipt.Untrustworthy = NoRightDigit(Value, error);
                 return;
             }
         }
         Value = ridders.Value;
         Receipt.HasEstimate = true;
         Receipt.Estimate = ridders.Error;
+        Receipt.Untrustworthy = NoRightDigit(Value, ridders.Error);
     } catch (const EKaCancelled& e) {
         if (started)
             Other->SetVariableValue(index, x);

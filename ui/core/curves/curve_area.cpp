@@ -32,6 +32,7 @@ void Merge(TKaPreciseIntegralReceipt& sum, const TKaPreciseIntegralReceipt& piec
     sum.Estimate += piece.Estimate;
     sum.Features.insert(sum.Features.end(), piece.Features.begin(), piece.Features.end());
     sum.Noise = std::max(sum.Noise, piece.Noise);
+    sum.EndTail += piece.EndTail;
 }
 
 // Gives the calculator its input lines back.
@@ -125,6 +126,7 @@ CurveArea AreaBetween(Calculator& calculator, const std::string& first, const st
     };
     for (std::size_t i = 0; i + 1 < bounds.size() && error.empty(); ++i)
         piece(bounds[i], bounds[i + 1]);
+    sum.Untrustworthy = NoRightDigit(area.Value, sum.Estimate);
     area.Receipt = PreciseIntegralReceipt(sum, !error.empty(), error, variable);
     if (!error.empty()) {
         area.Error = error;

@@ -84,6 +84,8 @@ std::string_view FeatureName(TKaFeature kind) {
         return RcFeatureKink;
     case TKaFeature::EdgeSingularity:
         return RcFeatureEdge;
+    case TKaFeature::EdgeOscillation:
+        return RcFeatureOscillation;
     }
     return {};
 }
@@ -173,6 +175,8 @@ CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt) {
         r.Summarise(RcMultipleRoot);
     if (receipt.StepAsLargeAsRoot)
         Warn(r, RcStepAsLargeAsRoot);
+    if (receipt.Untrustworthy && receipt.Reason == TKaNewtonStop::Converged)
+        Warn(r, RcNoRightDigit);
     return r;
 }
 
@@ -249,8 +253,16 @@ CalcReceipt PreciseIntegralReceipt(const TKaPreciseIntegralReceipt& receipt, boo
     EstimateItem(r, receipt.HasEstimate, receipt.Estimate);
     if (receipt.Noise > 0.0L)
         r.Add(RcNoise, DisplayForm(receipt.Noise));
+    // Shown where it is a noticeable part of the estimate.
+    if (receipt.EndTail > 0.01L * receipt.Estimate)
+        r.Add(RcEndTail, DisplayForm(receipt.EndTail));
     for (const TKaFeaturePlace& place : receipt.Features)
         r.Add(RcBreakPoints, FeatureText(place, variable));
+    for (const TKaFeaturePlace& place : receipt.Features)
+        if (place.Kind == TKaFeature::EdgeOscillation)
+            Warn(r, FillMessage(RcFeatureUnreliable, {FeatureText(place, variable)}));
+    if (receipt.Untrustworthy)
+        Warn(r, RcNoRightDigit);
     return r;
 }
 
@@ -268,6 +280,8 @@ CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, bool failed
     EstimateItem(r, receipt.HasEstimate, receipt.Estimate);
     if (receipt.Symbolic && receipt.HasRidders)
         r.Add(RcRiddersEstimate, DisplayForm(receipt.RiddersEstimate));
+    if (receipt.Untrustworthy)
+        Warn(r, RcNoRightDigit);
     return r;
 }
 
