@@ -82,6 +82,7 @@ struct TKaSimpsonReceipt {
     bool TooFewIntervals = false;  // fewer than two whole subintervals: no halving
     bool Jump = false;             // a jump or a pole in the interval
     bool EstimateTooLarge = false; // |E| above |value|
+    bool NoDigitSure = false;      // the estimate leaves not even the first digit sure
     // What a survey of the integrand found (only where values repeat), with the evaluation
     // noise it measured; that noise over the interval is part of Estimate.
     bool Surveyed = false;
@@ -131,6 +132,7 @@ struct TKaDiffNumReceipt {
     Extended Estimate = 0.0L;
     Extended RoundingBound = 0.0L;
     bool Untrustworthy = false; // the estimate exceeds |value|
+    bool NoDigitSure = false;   // the estimate leaves not even the first digit sure
     // The part of the estimate from x ± h not being x ± h exactly and from the noise of f.
     Extended RepresentationBound = 0.0L;
     Extended NoiseBound = 0.0L;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/functions/tree_function.h"
 #include "engine/numerics/integrand_survey.h"
@@ -109,8 +110,11 @@ CurveArea AreaBetween(Calculator& calculator, const std::string& first, const st
         const TKaPreciseIntegralReceipt kept = sum;
         integrate(from, to);
         std::vector<Extended> jumps = {from};
+        // Where the integral refused a pole, the pole says why the area is not finite.
+        const bool refused = !error.empty();
+        bool pole = false;
         for (const TKaFeaturePlace& place : integral.Receipt.Features) {
-            if (place.Kind == TKaFeature::Pole && error.empty())
+            if (place.Kind == TKaFeature::Pole && refused && !std::exchange(pole, true))
                 error = "Polstelle bei " + std::string(variable) + " = " +
                         DisplayForm(place.Where) + std::string(NotFiniteText);
             if (place.Kind == TKaFeature::Jump && place.Where > from && place.Where < to)

@@ -216,6 +216,8 @@ CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, bool failed, std::s
     }
     if (receipt.EstimateTooLarge)
         Warn(r, RcEstimateTooLarge);
+    else if (receipt.NoDigitSure)
+        Warn(r, RcNoRightDigit);
     return r;
 }
 
@@ -234,6 +236,8 @@ CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, bool failed, std::s
     if (receipt.Untrustworthy) {
         r.Add(RcWarning, std::string(RcDiffNumUntrusted));
         r.Summarise(RcUntrustedShort);
+    } else if (receipt.NoDigitSure) {
+        Warn(r, RcNoRightDigit);
     }
     return r;
 }
