@@ -119,6 +119,8 @@ struct TKaPreciseDiffReceipt {
     bool HasSymbolic = false; // the differencer built one
     bool HasRidders = false;
     Extended RiddersEstimate = 0.0L;
+    // The two disagreed beyond their estimates; the symbolic derivative's value was taken.
+    bool Disagree = false;
     bool HasEstimate = false;
     Extended Estimate = 0.0L;
     bool Untrustworthy = false; // the estimate leaves no digit of the value sure

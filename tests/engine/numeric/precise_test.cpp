@@ -262,6 +262,7 @@ TEST_F(PreciseTest, HardDerivativesAndMultipleRootsAreBoundedOrWarned) {
         std::int32_t Order;
         const char* Exact; // nothing where there is no derivative
         Honest Expected;
+        bool WithSymbolic = false;
     };
     const DiffCase derivatives[] = {
         {"sin(x)", 0, 50, "0", Honest::Warned},
@@ -270,6 +271,11 @@ TEST_F(PreciseTest, HardDerivativesAndMultipleRootsAreBoundedOrWarned) {
         {"abs(x)^3", 0, 4, nullptr, Honest::Warned},
         {"1/(x-1)", 1, 1, nullptr, Honest::Warned},
         {"sin(1/x)", 0, 3, nullptr, Honest::Warned},
+        // Ridders' steps pass over the swings: the symbolic derivative is taken.
+        {"sin(1/x)", 0.001L, 3, "5.673369792594372281838524396739e17", Honest::Bounded, true},
+        // Cancellation inside f or inside its symbolic derivative.
+        {"exp(x)-1-x", 1e-10L, 1, "1.000000000050000000020044597164e-10", Honest::Bounded, true},
+        {"cos(x)-1", 1e-4L, 1, "-9.999999983333333341781016111990e-05", Honest::Bounded, true},
     };
     for (const DiffCase& c : derivatives) {
         SCOPED_TRACE(std::string(c.Text) + " order " + std::to_string(c.Order));
@@ -279,6 +285,9 @@ TEST_F(PreciseTest, HardDerivativesAndMultipleRootsAreBoundedOrWarned) {
         diff.SharedOther = true;
         diff.VarName = "x";
         diff.SetLevel(c.Order);
+        const std::unique_ptr<TKaMathTreeFunction> tree =
+            c.WithSymbolic ? SymbolicDerivative(Main, "x", c.Order, {}) : nullptr;
+        diff.Symbolic = tree.get();
         diff.Evaluate();
         ASSERT_EQ(diff.GetErrorText(), "");
         EXPECT_EQ(diff.Receipt.Untrustworthy, c.Expected == Honest::Warned)
@@ -288,6 +297,18 @@ TEST_F(PreciseTest, HardDerivativesAndMultipleRootsAreBoundedOrWarned) {
             EXPECT_LE(std::fabs(diff.Value - Reference(c.Exact)), diff.Receipt.Estimate);
         }
     }
+    // Far apart beyond both estimates: the receipt says so.
+    SetFormula("sin(1/x)");
+    ErrorAt(0.001L);
+    TKaMathDiffPreciseFunction diff(&Main);
+    diff.SharedOther = true;
+    diff.VarName = "x";
+    diff.SetLevel(3);
+    const std::unique_ptr<TKaMathTreeFunction> tree = SymbolicDerivative(Main, "x", 3, {});
+    diff.Symbolic = tree.get();
+    diff.Evaluate();
+    EXPECT_TRUE(diff.Receipt.Disagree);
+    EXPECT_TRUE(diff.Receipt.Symbolic);
     // Expanded multiple roots: f is lost in its rounding on a stretch around the root, and
     // the estimate covers that stretch.
     struct RootCase {

@@ -116,6 +116,9 @@ inline constexpr std::string_view RcNoRightDigit =
     "die Fehlerschätzung reicht bis an die erste Stelle des Ergebnisses: keine Stelle ist "
     "gesichert";
 inline constexpr std::string_view RcEndTail = "Anteil am Rand";
+inline constexpr std::string_view RcMethodsDisagree =
+    "Ridders-Extrapolation und symbolische Ableitung widersprechen sich weit über ihre "
+    "Fehlerschätzungen hinaus: der Wert der symbolischen Ableitung ist genommen";
 // Places in the formula: %1 the first character, %2 the last.
 inline constexpr std::string_view RcCharacter = "Zeichen %1";
 inline constexpr std::string_view RcCharacters = "Zeichen %1 bis %2";

@@ -284,6 +284,8 @@ CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, bool failed
     EstimateItem(r, receipt.HasEstimate, receipt.Estimate);
     if (receipt.Symbolic && receipt.HasRidders)
         r.Add(RcRiddersEstimate, DisplayForm(receipt.RiddersEstimate));
+    if (receipt.Disagree)
+        Warn(r, RcMethodsDisagree);
     if (receipt.Untrustworthy)
         Warn(r, RcNoRightDigit);
     return r;
