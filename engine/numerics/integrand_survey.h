@@ -38,6 +38,7 @@ struct TKaSurvey {
     bool HasGridIntegral = false;
     Extended GridIntegral = 0.0L;
     Extended GridError = 0.0L;
+    Extended GridL1 = 0.0L; // the same rule over |f|
 };
 
 // Looks at f on [a, b] (a < b): a grid of 2·Cells + 1 points, then a zoom into each place

@@ -153,7 +153,13 @@ template <class S> TEndTail EndTail(const S& sample, Extended end, Extended othe
         result.Divergent = true;
         return result;
     }
-    result.Tail = envelope[0] / q;
+    // A power law's tail is g/q. A slower, logarithmic decay g ~ C·L^-k with L = ln(w/t)
+    // shows q = k/L and has the tail g·L/(k - 1), larger by k/(k - 1): the larger of the two,
+    // doubled, as the models read g and q only roughly.
+    const Extended logarithm = std::log(width / std::ldexp(t0, 4));
+    const Extended k = q * logarithm;
+    const Extended slow = k > 1.01L ? k / (k - 1.0L) : 101.0L;
+    result.Tail = 2.0L * envelope[0] / q * std::max(1.0L, slow);
     return result;
 }
 
@@ -268,6 +274,11 @@ void TKaMathIntgPreciseFunction::Evaluate() {
             estimate += best.Error + 16.0L * Eps * best.L1 + 4.0L * survey.Noise * (r - l);
         }
         estimate += Receipt.EndTail;
+        // Where the rules met only zeros but the survey's grid did not, they missed what lies
+        // between their points (a spike in a tiny part of a wide interval): what the grid
+        // saw of |f| joins the estimate.
+        if (l1 == 0.0L && survey.HasGridIntegral)
+            estimate += survey.GridL1;
         Receipt.Pieces = static_cast<int>(ends.size()) - 1;
         Receipt.Evaluations = meter.Done();
         if (!std::isfinite(sum))

@@ -218,6 +218,10 @@ TEST_F(PreciseTest, HardIntegralsAreRefusedBoundedOrWarned) {
         {"1/sqrt(1-x)", 0, 1, "2.0", Honest::Bounded},
         {"x^(0-0.999)", 0, 1, "1000.0", Honest::Bounded},
         {"1/sqrt(abs(x))", -1, 1, "4.0", Honest::Bounded},
+        // Logarithmic decays: t·|f| falls slower than any power.
+        {"1/(x*(1-ln(x))^2)", 0, 1, "1.0", Honest::Bounded},
+        {"1/(x*(1-ln(x))^1.5)", 0, 1, "2.0", Honest::Bounded},
+        {"exp(0-(x-3)^2)", 0, 1e10L, "1.77245385090551602729816748334", Honest::Warned},
         // sin(1) - Ci(1).
         {"sin(1/x)", 0, 1, "0.504067061906928371989856117741", Honest::Bounded},
         // Tiny widths and values: the rules' absolute floors must not swamp the estimate.
