@@ -149,8 +149,9 @@ void TKaMathDiffPreciseFunction::Evaluate() {
             Receipt.RiddersEstimate = ridders.Error;
         }
         std::optional<Extended> symbolic;
-        // The symbolic derivative's rounding: at least a few units in its last place, and
-        // the noise of its values next to x (cancellation inside it).
+        // The symbolic derivative's rounding: a few units in its last place where Ridders
+        // agrees that closely, else also the noise of its values next to x (cancellation
+        // inside it).
         Extended symbolicError = 0.0L;
         if (Symbolic != nullptr) {
             const int si = Symbolic->VariableIndex(VarName);
@@ -165,10 +166,13 @@ void TKaMathDiffPreciseFunction::Evaluate() {
             if (si >= 0)
                 symbolic = at(x);
             if (symbolic) {
-                const Extended delta = x != 0.0L ? 1e-6L * std::fabs(x) : 1e-12L;
-                const Extended noise = ClusterNoise(at, x - 4.0L * delta, delta).value_or(0.0L);
-                symbolicError = 8.0L * Eps * std::fabs(*symbolic) + 4.0L * noise;
-                Symbolic->SetVariableValue(si, x);
+                symbolicError = 8.0L * Eps * std::fabs(*symbolic);
+                if (!ridders.Ok || std::fabs(*symbolic - ridders.Value) > symbolicError) {
+                    const Extended delta = x != 0.0L ? 1e-6L * std::fabs(x) : 1e-12L;
+                    symbolicError +=
+                        4.0L * ClusterNoise(at, x - 4.0L * delta, delta).value_or(0.0L);
+                    Symbolic->SetVariableValue(si, x);
+                }
             }
         }
         Receipt.HasSymbolic = symbolic.has_value();
