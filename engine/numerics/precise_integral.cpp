@@ -61,10 +61,10 @@ template <class F> TPieceResult TanhSinhOn(const F& f, Extended l, Extended r) {
     return result;
 }
 
-// rule on [l, r] with the variable and the values scaled by powers of two near the width and
-// near the size of f: the same points and values, exactly, but the rules' absolute floors
-// of their estimates meet numbers of order 1 (at tiny widths or values they would swamp the
-// result).
+// Runs rule on [l, r] with the variable and the values scaled by powers of two near the
+// width and near the size of f: the same points and values, exactly, but the rules' absolute
+// floors of their estimates meet numbers of order 1 (at tiny widths or values they would
+// swamp the result).
 template <class Rule, class F>
 TPieceResult ScaledOn(const Rule& rule, const F& f, Extended l, Extended r, Extended size) {
     const int kx = std::ilogb(r - l);
@@ -95,7 +95,6 @@ bool SingularEnd(const std::vector<TKaFeaturePlace>& features, Extended end) {
 
 // How the integrand behaves next to a singular end, closer than the rules sample.
 struct TEndTail {
-    bool Known = false;
     bool Divergent = false;   // t·|f| does not fall as t → 0: the integral has no value
     bool Oscillating = false; // f changes its sign ever faster towards the end
     Extended Tail = 0.0L;     // a bound of |∫ f| over the part the rules cannot reach
@@ -138,11 +137,10 @@ template <class S> TEndTail EndTail(const S& sample, Extended end, Extended othe
             envelope[band] = std::max(envelope[band], t * std::fabs(*v));
         }
     }
-    result.Known = true;
     result.Oscillating = positive > 0 && negative > 0;
     if (envelope[0] == 0.0L)
         return result; // f vanishes next to the end
-    // The decay between the inner two bands, and between the outer two: the smaller rules.
+    // The decay between the inner two bands, and between the outer two: the smaller counts.
     const auto decay = [&envelope](int band) {
         if (envelope[band + 1] == 0.0L)
             return -std::numeric_limits<Extended>::infinity();
@@ -256,7 +254,7 @@ void TKaMathIntgPreciseFunction::Evaluate() {
                 const TEndTail tail = EndTail(quiet, end, inside);
                 if (tail.Oscillating)
                     for (TKaFeaturePlace& place : Receipt.Features)
-                        if (place.Where == end)
+                        if (place.Where == end && place.Kind == TKaFeature::EdgeSingularity)
                             place.Kind = TKaFeature::EdgeOscillation;
                 if (tail.Divergent) {
                     SetErrorText(

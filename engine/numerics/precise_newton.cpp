@@ -181,13 +181,10 @@ void TKaMathNewtonPreciseFunction::Evaluate() {
             Receipt.Evaluations = meter.Done() + failedEvaluations;
             return;
         }
-        Receipt.Estimate = std::max(Receipt.Estimate, LostStretch(
-                                                          [&](Extended t) {
-                                                              return TolerantValue(*this, [&] {
-                                                                  return ValueAt(index, t, meter);
-                                                              });
-                                                          },
-                                                          x));
+        const auto quiet = [&](Extended t) {
+            return TolerantValue(*this, [&] { return ValueAt(index, t, meter); });
+        };
+        Receipt.Estimate = std::max(Receipt.Estimate, LostStretch(quiet, x));
         Value = x;
         Other->SetVariableValue(index, x);
         Receipt.HasEstimate = true;
