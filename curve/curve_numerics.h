@@ -6,16 +6,11 @@
 #include <cmath>
 
 #include "engine/platform/extended.h"
+#include "engine/platform/ulp.h"
 
 namespace kalmor {
 
 constexpr int Sign(Extended v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
-// The distance from |x| to the next representable number above it.
-inline Extended Ulp(Extended x) {
-    const Extended a = std::fabs(x);
-    return std::nextafter(a, LDBL_MAX) - a;
-}
 
 // max(1, |x|): the scale of relative tolerances.
 inline Extended Scale(Extended x) { return std::max(1.0L, std::fabs(x)); }

@@ -132,6 +132,22 @@ void TKaMathDiffNumFunction::EstimateError(int index, const Extended& start) {
             ok = false; // a point the result itself did not need failed
         }
     }
+    // The mirrored quotient, its steps of the other sign: where f is smooth it differs from the
+    // result by about twice the first-order error, at a kink by the jump of the slope. A
+    // point it alone needs may fail; that says nothing of the result.
+    if (ok && Level_ % 2 == 1) {
+        TKaProgressMeter meter(none, 0);
+        TQuotientMemo memo;
+        memo.Decided = memo.Enabled = true;
+        memo.Levels.resize(Level_);
+        DiffStep = -step;
+        try {
+            spread = std::max(
+                spread, 0.5L * std::fabs(Quotient(index, start, Level_, meter, &memo) - Value));
+        } catch (const std::exception&) {
+            SetErrorText("");
+        }
+    }
     DiffStep = step;
     if (!ok)
         SetErrorText("");
@@ -163,8 +179,12 @@ void TKaMathDiffNumFunction::EstimateError(int index, const Extended& start) {
     Receipt.NoiseBound = noise;
     Receipt.HasEstimate = ok && std::isfinite(spread) && std::isfinite(rounding) &&
                           std::isfinite(representation) && std::isfinite(noise);
-    Receipt.Estimate = Receipt.HasEstimate ? spread + rounding + representation + noise : 0.0L;
+    // The quotient's error is of first order in the step: about its difference to the
+    // quotient with twice the step; twice that bounds it against the next order too.
+    Receipt.Estimate =
+        Receipt.HasEstimate ? 2.0L * spread + rounding + representation + noise : 0.0L;
     Receipt.Untrustworthy = Receipt.HasEstimate && Receipt.Estimate > std::fabs(Value);
+    Receipt.NoDigitSure = Receipt.HasEstimate && NoRightDigit(Value, Receipt.Estimate);
 }
 
 void TKaMathDiffNumFunction::Evaluate() {

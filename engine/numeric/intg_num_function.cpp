@@ -369,6 +369,7 @@ void TKaMathIntgNumFunction::Survey(int index, Extended lower, Extended upper) {
             }
         }
         Receipt.EstimateTooLarge = Receipt.Estimate > std::fabs(Value);
+        Receipt.NoDigitSure = NoRightDigit(Value, Receipt.Estimate);
     }
 }
 

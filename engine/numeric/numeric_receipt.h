@@ -21,6 +21,15 @@ inline double ReceiptDouble(Extended value) {
     return value > 0.0L ? largest : -largest;
 }
 
+// Whether an error bound leaves not even the first significant digit of value sure: the bound
+// reaches half a unit of that digit.
+inline bool NoRightDigit(Extended value, Extended estimate) {
+    if (value == 0.0L || !std::isfinite(value) || !(estimate >= 0.0L))
+        return false;
+    const Extended unit = std::pow(10.0L, std::floor(std::log10(std::fabs(value))));
+    return estimate >= 0.5L * unit;
+}
+
 // Why Newton's method stopped.
 enum class TKaNewtonStop : std::uint8_t {
     Converged,       // the step met Delta
@@ -58,6 +67,7 @@ struct TKaNewtonReceipt {
     bool Bracketed = false;
     bool HasEstimate = false;
     Extended Estimate = 0.0L;
+    bool Untrustworthy = false; // the estimate leaves no digit of the root sure
 };
 
 struct TKaSimpsonReceipt {
@@ -72,6 +82,7 @@ struct TKaSimpsonReceipt {
     bool TooFewIntervals = false;  // fewer than two whole subintervals: no halving
     bool Jump = false;             // a jump or a pole in the interval
     bool EstimateTooLarge = false; // |E| above |value|
+    bool NoDigitSure = false;      // the estimate leaves not even the first digit sure
     // What a survey of the integrand found (only where values repeat), with the evaluation
     // noise it measured; that noise over the interval is part of Estimate.
     bool Surveyed = false;
@@ -96,6 +107,9 @@ struct TKaPreciseIntegralReceipt {
     Extended Estimate = 0.0L;
     std::vector<TKaFeaturePlace> Features;
     Extended Noise = 0.0L;
+    // The part of Estimate from next to singular ends, closer than the rules can sample.
+    Extended EndTail = 0.0L;
+    bool Untrustworthy = false; // the estimate leaves no digit of the value sure
 };
 
 // The accurate derivative: Ridders' extrapolation or the symbolic derivative evaluated.
@@ -105,8 +119,11 @@ struct TKaPreciseDiffReceipt {
     bool HasSymbolic = false; // the differencer built one
     bool HasRidders = false;
     Extended RiddersEstimate = 0.0L;
+    // The two disagreed beyond their estimates; the symbolic derivative's value was taken.
+    bool Disagree = false;
     bool HasEstimate = false;
     Extended Estimate = 0.0L;
+    bool Untrustworthy = false; // the estimate leaves no digit of the value sure
 };
 
 struct TKaDiffNumReceipt {
@@ -117,6 +134,7 @@ struct TKaDiffNumReceipt {
     Extended Estimate = 0.0L;
     Extended RoundingBound = 0.0L;
     bool Untrustworthy = false; // the estimate exceeds |value|
+    bool NoDigitSure = false;   // the estimate leaves not even the first digit sure
     // The part of the estimate from x ± h not being x ± h exactly and from the noise of f.
     Extended RepresentationBound = 0.0L;
     Extended NoiseBound = 0.0L;

@@ -202,9 +202,11 @@ TKaSurvey SurveyIntegrand(const TKaSampler& f, Extended a, Extended b) {
     }
     const Extended floor = 8.0L * survey.Noise;
     if (std::all_of(v.begin(), v.end(), [](const auto& value) { return value.has_value(); })) {
-        Extended fine = 0.0L, coarse = 0.0L;
-        for (int i = 0; i + 2 <= m; i += 2)
+        Extended fine = 0.0L, coarse = 0.0L, l1 = 0.0L;
+        for (int i = 0; i + 2 <= m; i += 2) {
             fine += *v[i] + 4.0L * *v[i + 1] + *v[i + 2];
+            l1 += std::fabs(*v[i]) + 4.0L * std::fabs(*v[i + 1]) + std::fabs(*v[i + 2]);
+        }
         for (int i = 0; i + 4 <= m; i += 4)
             coarse += *v[i] + 4.0L * *v[i + 2] + *v[i + 4];
         fine *= eta / 3.0L;
@@ -212,6 +214,7 @@ TKaSurvey SurveyIntegrand(const TKaSampler& f, Extended a, Extended b) {
         if (std::isfinite(fine) && std::isfinite(coarse)) {
             survey.HasGridIntegral = true;
             survey.GridIntegral = fine;
+            survey.GridL1 = l1 * eta / 3.0L;
             survey.GridError =
                 2.0L * std::fabs(fine - coarse) / 15.0L + 16.0L * Eps * std::fabs(fine);
         }

@@ -16,6 +16,7 @@ enum class TKaFeature : std::uint8_t {
     Pole,            // the values grow without bound inside the interval
     Kink,            // continuous, but the slope jumps (or turns infinite, as in a cusp)
     EdgeSingularity, // a derivative (or the value) is unbounded at an end
+    EdgeOscillation, // swings without end towards an end, as sin(1/x) at 0 (not from a survey)
 };
 
 struct TKaFeaturePlace {
@@ -37,6 +38,7 @@ struct TKaSurvey {
     bool HasGridIntegral = false;
     Extended GridIntegral = 0.0L;
     Extended GridError = 0.0L;
+    Extended GridL1 = 0.0L; // the same rule over |f|
 };
 
 // Looks at f on [a, b] (a < b): a grid of 2·Cells + 1 points, then a zoom into each place

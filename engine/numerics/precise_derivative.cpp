@@ -11,6 +11,7 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/numeric/numeric_errors.h"
+#include "engine/numerics/integrand_survey.h"
 #include "engine/numerics/tolerant_value.h"
 #include "engine/platform/math_error.h"
 
@@ -27,6 +28,9 @@ constexpr Extended Eps = std::numeric_limits<Extended>::epsilon();
 constexpr int Tableau = 10;
 constexpr Extended Shrink = 1.4L;
 constexpr Extended Safe = 2.0L;
+// A disagreement of Ridders and the symbolic derivative this many times their estimates is
+// no rounding: one of the methods failed.
+constexpr Extended Gross = 1000.0L;
 
 // A central difference and the rounding it may carry: the values' rounding through the
 // weights, Σ C(n, k)·eps·|f| / h^n.
@@ -145,14 +149,30 @@ void TKaMathDiffPreciseFunction::Evaluate() {
             Receipt.RiddersEstimate = ridders.Error;
         }
         std::optional<Extended> symbolic;
+        // The symbolic derivative's rounding: a few units in its last place where Ridders
+        // agrees that closely, else also the noise of its values next to x (cancellation
+        // inside it).
+        Extended symbolicError = 0.0L;
         if (Symbolic != nullptr) {
             const int si = Symbolic->VariableIndex(VarName);
-            if (si >= 0) {
-                Symbolic->SetVariableValue(si, x);
+            const auto at = [&](Extended t) -> std::optional<Extended> {
+                Symbolic->SetVariableValue(si, t);
                 Symbolic->Evaluate();
                 meter.Step();
                 if (Symbolic->ErrorText.empty() && std::isfinite(Symbolic->Value))
-                    symbolic = Symbolic->Value;
+                    return Symbolic->Value;
+                return std::nullopt;
+            };
+            if (si >= 0)
+                symbolic = at(x);
+            if (symbolic) {
+                symbolicError = 8.0L * Eps * std::fabs(*symbolic);
+                if (!ridders.Ok || std::fabs(*symbolic - ridders.Value) > symbolicError) {
+                    const Extended delta = x != 0.0L ? 1e-6L * std::fabs(x) : 1e-12L;
+                    symbolicError +=
+                        4.0L * ClusterNoise(at, x - 4.0L * delta, delta).value_or(0.0L);
+                    Symbolic->SetVariableValue(si, x);
+                }
             }
         }
         Receipt.HasSymbolic = symbolic.has_value();
@@ -163,26 +183,30 @@ void TKaMathDiffPreciseFunction::Evaluate() {
             throw EKaNoResult();
         }
         if (symbolic) {
-            // The exact formula's rounding. Where the two agree within their estimates the
-            // exact formula is the more accurate; where they disagree beyond, the
-            // disagreement is what is known of its error, and the smaller estimate wins.
-            Extended error = 8.0L * Eps * std::fabs(*symbolic);
-            bool agree = true;
-            if (ridders.Ok && std::fabs(*symbolic - ridders.Value) > ridders.Error + error) {
-                error = std::fabs(*symbolic - ridders.Value) + ridders.Error;
-                agree = false;
-            }
-            if (!ridders.Ok || agree || error <= ridders.Error) {
-                Value = *symbolic;
-                Receipt.Symbolic = true;
-                Receipt.HasEstimate = true;
-                Receipt.Estimate = error;
-                return;
-            }
+            // Where the two agree within their estimates, the smaller estimate wins. Where
+            // they disagree a little beyond, the disagreement joins the smaller estimate. Far
+            // beyond, Ridders' steps passed over what f does on a smaller scale (the exact
+            // formula's rounding is measured): its value is taken, and the receipt says that
+            // they disagree.
+            const Extended gap = ridders.Ok ? std::fabs(*symbolic - ridders.Value) : 0.0L;
+            const Extended sum = ridders.Error + symbolicError;
+            Receipt.Disagree = ridders.Ok && gap > Gross * sum;
+            const bool takeSymbolic =
+                !ridders.Ok || Receipt.Disagree || symbolicError <= ridders.Error;
+            Extended error = takeSymbolic ? symbolicError : ridders.Error;
+            if (ridders.Ok && !Receipt.Disagree && gap > sum)
+                error += gap;
+            Value = takeSymbolic ? *symbolic : ridders.Value;
+            Receipt.Symbolic = takeSymbolic;
+            Receipt.HasEstimate = true;
+            Receipt.Estimate = error;
+            Receipt.Untrustworthy = NoRightDigit(Value, error);
+            return;
         }
         Value = ridders.Value;
         Receipt.HasEstimate = true;
         Receipt.Estimate = ridders.Error;
+        Receipt.Untrustworthy = NoRightDigit(Value, ridders.Error);
     } catch (const EKaCancelled& e) {
         if (started)
             Other->SetVariableValue(index, x);

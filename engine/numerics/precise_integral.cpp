@@ -7,13 +7,16 @@
 #include <exception>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <boost/math/quadrature/tanh_sinh.hpp>
 
 #include "engine/numeric/numeric_errors.h"
 #include "engine/numerics/tolerant_value.h"
+#include "engine/numtext/number_text.h"
 #include "engine/platform/math_error.h"
+#include "engine/platform/message_template.h"
 
 namespace kalmor {
 
@@ -58,6 +61,22 @@ template <class F> TPieceResult TanhSinhOn(const F& f, Extended l, Extended r) {
     return result;
 }
 
+// Runs rule on [l, r] with the variable and the values scaled by powers of two near the
+// width and near the size of f: the same points and values, exactly, but the rules' absolute
+// floors of their estimates meet numbers of order 1 (at tiny widths or values they would
+// swamp the result).
+template <class Rule, class F>
+TPieceResult ScaledOn(const Rule& rule, const F& f, Extended l, Extended r, Extended size) {
+    const int kx = std::ilogb(r - l);
+    const int kf = size > 0.0L && std::isfinite(size) ? std::ilogb(size) : 0;
+    const auto g = [&](Extended v) { return std::ldexp(f(std::ldexp(v, kx)), -kf); };
+    TPieceResult result = rule(g, std::ldexp(l, -kx), std::ldexp(r, -kx));
+    result.Value = std::ldexp(result.Value, kx + kf);
+    result.Error = std::ldexp(result.Error, kx + kf);
+    result.L1 = std::ldexp(result.L1, kx + kf);
+    return result;
+}
+
 bool Accepted(const TPieceResult& r) {
     return std::isfinite(r.Value) && std::isfinite(r.Error) && r.Error <= Converged * r.L1;
 }
@@ -72,6 +91,74 @@ bool SingularEnd(const std::vector<TKaFeaturePlace>& features, Extended end) {
     return std::any_of(features.begin(), features.end(), [end](const TKaFeaturePlace& p) {
         return p.Where == end && p.Kind != TKaFeature::Jump;
     });
+}
+
+// How the integrand behaves next to a singular end, closer than the rules sample.
+struct TEndTail {
+    bool Divergent = false;   // t·|f| does not fall as t → 0: the integral has no value
+    bool Oscillating = false; // f changes its sign ever faster towards the end
+    Extended Tail = 0.0L;     // a bound of |∫ f| over the part the rules cannot reach
+};
+
+// Decay exponents below this count as none: t·|f| would have to fall by less than a
+// millionth of its size over the whole range of the numbers for the integral to exist.
+constexpr Extended NoDecay = 1e-9L;
+// The three bands of samples lie 2^4, 2^20 and 2^36 times the closest reach from the end.
+constexpr int BandShift = 16;
+
+// Reads the decay of g(t) = t·|f(end ± t)| from three bands of samples near the closest
+// distance t0 the rules reach: g ~ C·t^q means ∫ |f| over [0, t0] is about g(t0)/q, and
+// diverges for q <= 0. Each band's largest g stands for it, so that an oscillation is
+// measured by its envelope.
+template <class S> TEndTail EndTail(const S& sample, Extended end, Extended other) {
+    TEndTail result;
+    const Extended width = std::fabs(other - end);
+    const Extended towards = other > end ? 1.0L : -1.0L;
+    // The closest the rules come: the next number beside the end, or beside 0 a few of the
+    // smallest normal numbers scaled to the width.
+    Extended t0 = std::max(std::fabs(std::nextafter(end, other) - end),
+                           4.0L * std::numeric_limits<Extended>::min() * width);
+    const Extended reach = std::ldexp(width, -2 * BandShift - 8);
+    // Where f has no value that close, the rules stop where it has one.
+    while (t0 < reach && !sample(end + towards * std::ldexp(t0, 4)))
+        t0 = std::ldexp(t0, 32);
+    if (!(t0 < reach))
+        return result;
+    Extended envelope[3] = {0.0L, 0.0L, 0.0L};
+    int positive = 0, negative = 0;
+    for (int band = 0; band < 3; ++band) {
+        for (int k = 0; k < 4; ++k) {
+            const Extended t = std::ldexp(t0, 4 + band * BandShift) * std::exp2(0.25L * k);
+            const std::optional<Extended> v = sample(end + towards * t);
+            if (!v)
+                return result;
+            positive += *v > 0.0L;
+            negative += *v < 0.0L;
+            envelope[band] = std::max(envelope[band], t * std::fabs(*v));
+        }
+    }
+    result.Oscillating = positive > 0 && negative > 0;
+    if (envelope[0] == 0.0L)
+        return result; // f vanishes next to the end
+    // The decay between the inner two bands, and between the outer two: the smaller counts.
+    const auto decay = [&envelope](int band) {
+        if (envelope[band + 1] == 0.0L)
+            return -std::numeric_limits<Extended>::infinity();
+        return std::log2(envelope[band + 1] / envelope[band]) / BandShift;
+    };
+    const Extended q = std::min(decay(0), decay(1));
+    if (q <= NoDecay) {
+        result.Divergent = true;
+        return result;
+    }
+    // A power law's tail is g/q. A slower, logarithmic decay g ~ C·L^-k with L = ln(w/t)
+    // shows q = k/L and has the tail g·L/(k - 1), larger by k/(k - 1): the larger of the two,
+    // doubled, as the models read g and q only roughly.
+    const Extended logarithm = std::log(width / std::ldexp(t0, 4));
+    const Extended k = q * logarithm;
+    const Extended slow = k > 1.01L ? k / (k - 1.0L) : 101.0L;
+    result.Tail = 2.0L * envelope[0] / q * std::max(1.0L, slow);
+    return result;
 }
 
 } // namespace
@@ -108,6 +195,10 @@ void TKaMathIntgPreciseFunction::Evaluate() {
             return v;
         };
         const auto f = [&sample](Extended x) { return sample(x).value_or(NaN); };
+        // A value for a look beside the rules, which leaves no error text behind.
+        const auto quiet = [&](Extended x) {
+            return TolerantValue(*this, [&] { return ValueAt(index, x, meter); });
+        };
         // Without a value the formula's own failure is the answer where there is one.
         const auto fail = [&]() {
             if (firstFailure)
@@ -124,29 +215,68 @@ void TKaMathIntgPreciseFunction::Evaluate() {
         ends.push_back(upper);
         Extended sum = 0.0L;
         Extended estimate = 0.0L;
+        Extended l1 = 0.0L; // the rules' integral of |f|
         for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
             const Extended l = ends[k];
             const Extended r = ends[k + 1];
             const bool singular =
                 SingularEnd(survey.Features, l) || SingularEnd(survey.Features, r);
-            TPieceResult best = singular ? TanhSinhOn(f, l, r) : KronrodOn(f, l, r);
+            // The size of f inside the piece.
+            Extended size = 0.0L;
+            for (const Extended at : {0.1L, 0.3L, 0.5L, 0.7L, 0.9L})
+                size = std::max(size, std::fabs(quiet(l + at * (r - l)).value_or(0.0L)));
+            const auto kronrodOn = [&] {
+                return ScaledOn(
+                    [](const auto& g, Extended p, Extended q) { return KronrodOn(g, p, q); }, f, l,
+                    r, size);
+            };
+            const auto tanhSinhOn = [&] {
+                return ScaledOn(
+                    [](const auto& g, Extended p, Extended q) { return TanhSinhOn(g, p, q); }, f, l,
+                    r, size);
+            };
+            TPieceResult best = singular ? tanhSinhOn() : kronrodOn();
             bool kronrod = !singular, tanhSinh = singular;
             if (!Accepted(best)) {
-                const TPieceResult other = singular ? KronrodOn(f, l, r) : TanhSinhOn(f, l, r);
+                const TPieceResult other = singular ? kronrodOn() : tanhSinhOn();
                 if (Better(other, best)) {
                     best = other;
                     kronrod = !kronrod;
                     tanhSinh = !tanhSinh;
                 }
             }
-            if (!std::isfinite(best.Value))
-                fail();
             Receipt.GaussKronrod = Receipt.GaussKronrod || kronrod;
             Receipt.TanhSinh = Receipt.TanhSinh || tanhSinh;
+            // What lies next to a singular end, closer than the rules come.
+            for (const auto& [end, inside] : {std::pair{l, r}, std::pair{r, l}}) {
+                if (!SingularEnd(survey.Features, end))
+                    continue;
+                const TEndTail tail = EndTail(quiet, end, inside);
+                if (tail.Oscillating)
+                    for (TKaFeaturePlace& place : Receipt.Features)
+                        if (place.Where == end && place.Kind == TKaFeature::EdgeSingularity)
+                            place.Kind = TKaFeature::EdgeOscillation;
+                if (tail.Divergent) {
+                    SetErrorText(
+                        FillMessage(tail.Oscillating ? MsgIntgOscillating : MsgIntgDivergent,
+                                    {VarName, ExtendedToStr(end)}));
+                    throw EKaNoResult();
+                }
+                Receipt.EndTail += tail.Tail;
+            }
+            if (!std::isfinite(best.Value))
+                fail();
             sum += best.Value;
+            l1 += best.L1;
             // The rule's own estimate, the rounding of its sums and the noise of f.
             estimate += best.Error + 16.0L * Eps * best.L1 + 4.0L * survey.Noise * (r - l);
         }
+        estimate += Receipt.EndTail;
+        // Where the rules met only zeros but the survey's grid did not, they missed what lies
+        // between their points (a spike in a tiny part of a wide interval): what the grid
+        // saw of |f| joins the estimate.
+        if (l1 == 0.0L && survey.HasGridIntegral)
+            estimate += survey.GridL1;
         Receipt.Pieces = static_cast<int>(ends.size()) - 1;
         Receipt.Evaluations = meter.Done();
         if (!std::isfinite(sum))
@@ -154,6 +284,10 @@ void TKaMathIntgPreciseFunction::Evaluate() {
         Value = reversed ? -sum : sum;
         Receipt.HasEstimate = std::isfinite(estimate);
         Receipt.Estimate = estimate;
+        // A value 0 says nothing where the estimate exceeds the integral of |f|.
+        Receipt.Untrustworthy =
+            Receipt.HasEstimate &&
+            (NoRightDigit(Value, estimate) || (Value == 0.0L && estimate > 0.0L && estimate >= l1));
         Other->SetVariableValue(index, start);
     } catch (const EKaCancelled& e) {
         Value = saved;

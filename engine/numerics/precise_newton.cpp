@@ -13,8 +13,10 @@
 
 #include "engine/functions/tree_function.h"
 #include "engine/numeric/numeric_errors.h"
+#include "engine/numerics/integrand_survey.h"
 #include "engine/numerics/tolerant_value.h"
 #include "engine/platform/math_error.h"
+#include "engine/platform/ulp.h"
 
 namespace kalmor {
 
@@ -22,10 +24,33 @@ namespace {
 
 constexpr Extended Eps = std::numeric_limits<Extended>::epsilon();
 constexpr std::int32_t DefaultIterations = 32767;
+constexpr int MaxDoublings = 400;
 
-Extended Ulp(Extended x) {
-    const Extended ax = std::fabs(x);
-    return std::nextafter(ax, std::numeric_limits<Extended>::infinity()) - ax;
+// How far around x the values of f are lost in their own rounding, as near a multiple root
+// of an expanded polynomial: the first distance d, doubling from a unit in the last place,
+// at which f on both sides keeps its sign and grows at least by half with each of two more
+// doublings while it stands above the noise measured at x. The root may lie anywhere within
+// d of x.
+template <class S> Extended LostStretch(const S& sample, Extended x) {
+    const Extended u = x == 0.0L ? std::numeric_limits<Extended>::min() : Ulp(x);
+    const Extended noise = ClusterNoise(sample, x - 64.0L * u, 16.0L * u).value_or(0.0L);
+    const auto clear = [&](Extended d, Extended side) {
+        Extended before = 0.0L;
+        for (int k = 0; k < 3; ++k) {
+            const std::optional<Extended> v = sample(x + side * std::ldexp(d, k));
+            if (!v || std::fabs(*v) <= 4.0L * noise)
+                return false;
+            if (k > 0 && (std::signbit(*v) != std::signbit(before) ||
+                          std::fabs(*v) < 1.5L * std::fabs(before)))
+                return false;
+            before = *v;
+        }
+        return true;
+    };
+    Extended d = u;
+    for (int k = 0; k < MaxDoublings && !(clear(d, 1.0L) && clear(d, -1.0L)); ++k)
+        d *= 2.0L;
+    return d;
 }
 
 } // namespace
@@ -156,9 +181,14 @@ void TKaMathNewtonPreciseFunction::Evaluate() {
             Receipt.Evaluations = meter.Done() + failedEvaluations;
             return;
         }
+        const auto quiet = [&](Extended t) {
+            return TolerantValue(*this, [&] { return ValueAt(index, t, meter); });
+        };
+        Receipt.Estimate = std::max(Receipt.Estimate, LostStretch(quiet, x));
         Value = x;
         Other->SetVariableValue(index, x);
         Receipt.HasEstimate = true;
+        Receipt.Untrustworthy = NoRightDigit(x, Receipt.Estimate);
         Receipt.Reason = TKaNewtonStop::Converged;
     } catch (const EKaCancelled& e) {
         Other->SetVariableValue(index, start);

@@ -117,6 +117,11 @@ inline constexpr std::string_view MsgNoResult = "Newtonverfahren konvergiert nic
 inline constexpr std::string_view MsgNewtonFailed = "Fehler in Newton-Verfahren!";
 inline constexpr std::string_view MsgDiffNumFailed = "Fehler bei der numerischen Differenzierung";
 inline constexpr std::string_view MsgIntgNumFailed = "Fehler bei der numerischen Integration";
+// %1 the variable, %2 the place.
+inline constexpr std::string_view MsgIntgDivergent =
+    "Das Integral divergiert: die Singularität bei %1 = %2 ist nicht integrierbar";
+inline constexpr std::string_view MsgIntgOscillating =
+    "Das Integral ist so nicht bestimmbar: der Integrand schwingt bei %1 = %2, ohne abzuklingen";
 inline constexpr std::string_view MsgIllegalWidth =
     "Intervall bei der numerischen Integration ist \"0\"!";
 inline constexpr std::string_view MsgTooManyIntervals =

@@ -390,8 +390,42 @@ TEST(CliTest, UsageHelpAndVersion) {
     EXPECT_EQ(version.Out, std::string("kalmor-cli (Kalmor Calculator) ") + KALMOR_VERSION + "\n");
 
     const CliRun dashes = RunCli({"5", "--", "3"});
-    EXPECT_EQ(dashes.Out, "Syntaxfehler\n") << "-- alone is a formula word, not a usage error";
+    EXPECT_EQ(dashes.Out, "Syntaxfehler\n") << "-- ends the options; 5 3 is no formula";
     EXPECT_EQ(dashes.Status, 1);
+}
+
+TEST(CliTest, DoubleDashEndsTheOptions) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Words;
+        std::string Out;
+        int Status;
+    };
+    const Case cases[] = {
+        {"a formula starting with -", {"--", "-2+3"}, "1\n", 0},
+        {"-h after it is the variable h", {"--", "-h"}, "0\n", 0},
+        {"--help after it is no option", {"--", "--help"}, "Syntaxfehler\n", 1},
+        {"--delta after it is no option",
+         {"\\N", "\\Vx=1", "--", "--delta", "1"},
+         "Syntaxfehler\n",
+         1},
+        {"options before it still count",
+         {"--precise", "--", "\\D1", "\\M", "\\Vx=1", "-x^2"},
+         "-2\n",
+         0},
+        {"the commands take the words after it",
+         {"--area", "--", "-x^2+1;0"},
+         "Fläche ≈ 1.33333333333333 (x von -1 bis 1)\n",
+         0},
+        {"nothing after it reads standard input", {"--"}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const CliRun run = RunCli(c.Words);
+        EXPECT_EQ(run.Out, c.Out);
+        EXPECT_EQ(run.Status, c.Status);
+    }
+    EXPECT_EQ(RunCli({"--command", "--", "-h"}).Out, "kalmor-cli ' -h'\n");
 }
 
 TEST(CliTest, NumbersFollowTheLocaleDecimalSeparator) {

@@ -193,6 +193,22 @@ TEST(DetailsTest, PreciseTakesTheAccurateMethodsWithTheModesSwitches) {
     }
 }
 
+TEST(DetailsTest, TheAccurateMethodsRefuseADivergentIntegralAndWarnWhereNoDigitIsSure) {
+    const Output divergent = RunCli({"--precise", "\\I", "\\M", "\\T1", "1/x"});
+    EXPECT_EQ(divergent.Out,
+              "Das Integral divergiert: die Singularität bei x = 0 ist nicht integrierbar\n");
+    const Output swinging = RunCli({"--precise", "\\I", "\\M", "\\T1", "sin(1/x)/x"});
+    EXPECT_EQ(swinging.Out, "Das Integral ist so nicht bestimmbar: der Integrand schwingt bei "
+                            "x = 0, ohne abzuklingen\n");
+    const Output noDigit = RunCli({"--precise", "\\D50", "\\M", "sin(x)"});
+    EXPECT_EQ(noDigit.Err, "Warnung: die Fehlerschätzung reicht bis an die erste Stelle des "
+                           "Ergebnisses: keine Stelle ist gesichert\n");
+    const Output oscillating = RunCli({"--precise", "\\I", "\\M", "\\T1", "sin(1/x)"});
+    EXPECT_EQ(oscillating.Err,
+              "Warnung: Schwingung am Rand bei x = 0: die Fehlerschätzung ist unzuverlässig\n");
+    EXPECT_EQ(RunCli({"--precise", "\\I", "\\M", "\\T1", "1/sqrt(x)"}).Err, "");
+}
+
 TEST(DetailsTest, HelpListsTheReceiptNames) {
     const std::string help = RunCli({"--help"}).Out;
     for (const char* name : {"--details", "Schritte", "Residuum", "Fehlerschätzung", "Grund",

@@ -34,6 +34,7 @@ constexpr const char* Prompt = "kalmor> ";
 constexpr std::string_view CommandOption = "--command";
 constexpr std::string_view DetailsOption = "--details";
 constexpr std::string_view PreciseOption = "--precise";
+constexpr std::string_view EndOfOptions = "--";
 
 // Where the receipts go: set once per run.
 struct ReceiptSink {
@@ -153,8 +154,18 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, NumberFormat 
                          std::FILE* in, std::FILE* out, std::FILE* err) {
     Receipts = ReceiptSink{err, false};
     bool printCommand = false;
+    // "--" ends the options: the words after it are the calculation's, even where they
+    // start with "-".
+    const auto end = std::find(allWords.begin(), allWords.end(), EndOfOptions);
+    const std::vector<std::string> optionWords(allWords.begin(), end);
+    std::vector<std::string> laterWords(end == allWords.end() ? end : end + 1, allWords.end());
+    // A blank in front keeps a word such as --delta from being read as an option; the
+    // formula's words are joined with blanks anyway.
+    for (std::string& word : laterWords)
+        if (word.starts_with('-'))
+            word.insert(0, 1, ' ');
     std::vector<std::string> plainWords;
-    for (const std::string& word : allWords) {
+    for (const std::string& word : optionWords) {
         if (word == DetailsOption)
             Receipts.Details = true;
         else if (word == PreciseOption)
@@ -178,7 +189,11 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, NumberFormat 
         return *status;
     if (Receipts.Details)
         options.emplace_back(DetailsOption);
-    for (const std::string& word : words) {
+    // Options are looked for only before "--".
+    const std::size_t optionCount = words.size();
+    words.insert(words.end(), laterWords.begin(), laterWords.end());
+    const auto optionsEnd = words.begin() + static_cast<std::ptrdiff_t>(optionCount);
+    for (const std::string& word : std::vector<std::string>(words.begin(), optionsEnd)) {
         if (word == "--help" || word == "-h") {
             std::fwrite(CliHelpText.data(), 1, CliHelpText.size(), out);
             return CliAllResults;
@@ -188,19 +203,19 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, NumberFormat 
             return CliAllResults;
         }
     }
-    if (const auto intersect = std::find(words.begin(), words.end(), "--intersect");
-        intersect != words.end()) {
+    if (const auto intersect = std::find(words.begin(), optionsEnd, "--intersect");
+        intersect != optionsEnd) {
         std::vector<std::string> rest(words.begin(), intersect);
         rest.insert(rest.end(), intersect + 1, words.end());
         return RunIntersectCommand(rest, format, out, err, definitions);
     }
-    if (const auto area = std::find(words.begin(), words.end(), "--area"); area != words.end()) {
+    if (const auto area = std::find(words.begin(), optionsEnd, "--area"); area != optionsEnd) {
         std::vector<std::string> rest(words.begin(), area);
         rest.insert(rest.end(), area + 1, words.end());
         return RunAreaCommand(rest, format, out, err, Receipts.Details, definitions);
     }
-    if (const auto analyse = std::find(words.begin(), words.end(), "--analyse");
-        analyse != words.end()) {
+    if (const auto analyse = std::find(words.begin(), optionsEnd, "--analyse");
+        analyse != optionsEnd) {
         if (plot) {
             std::fprintf(err, CliAnalyseWithPlotFormat, CliProgramName.data(),
                          CliProgramName.data());
@@ -211,7 +226,7 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, NumberFormat 
         return RunAnalyseCommand(rest, format, out, err, printCommand ? &options : nullptr,
                                  definitions);
     }
-    for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::size_t i = 0; i < optionCount; ++i) {
         if (TKaMathCommandLine::IsNewtonOption(words[i])) {
             i += words[i].find('=') == std::string::npos ? 1 : 0; // its value
             continue;

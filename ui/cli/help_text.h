@@ -141,6 +141,8 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
                falsche Zahl von Argumenten im Aufruf
   -h, --help   diese Hilfe
   --version    Programmversion
+  --           Ende der Optionen: die Wörter danach gehören zur Rechnung, auch wenn
+               sie mit "-" beginnen ('kalmor-cli -- -h' rechnet mit der Variablen h)
 
 Zahlen werden mit dem Dezimaltrennzeichen der Systemsprache (LC_ALL, LC_NUMERIC, LANG)
 gelesen und ausgegeben; in Formeln und Schalterwerten gilt auch ".".

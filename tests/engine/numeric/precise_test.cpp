@@ -185,5 +185,161 @@ TEST_F(PreciseTest, NewtonFallsBackToTheBracketOnceASignChangeIsKnown) {
     EXPECT_FALSE(none.Receipt.Bracketed);
 }
 
+// Hard cases: each answer is refused with its reason, or its estimate bounds the true error,
+// or its receipt says that no digit is sure. References are exact values.
+enum class Honest { Refused, Bounded, Warned };
+
+TEST_F(PreciseTest, HardIntegralsAreRefusedBoundedOrWarned) {
+    struct Case {
+        const char* Text;
+        Extended Lower, Upper;
+        const char* Exact; // nothing where the integral has no value
+        Honest Expected;
+        const char* Error = "";
+    };
+    const Case cases[] = {
+        {"1/x", 0, 1, nullptr, Honest::Refused,
+         "Das Integral divergiert: die Singularität bei x = 0 ist nicht integrierbar"},
+        {"ln(x)/x", 0, 1, nullptr, Honest::Refused,
+         "Das Integral divergiert: die Singularität bei x = 0 ist nicht integrierbar"},
+        {"1/x^2", 0, 1, nullptr, Honest::Refused,
+         "Das Integral divergiert: die Singularität bei x = 0 ist nicht integrierbar"},
+        {"1/(1-x)", 0, 1, nullptr, Honest::Refused,
+         "Das Integral divergiert: die Singularität bei x = 1 ist nicht integrierbar"},
+        {"1/x", -1, 1, nullptr, Honest::Refused,
+         "Das Integral divergiert: die Singularität bei x = 0 ist nicht integrierbar"},
+        {"1/ln(x)", 0, 2, nullptr, Honest::Refused,
+         "Das Integral divergiert: die Singularität bei x = 1 ist nicht integrierbar"},
+        {"sin(1/x)/x", 0, 1, nullptr, Honest::Refused,
+         "Das Integral ist so nicht bestimmbar: der Integrand schwingt bei x = 0, ohne "
+         "abzuklingen"},
+        // Converging, but the rules cannot come close enough to the end: the rest is
+        // in the estimate.
+        {"1/sqrt(1-x)", 0, 1, "2.0", Honest::Bounded},
+        {"x^(0-0.999)", 0, 1, "1000.0", Honest::Bounded},
+        {"1/sqrt(abs(x))", -1, 1, "4.0", Honest::Bounded},
+        // Logarithmic decays: t·|f| falls slower than any power.
+        {"1/(x*(1-ln(x))^2)", 0, 1, "1.0", Honest::Bounded},
+        {"1/(x*(1-ln(x))^1.5)", 0, 1, "2.0", Honest::Bounded},
+        {"exp(0-(x-3)^2)", 0, 1e10L, "1.77245385090551602729816748334", Honest::Warned},
+        // sin(1) - Ci(1).
+        {"sin(1/x)", 0, 1, "0.504067061906928371989856117741", Honest::Bounded},
+        // Tiny widths and values: the rules' absolute floors must not swamp the estimate.
+        {"1", 0, 1e-20L, "1e-20", Honest::Bounded},
+        {"1e-300*x", 0, 1, "5e-301", Honest::Bounded},
+        {"sin(x*1e300)", 0, 1e-300L, "4.59697694131860282599063392557e-301", Honest::Bounded},
+        // Everything within a tiny part of a huge interval: missed, but said.
+        {"1/(1+x^2)", 0, 1e300L, "1.57079632679489661923132169164", Honest::Warned},
+        {"exp(0-x^2)", -1e10L, 1e10L, "1.77245385090551602729816748334", Honest::Warned},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Text) + " from " + std::to_string(static_cast<double>(c.Lower)));
+        TKaMathIntgPreciseFunction intg(&Main);
+        Integrate(intg, c.Text, c.Lower, c.Upper);
+        if (c.Expected == Honest::Refused) {
+            EXPECT_EQ(intg.GetErrorText(), c.Error);
+            continue;
+        }
+        ASSERT_EQ(intg.GetErrorText(), "");
+        ASSERT_TRUE(intg.Receipt.HasEstimate);
+        const Extended error = std::fabs(intg.Value - Reference(c.Exact));
+        EXPECT_EQ(intg.Receipt.Untrustworthy, c.Expected == Honest::Warned)
+            << static_cast<double>(intg.Value) << " estimate "
+            << static_cast<double>(intg.Receipt.Estimate);
+        if (c.Expected == Honest::Bounded) {
+            EXPECT_LE(error, intg.Receipt.Estimate)
+                << static_cast<double>(intg.Value) << " estimate "
+                << static_cast<double>(intg.Receipt.Estimate);
+        }
+    }
+    // An end that swings without end is named and warned of.
+    TKaMathIntgPreciseFunction intg(&Main);
+    Integrate(intg, "sin(1/x)", 0, 1);
+    ASSERT_EQ(intg.Receipt.Features.size(), 1u);
+    EXPECT_EQ(intg.Receipt.Features[0].Kind, TKaFeature::EdgeOscillation);
+}
+
+TEST_F(PreciseTest, HardDerivativesAndMultipleRootsAreBoundedOrWarned) {
+    struct DiffCase {
+        const char* Text;
+        Extended X;
+        std::int32_t Order;
+        const char* Exact; // nothing where there is no derivative
+        Honest Expected;
+        bool WithSymbolic = false;
+    };
+    const DiffCase derivatives[] = {
+        {"sin(x)", 0, 50, "0", Honest::Warned},
+        {"exp(x)", 0, 20, "1", Honest::Warned},
+        {"exp(x)", 1, 12, "2.71828182845904523536028747135", Honest::Bounded},
+        {"abs(x)^3", 0, 4, nullptr, Honest::Warned},
+        {"1/(x-1)", 1, 1, nullptr, Honest::Warned},
+        {"sin(1/x)", 0, 3, nullptr, Honest::Warned},
+        // Ridders' steps pass over the swings: the symbolic derivative is taken.
+        {"sin(1/x)", 0.001L, 3, "5.673369792594372281838524396739e17", Honest::Bounded, true},
+        // Cancellation inside f or inside its symbolic derivative.
+        {"exp(x)-1-x", 1e-10L, 1, "1.000000000050000000020044597164e-10", Honest::Bounded, true},
+        {"cos(x)-1", 1e-4L, 1, "-9.999999983333333341781016111990e-05", Honest::Bounded, true},
+    };
+    for (const DiffCase& c : derivatives) {
+        SCOPED_TRACE(std::string(c.Text) + " order " + std::to_string(c.Order));
+        SetFormula(c.Text);
+        ErrorAt(c.X);
+        TKaMathDiffPreciseFunction diff(&Main);
+        diff.SharedOther = true;
+        diff.VarName = "x";
+        diff.SetLevel(c.Order);
+        const std::unique_ptr<TKaMathTreeFunction> tree =
+            c.WithSymbolic ? SymbolicDerivative(Main, "x", c.Order, {}) : nullptr;
+        diff.Symbolic = tree.get();
+        diff.Evaluate();
+        ASSERT_EQ(diff.GetErrorText(), "");
+        EXPECT_EQ(diff.Receipt.Untrustworthy, c.Expected == Honest::Warned)
+            << static_cast<double>(diff.Value) << " estimate "
+            << static_cast<double>(diff.Receipt.Estimate);
+        if (c.Exact != nullptr && c.Expected == Honest::Bounded) {
+            EXPECT_LE(std::fabs(diff.Value - Reference(c.Exact)), diff.Receipt.Estimate);
+        }
+    }
+    // Far apart beyond both estimates: the receipt says so.
+    SetFormula("sin(1/x)");
+    ErrorAt(0.001L);
+    TKaMathDiffPreciseFunction diff(&Main);
+    diff.SharedOther = true;
+    diff.VarName = "x";
+    diff.SetLevel(3);
+    const std::unique_ptr<TKaMathTreeFunction> tree = SymbolicDerivative(Main, "x", 3, {});
+    diff.Symbolic = tree.get();
+    diff.Evaluate();
+    EXPECT_TRUE(diff.Receipt.Disagree);
+    EXPECT_TRUE(diff.Receipt.Symbolic);
+    // Expanded multiple roots: f is lost in its rounding on a stretch around the root, and
+    // the estimate covers that stretch.
+    struct RootCase {
+        const char* Text;
+        Extended Start;
+    };
+    const RootCase roots[] = {
+        {"x^2-2*x+1", 0},       {"x^3-3*x^2+3*x-1", 0},
+        {"x^3-3*x^2+3*x-1", 2}, {"x^4-4*x^3+6*x^2-4*x+1", 0.5L},
+        {"(x-1)^3", 0},
+    };
+    for (const RootCase& c : roots) {
+        SCOPED_TRACE(c.Text);
+        SetFormula(c.Text);
+        ErrorAt(c.Start);
+        TKaMathNewtonPreciseFunction newton(&Main);
+        newton.SharedOther = true;
+        newton.SetRunningVariable("x", c.Start);
+        const std::unique_ptr<TKaMathTreeFunction> tree = SymbolicDerivative(Main, "x", 1, {});
+        newton.Derivative = tree.get();
+        newton.Evaluate();
+        ASSERT_EQ(newton.GetErrorText(), "");
+        EXPECT_LE(std::fabs(newton.Value - 1.0L), newton.Receipt.Estimate)
+            << static_cast<double>(newton.Value);
+        EXPECT_LE(newton.Receipt.Estimate, 1e-4L) << "no more than the lost stretch";
+    }
+}
+
 } // namespace
 } // namespace kalmor::numeric_test

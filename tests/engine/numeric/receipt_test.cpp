@@ -1,6 +1,7 @@
 // Tests of the receipts of Newton's method, Simpson's rule and the numerical derivative.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,43 @@ TEST_F(ReceiptTest, DerivativeEstimateCoversTheTrueErrorAndWarnsWhereItExceedsTh
         EXPECT_GT(r.RoundingBound, 0.0L);
         EXPECT_GT(r.Evaluations, diff.Evaluations()) << "the other steps cost evaluations too";
         EXPECT_EQ(Main.GetVariable("x"), c.X0);
+    }
+}
+
+TEST_F(ReceiptTest, DerivativeWarnsAtAKinkAndWhereNoDigitIsSure) {
+    struct Case {
+        const char* Note;
+        const char* Text;
+        Extended X0;
+        const char* Exact; // nothing where there is no derivative
+        bool Untrustworthy, NoDigitSure;
+    };
+    const Case cases[] = {
+        {"a kink: the forward quotient says 1", "abs(x)", 0.0L, nullptr, true, true},
+        {"the step larger than x next to a singular slope", "sqrt(x)", 1e-30L,
+         "4.999999999999999999920774691419e14", false, true},
+        {"steep near a pole: the first-order error is bounded", "1/(x-1)", 1.0000001L,
+         "-1.000000000001035588281795534724e14", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Note);
+        SetFormula(c.Text);
+        TKaMathDiffNumFunction diff(&Main);
+        diff.SharedOther = true;
+        diff.VarName = "x";
+        diff.SetVariable("x", c.X0);
+        diff.SetLevel(1);
+        diff.Evaluate();
+        ASSERT_EQ(diff.GetErrorText(), "");
+        const TKaDiffNumReceipt& r = diff.Receipt;
+        ASSERT_TRUE(r.HasEstimate);
+        EXPECT_EQ(r.Untrustworthy, c.Untrustworthy) << static_cast<double>(r.Estimate);
+        EXPECT_EQ(r.NoDigitSure, c.NoDigitSure) << static_cast<double>(r.Estimate);
+        if (c.Exact != nullptr && !c.NoDigitSure) {
+            EXPECT_LE(std::fabs(diff.Value - std::strtold(c.Exact, nullptr)), r.Estimate)
+                << static_cast<double>(diff.Value) << " estimate "
+                << static_cast<double>(r.Estimate);
+        }
     }
 }
 

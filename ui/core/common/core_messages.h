@@ -112,6 +112,13 @@ inline constexpr std::string_view RcDiffNumUntrusted =
     "die Fehlerschätzung ist größer als der Wert: das Ergebnis ist nicht vertrauenswürdig; die "
     "symbolische Ableitung ist exakt";
 inline constexpr std::string_view RcUntrustedShort = "nicht vertrauenswürdig";
+inline constexpr std::string_view RcNoRightDigit =
+    "die Fehlerschätzung reicht bis an die erste Stelle des Ergebnisses: keine Stelle ist "
+    "gesichert";
+inline constexpr std::string_view RcEndTail = "Anteil am Rand";
+inline constexpr std::string_view RcMethodsDisagree =
+    "Ridders-Extrapolation und symbolische Ableitung widersprechen sich weit über ihre "
+    "Fehlerschätzungen hinaus: der Wert der symbolischen Ableitung ist genommen";
 // Places in the formula: %1 the first character, %2 the last.
 inline constexpr std::string_view RcCharacter = "Zeichen %1";
 inline constexpr std::string_view RcCharacters = "Zeichen %1 bis %2";
@@ -149,6 +156,7 @@ inline constexpr std::string_view RcFeatureJump = "Sprung";
 inline constexpr std::string_view RcFeaturePole = "Polstelle";
 inline constexpr std::string_view RcFeatureKink = "Knick";
 inline constexpr std::string_view RcFeatureEdge = "Singularität am Rand";
+inline constexpr std::string_view RcFeatureOscillation = "Schwingung am Rand";
 inline constexpr std::string_view RcFeatureUnreliable = "%1: die Fehlerschätzung ist unzuverlässig";
 inline constexpr std::string_view RcFeatureBreak = ": dort geteilt";
 

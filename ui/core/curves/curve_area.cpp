@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/functions/tree_function.h"
 #include "engine/numerics/integrand_survey.h"
@@ -33,6 +34,7 @@ void Merge(TKaPreciseIntegralReceipt& sum, const TKaPreciseIntegralReceipt& piec
     sum.Estimate += piece.Estimate;
     sum.Features.insert(sum.Features.end(), piece.Features.begin(), piece.Features.end());
     sum.Noise = std::max(sum.Noise, piece.Noise);
+    sum.EndTail += piece.EndTail;
 }
 
 } // namespace
@@ -99,8 +101,11 @@ CurveArea AreaBetween(Calculator& calculator, const std::string& first, const st
         const TKaPreciseIntegralReceipt kept = sum;
         integrate(from, to);
         std::vector<Extended> jumps = {from};
+        // Where the integral refused a pole, the pole says why the area is not finite.
+        const bool refused = !error.empty();
+        bool pole = false;
         for (const TKaFeaturePlace& place : integral.Receipt.Features) {
-            if (place.Kind == TKaFeature::Pole && error.empty())
+            if (place.Kind == TKaFeature::Pole && refused && !std::exchange(pole, true))
                 error = "Polstelle bei " + std::string(variable) + " = " +
                         DisplayForm(place.Where, calculator.Format()) + std::string(NotFiniteText);
             if (place.Kind == TKaFeature::Jump && place.Where > from && place.Where < to)
@@ -116,6 +121,7 @@ CurveArea AreaBetween(Calculator& calculator, const std::string& first, const st
     };
     for (std::size_t i = 0; i + 1 < bounds.size() && error.empty(); ++i)
         piece(bounds[i], bounds[i + 1]);
+    sum.Untrustworthy = NoRightDigit(area.Value, sum.Estimate);
     area.Receipt =
         PreciseIntegralReceipt(sum, calculator.Format(), !error.empty(), error, variable);
     if (!error.empty()) {

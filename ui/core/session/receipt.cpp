@@ -84,6 +84,8 @@ std::string_view FeatureName(TKaFeature kind) {
         return RcFeatureKink;
     case TKaFeature::EdgeSingularity:
         return RcFeatureEdge;
+    case TKaFeature::EdgeOscillation:
+        return RcFeatureOscillation;
     }
     return {};
 }
@@ -174,6 +176,8 @@ CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt, NumberFormat format) 
         r.Summarise(RcMultipleRoot);
     if (receipt.StepAsLargeAsRoot)
         Warn(r, RcStepAsLargeAsRoot);
+    if (receipt.Untrustworthy && receipt.Reason == TKaNewtonStop::Converged)
+        Warn(r, RcNoRightDigit);
     return r;
 }
 
@@ -213,6 +217,8 @@ CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, NumberFormat format
     }
     if (receipt.EstimateTooLarge)
         Warn(r, RcEstimateTooLarge);
+    else if (receipt.NoDigitSure)
+        Warn(r, RcNoRightDigit);
     return r;
 }
 
@@ -232,6 +238,8 @@ CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, NumberFormat format
     if (receipt.Untrustworthy) {
         r.Add(RcWarning, std::string(RcDiffNumUntrusted));
         r.Summarise(RcUntrustedShort);
+    } else if (receipt.NoDigitSure) {
+        Warn(r, RcNoRightDigit);
     }
     return r;
 }
@@ -251,8 +259,16 @@ CalcReceipt PreciseIntegralReceipt(const TKaPreciseIntegralReceipt& receipt, Num
     EstimateItem(r, receipt.HasEstimate, receipt.Estimate, format);
     if (receipt.Noise > 0.0L)
         r.Add(RcNoise, DisplayForm(receipt.Noise, format));
+    // Shown where it is a noticeable part of the estimate.
+    if (receipt.EndTail > 0.01L * receipt.Estimate)
+        r.Add(RcEndTail, DisplayForm(receipt.EndTail, format));
     for (const TKaFeaturePlace& place : receipt.Features)
         r.Add(RcBreakPoints, FeatureText(place, variable, format));
+    for (const TKaFeaturePlace& place : receipt.Features)
+        if (place.Kind == TKaFeature::EdgeOscillation)
+            Warn(r, FillMessage(RcFeatureUnreliable, {FeatureText(place, variable, format)}));
+    if (receipt.Untrustworthy)
+        Warn(r, RcNoRightDigit);
     return r;
 }
 
@@ -270,6 +286,10 @@ CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, NumberForma
     EstimateItem(r, receipt.HasEstimate, receipt.Estimate, format);
     if (receipt.Symbolic && receipt.HasRidders)
         r.Add(RcRiddersEstimate, DisplayForm(receipt.RiddersEstimate, format));
+    if (receipt.Disagree)
+        Warn(r, RcMethodsDisagree);
+    if (receipt.Untrustworthy)
+        Warn(r, RcNoRightDigit);
     return r;
 }
 
