@@ -478,8 +478,13 @@ TEST_F(CurveAnalysisTest, StopsWhenAsked) {
         ++calls;
         return true;
     };
+    // The meter calls back every few milliseconds: the analysis of a polynomial of degree 38
+    // (tens of milliseconds) reaches a call on any machine, which a quick formula need not.
+    std::string formula = "1.125*x";
+    for (int i = 0; i < 37; ++i)
+        formula = "(" + formula + (i % 2 == 0 ? "-0.625" : "+1.875") + ")*x";
     try {
-        Analyse("sin(x)*exp(0-x)", -10, 10, stop);
+        Analyse(formula.c_str(), -10, 10, stop);
         FAIL() << "not stopped";
     } catch (const EKaCancelled& error) {
         EXPECT_STREQ(error.what(), "Berechnung abgebrochen");
