@@ -1,4 +1,5 @@
-// The graph painter: columns between bands filled with the bands look as their lines would.
+// The graph painter: columns between bands filled with the bands look as their lines would,
+// poles look as a dashed pen draws them.
 #include "ui/gui/graph_painter.h"
 
 #include <QImage>
@@ -6,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,34 @@ TEST(GraphPainter, BandsAndTheLinesBetweenThemLookAsDrawnOneByOne) {
         }
         EXPECT_GT(painted, c.View.Width / 2);
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(GraphPainter, PolesAreDashedAsADashedPenDrawsThem) {
+    for (const GraphViewport& view :
+         {GraphViewport{-10, 10, -8, 8, 1920, 1080}, GraphViewport{-7, 9.3L, -8, 8, 801, 603}}) {
+        GraphScene scene = CurveScene("tan(x)", view);
+        GraphCurve& curve = scene.Series.front().Curve;
+        curve.Pieces.clear();
+        curve.Bands.clear();
+        for (Extended x = -4.5L * 3.14159L; x < 4 * 3.14159L; x += 3.14159L / 3)
+            curve.Breaks.push_back({x, GraphBreakKind::Pole});
+        QImage want(view.Width, view.Height, QImage::Format_ARGB32_Premultiplied);
+        want.fill(Qt::white);
+        QPainter painter(&want);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QColor asymptote = QColor::fromRgb(GraphCurveColors[0]);
+        asymptote.setAlphaF(0.35f);
+        painter.setPen(QPen(asymptote, 1, Qt::DashLine));
+        for (const GraphBreak& b : curve.Breaks)
+            painter.drawLine(QPointF(view.PixelX(b.X), 0), QPointF(view.PixelX(b.X), view.Height));
+        painter.end();
+        const QImage got = GraphSceneImage(scene);
+        int wrong = 0;
+        for (int y = 40; y < view.Height; ++y)
+            for (int x = 0; x < view.Width; ++x)
+                wrong += want.pixel(x, y) != got.pixel(x, y);
+        EXPECT_EQ(wrong, 0) << view.Width;
     }
 }
 

@@ -260,10 +260,16 @@ void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
         const QColor color = Rgb(series.Color);
         QColor asymptote = color;
         asymptote.setAlphaF(0.35f);
-        painter.setPen(QPen(asymptote, 1, Qt::DashLine));
+        // The poles dashed as Qt's dash line draws them (rows [6k - 1, 6k + 3)), but dash by
+        // dash in one call: the raster engine's dasher costs many times more.
+        painter.setPen(QPen(asymptote, 1, Qt::SolidLine, Qt::FlatCap));
+        segments.clear();
         for (const GraphBreak& b : series.Curve.Breaks)
             if (b.Kind == GraphBreakKind::Pole)
-                painter.drawLine(QPointF(v.PixelX(b.X), 0), QPointF(v.PixelX(b.X), h));
+                for (double y = 0; y - 1 < h; y += 6)
+                    segments.emplace_back(v.PixelX(b.X), std::max(y - 1, 0.0), v.PixelX(b.X),
+                                          std::min(y + 3, h));
+        painter.drawLines(segments.data(), static_cast<int>(segments.size()));
         QPen pen(color, GraphLineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
