@@ -70,7 +70,7 @@ void Redraw(benchmark::State& state, const Case& c, unsigned threads) {
             const Extended shift = (c.XMax - c.XMin) / Width * PanPixels * frame;
             const GraphViewport view{c.XMin + shift, c.XMax + shift, yMin, yMax, Width, Height};
             const auto start = std::chrono::steady_clock::now();
-            const GraphScene scene = MakeGraphScene({{&function, c.Name}}, view);
+            const GraphScene scene = MakeGraphScene({{&function, c.Name}}, view, NumberFormat{});
             QPainter painter(&image);
             PaintGraphScene(painter, scene);
             painter.end();
@@ -93,7 +93,7 @@ void Paint(benchmark::State& state, const Case& c) {
     GraphFunction function(parsed.Function, "x");
     const auto [yMin, yMax] = AutoYRange(function, c.XMin, c.XMax, Width);
     const GraphViewport view{c.XMin, c.XMax, yMin, yMax, Width, Height};
-    const GraphScene scene = MakeGraphScene({{&function, c.Name}}, view);
+    const GraphScene scene = MakeGraphScene({{&function, c.Name}}, view, NumberFormat{});
     QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> frames;
     for (auto _ : state) {
@@ -112,6 +112,11 @@ void Paint(benchmark::State& state, const Case& c) {
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames[frames.size() / 2];
     state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
+    std::size_t segments = 0;
+    for (const GraphPiece& piece : scene.Series.front().Curve.Pieces)
+        segments += piece.Points.empty() ? 0 : piece.Points.size() - 1;
+    state.counters["bands"] = static_cast<double>(scene.Series.front().Curve.Bands.size());
+    state.counters["segments"] = static_cast<double>(segments);
 }
 
 } // namespace

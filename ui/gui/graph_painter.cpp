@@ -9,6 +9,9 @@
 #include <QPolygonF>
 #include <QString>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "ui/core/curves/graph_scene.h"
@@ -87,6 +90,124 @@ void DrawSeriesLegend(QPainter& painter, const GraphScene& scene) {
     }
 }
 
+// Pixel columns filled solid, each from Top to Bottom (pixels; empty where Top >= Bottom).
+struct SolidColumns {
+    std::vector<double> Top;
+    std::vector<double> Bottom;
+    std::vector<std::uint8_t> Band;
+    // What a taken segment's line spills into the band columns beside it beyond their bands.
+    std::vector<QRectF> Spill;
+
+    explicit SolidColumns(int width)
+        : Top(static_cast<std::size_t>(width), 0), Bottom(static_cast<std::size_t>(width), 0),
+          Band(static_cast<std::size_t>(width), 0) {}
+    int Width() const { return static_cast<int>(Top.size()); }
+    bool IsBand(int c) const { return c >= 0 && c < Width() && Band[static_cast<std::size_t>(c)]; }
+
+    // Takes the segment when a 2-pixel line of it covers its column whole, over its height
+    // and a pixel of square cap at each end: a steep segment within one column between two
+    // band columns (what spills into them beyond their bands is kept as Spill). Else false.
+    bool Take(const GraphPoint& a, const GraphPoint& b) {
+        const double left = std::min(a.X, b.X), right = std::max(a.X, b.X);
+        const double column = std::floor(left);
+        const int c = static_cast<int>(column);
+        if (right > column + 1 || std::abs(b.Y - a.Y) < right - left || !IsBand(c - 1) ||
+            !IsBand(c + 1) || IsBand(c))
+            return false;
+        const std::size_t i = static_cast<std::size_t>(c);
+        const double top = std::min(a.Y, b.Y) - GraphLineWidth / 2;
+        const double bottom = std::max(a.Y, b.Y) + GraphLineWidth / 2;
+        if (Top[i] >= Bottom[i]) {
+            Top[i] = top;
+            Bottom[i] = bottom;
+        } else if (top <= Bottom[i] && bottom >= Top[i]) {
+            Top[i] = std::min(Top[i], top);
+            Bottom[i] = std::max(Bottom[i], bottom);
+        } else {
+            return false; // a second part of the column apart from the first
+        }
+        SpillInto(c - 1, a, b, top, bottom);
+        SpillInto(c + 1, a, b, top, bottom);
+        return true;
+    }
+
+    // The part of the line of a..b in the column c beside its own, in [top, bottom) and beyond
+    // c's band: as wide as the line reaches into c at the middle of that part's height.
+    void SpillInto(int c, const GraphPoint& a, const GraphPoint& b, double top, double bottom) {
+        const std::size_t i = static_cast<std::size_t>(c);
+        const auto spill = [&](double from, double to) {
+            if (to <= from)
+                return;
+            const double t = std::clamp((from + to) / 2 - a.Y, std::min(0.0, b.Y - a.Y),
+                                        std::max(0.0, b.Y - a.Y));
+            const double x = b.Y == a.Y ? a.X : a.X + (b.X - a.X) * t / (b.Y - a.Y);
+            const double left = std::max<double>(c, x - GraphLineWidth / 2);
+            const double right = std::min<double>(c + 1, x + GraphLineWidth / 2);
+            if (right > left)
+                Spill.emplace_back(left, from, right - left, to - from);
+        };
+        spill(top, std::min(bottom, Top[i]));
+        spill(std::max(top, Bottom[i]), bottom);
+    }
+
+    // A run of neighbouring columns is filled by one rectangle over the rows all of them cover
+    // whole; each column adds its further whole rows, and its partly covered end pixels
+    // antialiased. So the picture is that of each column's own rectangle, in few spans.
+    void Draw(QPainter& painter, QColor color) const {
+        std::vector<QRect> whole;
+        std::vector<QRectF> part;
+        const auto wholeRows = [this](int c) {
+            const std::size_t i = static_cast<std::size_t>(c);
+            return std::pair<int, int>(static_cast<int>(std::ceil(Top[i])),
+                                       static_cast<int>(std::floor(Bottom[i])));
+        };
+        for (int c = 0; c < Width();) {
+            const std::size_t i = static_cast<std::size_t>(c);
+            if (!(Top[i] < Bottom[i])) {
+                ++c;
+                continue;
+            }
+            int end = c, from = 0, to = 0;
+            for (; end < Width(); ++end) {
+                const auto [t, b] = wholeRows(end);
+                const int f = end == c ? t : std::max(from, t), e = end == c ? b : std::min(to, b);
+                if (f >= e)
+                    break;
+                from = f;
+                to = e;
+            }
+            if (end == c) {
+                part.emplace_back(c, Top[i], 1, Bottom[i] - Top[i]);
+                ++c;
+                continue;
+            }
+            whole.emplace_back(c, from, end - c, to - from);
+            for (int k = c; k < end; ++k) {
+                const std::size_t j = static_cast<std::size_t>(k);
+                const auto [t, b] = wholeRows(k);
+                if (t < from)
+                    whole.emplace_back(k, t, 1, from - t);
+                if (to < b)
+                    whole.emplace_back(k, to, 1, b - to);
+                if (Top[j] < t)
+                    part.emplace_back(k, Top[j], 1, t - Top[j]);
+                if (b < Bottom[j])
+                    part.emplace_back(k, b, 1, Bottom[j] - b);
+            }
+            c = end;
+        }
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.drawRects(whole.data(), static_cast<int>(whole.size()));
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.drawRects(part.data(), static_cast<int>(part.size()));
+        painter.drawRects(Spill.data(), static_cast<int>(Spill.size()));
+        painter.restore();
+    }
+};
+
 } // namespace
 
 void DrawGraphMarkShape(QPainter& painter, QPointF at, GraphMarkKind kind, double radius,
@@ -139,17 +260,30 @@ void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
         const QColor color = Rgb(series.Color);
         QColor asymptote = color;
         asymptote.setAlphaF(0.35f);
-        painter.setPen(QPen(asymptote, 1, Qt::DashLine));
+        // The poles dashed as Qt's dash line draws them (rows [6k - 1, 6k + 3)), but dash by
+        // dash in one call: the raster engine's dasher costs many times more.
+        painter.setPen(QPen(asymptote, 1, Qt::SolidLine, Qt::FlatCap));
+        segments.clear();
         for (const GraphBreak& b : series.Curve.Breaks)
             if (b.Kind == GraphBreakKind::Pole)
-                painter.drawLine(QPointF(v.PixelX(b.X), 0), QPointF(v.PixelX(b.X), h));
+                for (double y = 0; y - 1 < h; y += 6)
+                    segments.emplace_back(v.PixelX(b.X), std::max(y - 1, 0.0), v.PixelX(b.X),
+                                          std::min(y + 3, h));
+        painter.drawLines(segments.data(), static_cast<int>(segments.size()));
         QPen pen(color, GraphLineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
+        SolidColumns solid(v.Width);
         for (const GraphBand& band : series.Curve.Bands)
-            painter.fillRect(QRectF(band.Column, band.Top, 1, band.Bottom - band.Top + 1), color);
+            if (band.Column >= 0 && band.Column < v.Width) {
+                const std::size_t c = static_cast<std::size_t>(band.Column);
+                solid.Band[c] = 1;
+                solid.Top[c] = band.Top;
+                solid.Bottom[c] = band.Bottom + 1;
+            }
         // Segment by segment with square caps: a stroke of a long polyline, or round caps,
-        // cost the raster engine many times more. Segments outside the view are left out.
+        // cost the raster engine many times more. Segments outside the view are left out,
+        // those that fill a column between bands are drawn with them.
         for (const GraphPiece& piece : series.Curve.Pieces) {
             segments.clear();
             if (piece.Points.size() == 1)
@@ -157,12 +291,13 @@ void PaintGraphScene(QPainter& painter, const GraphScene& scene) {
             for (std::size_t i = 0; i + 1 < piece.Points.size(); ++i) {
                 const GraphPoint& a = piece.Points[i];
                 const GraphPoint& b = piece.Points[i + 1];
-                if ((a.Y < 0 && b.Y < 0) || (a.Y > h && b.Y > h))
+                if ((a.Y < 0 && b.Y < 0) || (a.Y > h && b.Y > h) || solid.Take(a, b))
                     continue;
                 segments.emplace_back(a.X, a.Y, b.X, b.Y);
             }
             painter.drawLines(segments.data(), static_cast<int>(segments.size()));
         }
+        solid.Draw(painter, color);
         painter.setPen(QPen(color, 2));
         painter.setBrush(Qt::white);
         for (const GraphHole& hole : series.Curve.Holes)

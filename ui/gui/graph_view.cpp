@@ -13,6 +13,8 @@
 #include "ui/core/curves/graph_svg.h"
 #include "ui/core/input/number_edit.h"
 #include "ui/gui/graph_painter.h"
+#include "ui/gui/widget_text.h"
+#include "ui/gui/window_texts.h"
 
 namespace kalmor {
 
@@ -22,8 +24,8 @@ constexpr double SnapPixels = 8;
 constexpr double KeyZoom = 1.25;
 constexpr double KeyPan = 0.1; // of the view per arrow key
 
-QString NumberText(Extended value, NumberFormat format) {
-    return QString::fromStdString(GeneralFloatText(value, format));
+std::string NumberText(Extended value, NumberFormat format) {
+    return GeneralFloatText(value, format);
 }
 
 // A marked root lies on the axis: its y is 0, whatever rounding left in the found value.
@@ -36,11 +38,8 @@ Extended MarkY(const GraphMark& mark) {
 
 GraphView::GraphView(NumberFormat format, QWidget* parent) : QWidget(parent), Format_(format) {
     setObjectName(QStringLiteral("GraphView"));
-    setAccessibleName(QStringLiteral("Graph"));
-    setAccessibleDescription(QStringLiteral(
-        "Mausrad oder + und - zoomen, Ziehen oder Pfeiltasten verschieben, Pos1 zeigt den "
-        "ersten Ausschnitt, Ziehen mit der rechten Maustaste oder mit Umschalt zoomt auf ein "
-        "Rechteck"));
+    setAccessibleName(QText(UiGraphViewName));
+    setAccessibleDescription(QText(UiGraphViewTip));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setMinimumSize(160, 120);
@@ -177,19 +176,15 @@ std::optional<GraphMark> GraphView::MarkNear(QPointF pixel) {
 
 QString GraphView::ReadOutAt(QPointF pixel) {
     if (const std::optional<GraphMark> mark = MarkNear(pixel))
-        return QString::fromUtf8(GraphMarkName(mark->Kind).data()) + QStringLiteral(": x = ") +
-               NumberText(mark->X, Format_) + QStringLiteral("   y = ") +
-               NumberText(MarkY(*mark), Format_);
+        return QText(UiGraphReadOutMark, {GraphMarkName(mark->Kind), NumberText(mark->X, Format_),
+                                          NumberText(MarkY(*mark), Format_)});
     const GraphViewport view = View();
     const Extended x = view.DataX(pixel.x());
-    QString text = QStringLiteral("x = ") + NumberText(x, Format_);
-    if (!Functions_.empty()) {
-        const std::optional<Extended> y = Functions_.front()->ValueAt(x);
-        text +=
-            QStringLiteral("   y = ") +
-            (y ? NumberText(*y, Format_) : QString::fromStdString(Functions_.front()->ErrorAt(x)));
-    }
-    return text;
+    if (Functions_.empty())
+        return QText(UiGraphReadOutX, {NumberText(x, Format_)});
+    const std::optional<Extended> y = Functions_.front()->ValueAt(x);
+    return QText(UiGraphReadOutXY, {NumberText(x, Format_),
+                                    y ? NumberText(*y, Format_) : Functions_.front()->ErrorAt(x)});
 }
 
 void GraphView::Changed() {
@@ -280,8 +275,9 @@ void GraphView::mouseReleaseEvent(QMouseEvent* event) {
         update();
     } else if (!Dragged_ && event->button() == Qt::LeftButton) {
         if (const std::optional<GraphMark> mark = MarkNear(event->position())) {
-            const QString coordinates = NumberText(mark->X, Format_) + QStringLiteral("; ") +
-                                        NumberText(MarkY(*mark), Format_);
+            const QString coordinates =
+                QText(UiGraphMarkCopied,
+                      {NumberText(mark->X, Format_), NumberText(MarkY(*mark), Format_)});
             QApplication::clipboard()->setText(coordinates);
             emit MarkClicked(coordinates);
         }

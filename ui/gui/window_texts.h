@@ -83,6 +83,17 @@ inline constexpr std::string_view UiGraphPngFile = "graph.png";
 inline constexpr std::string_view UiGraphSvgFilter = "SVG-Grafik (*.svg)";
 inline constexpr std::string_view UiGraphPngFilter = "PNG-Bild (*.png)";
 
+// --- the graph widget: its names and the read-out under the pointer ---
+inline constexpr std::string_view UiGraphViewName = "Graph";
+inline constexpr std::string_view UiGraphViewTip =
+    "Mausrad oder + und - zoomen, Ziehen oder Pfeiltasten verschieben, Pos1 zeigt den "
+    "ersten Ausschnitt, Ziehen mit der rechten Maustaste oder mit Umschalt zoomt auf ein "
+    "Rechteck";
+inline constexpr std::string_view UiGraphReadOutMark = "%1: x = %2   y = %3"; // kind, x, y
+inline constexpr std::string_view UiGraphReadOutX = "x = %1";
+inline constexpr std::string_view UiGraphReadOutXY = "x = %1   y = %2"; // y or the error text
+inline constexpr std::string_view UiGraphMarkCopied = "%1; %2";         // x; y of a mark
+
 // --- the graph window's area dialog ---
 inline constexpr std::string_view UiAreaTitle = "Fläche zwischen den Kurven";
 inline constexpr std::string_view UiAreaOuterIntersection = "äußerster Schnittpunkt";

@@ -467,13 +467,13 @@ void Sampler::EmitPiece(const std::vector<CurvePointXY>& points, GraphCurve& cur
         const GraphPoint& k = piece.Points.back();
         const GraphPoint& n = clipped[i + 1];
         const double ux = n.X - k.X, uy = n.Y - k.Y;
-        const double length = std::hypot(ux, uy);
-        bool drop = i - runStart < 32 && length > 0;
+        const double squared = ux * ux + uy * uy;
+        const double reach = DropTolerance * std::sqrt(squared);
+        bool drop = i - runStart < 32 && squared > 0;
         for (std::size_t j = runStart; drop && j <= i; ++j) {
             const double vx = clipped[j].X - k.X, vy = clipped[j].Y - k.Y;
-            const double along = (vx * ux + vy * uy) / (length * length);
-            drop =
-                along >= 0 && along <= 1 && std::fabs(vx * uy - vy * ux) / length <= DropTolerance;
+            const double along = vx * ux + vy * uy;
+            drop = along >= 0 && along <= squared && std::fabs(vx * uy - vy * ux) <= reach;
         }
         if (!drop) {
             piece.Points.push_back(clipped[i]);
