@@ -3,6 +3,7 @@
 #include "ui/core/curves/curve_analysis.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 
@@ -197,6 +198,7 @@ class CurveAnalyser {
     void AtKinks();
     void Roots();
     void Gaps();
+    void ExactSteps();
     void Extrema();
     void Inflections();
     void Cusps();
@@ -269,6 +271,7 @@ CurveAnalysis CurveAnalyser::Run() {
     Flat_ = FindRoots(d1, &d2, &d3, SampleCurve(d1, From_, To_, GridIntervals));
     Bends_ = FindRoots(d2, &d3, nullptr, SampleCurve(d2, From_, To_, GridIntervals));
     Gaps();
+    ExactSteps();
     std::sort(Roots_.Roots.begin(), Roots_.Roots.end(),
               [](const CurveRoot& a, const CurveRoot& b) { return a.X < b.X; });
     for (const CurveRoot& root : Roots_.Roots) {
@@ -465,6 +468,35 @@ void CurveAnalyser::Gaps() {
         if (std::optional<CurveGap> gap = ClassifyPlace(F_, end, Spacing_);
             gap && (gap->Kind == GapKind::Jump || gap->Kind == GapKind::Pole))
             EndGaps_.push_back(*gap);
+}
+
+// A jump lies exactly at a short number where a watched part's class changes between it and
+// the next number below or above (floor(x) at 3, floor(x/2) at 4): the place as typed.
+void CurveAnalyser::ExactSteps() {
+    for (CurveGap& gap : R_.Gaps) {
+        if (gap.Kind != GapKind::Jump || gap.Undefined)
+            continue;
+        const Extended nice =
+            std::fabs(gap.X) <= 1e-15L * Spacing_ ? 0.0L : RoundSignificant(gap.X, 12);
+        for (const Extended x : {gap.X, nice}) {
+            if (!Short(x) ||
+                std::fabs(x - gap.X) > std::max(1e-12L * Scale(gap.X), 1e-15L * Spacing_))
+                continue;
+            // Beside 0 the smallest normal numbers: a part such as x/2 underflows nearer.
+            const Extended below = x == 0.0L ? -LDBL_MIN : std::nextafter(x, -HUGE_VALL);
+            const Extended above = x == 0.0L ? LDBL_MIN : std::nextafter(x, HUGE_VALL);
+            for (std::size_t w = 0; w < Fs_.WatchCount() && !gap.ExactX; ++w) {
+                const std::optional<Extended> at = Fs_.WatchClassAt(w, x);
+                const std::optional<Extended> low = Fs_.WatchClassAt(w, below);
+                const std::optional<Extended> high = Fs_.WatchClassAt(w, above);
+                gap.ExactX = at && ((low && *low != *at) || (high && *high != *at));
+            }
+            if (gap.ExactX) {
+                gap.X = x;
+                break;
+            }
+        }
+    }
 }
 
 // Extrema and saddle points from the roots of f'; kinks where f' jumps through zero.

@@ -90,6 +90,88 @@ class Report {
     std::vector<ReportLine> Lines;
 };
 
+// Whether the place of a point is exact: a root found exactly, a gap where the formula has no
+// value or a watched part steps.
+bool ExactPlace(const CurvePoint& p) { return p.Exact; }
+bool ExactPlace(const CurveGap& g) { return g.Undefined || g.ExactX; }
+
+// Longer lists are cut to the points nearest the interval's ends, half at each.
+constexpr std::size_t MaxListed = 24;
+// Beside a place where the points pile up, each side lists those farthest from it.
+constexpr std::size_t ListedBesidePileUp = 8;
+
+// The points of a section that are listed and those left out, each in order.
+template <class Point> struct Listing {
+    std::vector<const Point*> Shown;
+    std::vector<const Point*> Omitted;
+    bool NearPileUp = false; // some were left out for lying close to a pile-up
+};
+
+// The points of all to list: on each side of a pile-up (pileUps in order) those farthest from
+// it, and of more than MaxListed those nearest the ends; those that always holds for stay.
+template <class Point, class Always>
+Listing<Point> Listed(const std::vector<Point>& all, const std::vector<Extended>& pileUps,
+                      Always always) {
+    Listing<Point> listing;
+    std::vector<bool> keep(all.size(), true);
+    if (!pileUps.empty()) {
+        const auto distance = [&](Extended x) {
+            Extended d = HUGE_VALL;
+            for (const Extended p : pileUps)
+                d = std::min(d, std::fabs(x - p));
+            return d;
+        };
+        std::vector<std::vector<std::size_t>> sides(pileUps.size() + 1);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            sides[static_cast<std::size_t>(
+                      std::upper_bound(pileUps.begin(), pileUps.end(), all[i].X) - pileUps.begin())]
+                .push_back(i);
+        for (std::vector<std::size_t>& side : sides) {
+            std::stable_sort(side.begin(), side.end(), [&](std::size_t i, std::size_t j) {
+                return distance(all[i].X) > distance(all[j].X);
+            });
+            for (std::size_t k = ListedBesidePileUp; k < side.size(); ++k) {
+                keep[side[k]] = always(all[side[k]]);
+                listing.NearPileUp = listing.NearPileUp || !keep[side[k]];
+            }
+        }
+    }
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (keep[i])
+            kept.push_back(i);
+    for (std::size_t k = MaxListed / 2; kept.size() > MaxListed && k + MaxListed / 2 < kept.size();
+         ++k)
+        keep[kept[k]] = always(all[kept[k]]);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        (keep[i] ? listing.Shown : listing.Omitted).push_back(&all[i]);
+    return listing;
+}
+
+template <class Point>
+Listing<Point> Listed(const std::vector<Point>& all, const std::vector<Extended>& pileUps) {
+    return Listed(all, pileUps, [](const Point&) { return false; });
+}
+
+// The line of the points left out of a section's list: how many, from where to where.
+template <class Point>
+void OmittedLine(Report& r, const CurveAnalysis& a, std::string_view section,
+                 const Listing<Point>& listing) {
+    if (listing.Omitted.empty())
+        return;
+    const Point& first = *listing.Omitted.front();
+    const Point& last = *listing.Omitted.back();
+    r.Fact(FillMessage(listing.NearPileUp ? RpMoreNearPileUp : RpMoreNotListed,
+                       {section, std::to_string(listing.Omitted.size()), a.Variable,
+                        EqualsText(first.X, ExactPlace(first), a.Format),
+                        EqualsText(last.X, ExactPlace(last), a.Format)}));
+}
+
+// The gaps to list: an oscillation always, of the rest those nearest the ends.
+Listing<CurveGap> ListedGaps(const CurveAnalysis& a) {
+    return Listed(a.Gaps, {}, [](const CurveGap& g) { return g.Kind == GapKind::Oscillation; });
+}
+
 void Domain(Report& r, const CurveAnalysis& a) {
     r.Heading(RpHeadDomain);
     const std::string& v = a.Variable;
@@ -110,12 +192,18 @@ void Domain(Report& r, const CurveAnalysis& a) {
                                 {Num(part.From, a.Format), low, v, high, Num(part.To, a.Format)});
         r.Fact(FillMessage(part.Overflow ? RpOverflowFor : RpUndefinedFor, {where}));
     }
-    for (const CurveGap& gap : a.Gaps)
-        if (gap.Undefined || gap.Kind == GapKind::Pole) {
-            any = true;
-            r.Fact(FillMessage(RpDomainGap, {v, EqualsText(gap.X, gap.Undefined, a.Format)}),
-                   gap.X);
-        }
+    Listing<CurveGap> gaps = ListedGaps(a);
+    const auto domainGap = [](const CurveGap* gap) {
+        return !gap->Undefined && gap->Kind != GapKind::Pole;
+    };
+    std::erase_if(gaps.Shown, domainGap);
+    std::erase_if(gaps.Omitted, domainGap);
+    for (const CurveGap* gap : gaps.Shown) {
+        any = true;
+        r.Fact(FillMessage(RpDomainGap, {v, EqualsText(gap->X, ExactPlace(*gap), a.Format)}),
+               gap->X);
+    }
+    OmittedLine(r, a, RpDomainGaps, gaps);
     if (!any)
         r.Fact(FillMessage(RpDefinedEverywhere,
                            {Interval(a.From, a.To, a.Format), std::to_string(a.Samples + 1)}));
@@ -163,7 +251,8 @@ void TooMany(Report& r, const CurveAnalysis& a, std::string_view what) {
     r.Fact(FillMessage(RpNotListed, {what, std::to_string(a.TooManyPlaces)}));
 }
 
-void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x);
+void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x,
+                    const Listing<CurvePoint>& roots);
 
 // Whether a gap at x is a place where the formula has no value: x is exact there.
 bool UndefinedAt(const CurveAnalysis& a, Extended x) {
@@ -177,7 +266,9 @@ void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
     const std::size_t first = r.Lines.size();
     if (a.TooManyPlaces > 0)
         TooMany(r, a, RpHeadRoots);
-    for (const CurvePoint& p : a.Roots) {
+    const Listing<CurvePoint> roots = Listed(a.Roots, a.RootsPileUp);
+    for (const CurvePoint* root : roots.Shown) {
+        const CurvePoint& p = *root;
         const std::string kind = p.AtJump ? std::string(RpAtJump)
                                  : p.Cusp ? std::string(RpCusp)
                                  : p.Kink ? std::string(RpKink)
@@ -190,7 +281,8 @@ void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
         else
             r.Fact(FillMessage(RpRoot, {a.Variable, x, kind}), p.X, p.Y);
     }
-    ExactRootLines(r, a, exact);
+    OmittedLine(r, a, RpHeadRoots, roots);
+    ExactRootLines(r, a, exact, roots);
     for (const Extended x : a.RootsPileUp)
         r.Fact(FillMessage(RpRootsPileUp, {a.Variable, EqualsText(x, UndefinedAt(a, x), a.Format)}),
                x);
@@ -206,8 +298,10 @@ void Gaps(Report& r, const CurveAnalysis& a) {
         return;
     }
     const std::string& v = a.Variable;
-    for (const CurveGap& g : a.Gaps) {
-        const std::string x = EqualsText(g.X, g.Undefined, a.Format);
+    const Listing<CurveGap> gaps = ListedGaps(a);
+    for (const CurveGap* gap : gaps.Shown) {
+        const CurveGap& g = *gap;
+        const std::string x = EqualsText(g.X, ExactPlace(g), a.Format);
         switch (g.Kind) {
         case GapKind::Pole:
             r.Fact(FillMessage(RpPole, {v, x,
@@ -227,6 +321,7 @@ void Gaps(Report& r, const CurveAnalysis& a) {
             break;
         }
     }
+    OmittedLine(r, a, RpHeadPlaces, gaps);
     r.NoneUnless(!a.Gaps.empty());
 }
 
@@ -347,12 +442,20 @@ void ExactDerivatives(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
     }
 }
 
+// Whether one of points lies at x.
+bool AnyAt(const std::vector<const CurvePoint*>& points, Extended x) {
+    return std::any_of(points.begin(), points.end(),
+                       [x](const CurvePoint* p) { return Near(p->X, x); });
+}
+
 // The exact zeros after the numerical ones; where the analysis missed one, its multiplicity.
-void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x) {
+// Those of roots left out of the list stay out.
+void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x,
+                    const Listing<CurvePoint>& roots) {
     if (x == nullptr)
         return;
     for (const ExactPoint& z : x->Zeros.Points) {
-        if (!Inside(a, z.X.Value))
+        if (!Inside(a, z.X.Value) || AnyAt(roots.Omitted, z.X.Value))
             continue;
         const CurvePoint* found = Found(a.Roots, z.X.Value);
         if (SaidExactly(found, z.X.X))
@@ -421,9 +524,11 @@ void Extrema(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
     r.Heading(RpHeadExtrema);
     if (a.TooManyPlaces > 0)
         TooMany(r, a, RpHeadExtrema);
-    for (const CurvePoint& p : a.Extrema)
-        PointLine(r, a, p, p.Kind == PointKind::Maximum ? RpMaximum : RpMinimum,
-                  exact != nullptr ? FindExact(exact->Critical.Points, p) : ExactAt{});
+    const Listing<CurvePoint> extrema = Listed(a.Extrema, a.ExtremaPileUp);
+    for (const CurvePoint* p : extrema.Shown)
+        PointLine(r, a, *p, p->Kind == PointKind::Maximum ? RpMaximum : RpMinimum,
+                  exact != nullptr ? FindExact(exact->Critical.Points, *p) : ExactAt{});
+    OmittedLine(r, a, RpHeadExtrema, extrema);
     for (const Extended x : a.ExtremaPileUp)
         r.Fact(
             FillMessage(RpExtremaPileUp, {a.Variable, EqualsText(x, UndefinedAt(a, x), a.Format)}),
@@ -442,17 +547,19 @@ void Inflections(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
     if (a.TooManyPlaces > 0)
         TooMany(r, a, RpHeadInflections);
     std::vector<bool> told(exact != nullptr ? exact->Inflection.Points.size() : 0);
-    for (const CurvePoint& p : a.Inflections) {
-        const ExactAt at = exact != nullptr ? FindExact(exact->Inflection.Points, p) : ExactAt{};
-        PointLine(r, a, p, p.Kind == PointKind::Saddle ? RpSaddle : RpInflection, at);
+    const Listing<CurvePoint> inflections = Listed(a.Inflections, a.ExtremaPileUp);
+    for (const CurvePoint* p : inflections.Shown) {
+        const ExactAt at = exact != nullptr ? FindExact(exact->Inflection.Points, *p) : ExactAt{};
+        PointLine(r, a, *p, p->Kind == PointKind::Saddle ? RpSaddle : RpInflection, at);
         if (at.Point != nullptr) {
             told[at.Index] = true;
             Tangent(r, a, *exact, at.Index);
         }
     }
+    OmittedLine(r, a, RpHeadInflections, inflections);
     for (std::size_t i = 0; i < told.size(); ++i) {
         const ExactPoint& p = exact->Inflection.Points[i];
-        if (told[i] || !Inside(a, p.X.Value))
+        if (told[i] || !Inside(a, p.X.Value) || AnyAt(inflections.Omitted, p.X.Value))
             continue;
         r.Fact(FillMessage(RpExactPoint, {RpInflection, PointCoordinates(a, p)}), p.X.Value,
                p.YValue);

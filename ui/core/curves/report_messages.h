@@ -20,6 +20,9 @@ inline constexpr std::string_view RpHeadCurvature = "Krümmung";
 inline constexpr std::string_view RpHeadRange = "Wertebereich";
 inline constexpr std::string_view RpHeadEdges = "Verhalten am Rand";
 inline constexpr std::string_view RpHeadTable = "Wertetabelle";
+// The names of lists that are cut short.
+inline constexpr std::string_view RpDomainGaps = "Definitionslücken";
+inline constexpr std::string_view RpHeadPlaces = "Pol- und Sprungstellen";
 
 // The head of the report: %1 the variable, %2 the formula or derivative; %1 the interval.
 inline constexpr std::string_view RpFunction = "Funktion: f(%1) = %2";
@@ -94,6 +97,12 @@ inline constexpr std::string_view RpRoot = "Nullstelle: %1 %2 (%3)";
 inline constexpr std::string_view RpRootWithReceipt = "Nullstelle: %1 %2 (%3; %4)";
 inline constexpr std::string_view RpRootsPileUp =
     "Nullstellen häufen sich bei %1 %2: unendlich viele, nicht alle aufgeführt";
+// Points left out of a long list: %1 the section, %2 how many, %3 the variable, %4 and %5 the
+// first and the last of them ("= 3" or "≈ 1,41").
+inline constexpr std::string_view RpMoreNotListed =
+    "%1: %2 weitere zwischen %3 %4 und %3 %5, zu viele zum Auflisten";
+inline constexpr std::string_view RpMoreNearPileUp =
+    "%1: %2 weitere gefunden zwischen %3 %4 und %3 %5, zu nah an der Häufungsstelle zum Auflisten";
 inline constexpr std::string_view RpExtremaPileUp =
     "Extrempunkte häufen sich bei %1 %2: unendlich viele, nicht alle aufgeführt";
 // %1 the name, %2 the variable, %3 its value, %4 y's value, %5 the kind or the receipt.
