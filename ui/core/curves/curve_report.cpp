@@ -251,8 +251,8 @@ void TooMany(Report& r, const CurveAnalysis& a, std::string_view what) {
     r.Fact(FillMessage(RpNotListed, {what, std::to_string(a.TooManyPlaces)}));
 }
 
-void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x,
-                    const Listing<CurvePoint>& roots);
+void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x);
+std::string ExactRootText(const CurveAnalysis& a, const ExactFacts& x, const CurvePoint& p);
 
 // Whether a gap at x is a place where the formula has no value: x is exact there.
 bool UndefinedAt(const CurveAnalysis& a, Extended x) {
@@ -274,15 +274,16 @@ void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
                                  : p.Kink ? std::string(RpKink)
                                           : MultiplicityText(p.Multiplicity);
         const std::string x = EqualsText(p.X, p.Exact, a.Format);
-        if (!p.Exact && !p.Kink && !p.AtJump)
-            r.Fact(FillMessage(RpRootWithReceipt,
-                               {a.Variable, x, kind, Receipt(p, a.Variable, a.Format)}),
-                   p.X, p.Y);
-        else
-            r.Fact(FillMessage(RpRoot, {a.Variable, x, kind}), p.X, p.Y);
+        std::string line = !p.Exact && !p.Kink && !p.AtJump
+                               ? FillMessage(RpRootWithReceipt, {a.Variable, x, kind,
+                                                                 Receipt(p, a.Variable, a.Format)})
+                               : FillMessage(RpRoot, {a.Variable, x, kind});
+        if (exact != nullptr)
+            line += ExactRootText(a, *exact, p);
+        r.Fact(std::move(line), p.X, p.Y);
     }
     OmittedLine(r, a, RpHeadRoots, roots);
-    ExactRootLines(r, a, exact, roots);
+    ExactRootLines(r, a, exact);
     for (const Extended x : a.RootsPileUp)
         r.Fact(FillMessage(RpRootsPileUp, {a.Variable, EqualsText(x, UndefinedAt(a, x), a.Format)}),
                x);
@@ -448,19 +449,24 @@ bool AnyAt(const std::vector<const CurvePoint*>& points, Extended x) {
                        [x](const CurvePoint* p) { return Near(p->X, x); });
 }
 
-// The exact zeros after the numerical ones; where the analysis missed one, its multiplicity.
-// Those of roots left out of the list stay out.
-void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x,
-                    const Listing<CurvePoint>& roots) {
+// The exact zero at the analysis' root p, to follow its line where it says more than the
+// line's "=": " — Nullstelle exakt: x = √2 ≈ 1,41…"; else nothing.
+std::string ExactRootText(const CurveAnalysis& a, const ExactFacts& x, const CurvePoint& p) {
+    for (const ExactPoint& z : x.Zeros.Points)
+        if (Inside(a, z.X.Value) && Near(p.X, z.X.Value) && !SaidExactly(&p, z.X.X))
+            return FillMessage(RpWithExact,
+                               {FillMessage(RpExactRoot, {a.Variable, ExactNum(z.X.X, a.Format)})});
+    return "";
+}
+
+// The exact zeros the analysis missed, after its roots, with their multiplicity.
+void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x) {
     if (x == nullptr)
         return;
     for (const ExactPoint& z : x->Zeros.Points) {
-        if (!Inside(a, z.X.Value) || AnyAt(roots.Omitted, z.X.Value))
+        if (!Inside(a, z.X.Value) || Found(a.Roots, z.X.Value) != nullptr)
             continue;
-        const CurvePoint* found = Found(a.Roots, z.X.Value);
-        if (SaidExactly(found, z.X.X))
-            continue;
-        if (found == nullptr && z.X.Multiplicity > 0)
+        if (z.X.Multiplicity > 0)
             r.Fact(FillMessage(RpExactRootWith, {a.Variable, ExactNum(z.X.X, a.Format),
                                                  MultiplicityText(z.X.Multiplicity)}),
                    z.X.Value, 0.0L);

@@ -143,6 +143,8 @@ inline constexpr std::string_view RpAsymptote = "Asymptote für %1 → %2: %3";
 // The facts of exact mathematics: %1 the variable, %2 the exact value, %3 the multiplicity.
 inline constexpr std::string_view RpExactRoot = "Nullstelle exakt: %1 = %2";
 inline constexpr std::string_view RpExactRootWith = "Nullstelle exakt: %1 = %2 (%3)";
+// A numerical root's line followed by its exact line: %1 the exact line.
+inline constexpr std::string_view RpWithExact = " — %1";
 // %1 the variable, %2 x, %3 "= y" or "≈ y".
 inline constexpr std::string_view RpCoordinates = "%1 = %2, y %3";
 // %1 the point's name, %2 its coordinates.
