@@ -278,7 +278,11 @@ CurveAnalysis CurveAnalyser::Run() {
         if (NearAny(R_.Gaps, root.X) ||
             (!R_.Roots.empty() && root.X - R_.Roots.back().X <= 16.0L * Ulp(root.X)))
             continue;
-        R_.Roots.push_back(PointAt(F_, PointKind::Root, root));
+        CurvePoint point = PointAt(F_, PointKind::Root, root);
+        point.AtBound = std::any_of(Boundaries_.begin(), Boundaries_.end(), [&](Extended b) {
+            return std::fabs(b - root.X) <= 1e-9L * Scale(b);
+        });
+        R_.Roots.push_back(point);
     }
     Extrema();
     Inflections();

@@ -269,10 +269,11 @@ void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
     const Listing<CurvePoint> roots = Listed(a.Roots, a.RootsPileUp);
     for (const CurvePoint* root : roots.Shown) {
         const CurvePoint& p = *root;
-        const std::string kind = p.AtJump ? std::string(RpAtJump)
-                                 : p.Cusp ? std::string(RpCusp)
-                                 : p.Kink ? std::string(RpKink)
-                                          : MultiplicityText(p.Multiplicity);
+        const std::string kind = p.AtJump    ? std::string(RpAtJump)
+                                 : p.AtBound ? std::string(RpAtBound)
+                                 : p.Cusp    ? std::string(RpCusp)
+                                 : p.Kink    ? std::string(RpKink)
+                                             : MultiplicityText(p.Multiplicity);
         const std::string x = EqualsText(p.X, p.Exact, a.Format);
         std::string line = !p.Exact && !p.Kink && !p.AtJump
                                ? FillMessage(RpRootWithReceipt, {a.Variable, x, kind,
@@ -476,11 +477,15 @@ void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x) {
     }
 }
 
+// f(0), exactly where the exact facts know it or the analysis found an exact root at 0.
 void YIntercept(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
-    if (x.AtZeroValue && Inside(a, 0.0L))
-        r.Fact(FillMessage(RpYIntercept,
-                           {x.AtZero ? FillMessage(RpEquals, {ExactNum(*x.AtZero, a.Format)})
-                                     : EqualsText(*x.AtZeroValue, false, a.Format)}));
+    if (!x.AtZeroValue || !Inside(a, 0.0L))
+        return;
+    const bool root = std::any_of(a.Roots.begin(), a.Roots.end(),
+                                  [](const CurvePoint& p) { return p.X == 0.0L && p.Exact; });
+    r.Fact(FillMessage(RpYIntercept,
+                       {x.AtZero ? FillMessage(RpEquals, {ExactNum(*x.AtZero, a.Format)})
+                                 : EqualsText(root ? 0.0L : *x.AtZeroValue, root, a.Format)}));
 }
 
 void ExactPoles(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
@@ -598,10 +603,13 @@ void ExactIntervals(Report& r, const ExactFacts& f) {
         r.Fact(FillMessage(RpRange, {Hyphenated(RangeText(f.Range))}));
         const RangeBound& low = f.Range.front().Lower;
         const RangeBound& high = f.Range.back().Upper;
+        const auto value = [](const RangeBound& b) {
+            return FillMessage(b.Exact ? RpEquals : RpApprox, {Hyphenated(b.Text)});
+        };
         if (!low.Infinite && low.Closed)
-            r.Fact(FillMessage(RpGlobalMinimum, {Hyphenated(low.Text)}));
+            r.Fact(FillMessage(RpGlobalMinimum, {value(low)}));
         if (!high.Infinite && high.Closed)
-            r.Fact(FillMessage(RpGlobalMaximum, {Hyphenated(high.Text)}));
+            r.Fact(FillMessage(RpGlobalMaximum, {value(high)}));
     }
 }
 

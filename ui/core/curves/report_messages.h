@@ -54,6 +54,8 @@ inline constexpr std::string_view RpManifold = "%1-fach";
 inline constexpr std::string_view RpAtJump = "Sprungstelle";
 inline constexpr std::string_view RpCusp = "Spitze";
 inline constexpr std::string_view RpKink = "Knick";
+// A root where the domain ends: no multiplicity, f has values on one side only.
+inline constexpr std::string_view RpAtBound = "am Rand des Definitionsbereichs";
 
 // Where the values go: %1 the limit.
 inline constexpr std::string_view RpTowards = "gegen %1 (≈)";
@@ -163,8 +165,9 @@ inline constexpr std::string_view RpConcave = "rechtsgekrümmt";
 inline constexpr std::string_view RpStraight = "nicht gekrümmt";
 // %1 the range, the least or the greatest value.
 inline constexpr std::string_view RpRange = "W = %1";
-inline constexpr std::string_view RpGlobalMinimum = "Globales Minimum: y = %1";
-inline constexpr std::string_view RpGlobalMaximum = "Globales Maximum: y = %1";
+// %1 "= y" or "≈ y".
+inline constexpr std::string_view RpGlobalMinimum = "Globales Minimum: y %1";
+inline constexpr std::string_view RpGlobalMaximum = "Globales Maximum: y %1";
 // The limits at ±∞: %1 the variable, %2 "−∞" or "+∞", %3 the route, %4 the limit.
 inline constexpr std::string_view RpLimit = "Grenzwert für %1 → %2 (%3): %4";
 inline constexpr std::string_view RpLimitHospital =
