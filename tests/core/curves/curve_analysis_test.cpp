@@ -196,6 +196,44 @@ const std::vector<Case>& Cases() {
          {},
          {},
          {}},
+        // |x²-1|-1 = -x² near 0: a double root and a smooth maximum there, kinks at ±1.
+        {"kinks off the axis and a double root between them",
+         "abs(x^2-1)-1",
+         -10,
+         10,
+         SymmetryKind::Even,
+         {{-R2, 0}, {0, 0, 2}, {R2, 0}},
+         {{-1, -1, 1, K::Minimum}, {0, 0, 1, K::Maximum}, {1, -1, 1, K::Minimum}},
+         {},
+         {}},
+        // kx on [k; k+1): 0 all over [0; 1) (no single root, the value 0 taken), jumps from
+        // k(k-1) to k² at every other whole number; the ends' 100 is the greatest value.
+        {"a constant stretch takes its value",
+         "floor(x)*x",
+         -10,
+         10,
+         SymmetryKind::Neither,
+         {},
+         {},
+         {},
+         {{GapKind::Jump, -9},
+          {GapKind::Jump, -8},
+          {GapKind::Jump, -7},
+          {GapKind::Jump, -6},
+          {GapKind::Jump, -5},
+          {GapKind::Jump, -4},
+          {GapKind::Jump, -3},
+          {GapKind::Jump, -2},
+          {GapKind::Jump, -1},
+          {GapKind::Jump, 1},
+          {GapKind::Jump, 2},
+          {GapKind::Jump, 3},
+          {GapKind::Jump, 4},
+          {GapKind::Jump, 5},
+          {GapKind::Jump, 6},
+          {GapKind::Jump, 7},
+          {GapKind::Jump, 8},
+          {GapKind::Jump, 9}}},
         {"roots at the bounds of the domain",
          "sqrt(4-x^2)",
          -10,
@@ -828,6 +866,24 @@ TEST_F(CurveAnalysisTest, CutsLongListsAndSaysHowManyMore) {
                          "x ≈ 61,261056745001, zu viele zum Auflisten\n"),
               std::string::npos)
         << poles;
+}
+
+// f' zero at an inflection point makes it a saddle point, also where f' is a difference
+// quotient (2|x| for x·|x|); where it is not (x·|x|+x) it stays an inflection point.
+TEST_F(CurveAnalysisTest, AnInflectionPointWithAFlatTangentIsASaddle) {
+    for (const char* formula : {"x*abs(x)", "sgn(x)*x^2", "x*abs(x)+x"}) {
+        const CurveAnalysis a = Analyse(formula, -10, 10);
+        ASSERT_EQ(a.Inflections.size(), 1u) << formula;
+        EXPECT_EQ(a.Inflections[0].X, 0.0L) << formula;
+        EXPECT_EQ(a.Inflections[0].Kind, std::strcmp(formula, "x*abs(x)+x") == 0
+                                             ? PointKind::Inflection
+                                             : PointKind::Saddle)
+            << formula;
+        EXPECT_TRUE(a.Extrema.empty()) << formula;
+    }
+    EXPECT_NE(ReportText(CurveReport(Analyse("x*abs(x)", -10, 10), {}))
+                  .find("Sattelpunkt: x = 0, y = 0\n"),
+              std::string::npos);
 }
 
 // A jump lies exactly where a watched part steps at a short number: "=" as at the root there;

@@ -201,6 +201,7 @@ class CurveAnalyser {
     void ExactSteps();
     void Extrema();
     void Inflections();
+    bool FlatAt(Extended x);
     void Cusps();
     void AtJumps();
     void PileUps();
@@ -531,6 +532,23 @@ void CurveAnalyser::Extrema() {
               [](const CurvePoint& a, const CurvePoint& b) { return a.X < b.X; });
 }
 
+// Whether f' is 0 at x: to its rounding, or for a difference quotient (f' of abs, whose step
+// leaves about 1E-6) a thousandth of its values a grid step away or less.
+bool CurveAnalyser::FlatAt(Extended x) {
+    CurveOrder& d1 = Fs_.Order(1);
+    const std::optional<Extended> slope = d1.At(x);
+    if (!slope)
+        return false;
+    if (*slope == 0.0L || NumericalZero(d1, x, *slope))
+        return true;
+    if (!d1.Numerical())
+        return false;
+    const std::optional<Extended> left = d1.At(x - Spacing_);
+    const std::optional<Extended> right = d1.At(x + Spacing_);
+    return left && right &&
+           std::fabs(*slope) <= 1e-3L * std::min(std::fabs(*left), std::fabs(*right));
+}
+
 // Where f'' changes sign, unless a saddle point stands there.
 void CurveAnalyser::Inflections() {
     for (const CurveRoot& root : Bends_.Roots) {
@@ -539,8 +557,13 @@ void CurveAnalyser::Inflections() {
         bool saddle = false;
         for (const CurvePoint& p : R_.Inflections)
             saddle = saddle || std::fabs(p.X - root.X) <= 1e-9L * Scale(root.X);
-        if (!saddle)
-            R_.Inflections.push_back(PointAt(F_, PointKind::Inflection, root));
+        if (saddle)
+            continue;
+        // f' zero there too without a root of even order (f' = 2|x| for x*abs(x)): a saddle.
+        CurvePoint point = PointAt(F_, PointKind::Inflection, root);
+        if (FlatAt(root.X))
+            point.Kind = PointKind::Saddle;
+        R_.Inflections.push_back(point);
     }
     std::sort(R_.Inflections.begin(), R_.Inflections.end(),
               [](const CurvePoint& a, const CurvePoint& b) { return a.X < b.X; });
@@ -679,13 +702,17 @@ void CurveAnalyser::AtJumps() {
 }
 
 // An extremum or inflection point on a root of f (a double root, an inflection point on the
-// axis) has the value 0, not the rounding left over beside it.
+// axis) has the value 0, not the rounding left over beside it; at an exact root's very place
+// it is exact too.
 void CurveAnalyser::ZeroOnRoots(std::vector<CurvePoint>& points) {
-    for (CurvePoint& p : points)
-        p.OnRoot = NumericalZero(F_, p.X, p.Y) &&
-                   std::any_of(R_.Roots.begin(), R_.Roots.end(), [&p](const CurvePoint& root) {
-                       return std::fabs(root.X - p.X) <= 1e-9L * Scale(p.X);
-                   });
+    for (CurvePoint& p : points) {
+        const auto root = std::find_if(R_.Roots.begin(), R_.Roots.end(), [&p](const CurvePoint& r) {
+            return std::fabs(r.X - p.X) <= 1e-9L * Scale(p.X);
+        });
+        p.OnRoot = NumericalZero(F_, p.X, p.Y) && root != R_.Roots.end();
+        if (p.OnRoot && root->Exact && root->X == p.X)
+            p.Exact = p.ExactY = true;
+    }
 }
 
 // The edges and beyond.
@@ -731,6 +758,9 @@ void CurveAnalyser::Bounds() {
     if (!R_.Undefined.empty() || !R_.Left.Y || !R_.Right.Y)
         return;
     std::vector<Extended> taken = {*R_.Left.Y, *R_.Right.Y};
+    for (const CurveSample& s : FSamples_) // a constant stretch takes its value (floor(x)*x)
+        if (s.Y)
+            taken.push_back(*s.Y);
     std::vector<Extended> approached;
     bool jumps = false;
     for (const CurveGap& gap : R_.Gaps) {
