@@ -78,6 +78,8 @@ TEST(ExactReportTest, SchoolFunctionsGetTheirExactLines) {
           "Globales Maximum: y ≈ 0,428881942480353\n"}},
         {"x-floor(x)", -3, 3, {"y-Achsenabschnitt: f(0) = 0\n"}},
         {"sqrt(4-x^2)", -10, 10, {"Nullstelle: x = 2 (am Rand des Definitionsbereichs)\n"}},
+        // The double root 3 is found numerically an ulp off; the exact facts know it.
+        {"x^3-6*x^2+9*x", -10, 10, {"Nullstelle: x = 3 (doppelt)\n", "Wendepunkt: x = 2, y = 2\n"}},
         // The root x = √2 with its exact value on one line.
         {"x^2-2", 0, 5, {") — Nullstelle exakt: x = √2 ≈ 1,4142135623731\n"}},
     };

@@ -253,6 +253,7 @@ void TooMany(Report& r, const CurveAnalysis& a, std::string_view what) {
 
 void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x);
 std::string ExactRootText(const CurveAnalysis& a, const ExactFacts& x, const CurvePoint& p);
+CurvePoint AsDecimalZero(const CurveAnalysis& a, const ExactFacts& x, const CurvePoint& p);
 
 // Whether a gap at x is a place where the formula has no value: x is exact there.
 bool UndefinedAt(const CurveAnalysis& a, Extended x) {
@@ -268,7 +269,7 @@ void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
         TooMany(r, a, RpHeadRoots);
     const Listing<CurvePoint> roots = Listed(a.Roots, a.RootsPileUp);
     for (const CurvePoint* root : roots.Shown) {
-        const CurvePoint& p = *root;
+        const CurvePoint p = exact != nullptr ? AsDecimalZero(a, *exact, *root) : *root;
         const std::string kind = p.AtJump    ? std::string(RpAtJump)
                                  : p.AtBound ? std::string(RpAtBound)
                                  : p.Cusp    ? std::string(RpCusp)
@@ -403,11 +404,8 @@ const CurvePoint* Found(const std::vector<CurvePoint>& points, Extended x) {
     return nullptr;
 }
 
-// Whether the analysis' line already gives the value exactly: one of a finite decimal it
-// wrote with "=".
-bool SaidExactly(const CurvePoint* p, const ExactValue& v) {
-    if (p == nullptr || !p->Exact)
-        return false;
+// Whether v is a finite decimal: the analysis can write it with "=".
+bool FiniteDecimal(const ExactValue& v) {
     const std::optional<Rational> r = v.AsRational();
     if (!r)
         return false;
@@ -417,6 +415,12 @@ bool SaidExactly(const CurvePoint* p, const ExactValue& v) {
     while (d % 5 == 0)
         d /= 5;
     return d == 1;
+}
+
+// Whether the analysis' line already gives the value exactly: one of a finite decimal it
+// wrote with "=".
+bool SaidExactly(const CurvePoint* p, const ExactValue& v) {
+    return p != nullptr && p->Exact && FiniteDecimal(v);
 }
 
 std::string PointCoordinates(const CurveAnalysis& a, const ExactPoint& p) {
@@ -458,6 +462,17 @@ std::string ExactRootText(const CurveAnalysis& a, const ExactFacts& x, const Cur
             return FillMessage(RpWithExact,
                                {FillMessage(RpExactRoot, {a.Variable, ExactNum(z.X.X, a.Format)})});
     return "";
+}
+
+// The root p at the exact zero there where that is a finite decimal (x = 3, not x ≈ 3).
+CurvePoint AsDecimalZero(const CurveAnalysis& a, const ExactFacts& x, const CurvePoint& p) {
+    CurvePoint at = p;
+    for (const ExactPoint& z : x.Zeros.Points)
+        if (Inside(a, z.X.Value) && Near(p.X, z.X.Value) && FiniteDecimal(z.X.X)) {
+            at.X = z.X.Value;
+            at.Exact = true;
+        }
+    return at;
 }
 
 // The exact zeros the analysis missed, after its roots, with their multiplicity.
