@@ -757,8 +757,9 @@ void CurveAnalyser::PileUps() {
 void CurveAnalyser::Bounds() {
     if (!R_.Undefined.empty() || !R_.Left.Y || !R_.Right.Y)
         return;
-    std::vector<Extended> taken = {*R_.Left.Y, *R_.Right.Y};
-    for (const CurveSample& s : FSamples_) // a constant stretch takes its value (floor(x)*x)
+    // Every sample's value is taken, the ends' too; so is a constant stretch's (floor(x)*x).
+    std::vector<Extended> taken;
+    for (const CurveSample& s : FSamples_)
         if (s.Y)
             taken.push_back(*s.Y);
     std::vector<Extended> approached;

@@ -456,22 +456,29 @@ bool AnyAt(const std::vector<const CurvePoint*>& points, Extended x) {
 
 // The exact zero at the analysis' root p, to follow its line where it says more than the
 // line's "=": " — Nullstelle exakt: x = √2 ≈ 1,41…"; else nothing.
-std::string ExactRootText(const CurveAnalysis& a, const ExactFacts& x, const CurvePoint& p) {
+// The exact zero in the interval at the analysis' root p, if the exact facts know one.
+const ExactPoint* ExactZeroAt(const CurveAnalysis& a, const ExactFacts& x, const CurvePoint& p) {
     for (const ExactPoint& z : x.Zeros.Points)
-        if (Inside(a, z.X.Value) && Near(p.X, z.X.Value) && !SaidExactly(&p, z.X.X))
-            return FillMessage(RpWithExact,
-                               {FillMessage(RpExactRoot, {a.Variable, ExactNum(z.X.X, a.Format)})});
-    return "";
+        if (Inside(a, z.X.Value) && Near(p.X, z.X.Value))
+            return &z;
+    return nullptr;
+}
+
+std::string ExactRootText(const CurveAnalysis& a, const ExactFacts& x, const CurvePoint& p) {
+    const ExactPoint* z = ExactZeroAt(a, x, p);
+    if (z == nullptr || SaidExactly(&p, z->X.X))
+        return "";
+    return FillMessage(RpWithExact,
+                       {FillMessage(RpExactRoot, {a.Variable, ExactNum(z->X.X, a.Format)})});
 }
 
 // The root p at the exact zero there where that is a finite decimal (x = 3, not x ≈ 3).
 CurvePoint AsDecimalZero(const CurveAnalysis& a, const ExactFacts& x, const CurvePoint& p) {
     CurvePoint at = p;
-    for (const ExactPoint& z : x.Zeros.Points)
-        if (Inside(a, z.X.Value) && Near(p.X, z.X.Value) && FiniteDecimal(z.X.X)) {
-            at.X = z.X.Value;
-            at.Exact = true;
-        }
+    if (const ExactPoint* z = ExactZeroAt(a, x, p); z != nullptr && FiniteDecimal(z->X.X)) {
+        at.X = z->X.Value;
+        at.Exact = true;
+    }
     return at;
 }
 
