@@ -910,6 +910,14 @@ TEST_F(CurveAnalysisTest, JumpsAtExactPlacesSayEquals) {
             EXPECT_NE(text.find(line), std::string::npos) << c.Formula << ": " << line << "\n"
                                                           << text;
     }
+    // floor(x^2) on [-3; 3] steps at ±√k, k = 1 … 8; the step at the left end is the end's.
+    const CurveAnalysis steps = Analyse("floor(x^2)", -3, 3);
+    ASSERT_EQ(steps.Gaps.size(), 16u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_TRUE(Close(steps.Gaps[i].X, -std::sqrt(static_cast<Extended>(8 - i)))) << i;
+        EXPECT_TRUE(Close(steps.Gaps[15 - i].X, std::sqrt(static_cast<Extended>(8 - i)))) << i;
+    }
+    EXPECT_TRUE(steps.Gaps[4].ExactX && steps.Gaps[11].ExactX); // ±2
 }
 
 } // namespace

@@ -429,7 +429,7 @@ bool CurveAnalyser::ClassSteps() {
                         return BisectSide::Stop;
                     return *c == low ? BisectSide::Low : BisectSide::High;
                 });
-                if (hi > From_ && hi < To_) // a step at an end: Gaps looks at the ends
+                if (lo > From_ && hi < To_) // a step at an end: Gaps looks at the ends
                     places.push_back(hi);
             }
             before = after;
