@@ -22,6 +22,7 @@ struct CurveGap {
     bool OneSided = false;   // pole: undefined on one side
     Extended Left = 0.0L;    // jump: limit from the left; hole: the limit
     Extended Right = 0.0L;   // jump: limit from the right
+    bool ExactX = false;     // jump: X is the step's place exactly (a watched part steps there)
 };
 
 // What kind of gap lies at x, if any, from the limits of f from both sides approached from

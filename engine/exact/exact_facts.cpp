@@ -93,6 +93,7 @@ RangeValue LimitValue(const InfinityLimit& l, const NumberText& number) {
         v.What = RangeValue::MinusInfinity;
     v.Y = l.Value.Value;
     v.Text = l.Value.Exact ? l.Value.Exact->Text(TextStyle::Unicode) : number(l.Value.Value);
+    v.Exact = l.Value.Exact.has_value();
     return v;
 }
 
@@ -133,6 +134,7 @@ std::vector<RangeInterval> RangeOf(const ExactRoots& poles,
         RangeValue v;
         v.Y = c.YValue;
         v.Text = c.Y ? c.Y->Text(TextStyle::Unicode) : number(c.YValue);
+        v.Exact = c.Y.has_value();
         pieces[piece].push_back(std::move(v));
     }
     return ValueRange(pieces);

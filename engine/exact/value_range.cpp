@@ -22,11 +22,12 @@ RangeBound Extreme(const RangePiece& piece, bool lower) {
             continue;
         const bool beyond = !found || (lower ? v.Y < bound.Y : v.Y > bound.Y);
         if (beyond) {
-            bound = {false, v.Y, v.Reached, v.Text};
+            bound = {false, v.Y, v.Reached, v.Text, v.Exact};
             found = true;
         } else if (v.Y == bound.Y && v.Reached) {
             bound.Closed = true;
             bound.Text = v.Text;
+            bound.Exact = v.Exact;
         }
     }
     return bound;

@@ -16,6 +16,7 @@ struct RangeValue {
     Extended Y = 0.0L;
     bool Reached = true; // taken (at an extremum or an included end), or only approached
     std::string Text;    // as the report writes it (exact where known)
+    bool Exact = true;   // Text is the value exactly, not its decimal rounding
 };
 
 // The candidates of one piece: every local extremum and both ends.
@@ -26,6 +27,7 @@ struct RangeBound {
     Extended Y = 0.0L;
     bool Closed = false;
     std::string Text;
+    bool Exact = true;
 };
 
 struct RangeInterval {

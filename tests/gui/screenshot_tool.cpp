@@ -234,8 +234,11 @@ void Run(const QString& directory) {
         window.Analyse();
         shooter.Save(&window, "18-curve-analysis-asymptotes");
         // Jumps, a cusp off the axis, fast swings, a pole where the values overflow, a
-        // rational function: the window and its PDF.
+        // rational function, very many roots, a root with its exact value: the window and
+        // its PDF.
         const char* analyses[][4] = {{"x-floor(x)", "-4,5", "4,5", "18-curve-analysis-saw"},
+                                     {"sin(100*x)", "-10", "10", "18-curve-analysis-many-roots"},
+                                     {"x^2-2", "0", "5", "18-curve-analysis-exact-root"},
                                      {"1-(x^2)^(1/3)", "-3", "3", "18-curve-analysis-cusp"},
                                      {"sin(1/x)", "-0,01", "0,01", "18-curve-analysis-swings"},
                                      {"exp(1/x)", "-3", "3", "18-curve-analysis-overflow-pole"},

@@ -196,6 +196,44 @@ const std::vector<Case>& Cases() {
          {},
          {},
          {}},
+        // |x²-1|-1 = -x² near 0: a double root and a smooth maximum there, kinks at ±1.
+        {"kinks off the axis and a double root between them",
+         "abs(x^2-1)-1",
+         -10,
+         10,
+         SymmetryKind::Even,
+         {{-R2, 0}, {0, 0, 2}, {R2, 0}},
+         {{-1, -1, 1, K::Minimum}, {0, 0, 1, K::Maximum}, {1, -1, 1, K::Minimum}},
+         {},
+         {}},
+        // kx on [k; k+1): 0 all over [0; 1) (no single root, the value 0 taken), jumps from
+        // k(k-1) to k² at every other whole number; the ends' 100 is the greatest value.
+        {"a constant stretch takes its value",
+         "floor(x)*x",
+         -10,
+         10,
+         SymmetryKind::Neither,
+         {},
+         {},
+         {},
+         {{GapKind::Jump, -9},
+          {GapKind::Jump, -8},
+          {GapKind::Jump, -7},
+          {GapKind::Jump, -6},
+          {GapKind::Jump, -5},
+          {GapKind::Jump, -4},
+          {GapKind::Jump, -3},
+          {GapKind::Jump, -2},
+          {GapKind::Jump, -1},
+          {GapKind::Jump, 1},
+          {GapKind::Jump, 2},
+          {GapKind::Jump, 3},
+          {GapKind::Jump, 4},
+          {GapKind::Jump, 5},
+          {GapKind::Jump, 6},
+          {GapKind::Jump, 7},
+          {GapKind::Jump, 8},
+          {GapKind::Jump, 9}}},
         {"roots at the bounds of the domain",
          "sqrt(4-x^2)",
          -10,
@@ -788,6 +826,103 @@ TEST_F(CurveAnalysisTest, NamesPointsAtJumpsAndBoundsNeverTaken) {
                                                           << text;
         EXPECT_EQ(text.find("Überlauf"), std::string::npos) << c.Formula;
     }
+}
+
+// A long list is cut to the points nearest the interval's ends, and beside a pile-up to those
+// farthest from it; one line says how many more were found and where. The analysis keeps them.
+TEST_F(CurveAnalysisTest, CutsLongListsAndSaysHowManyMore) {
+    const auto count = [](const std::string& text, const std::string& line) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(line); at != std::string::npos;
+             at = text.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    // sin(100x) on [-10; 10]: the roots kπ/100 for |k| ≤ 318; listed k = ±307 … ±318.
+    const CurveAnalysis wave = Analyse("sin(100*x)", -10, 10);
+    ASSERT_EQ(wave.Roots.size(), 637u);
+    const std::string waves = ReportText(CurveReport(wave, {}));
+    EXPECT_EQ(count(waves, "\nNullstelle: x ≈ "), 24u) << waves;
+    for (const char* line :
+         {"Nullstelle: x ≈ -9,99026463841554 (", "Nullstelle: x ≈ 9,64468944652067 (",
+          "Nullstellen: 613 weitere zwischen x ≈ -9,61327351998477 und x ≈ 9,61327351998477, zu "
+          "viele zum Auflisten\n",
+          "Extrempunkte: 612 weitere zwischen x ≈ -9,59756555671682 und x ≈ 9,59756555671682, zu "
+          "viele zum Auflisten\n"})
+        EXPECT_NE(waves.find(line), std::string::npos) << line << "\n" << waves;
+    EXPECT_EQ(waves.find("Nullstelle: x ≈ 9,61327351998477 ("), std::string::npos) << waves;
+    // sin(1/x) near 0: the roots 1/(kπ) with k = 32 … 39 on each side, then the pile-up.
+    const CurveAnalysis swings = Analyse("sin(1/x)", -0.01L, 0.01L);
+    const std::string text = ReportText(CurveReport(swings, {}));
+    EXPECT_EQ(count(text, "\nNullstelle: x ≈ "), 16u) << text;
+    EXPECT_NE(text.find("Nullstelle: x ≈ 0,00994718394324346 ("), std::string::npos) << text;
+    EXPECT_NE(text.find("Nullstelle: x ≈ 0,00816179195343053 ("), std::string::npos) << text;
+    EXPECT_NE(text.find(" weitere gefunden zwischen x ≈ -0,00795774715459477 und x ≈ "
+                        "0,00795774715459477, zu nah an der Häufungsstelle zum Auflisten\n"
+                        "Nullstellen häufen sich bei x = 0"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Unstetigkeit: x = 0 (schwingt)\n"), std::string::npos) << text;
+    // tan(x) on [-100; 100]: 64 poles at (k + 1/2)π, 12 listed at each end; the oscillation of
+    // sin(1/x) stays listed among any number of gaps.
+    const std::string poles = ReportText(CurveReport(Analyse("tan(x)", -100, 100), {}));
+    EXPECT_EQ(count(poles, "\nPolstelle: x ≈ "), 24u) << poles;
+    EXPECT_NE(poles.find("Pol- und Sprungstellen: 40 weitere zwischen x ≈ -61,261056745001 und "
+                         "x ≈ 61,261056745001, zu viele zum Auflisten\n"),
+              std::string::npos)
+        << poles;
+}
+
+// f' zero at an inflection point makes it a saddle point, also where f' is a difference
+// quotient (2|x| for x·|x|); where it is not (x·|x|+x) it stays an inflection point.
+TEST_F(CurveAnalysisTest, AnInflectionPointWithAFlatTangentIsASaddle) {
+    for (const char* formula : {"x*abs(x)", "sgn(x)*x^2", "x*abs(x)+x"}) {
+        const CurveAnalysis a = Analyse(formula, -10, 10);
+        ASSERT_EQ(a.Inflections.size(), 1u) << formula;
+        EXPECT_EQ(a.Inflections[0].X, 0.0L) << formula;
+        EXPECT_EQ(a.Inflections[0].Kind, std::strcmp(formula, "x*abs(x)+x") == 0
+                                             ? PointKind::Inflection
+                                             : PointKind::Saddle)
+            << formula;
+        EXPECT_TRUE(a.Extrema.empty()) << formula;
+    }
+    EXPECT_NE(ReportText(CurveReport(Analyse("x*abs(x)", -10, 10), {}))
+                  .find("Sattelpunkt: x = 0, y = 0\n"),
+              std::string::npos);
+}
+
+// A jump lies exactly where a watched part steps at a short number: "=" as at the root there;
+// an irrational place or a pole of tan keeps "≈".
+TEST_F(CurveAnalysisTest, JumpsAtExactPlacesSayEquals) {
+    struct Case {
+        const char* Formula;
+        std::vector<const char*> Lines;
+    };
+    const Case cases[] = {
+        {"x-floor(x)",
+         {"Sprungstelle: x = 3 (von 1 auf 0)\n", "Sprungstelle: x = 0 (von 1 auf 0)\n",
+          "Nullstelle: x = 3 (Sprungstelle)\n"}},
+        {"floor(x/2)",
+         {"Sprungstelle: x = 0 (von -1 auf 0)\n", "Sprungstelle: x = 4 (von 1 auf 2)\n"}},
+        {"floor(x)-3", {"Sprungstelle: x = 3 (von -1 auf 0)\n"}},
+        {"sgn(x-1)*(x+2)", {"Sprungstelle: x = 1 (von -3 auf 3)\n"}},
+        {"floor(sqrt(2)*x)", {"Sprungstelle: x ≈ 0,707106781186548 (von 0 auf 1)\n"}},
+        {"tan(x)", {"Polstelle: x ≈ 1,5707963267949 (mit Vorzeichenwechsel)\n"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = ReportText(CurveReport(Analyse(c.Formula, -5, 5), {}));
+        for (const char* line : c.Lines)
+            EXPECT_NE(text.find(line), std::string::npos) << c.Formula << ": " << line << "\n"
+                                                          << text;
+    }
+    // floor(x^2) on [-3; 3] steps at ±√k, k = 1 … 8; the step at the left end is the end's.
+    const CurveAnalysis steps = Analyse("floor(x^2)", -3, 3);
+    ASSERT_EQ(steps.Gaps.size(), 16u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_TRUE(Close(steps.Gaps[i].X, -std::sqrt(static_cast<Extended>(8 - i)))) << i;
+        EXPECT_TRUE(Close(steps.Gaps[15 - i].X, std::sqrt(static_cast<Extended>(8 - i)))) << i;
+    }
+    EXPECT_TRUE(steps.Gaps[4].ExactX && steps.Gaps[11].ExactX); // ±2
 }
 
 } // namespace

@@ -64,7 +64,24 @@ TEST(ExactReportTest, SchoolFunctionsGetTheirExactLines) {
          1,
          {"Grenzwert für x → +∞ (symbolisch): kein Grenzwert (Polstellen bis ins Unendliche)\n"}},
         {"frac(x)", -3, 3, {"Grenzwert für x → +∞ (numerisch): "}},
-        {"sqrt(x)", -4, 4, {"keine Symmetrie (Definitionsbereich nicht symmetrisch)\n"}},
+        {"sqrt(x)",
+         -4,
+         4,
+         {"keine Symmetrie (Definitionsbereich nicht symmetrisch)\n",
+          "Nullstelle: x = 0 (am Rand des Definitionsbereichs)\n",
+          "y-Achsenabschnitt: f(0) = 0\n"}},
+        // The greatest value (√2/2)·e^(-1/2) is known only numerically.
+        {"x*exp(-x^2)",
+         -10,
+         10,
+         {"Globales Minimum: y ≈ -0,428881942480353\n",
+          "Globales Maximum: y ≈ 0,428881942480353\n"}},
+        {"x-floor(x)", -3, 3, {"y-Achsenabschnitt: f(0) = 0\n"}},
+        {"sqrt(4-x^2)", -10, 10, {"Nullstelle: x = 2 (am Rand des Definitionsbereichs)\n"}},
+        // The double root 3 is found numerically an ulp off; the exact facts know it.
+        {"x^3-6*x^2+9*x", -10, 10, {"Nullstelle: x = 3 (doppelt)\n", "Wendepunkt: x = 2, y = 2\n"}},
+        // The root x = √2 with its exact value on one line.
+        {"x^2-2", 0, 5, {") — Nullstelle exakt: x = √2 ≈ 1,4142135623731\n"}},
     };
     for (const Case& c : cases) {
         const std::string report = ReportOf(c.Formula, c.From, c.To);

@@ -3,6 +3,7 @@
 #include "ui/core/curves/curve_analysis.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 
@@ -197,8 +198,10 @@ class CurveAnalyser {
     void AtKinks();
     void Roots();
     void Gaps();
+    void ExactSteps();
     void Extrema();
     void Inflections();
+    bool FlatAt(Extended x);
     void Cusps();
     void AtJumps();
     void PileUps();
@@ -269,13 +272,18 @@ CurveAnalysis CurveAnalyser::Run() {
     Flat_ = FindRoots(d1, &d2, &d3, SampleCurve(d1, From_, To_, GridIntervals));
     Bends_ = FindRoots(d2, &d3, nullptr, SampleCurve(d2, From_, To_, GridIntervals));
     Gaps();
+    ExactSteps();
     std::sort(Roots_.Roots.begin(), Roots_.Roots.end(),
               [](const CurveRoot& a, const CurveRoot& b) { return a.X < b.X; });
     for (const CurveRoot& root : Roots_.Roots) {
         if (NearAny(R_.Gaps, root.X) ||
             (!R_.Roots.empty() && root.X - R_.Roots.back().X <= 16.0L * Ulp(root.X)))
             continue;
-        R_.Roots.push_back(PointAt(F_, PointKind::Root, root));
+        CurvePoint point = PointAt(F_, PointKind::Root, root);
+        point.AtBound = std::any_of(Boundaries_.begin(), Boundaries_.end(), [&](Extended b) {
+            return std::fabs(b - root.X) <= 1e-9L * Scale(b);
+        });
+        R_.Roots.push_back(point);
     }
     Extrema();
     Inflections();
@@ -421,7 +429,7 @@ bool CurveAnalyser::ClassSteps() {
                         return BisectSide::Stop;
                     return *c == low ? BisectSide::Low : BisectSide::High;
                 });
-                if (hi > From_ && hi < To_) // a step at an end: Gaps looks at the ends
+                if (lo > From_ && hi < To_) // a step at an end: Gaps looks at the ends
                     places.push_back(hi);
             }
             before = after;
@@ -467,6 +475,35 @@ void CurveAnalyser::Gaps() {
             EndGaps_.push_back(*gap);
 }
 
+// A jump lies exactly at a short number where a watched part's class changes between it and
+// the next number below or above (floor(x) at 3, floor(x/2) at 4): the place as typed.
+void CurveAnalyser::ExactSteps() {
+    for (CurveGap& gap : R_.Gaps) {
+        if (gap.Kind != GapKind::Jump || gap.Undefined)
+            continue;
+        const Extended nice =
+            std::fabs(gap.X) <= 1e-15L * Spacing_ ? 0.0L : RoundSignificant(gap.X, 12);
+        for (const Extended x : {gap.X, nice}) {
+            if (!Short(x) ||
+                std::fabs(x - gap.X) > std::max(1e-12L * Scale(gap.X), 1e-15L * Spacing_))
+                continue;
+            // Beside 0 the smallest normal numbers: a part such as x/2 underflows nearer.
+            const Extended below = x == 0.0L ? -LDBL_MIN : std::nextafter(x, -HUGE_VALL);
+            const Extended above = x == 0.0L ? LDBL_MIN : std::nextafter(x, HUGE_VALL);
+            for (std::size_t w = 0; w < Fs_.WatchCount() && !gap.ExactX; ++w) {
+                const std::optional<Extended> at = Fs_.WatchClassAt(w, x);
+                const std::optional<Extended> low = Fs_.WatchClassAt(w, below);
+                const std::optional<Extended> high = Fs_.WatchClassAt(w, above);
+                gap.ExactX = at && ((low && *low != *at) || (high && *high != *at));
+            }
+            if (gap.ExactX) {
+                gap.X = x;
+                break;
+            }
+        }
+    }
+}
+
 // Extrema and saddle points from the roots of f'; kinks where f' jumps through zero.
 void CurveAnalyser::Extrema() {
     for (const CurveRoot& root : Flat_.Roots) {
@@ -495,6 +532,23 @@ void CurveAnalyser::Extrema() {
               [](const CurvePoint& a, const CurvePoint& b) { return a.X < b.X; });
 }
 
+// Whether f' is 0 at x: to its rounding, or for a difference quotient (f' of abs, whose step
+// leaves about 1E-6) a thousandth of its values a grid step away or less.
+bool CurveAnalyser::FlatAt(Extended x) {
+    CurveOrder& d1 = Fs_.Order(1);
+    const std::optional<Extended> slope = d1.At(x);
+    if (!slope)
+        return false;
+    if (*slope == 0.0L || NumericalZero(d1, x, *slope))
+        return true;
+    if (!d1.Numerical())
+        return false;
+    const std::optional<Extended> left = d1.At(x - Spacing_);
+    const std::optional<Extended> right = d1.At(x + Spacing_);
+    return left && right &&
+           std::fabs(*slope) <= 1e-3L * std::min(std::fabs(*left), std::fabs(*right));
+}
+
 // Where f'' changes sign, unless a saddle point stands there.
 void CurveAnalyser::Inflections() {
     for (const CurveRoot& root : Bends_.Roots) {
@@ -503,8 +557,13 @@ void CurveAnalyser::Inflections() {
         bool saddle = false;
         for (const CurvePoint& p : R_.Inflections)
             saddle = saddle || std::fabs(p.X - root.X) <= 1e-9L * Scale(root.X);
-        if (!saddle)
-            R_.Inflections.push_back(PointAt(F_, PointKind::Inflection, root));
+        if (saddle)
+            continue;
+        // f' zero there too without a root of even order (f' = 2|x| for x*abs(x)): a saddle.
+        CurvePoint point = PointAt(F_, PointKind::Inflection, root);
+        if (FlatAt(root.X))
+            point.Kind = PointKind::Saddle;
+        R_.Inflections.push_back(point);
     }
     std::sort(R_.Inflections.begin(), R_.Inflections.end(),
               [](const CurvePoint& a, const CurvePoint& b) { return a.X < b.X; });
@@ -643,13 +702,17 @@ void CurveAnalyser::AtJumps() {
 }
 
 // An extremum or inflection point on a root of f (a double root, an inflection point on the
-// axis) has the value 0, not the rounding left over beside it.
+// axis) has the value 0, not the rounding left over beside it; at an exact root's very place
+// it is exact too.
 void CurveAnalyser::ZeroOnRoots(std::vector<CurvePoint>& points) {
-    for (CurvePoint& p : points)
-        p.OnRoot = NumericalZero(F_, p.X, p.Y) &&
-                   std::any_of(R_.Roots.begin(), R_.Roots.end(), [&p](const CurvePoint& root) {
-                       return std::fabs(root.X - p.X) <= 1e-9L * Scale(p.X);
-                   });
+    for (CurvePoint& p : points) {
+        const auto root = std::find_if(R_.Roots.begin(), R_.Roots.end(), [&p](const CurvePoint& r) {
+            return std::fabs(r.X - p.X) <= 1e-9L * Scale(p.X);
+        });
+        p.OnRoot = NumericalZero(F_, p.X, p.Y) && root != R_.Roots.end();
+        if (p.OnRoot && root->Exact && root->X == p.X)
+            p.Exact = p.ExactY = true;
+    }
 }
 
 // The edges and beyond.
@@ -694,7 +757,11 @@ void CurveAnalyser::PileUps() {
 void CurveAnalyser::Bounds() {
     if (!R_.Undefined.empty() || !R_.Left.Y || !R_.Right.Y)
         return;
-    std::vector<Extended> taken = {*R_.Left.Y, *R_.Right.Y};
+    // Every sample's value is taken, the ends' too; so is a constant stretch's (floor(x)*x).
+    std::vector<Extended> taken;
+    for (const CurveSample& s : FSamples_)
+        if (s.Y)
+            taken.push_back(*s.Y);
     std::vector<Extended> approached;
     bool jumps = false;
     for (const CurveGap& gap : R_.Gaps) {

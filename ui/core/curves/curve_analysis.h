@@ -58,10 +58,11 @@ struct CurvePoint {
     bool ExactY = false; // Y is exact: a short value at an exact X
     bool OnRoot = false; // lies on a root of f: the value is 0 (Y keeps the evaluated rounding)
     int Multiplicity = 1;
-    bool Kink = false;   // an extremum where f' jumps instead of passing through zero
-    bool Cusp = false;   // a kink whose one-sided slopes grow without bound (a Spitze)
-    bool AtJump = false; // at a jump: f takes the value at the point, one side only nears it
-    RootReceipt Receipt; // of the root of f, f' or f'' that found it
+    bool Kink = false;    // an extremum where f' jumps instead of passing through zero
+    bool Cusp = false;    // a kink whose one-sided slopes grow without bound (a Spitze)
+    bool AtJump = false;  // at a jump: f takes the value at the point, one side only nears it
+    bool AtBound = false; // a root at a bound of the domain: f is defined on one side only
+    RootReceipt Receipt;  // of the root of f, f' or f'' that found it
 };
 
 // The value at an end of the interval, or the limit from inside where it is undefined.

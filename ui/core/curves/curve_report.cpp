@@ -90,6 +90,88 @@ class Report {
     std::vector<ReportLine> Lines;
 };
 
+// Whether the place of a point is exact: a root found exactly, a gap where the formula has no
+// value or a watched part steps.
+bool ExactPlace(const CurvePoint& p) { return p.Exact; }
+bool ExactPlace(const CurveGap& g) { return g.Undefined || g.ExactX; }
+
+// Longer lists are cut to the points nearest the interval's ends, half at each.
+constexpr std::size_t MaxListed = 24;
+// Beside a place where the points pile up, each side lists those farthest from it.
+constexpr std::size_t ListedBesidePileUp = 8;
+
+// The points of a section that are listed and those left out, each in order.
+template <class Point> struct Listing {
+    std::vector<const Point*> Shown;
+    std::vector<const Point*> Omitted;
+    bool NearPileUp = false; // some were left out for lying close to a pile-up
+};
+
+// The points of all to list: on each side of a pile-up (pileUps in order) those farthest from
+// it, and of more than MaxListed those nearest the ends; those that always holds for stay.
+template <class Point, class Always>
+Listing<Point> Listed(const std::vector<Point>& all, const std::vector<Extended>& pileUps,
+                      Always always) {
+    Listing<Point> listing;
+    std::vector<bool> keep(all.size(), true);
+    if (!pileUps.empty()) {
+        const auto distance = [&](Extended x) {
+            Extended d = HUGE_VALL;
+            for (const Extended p : pileUps)
+                d = std::min(d, std::fabs(x - p));
+            return d;
+        };
+        std::vector<std::vector<std::size_t>> sides(pileUps.size() + 1);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            sides[static_cast<std::size_t>(
+                      std::upper_bound(pileUps.begin(), pileUps.end(), all[i].X) - pileUps.begin())]
+                .push_back(i);
+        for (std::vector<std::size_t>& side : sides) {
+            std::stable_sort(side.begin(), side.end(), [&](std::size_t i, std::size_t j) {
+                return distance(all[i].X) > distance(all[j].X);
+            });
+            for (std::size_t k = ListedBesidePileUp; k < side.size(); ++k) {
+                keep[side[k]] = always(all[side[k]]);
+                listing.NearPileUp = listing.NearPileUp || !keep[side[k]];
+            }
+        }
+    }
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (keep[i])
+            kept.push_back(i);
+    for (std::size_t k = MaxListed / 2; kept.size() > MaxListed && k + MaxListed / 2 < kept.size();
+         ++k)
+        keep[kept[k]] = always(all[kept[k]]);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        (keep[i] ? listing.Shown : listing.Omitted).push_back(&all[i]);
+    return listing;
+}
+
+template <class Point>
+Listing<Point> Listed(const std::vector<Point>& all, const std::vector<Extended>& pileUps) {
+    return Listed(all, pileUps, [](const Point&) { return false; });
+}
+
+// The line of the points left out of a section's list: how many, from where to where.
+template <class Point>
+void OmittedLine(Report& r, const CurveAnalysis& a, std::string_view section,
+                 const Listing<Point>& listing) {
+    if (listing.Omitted.empty())
+        return;
+    const Point& first = *listing.Omitted.front();
+    const Point& last = *listing.Omitted.back();
+    r.Fact(FillMessage(listing.NearPileUp ? RpMoreNearPileUp : RpMoreNotListed,
+                       {section, std::to_string(listing.Omitted.size()), a.Variable,
+                        EqualsText(first.X, ExactPlace(first), a.Format),
+                        EqualsText(last.X, ExactPlace(last), a.Format)}));
+}
+
+// The gaps to list: an oscillation always, of the rest those nearest the ends.
+Listing<CurveGap> ListedGaps(const CurveAnalysis& a) {
+    return Listed(a.Gaps, {}, [](const CurveGap& g) { return g.Kind == GapKind::Oscillation; });
+}
+
 void Domain(Report& r, const CurveAnalysis& a) {
     r.Heading(RpHeadDomain);
     const std::string& v = a.Variable;
@@ -110,12 +192,18 @@ void Domain(Report& r, const CurveAnalysis& a) {
                                 {Num(part.From, a.Format), low, v, high, Num(part.To, a.Format)});
         r.Fact(FillMessage(part.Overflow ? RpOverflowFor : RpUndefinedFor, {where}));
     }
-    for (const CurveGap& gap : a.Gaps)
-        if (gap.Undefined || gap.Kind == GapKind::Pole) {
-            any = true;
-            r.Fact(FillMessage(RpDomainGap, {v, EqualsText(gap.X, gap.Undefined, a.Format)}),
-                   gap.X);
-        }
+    Listing<CurveGap> gaps = ListedGaps(a);
+    const auto domainGap = [](const CurveGap* gap) {
+        return !gap->Undefined && gap->Kind != GapKind::Pole;
+    };
+    std::erase_if(gaps.Shown, domainGap);
+    std::erase_if(gaps.Omitted, domainGap);
+    for (const CurveGap* gap : gaps.Shown) {
+        any = true;
+        r.Fact(FillMessage(RpDomainGap, {v, EqualsText(gap->X, ExactPlace(*gap), a.Format)}),
+               gap->X);
+    }
+    OmittedLine(r, a, RpDomainGaps, gaps);
     if (!any)
         r.Fact(FillMessage(RpDefinedEverywhere,
                            {Interval(a.From, a.To, a.Format), std::to_string(a.Samples + 1)}));
@@ -164,6 +252,8 @@ void TooMany(Report& r, const CurveAnalysis& a, std::string_view what) {
 }
 
 void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x);
+std::string ExactRootText(const CurveAnalysis& a, const ExactFacts& x, const CurvePoint& p);
+CurvePoint AsDecimalZero(const CurveAnalysis& a, const ExactFacts& x, const CurvePoint& p);
 
 // Whether a gap at x is a place where the formula has no value: x is exact there.
 bool UndefinedAt(const CurveAnalysis& a, Extended x) {
@@ -177,19 +267,24 @@ void Roots(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
     const std::size_t first = r.Lines.size();
     if (a.TooManyPlaces > 0)
         TooMany(r, a, RpHeadRoots);
-    for (const CurvePoint& p : a.Roots) {
-        const std::string kind = p.AtJump ? std::string(RpAtJump)
-                                 : p.Cusp ? std::string(RpCusp)
-                                 : p.Kink ? std::string(RpKink)
-                                          : MultiplicityText(p.Multiplicity);
+    const Listing<CurvePoint> roots = Listed(a.Roots, a.RootsPileUp);
+    for (const CurvePoint* root : roots.Shown) {
+        const CurvePoint p = exact != nullptr ? AsDecimalZero(a, *exact, *root) : *root;
+        const std::string kind = p.AtJump    ? std::string(RpAtJump)
+                                 : p.AtBound ? std::string(RpAtBound)
+                                 : p.Cusp    ? std::string(RpCusp)
+                                 : p.Kink    ? std::string(RpKink)
+                                             : MultiplicityText(p.Multiplicity);
         const std::string x = EqualsText(p.X, p.Exact, a.Format);
-        if (!p.Exact && !p.Kink && !p.AtJump)
-            r.Fact(FillMessage(RpRootWithReceipt,
-                               {a.Variable, x, kind, Receipt(p, a.Variable, a.Format)}),
-                   p.X, p.Y);
-        else
-            r.Fact(FillMessage(RpRoot, {a.Variable, x, kind}), p.X, p.Y);
+        std::string line = !p.Exact && !p.Kink && !p.AtJump
+                               ? FillMessage(RpRootWithReceipt, {a.Variable, x, kind,
+                                                                 Receipt(p, a.Variable, a.Format)})
+                               : FillMessage(RpRoot, {a.Variable, x, kind});
+        if (exact != nullptr)
+            line += ExactRootText(a, *exact, p);
+        r.Fact(std::move(line), p.X, p.Y);
     }
+    OmittedLine(r, a, RpHeadRoots, roots);
     ExactRootLines(r, a, exact);
     for (const Extended x : a.RootsPileUp)
         r.Fact(FillMessage(RpRootsPileUp, {a.Variable, EqualsText(x, UndefinedAt(a, x), a.Format)}),
@@ -206,8 +301,10 @@ void Gaps(Report& r, const CurveAnalysis& a) {
         return;
     }
     const std::string& v = a.Variable;
-    for (const CurveGap& g : a.Gaps) {
-        const std::string x = EqualsText(g.X, g.Undefined, a.Format);
+    const Listing<CurveGap> gaps = ListedGaps(a);
+    for (const CurveGap* gap : gaps.Shown) {
+        const CurveGap& g = *gap;
+        const std::string x = EqualsText(g.X, ExactPlace(g), a.Format);
         switch (g.Kind) {
         case GapKind::Pole:
             r.Fact(FillMessage(RpPole, {v, x,
@@ -227,6 +324,7 @@ void Gaps(Report& r, const CurveAnalysis& a) {
             break;
         }
     }
+    OmittedLine(r, a, RpHeadPlaces, gaps);
     r.NoneUnless(!a.Gaps.empty());
 }
 
@@ -306,11 +404,8 @@ const CurvePoint* Found(const std::vector<CurvePoint>& points, Extended x) {
     return nullptr;
 }
 
-// Whether the analysis' line already gives the value exactly: one of a finite decimal it
-// wrote with "=".
-bool SaidExactly(const CurvePoint* p, const ExactValue& v) {
-    if (p == nullptr || !p->Exact)
-        return false;
+// Whether v is a finite decimal: the analysis can write it with "=".
+bool FiniteDecimal(const ExactValue& v) {
     const std::optional<Rational> r = v.AsRational();
     if (!r)
         return false;
@@ -320,6 +415,12 @@ bool SaidExactly(const CurvePoint* p, const ExactValue& v) {
     while (d % 5 == 0)
         d /= 5;
     return d == 1;
+}
+
+// Whether the analysis' line already gives the value exactly: one of a finite decimal it
+// wrote with "=".
+bool SaidExactly(const CurvePoint* p, const ExactValue& v) {
+    return p != nullptr && p->Exact && FiniteDecimal(v);
 }
 
 std::string PointCoordinates(const CurveAnalysis& a, const ExactPoint& p) {
@@ -347,17 +448,48 @@ void ExactDerivatives(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
     }
 }
 
-// The exact zeros after the numerical ones; where the analysis missed one, its multiplicity.
+// Whether one of points lies at x.
+bool AnyAt(const std::vector<const CurvePoint*>& points, Extended x) {
+    return std::any_of(points.begin(), points.end(),
+                       [x](const CurvePoint* p) { return Near(p->X, x); });
+}
+
+// The exact zero at the analysis' root p, to follow its line where it says more than the
+// line's "=": " — Nullstelle exakt: x = √2 ≈ 1,41…"; else nothing.
+// The exact zero in the interval at the analysis' root p, if the exact facts know one.
+const ExactPoint* ExactZeroAt(const CurveAnalysis& a, const ExactFacts& x, const CurvePoint& p) {
+    for (const ExactPoint& z : x.Zeros.Points)
+        if (Inside(a, z.X.Value) && Near(p.X, z.X.Value))
+            return &z;
+    return nullptr;
+}
+
+std::string ExactRootText(const CurveAnalysis& a, const ExactFacts& x, const CurvePoint& p) {
+    const ExactPoint* z = ExactZeroAt(a, x, p);
+    if (z == nullptr || SaidExactly(&p, z->X.X))
+        return "";
+    return FillMessage(RpWithExact,
+                       {FillMessage(RpExactRoot, {a.Variable, ExactNum(z->X.X, a.Format)})});
+}
+
+// The root p at the exact zero there where that is a finite decimal (x = 3, not x ≈ 3).
+CurvePoint AsDecimalZero(const CurveAnalysis& a, const ExactFacts& x, const CurvePoint& p) {
+    CurvePoint at = p;
+    if (const ExactPoint* z = ExactZeroAt(a, x, p); z != nullptr && FiniteDecimal(z->X.X)) {
+        at.X = z->X.Value;
+        at.Exact = true;
+    }
+    return at;
+}
+
+// The exact zeros the analysis missed, after its roots, with their multiplicity.
 void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x) {
     if (x == nullptr)
         return;
     for (const ExactPoint& z : x->Zeros.Points) {
-        if (!Inside(a, z.X.Value))
+        if (!Inside(a, z.X.Value) || Found(a.Roots, z.X.Value) != nullptr)
             continue;
-        const CurvePoint* found = Found(a.Roots, z.X.Value);
-        if (SaidExactly(found, z.X.X))
-            continue;
-        if (found == nullptr && z.X.Multiplicity > 0)
+        if (z.X.Multiplicity > 0)
             r.Fact(FillMessage(RpExactRootWith, {a.Variable, ExactNum(z.X.X, a.Format),
                                                  MultiplicityText(z.X.Multiplicity)}),
                    z.X.Value, 0.0L);
@@ -367,11 +499,15 @@ void ExactRootLines(Report& r, const CurveAnalysis& a, const ExactFacts* x) {
     }
 }
 
+// f(0), exactly where the exact facts know it or the analysis found an exact root at 0.
 void YIntercept(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
-    if (x.AtZeroValue && Inside(a, 0.0L))
-        r.Fact(FillMessage(RpYIntercept,
-                           {x.AtZero ? FillMessage(RpEquals, {ExactNum(*x.AtZero, a.Format)})
-                                     : EqualsText(*x.AtZeroValue, false, a.Format)}));
+    if (!x.AtZeroValue || !Inside(a, 0.0L))
+        return;
+    const bool root = std::any_of(a.Roots.begin(), a.Roots.end(),
+                                  [](const CurvePoint& p) { return p.X == 0.0L && p.Exact; });
+    r.Fact(FillMessage(RpYIntercept,
+                       {x.AtZero ? FillMessage(RpEquals, {ExactNum(*x.AtZero, a.Format)})
+                                 : EqualsText(root ? 0.0L : *x.AtZeroValue, root, a.Format)}));
 }
 
 void ExactPoles(Report& r, const CurveAnalysis& a, const ExactFacts& x) {
@@ -421,9 +557,11 @@ void Extrema(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
     r.Heading(RpHeadExtrema);
     if (a.TooManyPlaces > 0)
         TooMany(r, a, RpHeadExtrema);
-    for (const CurvePoint& p : a.Extrema)
-        PointLine(r, a, p, p.Kind == PointKind::Maximum ? RpMaximum : RpMinimum,
-                  exact != nullptr ? FindExact(exact->Critical.Points, p) : ExactAt{});
+    const Listing<CurvePoint> extrema = Listed(a.Extrema, a.ExtremaPileUp);
+    for (const CurvePoint* p : extrema.Shown)
+        PointLine(r, a, *p, p->Kind == PointKind::Maximum ? RpMaximum : RpMinimum,
+                  exact != nullptr ? FindExact(exact->Critical.Points, *p) : ExactAt{});
+    OmittedLine(r, a, RpHeadExtrema, extrema);
     for (const Extended x : a.ExtremaPileUp)
         r.Fact(
             FillMessage(RpExtremaPileUp, {a.Variable, EqualsText(x, UndefinedAt(a, x), a.Format)}),
@@ -442,17 +580,19 @@ void Inflections(Report& r, const CurveAnalysis& a, const ExactFacts* exact) {
     if (a.TooManyPlaces > 0)
         TooMany(r, a, RpHeadInflections);
     std::vector<bool> told(exact != nullptr ? exact->Inflection.Points.size() : 0);
-    for (const CurvePoint& p : a.Inflections) {
-        const ExactAt at = exact != nullptr ? FindExact(exact->Inflection.Points, p) : ExactAt{};
-        PointLine(r, a, p, p.Kind == PointKind::Saddle ? RpSaddle : RpInflection, at);
+    const Listing<CurvePoint> inflections = Listed(a.Inflections, a.ExtremaPileUp);
+    for (const CurvePoint* p : inflections.Shown) {
+        const ExactAt at = exact != nullptr ? FindExact(exact->Inflection.Points, *p) : ExactAt{};
+        PointLine(r, a, *p, p->Kind == PointKind::Saddle ? RpSaddle : RpInflection, at);
         if (at.Point != nullptr) {
             told[at.Index] = true;
             Tangent(r, a, *exact, at.Index);
         }
     }
+    OmittedLine(r, a, RpHeadInflections, inflections);
     for (std::size_t i = 0; i < told.size(); ++i) {
         const ExactPoint& p = exact->Inflection.Points[i];
-        if (told[i] || !Inside(a, p.X.Value))
+        if (told[i] || !Inside(a, p.X.Value) || AnyAt(inflections.Omitted, p.X.Value))
             continue;
         r.Fact(FillMessage(RpExactPoint, {RpInflection, PointCoordinates(a, p)}), p.X.Value,
                p.YValue);
@@ -485,10 +625,13 @@ void ExactIntervals(Report& r, const ExactFacts& f) {
         r.Fact(FillMessage(RpRange, {Hyphenated(RangeText(f.Range))}));
         const RangeBound& low = f.Range.front().Lower;
         const RangeBound& high = f.Range.back().Upper;
+        const auto value = [](const RangeBound& b) {
+            return FillMessage(b.Exact ? RpEquals : RpApprox, {Hyphenated(b.Text)});
+        };
         if (!low.Infinite && low.Closed)
-            r.Fact(FillMessage(RpGlobalMinimum, {Hyphenated(low.Text)}));
+            r.Fact(FillMessage(RpGlobalMinimum, {value(low)}));
         if (!high.Infinite && high.Closed)
-            r.Fact(FillMessage(RpGlobalMaximum, {Hyphenated(high.Text)}));
+            r.Fact(FillMessage(RpGlobalMaximum, {value(high)}));
     }
 }
 

@@ -20,6 +20,9 @@ inline constexpr std::string_view RpHeadCurvature = "Krümmung";
 inline constexpr std::string_view RpHeadRange = "Wertebereich";
 inline constexpr std::string_view RpHeadEdges = "Verhalten am Rand";
 inline constexpr std::string_view RpHeadTable = "Wertetabelle";
+// The names of lists that are cut short.
+inline constexpr std::string_view RpDomainGaps = "Definitionslücken";
+inline constexpr std::string_view RpHeadPlaces = "Pol- und Sprungstellen";
 
 // The head of the report: %1 the variable, %2 the formula or derivative; %1 the interval.
 inline constexpr std::string_view RpFunction = "Funktion: f(%1) = %2";
@@ -51,6 +54,8 @@ inline constexpr std::string_view RpManifold = "%1-fach";
 inline constexpr std::string_view RpAtJump = "Sprungstelle";
 inline constexpr std::string_view RpCusp = "Spitze";
 inline constexpr std::string_view RpKink = "Knick";
+// A root where the domain ends: no multiplicity, f has values on one side only.
+inline constexpr std::string_view RpAtBound = "am Rand des Definitionsbereichs";
 
 // Where the values go: %1 the limit.
 inline constexpr std::string_view RpTowards = "gegen %1 (≈)";
@@ -94,6 +99,12 @@ inline constexpr std::string_view RpRoot = "Nullstelle: %1 %2 (%3)";
 inline constexpr std::string_view RpRootWithReceipt = "Nullstelle: %1 %2 (%3; %4)";
 inline constexpr std::string_view RpRootsPileUp =
     "Nullstellen häufen sich bei %1 %2: unendlich viele, nicht alle aufgeführt";
+// Points left out of a long list: %1 the section, %2 how many, %3 the variable, %4 and %5 the
+// first and the last of them ("= 3" or "≈ 1,41").
+inline constexpr std::string_view RpMoreNotListed =
+    "%1: %2 weitere zwischen %3 %4 und %3 %5, zu viele zum Auflisten";
+inline constexpr std::string_view RpMoreNearPileUp =
+    "%1: %2 weitere gefunden zwischen %3 %4 und %3 %5, zu nah an der Häufungsstelle zum Auflisten";
 inline constexpr std::string_view RpExtremaPileUp =
     "Extrempunkte häufen sich bei %1 %2: unendlich viele, nicht alle aufgeführt";
 // %1 the name, %2 the variable, %3 its value, %4 y's value, %5 the kind or the receipt.
@@ -134,6 +145,8 @@ inline constexpr std::string_view RpAsymptote = "Asymptote für %1 → %2: %3";
 // The facts of exact mathematics: %1 the variable, %2 the exact value, %3 the multiplicity.
 inline constexpr std::string_view RpExactRoot = "Nullstelle exakt: %1 = %2";
 inline constexpr std::string_view RpExactRootWith = "Nullstelle exakt: %1 = %2 (%3)";
+// A numerical root's line followed by its exact line: %1 the exact line.
+inline constexpr std::string_view RpWithExact = " — %1";
 // %1 the variable, %2 x, %3 "= y" or "≈ y".
 inline constexpr std::string_view RpCoordinates = "%1 = %2, y %3";
 // %1 the point's name, %2 its coordinates.
@@ -152,8 +165,9 @@ inline constexpr std::string_view RpConcave = "rechtsgekrümmt";
 inline constexpr std::string_view RpStraight = "nicht gekrümmt";
 // %1 the range, the least or the greatest value.
 inline constexpr std::string_view RpRange = "W = %1";
-inline constexpr std::string_view RpGlobalMinimum = "Globales Minimum: y = %1";
-inline constexpr std::string_view RpGlobalMaximum = "Globales Maximum: y = %1";
+// %1 "= y" or "≈ y".
+inline constexpr std::string_view RpGlobalMinimum = "Globales Minimum: y %1";
+inline constexpr std::string_view RpGlobalMaximum = "Globales Maximum: y %1";
 // The limits at ±∞: %1 the variable, %2 "−∞" or "+∞", %3 the route, %4 the limit.
 inline constexpr std::string_view RpLimit = "Grenzwert für %1 → %2 (%3): %4";
 inline constexpr std::string_view RpLimitHospital =
