@@ -11,14 +11,12 @@ namespace kalmor {
 
 namespace {
 
-// The binades the rules resolve on the whole width: the power law is read between these two.
-constexpr int FitNear = 4;
-constexpr int FitFar = 10;
-// Mass from this binade on counts as deep.
+// Mass from this binade on counts as deep: the whole width's rules reach it only by many
+// halvings.
 constexpr int DeepFrom = 12;
-// A deep binade must exceed the power law by this factor...
-constexpr Extended Excess = 65536.0L;
-// ...and hold at least this share of the largest binade's mass.
+// Deep mass is looked at apart where the largest binade is deep or this share of all is.
+constexpr Extended DeepShare = 0.25L;
+// Below the last binade holding this share of the largest one's mass it is negligible.
 constexpr Extended Matters = 0x1p-64L;
 // The search stops once the mass has stayed this far below its largest for so many binades.
 constexpr Extended Negligible = 0x1p-80L;
@@ -85,9 +83,9 @@ std::optional<TKaDeepMass> DeepMass(const TKaSampler& f, Extended end, Extended 
                   [](const TSample& p, const TSample& q) { return p.Binade < q.Binade; });
     };
     if (!samples.empty() && largest > 0.0L) {
-        const auto top = std::max_element(
-            samples.begin(), samples.end(),
-            [](const TSample& p, const TSample& q) { return p.Mass < q.Mass; });
+        const auto top =
+            std::max_element(samples.begin(), samples.end(),
+                             [](const TSample& p, const TSample& q) { return p.Mass < q.Mass; });
         const int topBinade = top->Binade;
         fill(static_cast<std::size_t>(top - samples.begin()));
         for (const TSample& s : samples)
@@ -100,33 +98,25 @@ std::optional<TKaDeepMass> DeepMass(const TKaSampler& f, Extended end, Extended 
     }
     if (!(largest > 0.0L))
         return std::nullopt;
-    const auto massAt = [&samples](int binade) {
-        for (const TSample& s : samples)
-            if (s.Binade == binade)
-                return s.Mass;
-        return 0.0L;
-    };
-    // The power law of the resolved binades; a growing one counts as flat.
-    const Extended near = massAt(FitNear), far = massAt(FitFar);
-    const Extended q = near > 0.0L && far > 0.0L
-                           ? std::max(0.0L, std::log2(near / far) / (FitFar - FitNear))
-                           : 0.0L;
-    bool deep = false;
+    // Each sample stands for the binades up to the next one.
+    Extended total = 0.0L, deepShare = 0.0L;
     TKaDeepMass result;
     Extended peak = 0.0L;
     int peakBinade = 0, innerBinade = 0;
-    for (const TSample& s : samples) {
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        const TSample& s = samples[k];
+        const int binades = k + 1 < samples.size() ? samples[k + 1].Binade - s.Binade : 1;
+        total += s.Mass * binades;
+        if (s.Binade >= DeepFrom)
+            deepShare += s.Mass * binades;
         if (s.Mass > peak) {
             peak = s.Mass;
             peakBinade = s.Binade;
         }
         if (s.Mass >= Matters * largest)
             innerBinade = s.Binade;
-        if (s.Binade < DeepFrom || s.Mass < Matters * largest)
-            continue;
-        const Extended predicted = far * std::exp2(-q * (s.Binade - FitFar));
-        deep = deep || s.Mass > Excess * predicted;
     }
+    const bool deep = peakBinade >= DeepFrom || deepShare > DeepShare * total;
     if (!deep)
         return std::nullopt;
     result.Peak = std::ldexp(width, -peakBinade - 1);

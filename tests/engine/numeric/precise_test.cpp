@@ -243,8 +243,8 @@ TEST_F(PreciseTest, HardIntegralsAreRefusedBoundedOrWarned) {
         {"1/(1+x)^1.5", 0, 1e300L, "2.0", Honest::Bounded},
         // pi/2 + atan(ln 1e300): a part lies below the smallest numbers, in the estimate.
         {"1/(x*(1+ln(x)^2))", 0, 1e300L, "3.14014500632805296985626383149", Honest::Bounded},
-        // A narrow peak far from both ends and from 0 stays unseen, but is said.
-        {"1/(1+(x-1e5)^2)", 0, 1e10L, "3.14158265348979257178597659661", Honest::Warned},
+        {"1/(1+(x-1e5)^2)", 0, 1e10L, "3.14158265348979257178597659661", Honest::Bounded},
+        {"1/(1+x)", 0, 1e300L, "690.775527898213705205397436405", Honest::Bounded},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Text) + " from " + std::to_string(static_cast<double>(c.Lower)));
