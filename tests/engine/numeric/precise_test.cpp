@@ -288,6 +288,12 @@ TEST_F(PreciseTest, HardDerivativesAndMultipleRootsAreBoundedOrWarned) {
         {"exp(x)", 1, 12, "2.71828182845904523536028747135", Honest::Bounded},
         {"abs(x)^3", 0, 4, nullptr, Honest::Warned},
         {"1/(x-1)", 1, 1, nullptr, Honest::Warned},
+        // Kinks, a cusp and a jump: the central differences agree on a value that is none.
+        {"abs(x)", 0, 1, nullptr, Honest::Warned},
+        {"abs(x-1)", 1, 1, nullptr, Honest::Warned, true},
+        {"sqrt(abs(x))", 0, 1, nullptr, Honest::Warned},
+        {"floor(x)", 1, 1, nullptr, Honest::Warned},
+        {"abs(x)", 1e-9L, 1, "1", Honest::Bounded},
         {"sin(1/x)", 0, 3, nullptr, Honest::Warned},
         // Ridders' steps pass over the swings: the symbolic derivative is taken.
         {"sin(1/x)", 0.001L, 3, "5.673369792594372281838524396739e17", Honest::Bounded, true},
