@@ -224,14 +224,17 @@ void TKaMathDiffPreciseFunction::Evaluate() {
             const bool takeSymbolic =
                 !ridders.Ok || Receipt.Disagree || symbolicError <= ridders.Error;
             Extended error = takeSymbolic ? symbolicError : ridders.Error;
-            if (ridders.Ok && !Receipt.Disagree && gap > sum)
+            // A symbolic 0 far from Ridders is rather its own cancellation, which its values
+            // next to x (all 0 as well) do not show: the gap counts against it.
+            if (ridders.Ok && gap > sum && (!Receipt.Disagree || *symbolic == 0.0L))
                 error += gap;
             error += jump;
             Value = takeSymbolic ? *symbolic : ridders.Value;
             Receipt.Symbolic = takeSymbolic;
             Receipt.HasEstimate = true;
             Receipt.Estimate = error;
-            Receipt.Untrustworthy = NoRightDigit(Value, error) || (Value == 0.0L && jump > 0.0L);
+            Receipt.Untrustworthy =
+                NoRightDigit(Value, error) || (Value == 0.0L && (jump > 0.0L || Receipt.Disagree));
             return;
         }
         Value = ridders.Value;

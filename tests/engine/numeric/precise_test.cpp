@@ -300,6 +300,8 @@ TEST_F(PreciseTest, HardDerivativesAndMultipleRootsAreBoundedOrWarned) {
         // Cancellation inside f or inside its symbolic derivative.
         {"exp(x)-1-x", 1e-10L, 1, "1.000000000050000000020044597164e-10", Honest::Bounded, true},
         {"cos(x)-1", 1e-4L, 1, "-9.999999983333333341781016111990e-05", Honest::Bounded, true},
+        // The symbolic derivative cancels to 0 next to x.
+        {"sin(x)/x", 1e-10L, 1, "-3.33333333333333333335e-11", Honest::Warned, true},
     };
     for (const DiffCase& c : derivatives) {
         SCOPED_TRACE(std::string(c.Text) + " order " + std::to_string(c.Order));
