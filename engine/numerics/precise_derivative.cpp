@@ -111,6 +111,34 @@ template <class F> TKaRiddersResult Ridders(const F& f, Extended x, int n, Exten
     return best;
 }
 
+// The jump of the slope at x, where f has a kink or a cusp there: the one-sided slopes then
+// differ by a gap (f(x+h) - 2f(x) + f(x-h))/h that stays or grows as h shrinks, where for a
+// smooth f it shrinks with h. 0 where the gap shrinks, drowns in rounding or a value is
+// missing.
+template <class F> Extended SlopeJump(const F& f, Extended x, Extended scale) {
+    const std::optional<Extended> middle = f(x);
+    if (!middle)
+        return 0.0L;
+    constexpr int Steps = 3;
+    Extended gaps[Steps];
+    Extended h = 1e-6L * scale;
+    for (int k = 0; k < Steps; ++k, h /= 64.0L) {
+        const std::optional<Extended> left = f(x - h), right = f(x + h);
+        if (!left || !right)
+            return 0.0L;
+        const Extended second = std::fabs(*right - 2.0L * *middle + *left);
+        const Extended rounding =
+            8.0L * Eps * (std::fabs(*right) + 2.0L * std::fabs(*middle) + std::fabs(*left));
+        if (!(second > 64.0L * rounding))
+            return 0.0L;
+        gaps[k] = second / h;
+    }
+    for (int k = 1; k < Steps; ++k)
+        if (!(gaps[k] > 0.5L * gaps[k - 1]))
+            return 0.0L;
+    return gaps[Steps - 1];
+}
+
 } // namespace
 
 void TKaMathDiffPreciseFunction::Evaluate() {
@@ -148,6 +176,8 @@ void TKaMathDiffPreciseFunction::Evaluate() {
             ridders.Error += 4.0L * Eps * std::fabs(ridders.Value);
             Receipt.RiddersEstimate = ridders.Error;
         }
+        // At a kink no first derivative exists: half the slope's jump joins the estimate.
+        const Extended jump = Level_ == 1 ? 0.5L * SlopeJump(f, x, scale) : 0.0L;
         std::optional<Extended> symbolic;
         // The symbolic derivative's rounding: a few units in its last place where Ridders
         // agrees that closely, else also the noise of its values next to x (cancellation
@@ -194,19 +224,24 @@ void TKaMathDiffPreciseFunction::Evaluate() {
             const bool takeSymbolic =
                 !ridders.Ok || Receipt.Disagree || symbolicError <= ridders.Error;
             Extended error = takeSymbolic ? symbolicError : ridders.Error;
-            if (ridders.Ok && !Receipt.Disagree && gap > sum)
+            // A symbolic 0 far from Ridders is rather its own cancellation, which its values
+            // next to x (all 0 as well) do not show: the gap counts against it.
+            if (ridders.Ok && gap > sum && (!Receipt.Disagree || *symbolic == 0.0L))
                 error += gap;
+            error += jump;
             Value = takeSymbolic ? *symbolic : ridders.Value;
             Receipt.Symbolic = takeSymbolic;
             Receipt.HasEstimate = true;
             Receipt.Estimate = error;
-            Receipt.Untrustworthy = NoRightDigit(Value, error);
+            Receipt.Untrustworthy =
+                NoRightDigit(Value, error) || (Value == 0.0L && (jump > 0.0L || Receipt.Disagree));
             return;
         }
         Value = ridders.Value;
         Receipt.HasEstimate = true;
-        Receipt.Estimate = ridders.Error;
-        Receipt.Untrustworthy = NoRightDigit(Value, ridders.Error);
+        Receipt.Estimate = ridders.Error + jump;
+        Receipt.Untrustworthy =
+            NoRightDigit(Value, Receipt.Estimate) || (Value == 0.0L && jump > 0.0L);
     } catch (const EKaCancelled& e) {
         if (started)
             Other->SetVariableValue(index, x);

@@ -6,13 +6,16 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <boost/math/quadrature/tanh_sinh.hpp>
 
 #include "engine/numeric/numeric_errors.h"
+#include "engine/numerics/mass_profile.h"
 #include "engine/numerics/tolerant_value.h"
 #include "engine/numtext/number_text.h"
 #include "engine/platform/math_error.h"
@@ -46,6 +49,58 @@ template <class F> TPieceResult KronrodOn(const F& f, Extended l, Extended r) {
     return result;
 }
 
+// Globally adaptive Gauss–Kronrod: the piece with the largest error is halved until the
+// errors' sum meets the tolerance relative to the whole integral of |f| (Boost's recursive
+// rule asks each half for the tolerance relative to its own mass, which a piece holding a
+// tiny share of the mass never meets).
+template <class F> TPieceResult GlobalKronrodOn(const F& f, Extended l, Extended r) {
+    using Rule = boost::math::quadrature::gauss_kronrod<Extended, 61>;
+    constexpr std::size_t MaxSegments = 256;
+    struct TSegment {
+        Extended L, R;
+        TPieceResult Part;
+    };
+    const auto apply = [&f](Extended p, Extended q) {
+        TSegment s{p, q, {}};
+        s.Part.Value = Rule::integrate(f, p, q, 0, 0.0L, &s.Part.Error, &s.Part.L1);
+        // Boost's estimate of one application is in the units of [-1, 1].
+        s.Part.Error *= 0.5L * (q - p);
+        return s;
+    };
+    std::vector<TSegment> segments;
+    try {
+        constexpr int Start = 8;
+        for (int k = 0; k < Start; ++k)
+            segments.push_back(
+                apply(l + (r - l) * k / Start, k + 1 == Start ? r : l + (r - l) * (k + 1) / Start));
+        for (;;) {
+            TPieceResult total;
+            total.Value = total.Error = 0.0L;
+            for (const TSegment& s : segments) {
+                total.Value += s.Part.Value;
+                total.Error += s.Part.Error;
+                total.L1 += s.Part.L1;
+            }
+            if (!std::isfinite(total.Value) || !std::isfinite(total.Error) ||
+                total.Error <= Converged * total.L1 || segments.size() >= MaxSegments) {
+                return total;
+            }
+            const auto worst = std::max_element(
+                segments.begin(), segments.end(),
+                [](const TSegment& p, const TSegment& q) { return p.Part.Error < q.Part.Error; });
+            const Extended p = worst->L, q = worst->R, m = 0.5L * (p + q);
+            if (!(p < m && m < q))
+                return total;
+            *worst = apply(p, m);
+            segments.push_back(apply(m, q));
+        }
+    } catch (const EKaCancelled&) {
+        throw;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 template <class F> TPieceResult TanhSinhOn(const F& f, Extended l, Extended r) {
     // The abscissas are computed once per thread and kept.
     thread_local boost::math::quadrature::tanh_sinh<Extended> rule(12);
@@ -69,8 +124,16 @@ template <class Rule, class F>
 TPieceResult ScaledOn(const Rule& rule, const F& f, Extended l, Extended r, Extended size) {
     const int kx = std::ilogb(r - l);
     const int kf = size > 0.0L && std::isfinite(size) ? std::ilogb(size) : 0;
-    const auto g = [&](Extended v) { return std::ldexp(f(std::ldexp(v, kx)), -kf); };
-    TPieceResult result = rule(g, std::ldexp(l, -kx), std::ldexp(r, -kx));
+    const Extended sl = std::ldexp(l, -kx), sr = std::ldexp(r, -kx);
+    // A point that falls onto an end when scaled back (it underflows beside 0) lies closer
+    // to the end than the numbers reach: it counts 0, as the rules' own truncation does.
+    const auto g = [&](Extended v) {
+        const Extended x = std::ldexp(v, kx);
+        if ((x <= l && v > sl) || (x >= r && v < sr))
+            return 0.0L;
+        return std::ldexp(f(x), -kf);
+    };
+    TPieceResult result = rule(g, sl, sr);
     result.Value = std::ldexp(result.Value, kx + kf);
     result.Error = std::ldexp(result.Error, kx + kf);
     result.L1 = std::ldexp(result.L1, kx + kf);
@@ -216,23 +279,27 @@ void TKaMathIntgPreciseFunction::Evaluate() {
         Extended sum = 0.0L;
         Extended estimate = 0.0L;
         Extended l1 = 0.0L; // the rules' integral of |f|
-        for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
-            const Extended l = ends[k];
-            const Extended r = ends[k + 1];
-            const bool singular =
-                SingularEnd(survey.Features, l) || SingularEnd(survey.Features, r);
-            // The size of f inside the piece.
+        // The rules on g over [l, r]: the double-exponential one first where an end is
+        // singular, the other where the first does not converge.
+        const auto rulesOn = [&](const auto& g, Extended l, Extended r, bool singular,
+                                 bool global = false) {
+            // The size of g inside the piece.
             Extended size = 0.0L;
-            for (const Extended at : {0.1L, 0.3L, 0.5L, 0.7L, 0.9L})
-                size = std::max(size, std::fabs(quiet(l + at * (r - l)).value_or(0.0L)));
+            for (const Extended at : {0.1L, 0.3L, 0.5L, 0.7L, 0.9L}) {
+                const Extended v = g(l + at * (r - l));
+                if (std::isfinite(v))
+                    size = std::max(size, std::fabs(v));
+            }
             const auto kronrodOn = [&] {
                 return ScaledOn(
-                    [](const auto& g, Extended p, Extended q) { return KronrodOn(g, p, q); }, f, l,
-                    r, size);
+                    [global](const auto& h, Extended p, Extended q) {
+                        return global ? GlobalKronrodOn(h, p, q) : KronrodOn(h, p, q);
+                    },
+                    g, l, r, size);
             };
             const auto tanhSinhOn = [&] {
                 return ScaledOn(
-                    [](const auto& g, Extended p, Extended q) { return TanhSinhOn(g, p, q); }, f, l,
+                    [](const auto& h, Extended p, Extended q) { return TanhSinhOn(h, p, q); }, g, l,
                     r, size);
             };
             TPieceResult best = singular ? tanhSinhOn() : kronrodOn();
@@ -247,6 +314,90 @@ void TKaMathIntgPreciseFunction::Evaluate() {
             }
             Receipt.GaussKronrod = Receipt.GaussKronrod || kronrod;
             Receipt.TanhSinh = Receipt.TanhSinh || tanhSinh;
+            return best;
+        };
+        const auto add = [](TPieceResult& to, const TPieceResult& part) {
+            to.Value += part.Value;
+            to.Error += part.Error;
+            to.L1 += part.L1;
+        };
+        // [end, other] with deep mass next to end: the part below its inner distance as it
+        // is, the rest in the variable u of x = end ± c·2^u (c the binade of the most mass),
+        // where every binade of x is a unit of u and the mass's own scale is resolved.
+        const auto deepOn = [&](Extended end, Extended other, const TKaDeepMass& deep) {
+            const Extended towards = other > end ? 1.0L : -1.0L;
+            const Extended split = end + towards * deep.Inner;
+            const bool singularEnd = SingularEnd(survey.Features, end);
+            const bool singularOther = SingularEnd(survey.Features, other);
+            // Within a few thousand numbers of the end a rule has no room: the part counts
+            // whole in the error.
+            TPieceResult result;
+            if (deep.Inner <= 0x1p12L * std::fabs(std::nextafter(end, other) - end)) {
+                result.Value = f(split) * deep.Inner;
+                result.Error = std::fabs(result.Value);
+                result.L1 = std::fabs(result.Value);
+            } else {
+                result = towards > 0.0L ? rulesOn(f, end, split, singularEnd)
+                                        : rulesOn(f, split, end, singularEnd);
+            }
+            const int kc = std::ilogb(deep.Peak);
+            const auto x = [&](Extended u) {
+                const Extended at = end + towards * std::ldexp(std::exp2(u), kc);
+                return towards * (at - other) > 0.0L ? other : at;
+            };
+            const auto h = [&](Extended u) {
+                return f(x(u)) * std::ldexp(std::numbers::ln2_v<Extended> * std::exp2(u), kc);
+            };
+            const Extended u0 = std::log2(std::ldexp(deep.Inner, -kc));
+            const Extended u1 = std::log2(std::ldexp(std::fabs(other - end), -kc));
+            TPieceResult outer = rulesOn(h, u0, u1, singularOther, true);
+            // The noise of f where its mass is, relative to f there, over all of its mass:
+            // the survey's clusters lie where f is tiny.
+            const Extended peak = end + towards * deep.Peak;
+            const std::optional<Extended> noise = ClusterNoise(quiet, peak, 1e-6L * deep.Peak);
+            const Extended there = std::fabs(quiet(peak).value_or(0.0L));
+            outer.Error += noise && there > 0.0L ? 4.0L * *noise / there * outer.L1
+                                                 : 4.0L * survey.Noise * std::fabs(other - end);
+            // The first and last points of u meet the ends only to rounding.
+            outer.Error += 4.0L * Eps *
+                           (std::fabs(f(split)) * deep.Inner +
+                            std::fabs(quiet(other).value_or(0.0L) * (other - end)));
+            add(result, outer);
+            return result;
+        };
+        // Mass deep beside an end of the interval, or beside 0 inside it (where the numbers
+        // are finest), is looked for: 0 becomes a break point where it has such mass.
+        if (lower < 0.0L && upper > 0.0L &&
+            std::none_of(ends.begin(), ends.end(), [](Extended e) { return e == 0.0L; }) &&
+            (DeepMass(quiet, 0.0L, lower) || DeepMass(quiet, 0.0L, upper)))
+            ends.insert(std::upper_bound(ends.begin(), ends.end(), 0.0L), 0.0L);
+        const auto deepAt = [&](Extended end, Extended other) -> std::optional<TKaDeepMass> {
+            if (end != lower && end != upper && end != 0.0L)
+                return std::nullopt;
+            return DeepMass(quiet, end, other);
+        };
+        for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+            const Extended l = ends[k];
+            const Extended r = ends[k + 1];
+            const bool singular =
+                SingularEnd(survey.Features, l) || SingularEnd(survey.Features, r);
+            const std::optional<TKaDeepMass> deepL = deepAt(l, r), deepR = deepAt(r, l);
+            TPieceResult best;
+            // The survey's noise over the width, where no deep piece has its own.
+            Extended noise = 4.0L * survey.Noise * (r - l);
+            if (deepL || deepR)
+                noise = 0.0L;
+            if (deepL && deepR) {
+                const Extended middle = l + 0.5L * (r - l);
+                best = deepOn(l, middle, DeepMass(quiet, l, middle).value_or(*deepL));
+                add(best, deepOn(r, middle, DeepMass(quiet, r, middle).value_or(*deepR)));
+            } else if (deepL) {
+                best = deepOn(l, r, *deepL);
+            } else if (deepR) {
+                best = deepOn(r, l, *deepR);
+            } else {
+                best = rulesOn(f, l, r, singular);
+            }
             // What lies next to a singular end, closer than the rules come.
             for (const auto& [end, inside] : {std::pair{l, r}, std::pair{r, l}}) {
                 if (!SingularEnd(survey.Features, end))
@@ -269,7 +420,7 @@ void TKaMathIntgPreciseFunction::Evaluate() {
             sum += best.Value;
             l1 += best.L1;
             // The rule's own estimate, the rounding of its sums and the noise of f.
-            estimate += best.Error + 16.0L * Eps * best.L1 + 4.0L * survey.Noise * (r - l);
+            estimate += best.Error + 16.0L * Eps * best.L1 + noise;
         }
         estimate += Receipt.EndTail;
         // Where the rules met only zeros but the survey's grid did not, they missed what lies

@@ -16,8 +16,9 @@ class TKaMathIntgPreciseFunction : public TKaMathUseOtherFunction {
     // The integral of the wrapped function by VarName from LowerBound to UpperBound, in
     // Value, with a bound of its error in the receipt (reversed bounds give the negative, equal
     // ones 0). Jumps, kinks and poles inside become break points; a piece with a singular end
-    // goes to the double-exponential rule. Failures become the wrapped function's error text
-    // and leave Value 0.
+    // goes to the double-exponential rule; mass deep beside an end, or beside 0 inside, is
+    // integrated in the logarithm of the distance to it. Failures become the wrapped function's
+    // error text and leave Value 0.
     void Evaluate() override;
 
     Extended LowerBound = 0.0L;

@@ -221,16 +221,30 @@ TEST_F(PreciseTest, HardIntegralsAreRefusedBoundedOrWarned) {
         // Logarithmic decays: t·|f| falls slower than any power.
         {"1/(x*(1-ln(x))^2)", 0, 1, "1.0", Honest::Bounded},
         {"1/(x*(1-ln(x))^1.5)", 0, 1, "2.0", Honest::Bounded},
-        {"exp(0-(x-3)^2)", 0, 1e10L, "1.77245385090551602729816748334", Honest::Warned},
+        // sqrt(pi)/2 (1 + erf(3)).
+        {"exp(0-(x-3)^2)", 0, 1e10L, "1.77243427371227924754356831958", Honest::Bounded},
         // sin(1) - Ci(1).
         {"sin(1/x)", 0, 1, "0.504067061906928371989856117741", Honest::Bounded},
         // Tiny widths and values: the rules' absolute floors must not swamp the estimate.
         {"1", 0, 1e-20L, "1e-20", Honest::Bounded},
         {"1e-300*x", 0, 1, "5e-301", Honest::Bounded},
         {"sin(x*1e300)", 0, 1e-300L, "4.59697694131860282599063392557e-301", Honest::Bounded},
-        // Everything within a tiny part of a huge interval: missed, but said.
-        {"1/(1+x^2)", 0, 1e300L, "1.57079632679489661923132169164", Honest::Warned},
-        {"exp(0-x^2)", -1e10L, 1e10L, "1.77245385090551602729816748334", Honest::Warned},
+        {"1/sqrt(x)", 0, 1e-300L, "2e-150", Honest::Bounded},
+        {"ln(x)", 0, 1e-300L, "-6.91775527898213705205397436405e-298", Honest::Bounded},
+        // Everything within a tiny part of a huge interval, near an end or near 0 inside.
+        {"1/(1+x^2)", 0, 1e300L, "1.57079632679489661923132169164", Honest::Bounded},
+        {"1/(1+x^2)", 1, 1e300L, "0.78539816339744830961566084582", Honest::Bounded},
+        {"1/(1+x^2)", -1e300L, 1e300L, "3.14159265358979323846264338328", Honest::Bounded},
+        {"exp(0-x^2)", -1e10L, 1e10L, "1.77245385090551602729816748334", Honest::Bounded},
+        {"exp(0-x)", 0, 1e300L, "1.0", Honest::Bounded},
+        {"exp(0-x)", 1, 1e30L, "0.367879441171442321595523770161", Honest::Bounded},
+        {"x*exp(0-x)", 0, 1e10L, "1.0", Honest::Bounded},
+        {"exp(0-1/x)/x^2", 0, 1e300L, "1.0", Honest::Bounded},
+        {"1/(1+x)^1.5", 0, 1e300L, "2.0", Honest::Bounded},
+        // pi/2 + atan(ln 1e300): a part lies below the smallest numbers, in the estimate.
+        {"1/(x*(1+ln(x)^2))", 0, 1e300L, "3.14014500632805296985626383149", Honest::Bounded},
+        {"1/(1+(x-1e5)^2)", 0, 1e10L, "3.14158265348979257178597659661", Honest::Bounded},
+        {"1/(1+x)", 0, 1e300L, "690.775527898213705205397436405", Honest::Bounded},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Text) + " from " + std::to_string(static_cast<double>(c.Lower)));
@@ -274,12 +288,20 @@ TEST_F(PreciseTest, HardDerivativesAndMultipleRootsAreBoundedOrWarned) {
         {"exp(x)", 1, 12, "2.71828182845904523536028747135", Honest::Bounded},
         {"abs(x)^3", 0, 4, nullptr, Honest::Warned},
         {"1/(x-1)", 1, 1, nullptr, Honest::Warned},
+        // Kinks, a cusp and a jump: the central differences agree on a value that is none.
+        {"abs(x)", 0, 1, nullptr, Honest::Warned},
+        {"abs(x-1)", 1, 1, nullptr, Honest::Warned, true},
+        {"sqrt(abs(x))", 0, 1, nullptr, Honest::Warned},
+        {"floor(x)", 1, 1, nullptr, Honest::Warned},
+        {"abs(x)", 1e-9L, 1, "1", Honest::Bounded},
         {"sin(1/x)", 0, 3, nullptr, Honest::Warned},
         // Ridders' steps pass over the swings: the symbolic derivative is taken.
         {"sin(1/x)", 0.001L, 3, "5.673369792594372281838524396739e17", Honest::Bounded, true},
         // Cancellation inside f or inside its symbolic derivative.
         {"exp(x)-1-x", 1e-10L, 1, "1.000000000050000000020044597164e-10", Honest::Bounded, true},
         {"cos(x)-1", 1e-4L, 1, "-9.999999983333333341781016111990e-05", Honest::Bounded, true},
+        // The symbolic derivative cancels to 0 next to x.
+        {"sin(x)/x", 1e-10L, 1, "-3.33333333333333333335e-11", Honest::Warned, true},
     };
     for (const DiffCase& c : derivatives) {
         SCOPED_TRACE(std::string(c.Text) + " order " + std::to_string(c.Order));
