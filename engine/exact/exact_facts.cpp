@@ -140,6 +140,46 @@ std::vector<RangeInterval> RangeOf(const ExactRoots& poles,
     return ValueRange(pieces);
 }
 
+// The range without the limits of removable gaps that f takes nowhere else; emptied where
+// that cannot be decided (the gaps or the other solutions not all in closed form).
+void ExcludeHoles(std::vector<RangeInterval>& range, const TKaOperatorNode& root,
+                  std::string_view variable, const RationalFunction& f) {
+    if (range.empty())
+        return;
+    const std::optional<Polynomial> undefined = RationalUndefinedAt(root, variable);
+    const ExactRoots places = undefined ? SolveExactly(*undefined) : ExactRoots{};
+    if (!undefined || !places.Complete) {
+        range.clear();
+        return;
+    }
+    const auto isPlace = [&](const ExactValue& x) {
+        const std::optional<ExactValue> u = ExactAt(*undefined, x);
+        return u && u->IsZero();
+    };
+    for (const ExactRoot& place : places.Roots) {
+        const std::optional<ExactValue> den = ExactAt(f.Den, place.X);
+        if (den && den->IsZero())
+            continue; // a pole
+        const std::optional<ExactValue> limit = ExactAt(f, place.X);
+        const std::optional<Rational> q = limit ? limit->AsRational() : std::nullopt;
+        if (!q) {
+            range.clear();
+            return;
+        }
+        const Polynomial rest = f.Num - f.Den * Polynomial::Constant(*q);
+        const ExactRoots others = rest.IsZero() ? ExactRoots{} : SolveExactly(rest);
+        if (!others.Complete) {
+            range.clear();
+            return;
+        }
+        const bool takenElsewhere =
+            rest.IsZero() || std::any_of(others.Roots.begin(), others.Roots.end(),
+                                         [&](const ExactRoot& o) { return !isPlace(o.X); });
+        if (!takenElsewhere)
+            ExcludeValue(range, limit->Value(), limit->Text(TextStyle::Unicode));
+    }
+}
+
 // Whether f is continuous on the whole line but for the poles: a rational function, or a
 // polynomial in e^(r·U) whose coefficients are polynomials.
 bool WholeLine(const TKaOperatorNode& root, std::string_view variable, bool rational) {
@@ -234,6 +274,8 @@ ExactFacts ExactFactsOf(TKaOperatorNode& root, std::string_view variable, TKaVar
         if (facts.Critical.Complete) {
             facts.Monotonicity = SignIntervals({}, Breaks(RootsOf(facts.Critical), poles), {}, d1);
             facts.Range = RangeOf(poles, signOf(root), facts, number);
+            if (f)
+                ExcludeHoles(facts.Range, root, variable, *f);
         }
         if (candidates.Complete)
             facts.Curvature = SignIntervals({}, Breaks(RootsOf(candidates), poles), {}, d2);

@@ -74,7 +74,20 @@ std::optional<RationalFunction> IntegerPower(const RationalFunction& base, std::
     return result;
 }
 
-std::optional<RationalFunction> Extract(const TKaOperatorNode& node, std::string_view variable) {
+// Multiplies the divisors' numerators into undefined (the places where the formula divides by
+// zero); a null undefined, or one that outgrows MaxDegree, is not tracked further.
+void NoteDivisor(Polynomial*& undefined, const Polynomial& divisor) {
+    if (undefined == nullptr || divisor.Degree() <= 0)
+        return;
+    *undefined = *undefined * divisor;
+    if (undefined->Degree() > MaxDegree) {
+        *undefined = Polynomial();
+        undefined = nullptr;
+    }
+}
+
+std::optional<RationalFunction> Extract(const TKaOperatorNode& node, std::string_view variable,
+                                        Polynomial*& undefined) {
     if (node.IsConstant()) {
         const std::optional<Rational> c = RationalOf(node.LeafValue());
         if (!c)
@@ -91,7 +104,7 @@ std::optional<RationalFunction> Extract(const TKaOperatorNode& node, std::string
     for (int i = 0; i < node.ChildCount(); ++i)
         if (node.Child(i) == nullptr)
             return std::nullopt;
-    std::optional<RationalFunction> acc = Extract(*node.Child(0), variable);
+    std::optional<RationalFunction> acc = Extract(*node.Child(0), variable, undefined);
     if (!acc)
         return std::nullopt;
     switch (node.Code) {
@@ -103,10 +116,11 @@ std::optional<RationalFunction> Extract(const TKaOperatorNode& node, std::string
     case opMul:
     case opDiv:
         for (int i = 1; i < node.ChildCount(); ++i) {
-            std::optional<RationalFunction> next = Extract(*node.Child(i), variable);
+            std::optional<RationalFunction> next = Extract(*node.Child(i), variable, undefined);
             if (!next)
                 return std::nullopt;
             if (node.Code == opDiv) {
+                NoteDivisor(undefined, next->Num);
                 next = Inverse(*next);
                 if (!next)
                     return std::nullopt;
@@ -121,12 +135,15 @@ std::optional<RationalFunction> Extract(const TKaOperatorNode& node, std::string
             const TKaOperatorNode& exponent = *node.Child(i);
             if (exponent.ContainsVariable(variable))
                 return std::nullopt;
-            const std::optional<RationalFunction> k = Extract(exponent, variable);
+            Polynomial* none = nullptr;
+            const std::optional<RationalFunction> k = Extract(exponent, variable, none);
             if (!k || k->Num.Degree() > 0 || !k->Num.Leading().IsInteger())
                 return std::nullopt;
             // 0^k with k <= 0 is no rational function of the formula's meaning.
             if (k->Num.Leading().Sign() <= 0 && acc->Num.IsZero())
                 return std::nullopt;
+            if (k->Num.Leading().Sign() < 0)
+                NoteDivisor(undefined, acc->Num);
             acc = IntegerPower(*acc, k->Num.Leading().Num());
             if (!acc)
                 return std::nullopt;
@@ -141,11 +158,25 @@ std::optional<RationalFunction> Extract(const TKaOperatorNode& node, std::string
 
 std::optional<RationalFunction> ExtractRational(const TKaOperatorNode& root,
                                                 std::string_view variable) {
+    Polynomial* none = nullptr;
     try {
-        return Extract(root, variable);
+        return Extract(root, variable, none);
     } catch (const ExactOverflow&) {
         return std::nullopt;
     }
+}
+
+std::optional<Polynomial> RationalUndefinedAt(const TKaOperatorNode& root,
+                                              std::string_view variable) {
+    Polynomial undefined = Polynomial::Constant(Rational(1));
+    Polynomial* tracked = &undefined;
+    try {
+        if (!Extract(root, variable, tracked) || tracked == nullptr)
+            return std::nullopt;
+    } catch (const ExactOverflow&) {
+        return std::nullopt;
+    }
+    return undefined;
 }
 
 std::optional<ExactValue> ExactAt(const Polynomial& p, const ExactValue& x) {

@@ -80,6 +80,35 @@ std::vector<RangeInterval> ValueRange(const std::vector<RangePiece>& pieces) {
     return joined;
 }
 
+void ExcludeValue(std::vector<RangeInterval>& range, Extended y, const std::string& text) {
+    for (std::size_t i = 0; i < range.size(); ++i) {
+        RangeInterval& r = range[i];
+        const bool aboveLower = r.Lower.Infinite || r.Lower.Y < y;
+        const bool belowUpper = r.Upper.Infinite || y < r.Upper.Y;
+        const bool atLower = !r.Lower.Infinite && r.Lower.Y == y;
+        const bool atUpper = !r.Upper.Infinite && r.Upper.Y == y;
+        if (atLower && atUpper) {
+            range.erase(range.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+        if (atLower) {
+            r.Lower.Closed = false;
+            return;
+        }
+        if (atUpper) {
+            r.Upper.Closed = false;
+            return;
+        }
+        if (aboveLower && belowUpper) {
+            const RangeBound cut{false, y, false, text};
+            RangeInterval right{cut, r.Upper};
+            r.Upper = cut;
+            range.insert(range.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(right));
+            return;
+        }
+    }
+}
+
 std::string RangeText(const std::vector<RangeInterval>& range) {
     if (range.size() == 1 && range[0].Lower.Infinite && range[0].Upper.Infinite)
         return "ℝ";

@@ -38,6 +38,10 @@ struct RangeInterval {
 // intervals are joined.
 std::vector<RangeInterval> ValueRange(const std::vector<RangePiece>& pieces);
 
+// The range without the value y (text as the report writes it): the interval holding it
+// is split there or loses that closed end.
+void ExcludeValue(std::vector<RangeInterval>& range, Extended y, const std::string& text);
+
 // "ℝ", "[−1; +∞[", "]0; 1[ ∪ ]1; +∞[".
 std::string RangeText(const std::vector<RangeInterval>& range);
 

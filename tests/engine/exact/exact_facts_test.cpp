@@ -84,6 +84,26 @@ TEST_F(ExactFactsTest, SchoolFunctions) {
     }
 }
 
+// A removable gap's limit is left out of the range unless f takes it elsewhere.
+TEST_F(ExactFactsTest, RangeLeavesOutTheLimitsOfRemovableGaps) {
+    const struct {
+        const char* Formula;
+        const char* Range;
+    } cases[] = {
+        {"(x^2-1)/(x-1)", "]−∞; 2[ ∪ ]2; +∞["},                  // x + 1, gap at 1
+        {"(x^2-4)/(x^2+x-2)", "]−∞; 1[ ∪ ]1; 4/3[ ∪ ]4/3; +∞["}, // (x - 2)/(x - 1), gap at -2
+        {"(x-1)/(x-1)", "{1}"},                                  // 1 everywhere else
+        {"x^2*(x-1)/(x-1)", "[0; +∞["},                          // 1 is also f(-1)
+        {"(x^3-x)/(x-1)", "[−1/4; +∞["},                         // 2 is also f(-2)
+        {"x/x^2", "]−∞; 0[ ∪ ]0; +∞["},                          // a pole, no gap
+    };
+    for (const auto& c : cases) {
+        const auto f = FormulaOf(c.Formula);
+        const ExactFacts facts = ExactFactsOf(*f->Tree(), "x", f->VarDepot(), Decimal);
+        EXPECT_EQ(RangeText(facts.Range), c.Range) << c.Formula;
+    }
+}
+
 TEST_F(ExactFactsTest, OtherFormulasHaveLimitsOnly) {
     const auto f = FormulaOf("exp(x)/(1+exp(x))");
     const ExactFacts facts = ExactFactsOf(*f->Tree(), "x", f->VarDepot(), Decimal);
