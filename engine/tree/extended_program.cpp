@@ -61,6 +61,7 @@ enum class ExtendedProgram::StepKind : std::uint8_t {
     MulVarPlusDouble,   // acc = acc * (v + d)
     AddDouble,          // acc = acc + d
     MulDouble,          // acc = acc * d
+    DivVarPlusDouble,   // acc = acc / (v + d)
 };
 
 namespace {
@@ -185,9 +186,11 @@ void ExtendedProgram::ReadLeavesCheaply() {
             break;
         case StepKind::AddProductOfLeaves:
         case StepKind::MulSumOfLeaves:
+        case StepKind::DivBySumOfLeaves:
             if (otherDouble != nullptr)
                 step = {step.Kind == StepKind::AddProductOfLeaves ? StepKind::AddDoubleTimesVar
-                                                                  : StepKind::MulVarPlusDouble,
+                        : step.Kind == StepKind::MulSumOfLeaves   ? StepKind::MulVarPlusDouble
+                                                                  : StepKind::DivVarPlusDouble,
                         0, otherDouble};
             break;
         default:
@@ -533,6 +536,15 @@ bool ExtendedProgram::Run(Extended& value) const {
             }
             acc = held / acc;
             break;
+        case StepKind::DivVarPlusDouble: {
+            const Extended divisor = var + DoubleAt(step->Leaf);
+            if (divisor == 0.0L || !IsFiniteValue(divisor)) [[unlikely]] {
+                refused = divisor == 0.0L;
+                return false;
+            }
+            acc = acc / divisor;
+            break;
+        }
         case StepKind::DivBySumOfLeaves: {
             const Extended divisor = LeafValue(*step) + ReadBlockExtended(step->Second);
             if (divisor == 0.0L || !IsFiniteValue(divisor)) [[unlikely]] {
