@@ -1,8 +1,9 @@
 // Simpson's rule on every core: the points, values and pieces of many chunks computed at once
 // on the thread pool, summed in the order and the chunks of one thread.
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "engine/numeric/intg_num_function.h"
@@ -11,12 +12,12 @@
 namespace kalmor {
 
 namespace {
-// The pieces of one block: from the first size on, doubled while a block takes less than
-// the lower time and halved above the upper one. A stop request is seen after each block.
-constexpr std::int64_t FirstBlockPieces = 16 * 64;
-constexpr std::int64_t MaxBlockPieces = 512 * 64;
-constexpr std::chrono::milliseconds FastBlock{4};
-constexpr std::chrono::milliseconds SlowBlock{20};
+// Prepared chunks wait in a ring for their turn to be summed: a thread prepares a chunk only
+// when its place is free, so the ring bounds what is held (about half a megabyte).
+constexpr std::int64_t RingChunks = 256;
+
+// Waits on a flag another thread sets; on a busy machine the thread gives its core away.
+inline void Pause() { std::this_thread::yield(); }
 } // namespace
 
 std::int64_t TKaMathIntgNumFunction::ConcurrentPieces(int index, Extended lower, Extended w,
@@ -29,78 +30,106 @@ std::int64_t TKaMathIntgNumFunction::ConcurrentPieces(int index, Extended lower,
     if (!copies)
         return Pieces(index, lower, w, first, std::min(count, ChunkPieces), a, fb, sum, meter,
                       halving);
-    // Each chunk's points, values, pieces and pairs are computed on the pool's threads; its
-    // running sums are left to this thread, in the chunks and the order of Pieces. Two blocks
-    // of chunks: one is summed here while the pool prepares the next.
-    std::vector<TPreparedChunk> blocks[2];
-    int current = 0;
-    std::int64_t done = 0;    // pieces summed
-    std::int64_t planned = 0; // pieces prepared, summed or waiting
-    std::int64_t waiting = 0; // pieces of blocks[1 - current] not summed yet
-    const auto sumWaiting = [&] {
-        const std::vector<TPreparedChunk>& chunks = blocks[1 - current];
-        for (std::size_t c = 0; waiting > 0; ++c) {
-            const TPreparedChunk& chunk = chunks[c];
-            // The chunks come from other cores' caches: the next one is fetched meanwhile.
-            if (c + 2 < chunks.size()) {
-                const auto* next = reinterpret_cast<const char*>(&chunks[c + 2]);
-                for (std::size_t line = 0; line < sizeof(TPreparedChunk); line += 64)
-                    __builtin_prefetch(next + line);
+    // Every thread, this one included, takes the next chunk while its place in the ring is
+    // free and prepares its points, values, pieces and pairs there; this thread also sums the
+    // chunks in their order, as Pieces sums them, as soon as each is ready. No thread waits
+    // for a whole block.
+    const std::int64_t chunks = (count + ChunkPieces - 1) / ChunkPieces;
+    // A place of the ring: Ready is 1 + the number of the chunk last prepared there.
+    struct alignas(64) Place {
+        TPreparedChunk Chunk;
+        std::atomic<std::int64_t> Ready{0};
+    };
+    std::vector<Place> ring(static_cast<std::size_t>(RingChunks));
+    // Each counter on a cache line of its own: taken changes with every chunk a thread takes,
+    // consumed with every chunk this thread sums.
+    struct alignas(64) Counter {
+        std::atomic<std::int64_t> Value{0};
+    };
+    Counter taken;    // chunks taken by a thread
+    Counter consumed; // chunks summed (their places free again)
+    std::atomic<bool> quit{false};
+    const Extended start = a;
+    // Takes and prepares the next chunk whose place is free; false when there is none now.
+    const auto prepareNext = [&]() -> bool {
+        std::int64_t c = taken.Value.load(std::memory_order_relaxed);
+        do {
+            if (c >= chunks || c >= consumed.Value.load(std::memory_order_acquire) + RingChunks)
+                return false;
+        } while (!taken.Value.compare_exchange_weak(c, c + 1, std::memory_order_relaxed));
+        Place& place = ring[static_cast<std::size_t>(c % RingChunks)];
+        TPreparedChunk& chunk = place.Chunk;
+        chunk.Count = 0; // not prepared: Pieces takes it
+        try {
+            const std::int64_t j = c * ChunkPieces;
+            const std::int64_t pieces = std::min(ChunkPieces, count - j);
+            Extended ends[ChunkPieces + 1];
+            Extended points[2 * ChunkPieces];
+            Extended values[2 * ChunkPieces];
+            // The chunk's start as the chunk before computes its last end.
+            ends[0] = c == 0 ? start : PieceEnd(lower, first + j - 1, w);
+            if (PiecePoints(lower, w, first + j, pieces, ends[0], ends + 1, points) == pieces &&
+                copies->RunAt(points, values, static_cast<std::size_t>(2 * pieces)) ==
+                    static_cast<std::size_t>(2 * pieces))
+                PrepareChunk(w, ends, values, pieces, chunk);
+        } catch (...) {
+            chunk.Count = 0;
+        }
+        place.Ready.store(c + 1, std::memory_order_release);
+        return true;
+    };
+    std::int64_t done = 0;
+    // The end of the last chunk summed as prepared (its place may be taken again meanwhile).
+    bool left = false;
+    Extended leftEnd = 0.0L, leftValue = 0.0L;
+    const auto sumInOrder = [&] {
+        // However this ends (a stop raises here), the other threads take no further chunk.
+        struct Quit {
+            std::atomic<bool>& Flag;
+            ~Quit() { Flag.store(true, std::memory_order_release); }
+        } guard{quit};
+        for (std::int64_t c = 0; c < chunks;) {
+            const Place& place = ring[static_cast<std::size_t>(c % RingChunks)];
+            if (place.Ready.load(std::memory_order_acquire) != c + 1) {
+                if (!prepareNext())
+                    Pause();
+                continue;
             }
-            if (!SumPrepared(chunk, a, fb, sum, meter, halving))
+            // A next chunk ready comes from another core's cache: fetched while this one is
+            // summed (one still being written is left to its thread).
+            const Place& next = ring[static_cast<std::size_t>((c + 1) % RingChunks)];
+            if (next.Ready.load(std::memory_order_relaxed) == c + 2)
+                for (std::size_t line = 0; line < sizeof(Place); line += 64)
+                    __builtin_prefetch(reinterpret_cast<const char*>(&next) + line);
+            const TPreparedChunk& chunk = place.Chunk;
+            if (chunk.Count == 0)
+                break; // Pieces reports what fails in it
+            left = SumPrepared(chunk, a, fb, sum, meter, halving);
+            if (left) {
+                leftEnd = chunk.End;
+                leftValue = chunk.EndValue;
+            } else {
                 Pieces(index, lower, w, first + done, chunk.Count, a, fb, sum, meter, halving);
+            }
             done += chunk.Count;
-            waiting -= chunk.Count;
+            ++c;
+            consumed.Value.store(c, std::memory_order_release);
         }
     };
-    std::int64_t blockPieces = FirstBlockPieces;
-    Extended start = a;
-    while (planned < count) {
-        std::vector<TPreparedChunk>& chunks = blocks[current];
-        const std::int64_t size = std::min(count - planned, blockPieces);
-        chunks.resize(static_cast<std::size_t>((size + ChunkPieces - 1) / ChunkPieces));
-        const std::int64_t from = first + planned;
-        const auto began = std::chrono::steady_clock::now();
-        pool.ParallelFor(
-            chunks.size(),
-            [&](std::size_t c) {
-                const std::int64_t j = static_cast<std::int64_t>(c) * ChunkPieces;
-                const std::int64_t pieces = std::min(ChunkPieces, size - j);
-                Extended ends[ChunkPieces + 1];
-                Extended points[2 * ChunkPieces];
-                Extended values[2 * ChunkPieces];
-                // The chunk's start as the chunk before computes its last end.
-                ends[0] = c == 0 ? start : PieceEnd(lower, from + j - 1, w);
-                chunks[c].Count = 0;
-                if (PiecePoints(lower, w, from + j, pieces, ends[0], ends + 1, points) < pieces ||
-                    copies->RunAt(points, values, static_cast<std::size_t>(2 * pieces)) <
-                        static_cast<std::size_t>(2 * pieces))
-                    return; // Pieces reports what fails in it
-                PrepareChunk(w, ends, values, pieces, chunks[c]);
-            },
-            sumWaiting);
-        const auto took = std::chrono::steady_clock::now() - began;
-        // The chunks before the first that could not be prepared.
-        std::int64_t covered = 0;
-        std::size_t prepared = 0;
-        while (prepared < chunks.size() && chunks[prepared].Count > 0)
-            covered += chunks[prepared++].Count;
-        if (prepared == 0)
-            break;
-        const TPreparedChunk& last = chunks[prepared - 1];
-        LeaveAt(last.End, last.EndValue);
-        waiting = covered;
-        planned += covered;
-        start = last.End;
-        current = 1 - current;
-        if (covered < size)
-            break;
-        if (took < FastBlock)
-            blockPieces = std::min(2 * blockPieces, MaxBlockPieces);
-        else if (took > SlowBlock)
-            blockPieces = std::max(blockPieces / 2, ChunkPieces);
-    }
-    sumWaiting();
+    const unsigned threads = pool.Threads();
+    pool.ParallelFor(
+        threads,
+        [&](std::size_t) {
+            while (!quit.load(std::memory_order_acquire))
+                if (!prepareNext()) {
+                    if (taken.Value.load(std::memory_order_relaxed) >= chunks)
+                        return;
+                    Pause();
+                }
+        },
+        sumInOrder);
+    if (left) // a chunk summed by Pieces left the function at its end itself
+        LeaveAt(leftEnd, leftValue);
     if (done == 0)
         return Pieces(index, lower, w, first, std::min(count, ChunkPieces), a, fb, sum, meter,
                       halving);

@@ -91,10 +91,10 @@ class TKaMathIntgNumFunction : public TKaMathUseOtherFunction {
     // Pieces must take it (a piece not finite, a chunk that starts a halving pair).
     bool SumPrepared(const TPreparedChunk& chunk, Extended& a, Extended& fb, Extended& sum,
                      TKaProgressMeter& meter, THalving& halving);
-    // Pieces for up to count pieces (all that are left): blocks of chunks prepared on the
-    // thread pool (points, values, PrepareChunk), then summed in chunks as Pieces sums them,
-    // so that the result is the same bit for bit. With one thread, or few pieces, Pieces
-    // itself.
+    // Pieces for up to count pieces (all that are left): chunks prepared on the thread pool
+    // (points, values, PrepareChunk) and summed on the caller's thread in their order as
+    // Pieces sums them, each as soon as it is ready, so that the result is the same bit for
+    // bit. With one thread, or few pieces, Pieces itself.
     std::int64_t ConcurrentPieces(int index, Extended lower, Extended w, std::int64_t first,
                                   std::int64_t count, Extended& a, Extended& fb, Extended& sum,
                                   TKaProgressMeter& meter, THalving& halving);

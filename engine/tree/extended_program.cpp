@@ -4,8 +4,12 @@
 // evaluated through its own routine.
 #include "engine/tree/extended_program.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "engine/tree/extended_evaluation.h"
 #include "engine/tree/extended_routines.h"
@@ -49,6 +53,15 @@ enum class ExtendedProgram::StepKind : std::uint8_t {
     Absolute,
     Function,
     Node, // acc = the node's own evaluation
+    // Leaves read cheaply (ReadLeavesCheaply): v the variable in its register, d a double.
+    LoadVar,            // acc = v
+    MulVarAddDouble,    // acc = acc * v + d
+    AddDoubleVarDouble, // acc = acc + (d * v + second d)
+    AddDoubleTimesVar,  // acc = acc + d * v
+    MulVarPlusDouble,   // acc = acc * (v + d)
+    AddDouble,          // acc = acc + d
+    MulDouble,          // acc = acc * d
+    DivVarPlusDouble,   // acc = acc / (v + d)
 };
 
 namespace {
@@ -90,6 +103,102 @@ inline Extended ExtendedProgram::LeafValue(const Step& step) {
     return ReadBlockExtended(step.Leaf);
 }
 
+namespace {
+// A constant ReadLeavesCheaply keeps as a double.
+inline Extended DoubleAt(const std::byte* block) {
+    double d;
+    std::memcpy(&d, block, sizeof d);
+    return d;
+}
+} // namespace
+
+void ExtendedProgram::ReadLeavesCheaply() {
+    // The constants exact as doubles, bit for bit (a NaN's payload stays in ten bytes), and
+    // where each of them is kept as one.
+    std::vector<std::pair<const std::byte*, const std::byte*>> doubles;
+    std::vector<const std::byte*> constants;
+    for (const Extended& c : *Constants_) {
+        const auto* block = reinterpret_cast<const std::byte*>(&c);
+        constants.push_back(block);
+        const Extended back = static_cast<double>(c);
+        if (std::memcmp(&back, &c, 10) == 0) {
+            Doubles_->push_back(static_cast<double>(c));
+            doubles.emplace_back(block, reinterpret_cast<const std::byte*>(&Doubles_->back()));
+        }
+    }
+    std::sort(constants.begin(), constants.end());
+    std::sort(doubles.begin(), doubles.end());
+    const auto asDouble = [&doubles](const std::byte* block) -> const std::byte* {
+        const auto at =
+            std::lower_bound(doubles.begin(), doubles.end(),
+                             std::make_pair(block, static_cast<const std::byte*>(nullptr)));
+        return at != doubles.end() && at->first == block ? at->second : nullptr;
+    };
+    // The variable read most often; a subtree evaluated node by node could change a variable
+    // meanwhile, so a program with one reads every variable where it is kept.
+    std::vector<std::pair<const std::byte*, int>> reads;
+    for (const Step& step : Steps_) {
+        for (const std::byte* block : {step.Leaf, step.Second, step.Third}) {
+            if (block == nullptr || std::binary_search(constants.begin(), constants.end(), block))
+                continue;
+            const auto at = std::find_if(reads.begin(), reads.end(),
+                                         [block](const auto& r) { return r.first == block; });
+            if (at == reads.end())
+                reads.emplace_back(block, 1);
+            else
+                ++at->second;
+        }
+    }
+    Var_ = nullptr;
+    if (!NodeSteps_ && !reads.empty())
+        Var_ = std::max_element(reads.begin(), reads.end(), [](const auto& l, const auto& r) {
+                   return l.second < r.second;
+               })->first;
+    const auto isVar = [this](const std::byte* block) { return Var_ != nullptr && block == Var_; };
+    for (Step& step : Steps_) {
+        const std::byte* leafDouble = asDouble(step.Leaf);
+        const std::byte* secondDouble = asDouble(step.Second);
+        // Sums and products of two values are the same either way round, bit for bit.
+        const std::byte* otherDouble = isVar(step.Leaf)     ? secondDouble
+                                       : isVar(step.Second) ? leafDouble
+                                                            : nullptr;
+        switch (step.Kind) {
+        case StepKind::Load:
+            if (isVar(step.Leaf))
+                step.Kind = StepKind::LoadVar;
+            break;
+        case StepKind::AddLeaf:
+        case StepKind::MulLeaf:
+            if (leafDouble != nullptr) {
+                step.Kind =
+                    step.Kind == StepKind::AddLeaf ? StepKind::AddDouble : StepKind::MulDouble;
+                step.Leaf = leafDouble;
+            }
+            break;
+        case StepKind::MulAddLeaves:
+            if (isVar(step.Leaf) && secondDouble != nullptr)
+                step = {StepKind::MulVarAddDouble, 0, secondDouble};
+            break;
+        case StepKind::AddMulAddLeaves:
+            if (otherDouble != nullptr && asDouble(step.Third) != nullptr)
+                step = {StepKind::AddDoubleVarDouble, 0, otherDouble, nullptr,
+                        asDouble(step.Third)};
+            break;
+        case StepKind::AddProductOfLeaves:
+        case StepKind::MulSumOfLeaves:
+        case StepKind::DivBySumOfLeaves:
+            if (otherDouble != nullptr)
+                step = {step.Kind == StepKind::AddProductOfLeaves ? StepKind::AddDoubleTimesVar
+                        : step.Kind == StepKind::MulSumOfLeaves   ? StepKind::MulVarPlusDouble
+                                                                  : StepKind::DivVarPlusDouble,
+                        0, otherDouble};
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 const std::byte* ExtendedProgram::LeafBlock(const TKaOperatorNode& leaf, bool negated) {
     if (!leaf.IsConstant())
         return leaf.Data; // a variable's value, read where it is kept
@@ -101,6 +210,8 @@ const std::byte* ExtendedProgram::LeafBlock(const TKaOperatorNode& leaf, bool ne
 
 void ExtendedProgram::Clear() {
     Constants_.reset();
+    Doubles_.reset();
+    Var_ = nullptr;
     Steps_.clear();
     Stack_.reset();
     StackSize_ = 0;
@@ -113,10 +224,12 @@ void ExtendedProgram::Build(TKaOperatorNode& root) {
         return;
     try {
         Constants_.emplace();
+        Doubles_.emplace();
         Append(root, 0);
         JoinSteps();
         for (const Step& step : Steps_)
             NodeSteps_ = NodeSteps_ || step.Kind == StepKind::Node;
+        ReadLeavesCheaply();
         if (StackSize_ > 0)
             Stack_ = std::make_unique<Extended[]>(StackSize_);
     } catch (const std::bad_alloc&) {
@@ -286,24 +399,59 @@ void ExtendedProgram::Append(TKaOperatorNode& node, std::size_t depth) {
 // and at the end. No check failing thus means no intermediate value was an overflow.
 bool ExtendedProgram::Run(Extended& value) const {
     bool refused = false;
-    return !Steps_.empty() && RunSteps(value, refused);
+    return !Steps_.empty() &&
+           RunSteps(Var_ != nullptr ? ReadBlockExtended(Var_) : 0.0L, value, refused);
 }
 
 // The steps' loop, inlined into Run, RunAt and RunEach. refused is set where a step fails as
 // the node-by-node evaluation fails too: a function or power refusing its argument, a division
 // by zero, a subtree's own error; a value that left the range leaves it alone.
-[[gnu::always_inline]] inline bool ExtendedProgram::RunSteps(Extended& value, bool& refused) const {
+[[gnu::always_inline]] inline bool ExtendedProgram::RunSteps(Extended var, Extended& value,
+                                                             bool& refused) const {
     Extended* top = Stack_.get();
     const Step* const end = Steps_.data() + Steps_.size();
     // acc stays in a register: no value is held across a call (a call step takes acc and
     // gives the new one back).
     Extended acc = 0.0L;
     Extended held = 0.0L;
+    // var is read again after a call too, which clobbers every register: so it need not
+    // survive one, and the compiler keeps it in a register.
+    static constexpr Extended NoVariable = 0.0L;
+    const std::byte* const varBlock =
+        Var_ != nullptr ? Var_ : reinterpret_cast<const std::byte*>(&NoVariable);
     for (const Step* step = Steps_.data(); step != end; ++step) {
         // The most frequent steps are told apart first by plain tests: the branches predict
         // the shape of a formula far better than one jump through a table (built without
         // tables for that reason).
         const StepKind kind = step->Kind;
+        if (kind == StepKind::MulVarAddDouble) {
+            acc = acc * var + DoubleAt(step->Leaf);
+            continue;
+        }
+        if (kind == StepKind::AddDoubleVarDouble) {
+            acc = acc + (DoubleAt(step->Leaf) * var + DoubleAt(step->Second));
+            continue;
+        }
+        if (kind == StepKind::MulVarPlusDouble) {
+            acc = acc * (var + DoubleAt(step->Leaf));
+            continue;
+        }
+        if (kind == StepKind::LoadVar) {
+            acc = var;
+            continue;
+        }
+        if (kind == StepKind::AddDoubleTimesVar) {
+            acc = acc + DoubleAt(step->Leaf) * var;
+            continue;
+        }
+        if (kind == StepKind::AddDouble) {
+            acc = acc + DoubleAt(step->Leaf);
+            continue;
+        }
+        if (kind == StepKind::MulDouble) {
+            acc = acc * DoubleAt(step->Leaf);
+            continue;
+        }
         if (kind == StepKind::MulAddLeaves) {
             acc = acc * LeafValue(*step) + ReadBlockExtended(step->Second);
             continue;
@@ -358,6 +506,14 @@ bool ExtendedProgram::Run(Extended& value) const {
             continue;
         }
         switch (kind) {
+        case StepKind::LoadVar:
+        case StepKind::MulVarAddDouble:
+        case StepKind::AddDoubleVarDouble:
+        case StepKind::AddDoubleTimesVar:
+        case StepKind::MulVarPlusDouble:
+        case StepKind::AddDouble:
+        case StepKind::MulDouble:
+            break; // above
         case StepKind::MulAddLeaves:
         case StepKind::AddMulAddLeaves:
         case StepKind::AddProductOfLeaves:
@@ -380,6 +536,15 @@ bool ExtendedProgram::Run(Extended& value) const {
             }
             acc = held / acc;
             break;
+        case StepKind::DivVarPlusDouble: {
+            const Extended divisor = var + DoubleAt(step->Leaf);
+            if (divisor == 0.0L || !IsFiniteValue(divisor)) [[unlikely]] {
+                refused = divisor == 0.0L;
+                return false;
+            }
+            acc = acc / divisor;
+            break;
+        }
         case StepKind::DivBySumOfLeaves: {
             const Extended divisor = LeafValue(*step) + ReadBlockExtended(step->Second);
             if (divisor == 0.0L || !IsFiniteValue(divisor)) [[unlikely]] {
@@ -451,6 +616,7 @@ bool ExtendedProgram::Run(Extended& value) const {
                 return false;
             }
             held = 0.0L;
+            var = ReadBlockExtended(varBlock);
             break;
         case StepKind::PowLeaf:
         case StepKind::PowNegatedLeaf:
@@ -478,6 +644,7 @@ bool ExtendedProgram::Run(Extended& value) const {
             }
             acc = base;
             held = 0.0L;
+            var = ReadBlockExtended(varBlock);
             break;
         }
         default: {
@@ -490,6 +657,7 @@ bool ExtendedProgram::Run(Extended& value) const {
                 return false;
             }
             held = 0.0L; // nothing is held across a call, so held need not survive it
+            var = ReadBlockExtended(varBlock);
             break;
         }
         }
@@ -505,9 +673,13 @@ std::size_t ExtendedProgram::RunAt(std::byte* slot, const Extended* points, Exte
     if (Steps_.empty())
         return 0;
     bool refused = false;
+    // Where the register's variable is slot's, the point itself is its value: the run does
+    // not wait for the store.
+    const bool direct = Var_ == slot;
     for (std::size_t i = 0; i < count; ++i) {
         WriteBlockExtended(slot, points[i]);
-        if (!RunSteps(values[i], refused))
+        const Extended var = direct ? points[i] : Var_ != nullptr ? ReadBlockExtended(Var_) : 0.0L;
+        if (!RunSteps(var, values[i], refused))
             return i;
     }
     return count;
@@ -515,10 +687,12 @@ std::size_t ExtendedProgram::RunAt(std::byte* slot, const Extended* points, Exte
 
 void ExtendedProgram::RunEach(std::byte* slot, const Extended* points, Extended* values,
                               PointRun* runs, std::size_t count) const {
+    const bool direct = Var_ == slot;
     for (std::size_t i = 0; i < count; ++i) {
         WriteBlockExtended(slot, points[i]);
+        const Extended var = direct ? points[i] : Var_ != nullptr ? ReadBlockExtended(Var_) : 0.0L;
         bool refused = false;
-        if (RunSteps(values[i], refused)) [[likely]] {
+        if (RunSteps(var, values[i], refused)) [[likely]] {
             runs[i] = PointRun::Value;
         } else {
             values[i] = 0.0L;

@@ -89,7 +89,12 @@ class ExtendedProgram {
     };
 
     static Extended LeafValue(const Step& step);
-    bool RunSteps(Extended& value, bool& refused) const;
+    // Rewrites the frequent steps whose leaves are the variable most read (Var_, kept in a
+    // register for the whole run) or constants exact as doubles (a load the unit takes in
+    // one step, where ten bytes take many) into steps that read them so (Build's last step).
+    void ReadLeavesCheaply();
+    // var: the value of Var_ during the run.
+    bool RunSteps(Extended var, Extended& value, bool& refused) const;
     // A copy for another thread, reading the variable of slot from own.
     ExtendedProgram CopyReading(const std::byte* slot, const std::byte* own) const;
     // Where a step reads the leaf's value; a constant may be stored negated.
@@ -113,6 +118,9 @@ class ExtendedProgram {
     // Made by Build: a store made with the program would allocate in every tree function's
     // constructor.
     std::optional<std::deque<Extended>> Constants_;
+    std::optional<std::deque<double>> Doubles_; // the constants exact as doubles
+    // The variable read from a register: its value block (null without one).
+    const std::byte* Var_ = nullptr;
     std::unique_ptr<Extended[]> Stack_;
     std::size_t StackSize_ = 0;
     bool NodeSteps_ = false;

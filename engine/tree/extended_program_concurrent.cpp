@@ -25,6 +25,7 @@ ExtendedProgram ExtendedProgram::CopyReading(const std::byte* slot, const std::b
         if (step.Third == slot)
             step.Third = own;
     }
+    copy.Var_ = Var_ == slot ? own : Var_;
     copy.StackSize_ = StackSize_;
     if (StackSize_ > 0)
         copy.Stack_ = std::make_unique<Extended[]>(StackSize_);

@@ -149,6 +149,10 @@ TEST_F(RepeatedEvaluationTest, EveryStepAndEveryFailureAsNodeByNode) {
         {"x/(y+2)*(x+1)/(x-y)+2*y", "operands of two leaves beside a held value, joined"},
         {"(0.5*x+1)+(y*x+2)+(x*x+y)-(3*x+y)+(2*y+1e4931)*x",
          "sums of products plus a leaf, joined into one step"},
+        {"((0.1*x+2)*x+0.5)*x+(x+0.3)*(1.1+x)+(0.7*x+1e-320)+(3*x+0.1)+x*0.25",
+         "joined steps with constants exact as doubles or not, the variable from a register"},
+        {"y*(y+1)*(y+2)+x*(x+y)^x+sin(y)*(y+0.5)-y*2",
+         "the variable read most kept in a register across calls and powers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Why);
