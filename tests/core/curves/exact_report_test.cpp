@@ -101,5 +101,17 @@ TEST(ExactReportTest, NumericalLinesStayAndExactOnesFollow) {
     EXPECT_EQ(report.find("Minimum exakt"), std::string::npos) << report;
 }
 
+// Evaluation is the fallback: where the symbolic limit is known, no evaluated trend beside it
+// (ln(x)/x was also said to go "gegen 1,12771828873E-12"); where it is not, the trend stays.
+TEST(ExactReportTest, ASymbolicLimitTakesThePlaceOfTheEvaluatedTrend) {
+    const std::string settled = ReportOf("ln(x)/x", -10, 10);
+    EXPECT_NE(settled.find("Grenzwert für x → +∞ (symbolisch): 0\n"), std::string::npos) << settled;
+    EXPECT_EQ(settled.find("Für x → +∞"), std::string::npos) << settled;
+    EXPECT_EQ(settled.find("E-12"), std::string::npos) << settled;
+    const std::string oblique = ReportOf("(x^2+1)/(x-2)", -10, 10);
+    EXPECT_NE(oblique.find("Asymptote für x → +∞: y = x + 2\n"), std::string::npos) << oblique;
+    EXPECT_EQ(oblique.find("Asymptote für x → +∞: y ≈"), std::string::npos) << oblique;
+}
+
 } // namespace
 } // namespace kalmor

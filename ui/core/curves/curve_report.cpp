@@ -354,13 +354,18 @@ void Edge(Report& r, const CurveAnalysis& a, const EdgeValue& e, std::string_vie
                e.X);
 }
 
-void Infinity(Report& r, const CurveAnalysis& a, const CurveTrend& t, std::string_view towards) {
-    if (t.Kind != TrendKind::Undefined)
+// The evaluated trend towards ±∞ and its oblique asymptote; with settled the trend line is left
+// to the symbolic limit (evaluation is the fallback), and with exactLine the asymptote too.
+void Infinity(Report& r, const CurveAnalysis& a, const CurveTrend& t, std::string_view towards,
+              bool settled = false, bool exactLine = false) {
+    if (settled) {
+        // nothing: the symbolic limit's line says it
+    } else if (t.Kind != TrendKind::Undefined)
         r.Fact(FillMessage(RpTowardsInfinityUpTo,
                            {a.Variable, towards, TrendText(t, a.Format), Num(t.LastX, a.Format)}));
     else
         r.Fact(FillMessage(RpTowardsInfinity, {a.Variable, towards, TrendText(t, a.Format)}));
-    if (!t.Asymptote)
+    if (!t.Asymptote || exactLine)
         return;
     std::string line = t.Slope == 1.0L    ? a.Variable
                        : t.Slope == -1.0L ? "-" + a.Variable
@@ -698,8 +703,12 @@ std::vector<ReportLine> Build(const CurveAnalysis& a, const std::vector<TableRow
     r.Heading(RpHeadEdges);
     Edge(r, a, a.Left, RpLeftEdge, "+");
     Edge(r, a, a.Right, RpRightEdge, "−");
-    Infinity(r, a, a.MinusInfinity, "−∞");
-    Infinity(r, a, a.PlusInfinity, "+∞");
+    const auto infinity = [&](const CurveTrend& t, const InfinityLimit* l, std::string_view to) {
+        const bool settled = l != nullptr && l->Kind != LimitKind::Unknown;
+        Infinity(r, a, t, to, settled, settled && l->Line && l->Slope.Exact && l->Offset.Exact);
+    };
+    infinity(a.MinusInfinity, exact != nullptr ? &exact->MinusInfinity : nullptr, "−∞");
+    infinity(a.PlusInfinity, exact != nullptr ? &exact->PlusInfinity : nullptr, "+∞");
     if (exact != nullptr) {
         ExactLimit(r, a, exact->MinusInfinity, a.MinusInfinity, "−∞");
         ExactLimit(r, a, exact->PlusInfinity, a.PlusInfinity, "+∞");
