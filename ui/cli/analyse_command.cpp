@@ -65,6 +65,10 @@ int RunAnalyseCommand(const std::vector<std::string>& words, NumberFormat format
     const TKaMathCommandLine line(rest, format);
     if (ReportSwitchProblems(line, err))
         return CliUsageError;
+    if (line.DiffLevel > 0 || line.Integrate || line.Iterate || line.Numeric) {
+        std::fprintf(err, CliAnalyseWithModeFormat, CliProgramName.data(), CliProgramName.data());
+        return CliUsageError;
+    }
     if (printCommand != nullptr) {
         command.insert(command.begin() + 1, printCommand->begin(), printCommand->end());
         const std::vector<std::string> canonical = CanonicalWords(line);

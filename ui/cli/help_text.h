@@ -20,6 +20,9 @@ inline constexpr const char* CliAnalyseNoFormulaFormat =
 inline constexpr const char* CliAnalyseWithPlotFormat =
     "%s: --analyse zeichnet und tabelliert nicht: --plot und --table in einem eigenen Aufruf\n"
     "Hilfe: %s --help\n";
+inline constexpr const char* CliAnalyseWithModeFormat =
+    "%s: --analyse untersucht die Formel selbst: ohne \\D, \\I, \\N und \\M\n"
+    "Hilfe: %s --help\n";
 inline constexpr const char* CliWriteFailedFormat = "%s: Ausgabe fehlgeschlagen: %s\n";
 inline constexpr const char* CliReadFailedFormat = "%s: Eingabe fehlgeschlagen: %s\n";
 // The interactive mode's history file; the path and the system's reason follow.

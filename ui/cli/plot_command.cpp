@@ -181,8 +181,10 @@ int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, 
         !ReadCommandFormula(calculator, variable, err))
         return CliSomeError;
     GraphSource source = GraphSourceOf(calculator);
-    if (!source.Error.empty() || source.Functions.empty()) {
-        std::fprintf(err, "%s\n", source.Error.c_str());
+    // A failed \D or \I is the mode's error, not the formula's table or graph alone.
+    const std::string& problem = source.Error.empty() ? source.ModeError : source.Error;
+    if (!problem.empty() || source.Functions.empty()) {
+        std::fprintf(err, "%s\n", problem.c_str());
         return CliSomeError;
     }
     if (request.TableStep) {
