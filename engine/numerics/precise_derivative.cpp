@@ -111,6 +111,58 @@ template <class F> TKaRiddersResult Ridders(const F& f, Extended x, int n, Exten
     return best;
 }
 
+// One-sided differences of order n at x with step h: forward over x, x+h, …, x+n·h and
+// backward over x, x-h, …, x-n·h; their gap and the rounding the two may carry.
+template <class F>
+std::optional<TDifference> OneSidedGap(const F& f, Extended x, int n, Extended h) {
+    Extended forward = 0.0L, backward = 0.0L, weighted = 0.0L, binomial = 1.0L;
+    for (int k = 0; k <= n; ++k) {
+        const Extended step = static_cast<Extended>(n - k) * h;
+        const std::optional<Extended> ahead = f(x + step);
+        const std::optional<Extended> behind = f(x - step);
+        if (!ahead || !behind)
+            return std::nullopt;
+        const Extended sign = k % 2 == 0 ? binomial : -binomial;
+        forward += sign * *ahead;
+        // Backward: Σ (-1)^j·C(n, j)·f(x - j·h), here with j = n - k.
+        backward += ((n - k) % 2 == 0 ? binomial : -binomial) * *behind;
+        weighted += binomial * (std::fabs(*ahead) + std::fabs(*behind));
+        binomial = binomial * static_cast<Extended>(n - k) / static_cast<Extended>(k + 1);
+    }
+    const Extended hn = std::pow(h, static_cast<Extended>(n));
+    const Extended gap = std::fabs(forward - backward) / hn;
+    if (!std::isfinite(gap))
+        return std::nullopt;
+    return TDifference{gap, Eps * weighted / hn};
+}
+
+// The gap of the one-sided derivatives of order n at x where f has a kink, a cusp or a jump
+// there: where f is smooth, the gap of the one-sided differences shrinks with the step (by
+// about 4 for a step 4 times smaller); at a kink it stays, at a cusp or a jump it grows.
+// Nothing where the smallest steps show it shrinking, or rounding covers it. The steps stay
+// well above the rounding's reach, where noise inside the formula could pass for a kink.
+template <class F> std::optional<Extended> KinkGap(const F& f, Extended x, int n, Extended scale) {
+    constexpr int Steps = 10;
+    const Extended smallest = 1e3L * scale * std::pow(Eps, 1.0L / static_cast<Extended>(n + 1));
+    std::vector<TDifference> gaps; // consecutive steps, each 4 times smaller
+    for (Extended h = 0.1L * scale; gaps.size() < Steps && h >= smallest; h /= 4.0L) {
+        const Extended exact = (x + h) - x;
+        const std::optional<TDifference> d = OneSidedGap(f, x, n, exact);
+        if (d)
+            gaps.push_back(*d);
+        else
+            gaps.clear(); // f fails on one of the sides: only the smaller steps count
+    }
+    if (gaps.size() < 3)
+        return std::nullopt;
+    const TDifference& a = gaps[gaps.size() - 3];
+    const TDifference& b = gaps[gaps.size() - 2];
+    const TDifference& c = gaps[gaps.size() - 1];
+    if (c.Value <= 1e3L * c.Rounding || b.Value < 0.5L * a.Value || c.Value < 0.5L * b.Value)
+        return std::nullopt;
+    return c.Value;
+}
+
 } // namespace
 
 void TKaMathDiffPreciseFunction::Evaluate() {
@@ -176,6 +228,11 @@ void TKaMathDiffPreciseFunction::Evaluate() {
             }
         }
         Receipt.HasSymbolic = symbolic.has_value();
+        // Without a symbolic value at x, the one-sided derivatives may differ: then no
+        // estimate below their gap holds, since the derivative does not exist there.
+        std::optional<Extended> kink;
+        if (!symbolic && ridders.Ok)
+            kink = KinkGap(f, x, Level_, scale);
         Receipt.Evaluations = meter.Done();
         Other->SetVariableValue(index, x);
         if (!symbolic && !ridders.Ok) {
@@ -206,7 +263,11 @@ void TKaMathDiffPreciseFunction::Evaluate() {
         Value = ridders.Value;
         Receipt.HasEstimate = true;
         Receipt.Estimate = ridders.Error;
-        Receipt.Untrustworthy = NoRightDigit(Value, ridders.Error);
+        if (kink && *kink > ridders.Error) {
+            Receipt.Kink = true;
+            Receipt.Estimate = *kink;
+        }
+        Receipt.Untrustworthy = Receipt.Kink || NoRightDigit(Value, Receipt.Estimate);
     } catch (const EKaCancelled& e) {
         if (started)
             Other->SetVariableValue(index, x);

@@ -288,7 +288,9 @@ CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, NumberForma
         r.Add(RcRiddersEstimate, DisplayForm(receipt.RiddersEstimate, format));
     if (receipt.Disagree)
         Warn(r, RcMethodsDisagree);
-    if (receipt.Untrustworthy)
+    if (receipt.Kink)
+        Warn(r, RcKink);
+    else if (receipt.Untrustworthy)
         Warn(r, RcNoRightDigit);
     return r;
 }
