@@ -80,7 +80,7 @@ int RunAnalyseCommand(const std::vector<std::string>& words, NumberFormat format
     InstallInterruptHandler();
     ClearInterrupt();
     Calculator calculator(format);
-    if (const std::optional<int> status = ApplyDefinitions(calculator, definitions, err))
+    if (const std::optional<int> status = ApplyDefinitions(calculator, line, definitions, err))
         return *status;
     if (const std::optional<std::string> message = calculator.ApplyCommandLine(rest))
         std::fprintf(err, "%s\n", message->c_str());

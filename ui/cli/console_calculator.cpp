@@ -255,7 +255,7 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, NumberFormat 
         calculationStopped = calculationStopped || stop;
         return stop;
     };
-    if (const std::optional<int> status = ApplyDefinitions(calculator, definitions, err))
+    if (const std::optional<int> status = ApplyDefinitions(calculator, line, definitions, err))
         return *status;
     const std::optional<std::string> message = calculator.ApplyCommandLine(words);
     calculator.Edits.Precise = Receipts.Precise;

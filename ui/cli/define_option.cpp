@@ -3,11 +3,13 @@
 
 #include <string_view>
 
+#include "engine/functions/tree_function.h"
 #include "engine/parser/definition_errors.h"
 #include "ui/cli/console_calculator.h"
 #include "ui/cli/console_options.h"
 #include "ui/cli/help_text.h"
 #include "ui/core/session/calculator.h"
+#include "ui/core/session/command_line.h"
 
 namespace kalmor {
 namespace {
@@ -38,8 +40,11 @@ std::optional<int> TakeDefineOptions(std::vector<std::string>& words,
     return std::nullopt;
 }
 
-std::optional<int> ApplyDefinitions(Calculator& calculator,
+std::optional<int> ApplyDefinitions(Calculator& calculator, const TKaMathCommandLine& line,
                                     const std::vector<std::string>& definitions, std::FILE* err) {
+    if (!definitions.empty())
+        for (int i = 0; i < line.VarListCount(); ++i)
+            calculator.MainFunction().DeclareVariable(line.VarListName(i));
     for (const std::string& text : definitions) {
         try {
             calculator.Define(text);

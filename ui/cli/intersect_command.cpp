@@ -25,7 +25,7 @@ std::optional<int> ReadCurveCommand(const std::vector<std::string>& words, std::
         return CliUsageError;
     command.Variable = line.VarName;
     Calculator& calculator = command.Calc;
-    if (const std::optional<int> status = ApplyDefinitions(calculator, definitions, err))
+    if (const std::optional<int> status = ApplyDefinitions(calculator, line, definitions, err))
         return *status;
     if (const std::optional<std::string> message = calculator.ApplyCommandLine(rest))
         std::fprintf(err, "%s\n", message->c_str());
