@@ -44,7 +44,8 @@ std::optional<int> TakeRangeOption(const std::vector<std::string>& words, Number
             return RangeUsage(err, "--range", *value);
         range = AnalysisRange{read->first, read->second};
         if (command != nullptr)
-            command->insert(command->end(), {"--range", std::string(*value)});
+            command->insert(command->end(),
+                            {"--range", PortableNumberText(std::string(*value), format)});
     }
     return std::nullopt;
 }
@@ -55,8 +56,7 @@ int RunAnalyseCommand(const std::vector<std::string>& words, NumberFormat format
     std::optional<AnalysisRange> given;
     std::vector<std::string> rest;
     std::vector<std::string> command = {"--analyse"};
-    for (const std::string& definition : definitions)
-        command.insert(command.end(), {"--define", definition});
+    AddDefineWords(command, definitions, format);
     if (const std::optional<int> status =
             TakeRangeOption(words, format, rest, given, err, &command))
         return *status;
@@ -71,7 +71,7 @@ int RunAnalyseCommand(const std::vector<std::string>& words, NumberFormat format
     }
     if (printCommand != nullptr) {
         command.insert(command.begin() + 1, printCommand->begin(), printCommand->end());
-        const std::vector<std::string> canonical = CanonicalWords(line);
+        const std::vector<std::string> canonical = CanonicalWords(line, true);
         command.insert(command.end(), canonical.begin(), canonical.end());
         std::fprintf(out, "%s\n", ShellCommandLine(command).c_str());
         return CliAllResults;

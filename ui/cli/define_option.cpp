@@ -10,6 +10,7 @@
 #include "ui/cli/help_text.h"
 #include "ui/core/session/calculator.h"
 #include "ui/core/session/command_line.h"
+#include "ui/core/session/command_text.h"
 
 namespace kalmor {
 namespace {
@@ -38,6 +39,13 @@ std::optional<int> TakeDefineOptions(std::vector<std::string>& words,
     }
     words = std::move(rest);
     return std::nullopt;
+}
+
+void AddDefineWords(std::vector<std::string>& words, const std::vector<std::string>& definitions,
+                    NumberFormat format) {
+    for (const std::string& definition : definitions)
+        words.insert(words.end(),
+                     {std::string(DefineOption), PortableNumberText(definition, format)});
 }
 
 std::optional<int> ApplyDefinitions(Calculator& calculator, const TKaMathCommandLine& line,
