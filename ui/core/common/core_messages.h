@@ -111,6 +111,8 @@ inline constexpr std::string_view RcEstimateTooLarge =
 inline constexpr std::string_view RcDiffNumUntrusted =
     "die Fehlerschätzung ist größer als der Wert: das Ergebnis ist nicht vertrauenswürdig; die "
     "symbolische Ableitung ist exakt";
+inline constexpr std::string_view RcDiffNumUntrustedAlone =
+    "die Fehlerschätzung ist größer als der Wert: das Ergebnis ist nicht vertrauenswürdig";
 inline constexpr std::string_view RcUntrustedShort = "nicht vertrauenswürdig";
 inline constexpr std::string_view RcNoRightDigit =
     "die Fehlerschätzung reicht bis an die erste Stelle des Ergebnisses: keine Stelle ist "
