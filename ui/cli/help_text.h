@@ -128,7 +128,8 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
                Namen: Verfahren, Grund, Schritte, Auswertungen, Letzter Schritt,
                Residuum, Hinweis, Intervalle, Fehlerschätzung, Verbesserter Wert,
                Rundungsschranke, Warnung, Stelle, Fehlerort, Neue Variable, Teilstücke,
-               Trennstellen, Auswertungsrauschen, Fehlerschätzung nach Ridders
+               Trennstellen, Schnittstellen, Auswertungsrauschen, Fehlerschätzung nach
+               Ridders
   --precise    "genau": für \N, \D und \I die genauen Verfahren statt der festgelegten,
                mit denselben Schaltern (\L wird nicht verwendet): Gauß-Kronrod adaptiv
                und die doppelt-exponentielle Regel für Singularitäten am Rand, geteilt
