@@ -39,6 +39,8 @@ std::size_t Utf8Length(char c) {
 // The character at the start of text for a message: as it is when it is one whole UTF-8
 // character, else its first byte written as \xHH (a raw byte would not print).
 std::string PrintableCharacter(std::string_view text) {
+    if (text.empty())
+        return {};
     const auto byte = static_cast<unsigned char>(text[0]);
     const std::size_t length = Utf8Length(text[0]);
     bool whole = (byte < 0x80 || length > 1) && text.size() >= length;
