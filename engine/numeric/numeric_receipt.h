@@ -124,6 +124,9 @@ struct TKaPreciseDiffReceipt {
     bool HasEstimate = false;
     Extended Estimate = 0.0L;
     bool Untrustworthy = false; // the estimate leaves no digit of the value sure
+    // The one-sided derivatives differ beyond the estimate (a kink, cusp or jump): the
+    // estimate is their gap.
+    bool Kink = false;
 };
 
 struct TKaDiffNumReceipt {

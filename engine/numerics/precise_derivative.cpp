@@ -111,32 +111,57 @@ template <class F> TKaRiddersResult Ridders(const F& f, Extended x, int n, Exten
     return best;
 }
 
-// The jump of the slope at x, where f has a kink or a cusp there: the one-sided slopes then
-// differ by a gap (f(x+h) - 2f(x) + f(x-h))/h that stays or grows as h shrinks, where for a
-// smooth f it shrinks with h. 0 where the gap shrinks, drowns in rounding or a value is
-// missing.
-template <class F> Extended SlopeJump(const F& f, Extended x, Extended scale) {
-    const std::optional<Extended> middle = f(x);
-    if (!middle)
-        return 0.0L;
-    constexpr int Steps = 3;
-    Extended gaps[Steps];
-    Extended h = 1e-6L * scale;
-    for (int k = 0; k < Steps; ++k, h /= 64.0L) {
-        const std::optional<Extended> left = f(x - h), right = f(x + h);
-        if (!left || !right)
-            return 0.0L;
-        const Extended second = std::fabs(*right - 2.0L * *middle + *left);
-        const Extended rounding =
-            8.0L * Eps * (std::fabs(*right) + 2.0L * std::fabs(*middle) + std::fabs(*left));
-        if (!(second > 64.0L * rounding))
-            return 0.0L;
-        gaps[k] = second / h;
+// One-sided differences of order n at x with step h: forward over x, x+h, …, x+n·h and
+// backward over x, x-h, …, x-n·h; their gap and the rounding the two may carry.
+template <class F>
+std::optional<TDifference> OneSidedGap(const F& f, Extended x, int n, Extended h) {
+    Extended forward = 0.0L, backward = 0.0L, weighted = 0.0L, binomial = 1.0L;
+    for (int k = 0; k <= n; ++k) {
+        const Extended step = static_cast<Extended>(n - k) * h;
+        const std::optional<Extended> ahead = f(x + step);
+        const std::optional<Extended> behind = f(x - step);
+        if (!ahead || !behind)
+            return std::nullopt;
+        const Extended sign = k % 2 == 0 ? binomial : -binomial;
+        forward += sign * *ahead;
+        // Backward: Σ (-1)^j·C(n, j)·f(x - j·h), here with j = n - k.
+        backward += ((n - k) % 2 == 0 ? binomial : -binomial) * *behind;
+        weighted += binomial * (std::fabs(*ahead) + std::fabs(*behind));
+        binomial = binomial * static_cast<Extended>(n - k) / static_cast<Extended>(k + 1);
     }
-    for (int k = 1; k < Steps; ++k)
-        if (!(gaps[k] > 0.5L * gaps[k - 1]))
-            return 0.0L;
-    return gaps[Steps - 1];
+    const Extended hn = std::pow(h, static_cast<Extended>(n));
+    const Extended gap = std::fabs(forward - backward) / hn;
+    if (!std::isfinite(gap))
+        return std::nullopt;
+    return TDifference{gap, Eps * weighted / hn};
+}
+
+// The gap of the one-sided derivatives of order n at x where f has a kink, a cusp or a jump
+// there: where f is smooth, the gap of the one-sided differences shrinks with the step (by
+// about 4 for a step 4 times smaller); at a kink it stays, at a cusp or a jump it grows.
+// Nothing where the smallest steps show it shrinking, or rounding covers it (a gap under a
+// thousand times its rounding, where noise inside the formula could pass for a kink). The
+// steps go down to where rounding would take over, so that a kink close beside x (abs(x) at
+// 1e-9) is passed and not taken for one at x.
+template <class F> std::optional<Extended> KinkGap(const F& f, Extended x, int n, Extended scale) {
+    const Extended smallest = scale * std::pow(Eps, 1.0L / static_cast<Extended>(n + 1));
+    std::vector<TDifference> gaps; // consecutive steps, each 4 times smaller
+    for (Extended h = 0.1L * scale; h >= smallest; h /= 4.0L) {
+        const Extended exact = (x + h) - x;
+        const std::optional<TDifference> d = OneSidedGap(f, x, n, exact);
+        if (d)
+            gaps.push_back(*d);
+        else
+            gaps.clear(); // f fails on one of the sides: only the smaller steps count
+    }
+    if (gaps.size() < 3)
+        return std::nullopt;
+    const TDifference& a = gaps[gaps.size() - 3];
+    const TDifference& b = gaps[gaps.size() - 2];
+    const TDifference& c = gaps[gaps.size() - 1];
+    if (c.Value <= 1e3L * c.Rounding || b.Value < 0.5L * a.Value || c.Value < 0.5L * b.Value)
+        return std::nullopt;
+    return c.Value;
 }
 
 } // namespace
@@ -176,8 +201,6 @@ void TKaMathDiffPreciseFunction::Evaluate() {
             ridders.Error += 4.0L * Eps * std::fabs(ridders.Value);
             Receipt.RiddersEstimate = ridders.Error;
         }
-        // At a kink no first derivative exists: half the slope's jump joins the estimate.
-        const Extended jump = Level_ == 1 ? 0.5L * SlopeJump(f, x, scale) : 0.0L;
         std::optional<Extended> symbolic;
         // The symbolic derivative's rounding: a few units in its last place where Ridders
         // agrees that closely, else also the noise of its values next to x (cancellation
@@ -206,6 +229,11 @@ void TKaMathDiffPreciseFunction::Evaluate() {
             }
         }
         Receipt.HasSymbolic = symbolic.has_value();
+        // Without a symbolic value at x, the one-sided derivatives may differ: then no
+        // estimate below their gap holds, since the derivative does not exist there.
+        std::optional<Extended> kink;
+        if (!symbolic && ridders.Ok)
+            kink = KinkGap(f, x, Level_, scale);
         Receipt.Evaluations = meter.Done();
         Other->SetVariableValue(index, x);
         if (!symbolic && !ridders.Ok) {
@@ -228,20 +256,22 @@ void TKaMathDiffPreciseFunction::Evaluate() {
             // next to x (all 0 as well) do not show: the gap counts against it.
             if (ridders.Ok && gap > sum && (!Receipt.Disagree || *symbolic == 0.0L))
                 error += gap;
-            error += jump;
             Value = takeSymbolic ? *symbolic : ridders.Value;
             Receipt.Symbolic = takeSymbolic;
             Receipt.HasEstimate = true;
             Receipt.Estimate = error;
             Receipt.Untrustworthy =
-                NoRightDigit(Value, error) || (Value == 0.0L && (jump > 0.0L || Receipt.Disagree));
+                NoRightDigit(Value, error) || (Value == 0.0L && Receipt.Disagree);
             return;
         }
         Value = ridders.Value;
         Receipt.HasEstimate = true;
-        Receipt.Estimate = ridders.Error + jump;
-        Receipt.Untrustworthy =
-            NoRightDigit(Value, Receipt.Estimate) || (Value == 0.0L && jump > 0.0L);
+        Receipt.Estimate = ridders.Error;
+        if (kink && *kink > ridders.Error) {
+            Receipt.Kink = true;
+            Receipt.Estimate = *kink;
+        }
+        Receipt.Untrustworthy = Receipt.Kink || NoRightDigit(Value, Receipt.Estimate);
     } catch (const EKaCancelled& e) {
         if (started)
             Other->SetVariableValue(index, x);

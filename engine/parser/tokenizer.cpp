@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/functions/creator_errors.h"
@@ -32,6 +34,22 @@ std::size_t Utf8Length(char c) {
     if (byte >= 0xC2)
         return 2;
     return 1;
+}
+
+// The character at the start of text for a message: as it is when it is one whole UTF-8
+// character, else its first byte written as \xHH (a raw byte would not print).
+std::string PrintableCharacter(std::string_view text) {
+    if (text.empty())
+        return {};
+    const auto byte = static_cast<unsigned char>(text[0]);
+    const std::size_t length = Utf8Length(text[0]);
+    bool whole = (byte < 0x80 || length > 1) && text.size() >= length;
+    for (std::size_t i = 1; whole && i < length; ++i)
+        whole = IsUtf8Continuation(text[i]);
+    if (whole)
+        return std::string(text.substr(0, length));
+    constexpr char Hex[] = "0123456789ABCDEF";
+    return std::string{'\\', 'x', Hex[byte >> 4], Hex[byte & 0xF]};
 }
 
 // One-character token texts, written without the string assignments that GCC 12 misreads
@@ -287,10 +305,8 @@ void TKaMathRealTokenizer::MarkError(std::size_t firstByte, std::size_t lastByte
 void TKaMathRealTokenizer::IllegalCharacter(std::size_t position) {
     ErrorPos = CharacterPosition(position);
     MarkError(position, position);
-    const std::size_t available = SourceLength() - position + 1;
-    const std::size_t length = std::min(Utf8Length(Source[position - 1]), available);
-    throw EBadToken(
-        FillMessage(MsgBadToken, {std::string_view(Source).substr(position - 1, length)}));
+    throw EBadToken(FillMessage(MsgBadToken, {PrintableCharacter(std::string_view(Source).substr(
+                                                 position - 1, SourceLength() - position + 1))}));
 }
 
 } // namespace kalmor

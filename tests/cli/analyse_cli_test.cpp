@@ -63,6 +63,10 @@ TEST(AnalyseCliTest, ExitCodes) {
         {"x --range", 2, "--range \"\": ungültiges Intervall"},
         {"", 2, "--analyse ohne Formel"},
         {"''", 2, "--analyse ohne Formel"},
+        // The analysis is of the formula itself: a mode switch is refused, not ignored.
+        {"'\\I' x", 2, "--analyse untersucht die Formel selbst"},
+        {"'\\D2' 'x^3'", 2, "--analyse untersucht die Formel selbst"},
+        {"'\\N' 'x^2-2'", 2, "--analyse untersucht die Formel selbst"},
         {"--range 0:1 'x^2+a'", 0, "Neue Variable: a\n"},
         {"'y^2-1'", 0, "Hinweis: Die Formel hängt nicht von x ab\n"},
         {"'1/x'", 0, "Polstelle: x = 0 (mit Vorzeichenwechsel)\n"},

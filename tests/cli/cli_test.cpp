@@ -457,6 +457,18 @@ TEST(CliTest, NumbersFollowTheLocaleDecimalSeparator) {
              "",
              "kalmor-cli '\\Va=0.5' 'sin(1.5)*a'\n",
              0},
+            {"and the numbers of the graph's options and of a definition",
+             {"--command", "--table", "0:1:0,5", "--range", "-1,5:2,5", "--yrange", "-1,5:2,5",
+              "--define", "k(x)=2,5*x", "--plot", "a,b.svg", "k(x)"},
+             "",
+             "kalmor-cli '--table' '0:1:0.5' '--range' '-1.5:2.5' '--yrange' '-1.5:2.5' "
+             "'--plot' 'a,b.svg' '--define' 'k(x)=2.5*x' 'k(x)'\n",
+             0},
+            {"and the range of --analyse",
+             {"--command", "--analyse", "--range", "0,5:1", "x"},
+             "",
+             "kalmor-cli '--analyse' '--range' '0.5:1' 'x'\n",
+             0},
         },
         german);
     fs::remove_all(locales);
@@ -800,6 +812,12 @@ TEST(CliTest, TheCommandLineKeepsEveryOption) {
         {{"--precise", "\\I", "--details", "x"}, "kalmor-cli '--precise' '--details' '\\I' 'x'"},
         {{"\\N", "--max-iterations", "2", "--delta=1e-5", "x^2-2"},
          "kalmor-cli '\\N' '--delta' '1e-05' '--max-iterations' '2' 'x^2-2'"},
+        // The definitions are kept; --intersect and --area are printed, not calculated.
+        {{"--define", "f(x)=x", "f(2)"}, "kalmor-cli '--define' 'f(x)=x' 'f(2)'"},
+        {{"--intersect", "--define", "f(x)=x", "--range", "0:2", "f(x); x^2"},
+         "kalmor-cli '--intersect' '--define' 'f(x)=x' '--range' '0:2' 'f(x); x^2'"},
+        {{"--area", "--details", "\\Xt", "t; 0"}, "kalmor-cli '--area' '--details' '\\Xt' 't; 0'"},
+        {{"--analyse", "\\Xt", "t^2"}, "kalmor-cli '--analyse' '\\Xt' 't^2'"},
     };
     for (const CommandCase& c : cases) {
         std::vector<std::string> args = c.Args;

@@ -89,6 +89,25 @@ TEST(DefineCliTest, ARefusedDefineSaysWhy) {
                        "neu definiert werden\nHilfe: kalmor-cli --help\n");
 }
 
+TEST(DefineCliTest, TheNamesOfConstantsAndSetVariablesAreRefused) {
+    const struct {
+        const char* Words;
+        const char* Name;
+    } cases[] = {
+        {"--define 'e(x)=x+1' e", "e"},         {"--define 'Pi(x)=x' 'Pi*2'", "Pi"},
+        {"'\\Vy=3' --define 'y(t)=t' y", "y"},  {"--define 'y(t)=t' '\\Vy=3' y", "y"},
+        {"--analyse --define 'e(x)=x' x", "e"}, {"--intersect --define 'e(x)=x' 'x; e'", "e"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Words);
+        const CliOutput run = RunCli(c.Words, "", true);
+        EXPECT_EQ(run.Out, "kalmor-cli: --define: \"" + std::string(c.Name) +
+                               "\" ist bereits eine Variable und kann nicht als Funktion "
+                               "definiert werden\nHilfe: kalmor-cli --help\n");
+        EXPECT_EQ(run.Status, 2);
+    }
+}
+
 TEST(DefineCliTest, UnderAGermanLocaleTheCommaIsTheDecimalSeparator) {
     const std::string words = "--define 'k(x; a) = 2,5*a*x'";
     EXPECT_EQ(RunCli(words + " 'k(2; 1,5)'", "", false, "de_DE.UTF-8").Out, "7,5\n");

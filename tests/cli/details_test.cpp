@@ -212,7 +212,7 @@ TEST(DetailsTest, TheAccurateMethodsRefuseADivergentIntegralAndWarnWhereNoDigitI
 TEST(DetailsTest, HelpListsTheReceiptNames) {
     const std::string help = RunCli({"--help"}).Out;
     for (const char* name : {"--details", "Schritte", "Residuum", "Fehlerschätzung", "Grund",
-                             "Neue Variable", "Fehlerort", "Stelle"})
+                             "Neue Variable", "Fehlerort", "Stelle", "Schnittstellen"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
 }
 

@@ -110,6 +110,30 @@ TEST(IntersectCliTest, EveryPairOfThreeAndTheRefusals) {
     EXPECT_NE(bad.Out.find("Syntaxfehler: 2*"), std::string::npos) << bad.Out;
 }
 
+TEST(IntersectCliTest, IdenticalCurvesAreSaidToBeTheSame) {
+    const struct {
+        const char* Words;
+        const char* Out;
+    } cases[] = {
+        {"--intersect 'x^2; x^2'", "Schnittpunkte: die Kurven sind im Intervall gleich\n"},
+        {"--intersect 'x^2-1; 0; 0'",
+         "Schnittpunkt 1/2: x = -1, y = 0\nSchnittpunkt 1/2: x = 1, y = 0\n"
+         "Schnittpunkt 1/3: x = -1, y = 0\nSchnittpunkt 1/3: x = 1, y = 0\n"
+         "Schnittpunkte 2/3: die Kurven sind im Intervall gleich\n"},
+        {"--intersect '0; x^2-1; 0'",
+         "Schnittpunkt 1/2: x = -1, y = 0\nSchnittpunkt 1/2: x = 1, y = 0\n"
+         "Schnittpunkte 1/3: die Kurven sind im Intervall gleich\n"
+         "Schnittpunkt 2/3: x = -1, y = 0\nSchnittpunkt 2/3: x = 1, y = 0\n"},
+        {"--area 'x; x'", "Fläche = 0: die Kurven sind gleich\n"},
+        {"--area --range 0:1 'x; x'", "Fläche = 0 (x von 0 bis 1): die Kurven sind gleich\n"},
+    };
+    for (const auto& c : cases) {
+        const CliOutput run = RunCli(c.Words);
+        EXPECT_EQ(run.Out, c.Out) << c.Words;
+        EXPECT_EQ(run.Status, 0) << c.Words;
+    }
+}
+
 TEST(IntersectCliTest, PlotDrawsEachFormulaAsItsOwnSeries) {
     const fs::path file = fs::temp_directory_path() / "kalmor-intersect-three.svg";
     const CliOutput run = RunCli("--plot " + file.string() + " 'sin(x); cos(x); k(x; 2)' " +

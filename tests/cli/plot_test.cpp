@@ -209,6 +209,11 @@ TEST(CliPlot, BadInputIsRefused) {
         {{"--plot", file.string(), "2+*"}, 1, "Syntaxfehler"},
         {{"--plot", file.string(), "--range", "1:1.0000000000000000001", "x"}, 1, "zu klein"},
         {{"--plot", "/nonexistent/dir/graph.svg", "x"}, 1, "/nonexistent/dir/graph.svg"},
+        // A failed derivative or antiderivative is the mode's error, not the formula's curve.
+        {{"--table", "-1:1:1", "\\D", "abs(x)"}, 1, "Fehler im Differenzieren"},
+        {{"--table", "0:1:1", "\\I", "tan(x)"}, 1, "Die Stammfunktion konnte nicht gebildet"},
+        {{"--plot", file.string(), "\\D", "abs(x)"}, 1, "Fehler im Differenzieren"},
+        {{"--plot", file.string(), "\\I", "tan(x)"}, 1, "Die Stammfunktion konnte nicht"},
     };
     for (const auto& c : cases) {
         fs::remove(file);

@@ -88,6 +88,11 @@ TEST_F(GraphWindowTest, OpensFromTheMenuAndWithCtrlGAndFollowsTheInput) {
     ASSERT_EQ(both.Series.size(), 2u);
     EXPECT_EQ(both.Series[1].Label, "Ableitung: 3*x^2");
     EXPECT_NE(both.Series[0].Color, both.Series[1].Color);
+    // A derivative that fails is the mode's message, and no curve is drawn as its result.
+    Calculate(QStringLiteral("abs(x)"));
+    EXPECT_EQ(View(window).Scene().Series.size(), 1u);
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("GraphMessage"))->text(),
+              QStringLiteral("Fehler im Differenzieren"));
 
     // A formula that does not parse says so and draws nothing.
     Form->findChild<QRadioButton*>(QStringLiteral("SimpleCalcBtn"))->setChecked(true);

@@ -44,7 +44,8 @@ std::optional<int> TakeRangeOption(const std::vector<std::string>& words, Number
             return RangeUsage(err, "--range", *value);
         range = AnalysisRange{read->first, read->second};
         if (command != nullptr)
-            command->insert(command->end(), {"--range", std::string(*value)});
+            command->insert(command->end(),
+                            {"--range", PortableNumberText(std::string(*value), format)});
     }
     return std::nullopt;
 }
@@ -55,8 +56,7 @@ int RunAnalyseCommand(const std::vector<std::string>& words, NumberFormat format
     std::optional<AnalysisRange> given;
     std::vector<std::string> rest;
     std::vector<std::string> command = {"--analyse"};
-    for (const std::string& definition : definitions)
-        command.insert(command.end(), {"--define", definition});
+    AddDefineWords(command, definitions, format);
     if (const std::optional<int> status =
             TakeRangeOption(words, format, rest, given, err, &command))
         return *status;
@@ -65,9 +65,13 @@ int RunAnalyseCommand(const std::vector<std::string>& words, NumberFormat format
     const TKaMathCommandLine line(rest, format);
     if (ReportSwitchProblems(line, err))
         return CliUsageError;
+    if (line.DiffLevel > 0 || line.Integrate || line.Iterate || line.Numeric) {
+        std::fprintf(err, CliAnalyseWithModeFormat, CliProgramName.data(), CliProgramName.data());
+        return CliUsageError;
+    }
     if (printCommand != nullptr) {
         command.insert(command.begin() + 1, printCommand->begin(), printCommand->end());
-        const std::vector<std::string> canonical = CanonicalWords(line);
+        const std::vector<std::string> canonical = CanonicalWords(line, true);
         command.insert(command.end(), canonical.begin(), canonical.end());
         std::fprintf(out, "%s\n", ShellCommandLine(command).c_str());
         return CliAllResults;
@@ -76,7 +80,7 @@ int RunAnalyseCommand(const std::vector<std::string>& words, NumberFormat format
     InstallInterruptHandler();
     ClearInterrupt();
     Calculator calculator(format);
-    if (const std::optional<int> status = ApplyDefinitions(calculator, definitions, err))
+    if (const std::optional<int> status = ApplyDefinitions(calculator, line, definitions, err))
         return *status;
     if (const std::optional<std::string> message = calculator.ApplyCommandLine(rest))
         std::fprintf(err, "%s\n", message->c_str());

@@ -12,11 +12,14 @@
 namespace kalmor {
 
 int RunAreaCommand(const std::vector<std::string>& words, NumberFormat format, std::FILE* out,
-                   std::FILE* err, bool details, const std::vector<std::string>& definitions) {
+                   std::FILE* err, bool details, const std::vector<std::string>& definitions,
+                   const std::vector<std::string>* printCommand) {
     CurveCommand command(format);
     if (const std::optional<int> status =
             ReadCurveCommand(words, err, definitions, CliAreaFormulasFormat, command))
         return *status;
+    if (printCommand != nullptr)
+        return PrintCurveCommand("--area", *printCommand, command, out);
     const CurveArea area = AreaBetween(command.Calc, command.Formulas[0], command.Formulas[1],
                                        command.Variable, command.Range);
     if (!area.Error.empty()) {

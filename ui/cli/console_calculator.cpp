@@ -207,12 +207,14 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, NumberFormat 
         intersect != optionsEnd) {
         std::vector<std::string> rest(words.begin(), intersect);
         rest.insert(rest.end(), intersect + 1, words.end());
-        return RunIntersectCommand(rest, format, out, err, definitions);
+        return RunIntersectCommand(rest, format, out, err, definitions,
+                                   printCommand ? &options : nullptr);
     }
     if (const auto area = std::find(words.begin(), optionsEnd, "--area"); area != optionsEnd) {
         std::vector<std::string> rest(words.begin(), area);
         rest.insert(rest.end(), area + 1, words.end());
-        return RunAreaCommand(rest, format, out, err, Receipts.Details, definitions);
+        return RunAreaCommand(rest, format, out, err, Receipts.Details, definitions,
+                              printCommand ? &options : nullptr);
     }
     if (const auto analyse = std::find(words.begin(), optionsEnd, "--analyse");
         analyse != optionsEnd) {
@@ -241,6 +243,7 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, NumberFormat 
     if (ReportSwitchProblems(line, err))
         return CliUsageError;
     if (printCommand) {
+        AddDefineWords(options, definitions, format);
         const std::vector<std::string> canonical = CanonicalWords(line);
         options.insert(options.end(), canonical.begin(), canonical.end());
         WriteLine(out, ShellCommandLine(options));
@@ -255,7 +258,7 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, NumberFormat 
         calculationStopped = calculationStopped || stop;
         return stop;
     };
-    if (const std::optional<int> status = ApplyDefinitions(calculator, definitions, err))
+    if (const std::optional<int> status = ApplyDefinitions(calculator, line, definitions, err))
         return *status;
     const std::optional<std::string> message = calculator.ApplyCommandLine(words);
     calculator.Edits.Precise = Receipts.Precise;

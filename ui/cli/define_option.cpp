@@ -3,11 +3,14 @@
 
 #include <string_view>
 
+#include "engine/functions/tree_function.h"
 #include "engine/parser/definition_errors.h"
 #include "ui/cli/console_calculator.h"
 #include "ui/cli/console_options.h"
 #include "ui/cli/help_text.h"
 #include "ui/core/session/calculator.h"
+#include "ui/core/session/command_line.h"
+#include "ui/core/session/command_text.h"
 
 namespace kalmor {
 namespace {
@@ -38,8 +41,18 @@ std::optional<int> TakeDefineOptions(std::vector<std::string>& words,
     return std::nullopt;
 }
 
-std::optional<int> ApplyDefinitions(Calculator& calculator,
+void AddDefineWords(std::vector<std::string>& words, const std::vector<std::string>& definitions,
+                    NumberFormat format) {
+    for (const std::string& definition : definitions)
+        words.insert(words.end(),
+                     {std::string(DefineOption), PortableNumberText(definition, format)});
+}
+
+std::optional<int> ApplyDefinitions(Calculator& calculator, const TKaMathCommandLine& line,
                                     const std::vector<std::string>& definitions, std::FILE* err) {
+    if (!definitions.empty())
+        for (int i = 0; i < line.VarListCount(); ++i)
+            calculator.MainFunction().DeclareVariable(line.VarListName(i));
     for (const std::string& text : definitions) {
         try {
             calculator.Define(text);

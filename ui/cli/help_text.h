@@ -20,6 +20,9 @@ inline constexpr const char* CliAnalyseNoFormulaFormat =
 inline constexpr const char* CliAnalyseWithPlotFormat =
     "%s: --analyse zeichnet und tabelliert nicht: --plot und --table in einem eigenen Aufruf\n"
     "Hilfe: %s --help\n";
+inline constexpr const char* CliAnalyseWithModeFormat =
+    "%s: --analyse untersucht die Formel selbst: ohne \\D, \\I, \\N und \\M\n"
+    "Hilfe: %s --help\n";
 inline constexpr const char* CliWriteFailedFormat = "%s: Ausgabe fehlgeschlagen: %s\n";
 inline constexpr const char* CliReadFailedFormat = "%s: Eingabe fehlgeschlagen: %s\n";
 // The interactive mode's history file; the path and the system's reason follow.
@@ -125,7 +128,8 @@ der Shell den Rückstrich schützen, etwa '\D2' oder \\D2):
                Namen: Verfahren, Grund, Schritte, Auswertungen, Letzter Schritt,
                Residuum, Hinweis, Intervalle, Fehlerschätzung, Verbesserter Wert,
                Rundungsschranke, Warnung, Stelle, Fehlerort, Neue Variable, Teilstücke,
-               Trennstellen, Auswertungsrauschen, Fehlerschätzung nach Ridders
+               Trennstellen, Schnittstellen, Auswertungsrauschen, Fehlerschätzung nach
+               Ridders
   --precise    "genau": für \N, \D und \I die genauen Verfahren statt der festgelegten,
                mit denselben Schaltern (\L wird nicht verwendet): Gauß-Kronrod adaptiv
                und die doppelt-exponentielle Regel für Singularitäten am Rand, geteilt

@@ -22,6 +22,7 @@
 #include "ui/core/curves/graph_svg.h"
 #include "ui/core/input/number_edit.h"
 #include "ui/core/session/calculator.h"
+#include "ui/core/session/command_text.h"
 #include "ui/core/settings/atomic_file.h"
 #include "ui/gui/graph_png_writer.h"
 
@@ -131,7 +132,8 @@ std::optional<int> TakePlotOptions(const std::vector<std::string>& words, Number
         const std::string& value = words[++i];
         any = true;
         optionWords.push_back(word);
-        optionWords.push_back(value);
+        // The numbers with ".", so that the line reads the same under every locale.
+        optionWords.push_back(word == "--plot" ? value : PortableNumberText(value, format));
         Extended v[3];
         if (word == "--plot") {
             if (value.empty())
@@ -181,8 +183,10 @@ int RunPlot(Calculator& calculator, const PlotRequest& request, std::FILE* out, 
         !ReadCommandFormula(calculator, variable, err))
         return CliSomeError;
     GraphSource source = GraphSourceOf(calculator);
-    if (!source.Error.empty() || source.Functions.empty()) {
-        std::fprintf(err, "%s\n", source.Error.c_str());
+    // A failed \D or \I is the mode's error, not the formula's table or graph alone.
+    const std::string& problem = source.Error.empty() ? source.ModeError : source.Error;
+    if (!problem.empty() || source.Functions.empty()) {
+        std::fprintf(err, "%s\n", problem.c_str());
         return CliSomeError;
     }
     if (request.TableStep) {

@@ -179,6 +179,8 @@ void GraphWindow::ShowCalculator(bool keepView) {
     Message_->setStyleSheet(QStringLiteral("color: #b00000"));
     if (!source.Error.empty())
         Message_->setText(QString::fromStdString(source.Error));
+    else if (!source.ModeError.empty())
+        Message_->setText(QString::fromStdString(source.ModeError));
 }
 
 bool GraphWindow::SavePng(const QString& fileName) {

@@ -113,6 +113,13 @@ TEST_F(ReceiptTest, TheSecondDerivativeOfTheFixedStepIsFlaggedUntrustworthy) {
     EXPECT_NE(Calc.Receipt.Summary.find("nicht vertrauenswürdig"), std::string::npos);
 }
 
+TEST_F(ReceiptTest, TheFixedStepsWarningPointsToTheSymbolicDerivativeOnlyWhereThereIsOne) {
+    Calc.Edits.DiffNumXValueEdit = "0";
+    Calculate("abs(x)", CalcMode::DiffNum);
+    EXPECT_NE(Item("Warnung").find("nicht vertrauenswürdig"), std::string::npos);
+    EXPECT_EQ(Item("Warnung").find("symbolische"), std::string::npos) << Item("Warnung");
+}
+
 TEST_F(ReceiptTest, SimpsonsWarningsNameWhatWasFoundAndWhere) {
     struct Case {
         const char* Formula;

@@ -143,6 +143,42 @@ TEST_F(PreciseTest, DerivativesOfOrderOneTwoFourToThirteenTenSixDigits) {
     EXPECT_GE(Held, Cases - Cases / 100) << "the estimate bounds the error";
 }
 
+TEST_F(PreciseTest, KinksCuspsAndJumpsAreWarnedSmoothPointsAreNot) {
+    // Without a symbolic derivative: the one-sided derivatives are compared.
+    const auto run = [this](const char* text, Extended x, std::int32_t order) {
+        SetFormula(text);
+        ErrorAt(x);
+        TKaMathDiffPreciseFunction diff(&Main);
+        diff.SharedOther = true;
+        diff.VarName = "x";
+        diff.SetLevel(order);
+        diff.Evaluate();
+        EXPECT_EQ(diff.GetErrorText(), "");
+        return diff.Receipt;
+    };
+    const struct {
+        const char* Text;
+        Extended X;
+        Extended Gap; // the least estimate: the one-sided derivatives' gap
+    } kinks[] = {
+        {"abs(x)", 0, 2},         {"abs(x-1)+x", 1, 2}, {"abs(x)^0.5", 0, 100},
+        {"abs(x-1000)", 1000, 2}, {"floor(x)", 1, 1},
+    };
+    for (const auto& k : kinks) {
+        SCOPED_TRACE(k.Text);
+        const TKaPreciseDiffReceipt receipt = run(k.Text, k.X, 1);
+        EXPECT_TRUE(receipt.Kink);
+        EXPECT_TRUE(receipt.Untrustworthy);
+        EXPECT_GE(receipt.Estimate, k.Gap);
+    }
+    for (const DerivativeCase& c : Derivatives) {
+        SCOPED_TRACE(std::string(c.Text) + " order " + std::to_string(c.Order));
+        EXPECT_FALSE(run(c.Text, c.X, c.Order).Kink);
+    }
+    EXPECT_FALSE(run("abs(x)", 1e-5L, 1).Kink);      // near the kink, not at it
+    EXPECT_FALSE(run("exp(x)-1-x", 1e-10L, 1).Kink); // cancellation is no kink
+}
+
 TEST_F(PreciseTest, NewtonRootsWithinTwoUlp) {
     for (const RootCase& c : Roots) {
         SCOPED_TRACE(c.Text);

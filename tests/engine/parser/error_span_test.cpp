@@ -58,6 +58,8 @@ TEST_F(ErrorSpanTest, EveryKindOfRefusalSaysWhereAndWhy) {
         {"an umlaut counts one character", "äb", 1, 1, "Illegales Zeichen: ä"},
         {"after pi and a middle dot", "2*π·3", 3, 3, "Illegales Zeichen: π"},
         {"a multiplication dot between digits", "12·3", 3, 3, "Illegales Zeichen: ·"},
+        {"an invalid byte is written as its code", "1+\xff\xfe", 3, 3, "Illegales Zeichen: \\xFF"},
+        {"so is a lead byte without its continuation", "2*\xc3(", 3, 3, "Illegales Zeichen: \\xC3"},
         {"a bad number, all of it", "1+1.2.3*4", 3, 7, "Keine gültige Zahl: 1.2.3"},
         {"a bad exponent", "2e+", 1, 3, "Keine gültige Zahl: 2e+"},
         {"a number beyond the largest", "2*1e4933", 3, 8, "Zahl zu groß für den Rechner: 1e4933"},

@@ -111,10 +111,15 @@ inline constexpr std::string_view RcEstimateTooLarge =
 inline constexpr std::string_view RcDiffNumUntrusted =
     "die Fehlerschätzung ist größer als der Wert: das Ergebnis ist nicht vertrauenswürdig; die "
     "symbolische Ableitung ist exakt";
+inline constexpr std::string_view RcDiffNumUntrustedAlone =
+    "die Fehlerschätzung ist größer als der Wert: das Ergebnis ist nicht vertrauenswürdig";
 inline constexpr std::string_view RcUntrustedShort = "nicht vertrauenswürdig";
 inline constexpr std::string_view RcNoRightDigit =
     "die Fehlerschätzung reicht bis an die erste Stelle des Ergebnisses: keine Stelle ist "
     "gesichert";
+inline constexpr std::string_view RcKink =
+    "die einseitigen Ableitungen an der Stelle sind verschieden (Knick, Spitze oder Sprung): "
+    "die Ableitung existiert dort nicht, das Ergebnis ist nicht vertrauenswürdig";
 inline constexpr std::string_view RcEndTail = "Anteil am Rand";
 inline constexpr std::string_view RcMethodsDisagree =
     "Ridders-Extrapolation und symbolische Ableitung widersprechen sich weit über ihre "

@@ -22,6 +22,7 @@ namespace {
 constexpr std::string_view AreaWord = "Fläche";
 constexpr std::string_view NoIntervalText =
     "Fläche: die Kurven schneiden sich nicht zweimal im Bereich; ein Intervall angeben";
+constexpr std::string_view IdenticalText = ": die Kurven sind gleich";
 constexpr std::string_view IntersectionsItem = "Schnittstellen";
 constexpr std::string_view NotFiniteText = ": die Fläche ist nicht endlich";
 
@@ -52,6 +53,14 @@ CurveArea AreaBetween(Calculator& calculator, const std::string& first, const st
     const IntersectionSearch meets = FindIntersections(calculator, pair, variable, search);
     if (!meets.Error.empty()) {
         area.Error = meets.Error;
+        return area;
+    }
+    if (!meets.Identical.empty()) {
+        area.Identical = area.Exact = true;
+        if (range) {
+            area.From = range->From;
+            area.To = range->To;
+        }
         return area;
     }
     if (range) {
@@ -139,9 +148,12 @@ CurveArea AreaBetween(Calculator& calculator, const std::string& first, const st
 }
 
 std::string AreaLine(const CurveArea& area, std::string_view variable, NumberFormat format) {
+    // The same curve twice: without a given interval there is none to name.
+    if (area.Identical && area.From == area.To)
+        return std::string(AreaWord) + " = 0" + std::string(IdenticalText);
     return std::string(AreaWord) + (area.Exact ? " = " : " ≈ ") + DisplayForm(area.Value, format) +
            " (" + std::string(variable) + " von " + DisplayForm(area.From, format) + " bis " +
-           DisplayForm(area.To, format) + ")";
+           DisplayForm(area.To, format) + ")" + (area.Identical ? std::string(IdenticalText) : "");
 }
 
 } // namespace kalmor

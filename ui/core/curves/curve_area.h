@@ -22,6 +22,7 @@ struct CurveArea {
     std::vector<Extended> Breaks; // the intersections inside (From, To), ascending
     CalcReceipt Receipt;          // the accurate integral's, summed over the pieces
     bool Exact = false;           // the error bound is 0
+    bool Identical = false;       // the two curves are the same (the area 0)
     std::string Error;            // a formula that cannot be read, an interval not found, …
 };
 

@@ -16,6 +16,18 @@ namespace {
 
 // As the curve analysis samples its interval.
 constexpr int SampleIntervals = 2048;
+constexpr std::string_view IdenticalText = ": die Kurven sind im Intervall gleich";
+
+// Whether a difference is 0 at every sample where it has a value (and has one somewhere).
+bool SameCurve(const std::vector<CurveSample>& samples) {
+    bool any = false;
+    for (const CurveSample& sample : samples) {
+        if (sample.Y && *sample.Y != 0.0L)
+            return false;
+        any = any || sample.Y.has_value();
+    }
+    return any;
+}
 
 } // namespace
 
@@ -68,9 +80,14 @@ IntersectionSearch FindIntersections(Calculator& calculator,
             read("(" + formulas[i] + ")-(" + formulas[j] + ")");
             CurveFunction difference(main, variable);
             CurveOrder& g = difference.Order(0);
+            const std::vector<CurveSample> samples =
+                SampleCurve(g, range.From, range.To, SampleIntervals);
+            if (SameCurve(samples)) {
+                search.Identical.emplace_back(i, j);
+                continue;
+            }
             const RootSearch roots =
-                FindRoots(g, &difference.Order(1), &difference.Order(2),
-                          SampleCurve(g, range.From, range.To, SampleIntervals));
+                FindRoots(g, &difference.Order(1), &difference.Order(2), samples);
             for (const CurveRoot& root : roots.Roots) {
                 const std::optional<Extended> y = curves[i]->ValueAt(root.X);
                 if (!y || !curves[j]->ValueAt(root.X))
@@ -86,10 +103,22 @@ std::vector<std::string> IntersectionLines(const IntersectionSearch& search,
                                            std::size_t formulaCount, std::string_view variable,
                                            NumberFormat format) {
     std::vector<std::string> lines;
+    const auto pairName = [formulaCount](std::size_t first, std::size_t second) {
+        return formulaCount > 2 ? " " + std::to_string(first + 1) + "/" + std::to_string(second + 1)
+                                : std::string();
+    };
+    // The identical pairs in their place among the pairs.
+    std::size_t identical = 0;
+    const auto identicalBefore = [&](std::size_t first, std::size_t second) {
+        while (identical < search.Identical.size() &&
+               search.Identical[identical] < std::pair(first, second)) {
+            const auto [a, b] = search.Identical[identical++];
+            lines.push_back("Schnittpunkte" + pairName(a, b) + std::string(IdenticalText));
+        }
+    };
     for (const CurveIntersection& p : search.Points) {
-        std::string line = "Schnittpunkt";
-        if (formulaCount > 2)
-            line += " " + std::to_string(p.First + 1) + "/" + std::to_string(p.Second + 1);
+        identicalBefore(p.First, p.Second);
+        std::string line = "Schnittpunkt" + pairName(p.First, p.Second);
         line += ": " + std::string(variable) + " " + EqualsText(p.X, p.Exact, format) + ", y " +
                 EqualsText(p.Y, p.Exact, format);
         if (!p.Exact) {
@@ -99,6 +128,7 @@ std::vector<std::string> IntersectionLines(const IntersectionSearch& search,
         }
         lines.push_back(std::move(line));
     }
+    identicalBefore(formulaCount, formulaCount);
     return lines;
 }
 

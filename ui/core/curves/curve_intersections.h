@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "curve/root_finder.h"
@@ -30,7 +31,10 @@ std::vector<std::string> SplitFormulas(std::string_view text);
 
 struct IntersectionSearch {
     std::vector<CurveIntersection> Points; // by pair, then ascending in x
-    std::string Error;                     // the parser's text for a formula that cannot be read
+    // The pairs (First < Second) whose difference is 0 wherever sampled in the range: the
+    // same curve, no points of their own.
+    std::vector<std::pair<std::size_t, std::size_t>> Identical;
+    std::string Error; // the parser's text for a formula that cannot be read
 };
 
 // The intersections of every pair of formulas in variable over range, read with the
@@ -43,7 +47,8 @@ IntersectionSearch FindIntersections(Calculator& calculator,
                                      const std::vector<CurveFunction*>& curves = {});
 
 // "Schnittpunkt: x = -1, y = 1", found numerically with "≈" and its receipt; with more than two
-// formulas the pair is named by the formulas' numbers. Numbers in format.
+// formulas the pair is named by the formulas' numbers; a line for each pair of identical curves.
+// Numbers in format.
 std::vector<std::string> IntersectionLines(const IntersectionSearch& search,
                                            std::size_t formulaCount, std::string_view variable,
                                            NumberFormat format);

@@ -8,6 +8,7 @@
 #include "engine/functions/printer.h"
 #include "engine/functions/tree_function.h"
 #include "engine/parser/math_parser.h"
+#include "engine/platform/engine_messages.h"
 #include "engine/symbolic/differencer.h"
 #include "engine/symbolic/integrator.h"
 #include "engine/symbolic/simplifier.h"
@@ -28,8 +29,10 @@ std::string Label(std::string_view kind, TKaMathTreeFunction& function) {
     }
 }
 
-// The result of the derivative or antiderivative mode as a tree in a copy of main's store.
-std::unique_ptr<TKaMathTreeFunction> ResultOfMode(Calculator& calculator, const std::string& v) {
+// The result of the derivative or antiderivative mode as a tree in a copy of main's store;
+// nothing with the mode's message, as its calculation gives it, in error.
+std::unique_ptr<TKaMathTreeFunction> ResultOfMode(Calculator& calculator, const std::string& v,
+                                                  std::string& error) {
     TKaMathTreeFunction& main = calculator.MainFunction();
     auto result = std::make_unique<TKaMathTreeFunction>();
     result->Assign(main);
@@ -44,12 +47,15 @@ std::unique_ptr<TKaMathTreeFunction> ResultOfMode(Calculator& calculator, const 
         } else {
             TKaMathIntegrator integrator(result.get());
             NodePtr integral = integrator.IntegrateTree(*result->Tree(), v, result->VarDepot());
-            if (!integral)
+            if (!integral) {
+                error = MsgNoAntiderivative;
                 return nullptr;
+            }
             result->SetTree(std::move(integral));
             Simplify(*result);
         }
     } catch (const std::exception&) {
+        error = calculator.Mode == CalcMode::Diff ? MsgDifferencingFailed : MsgIntegratingFailed;
         return nullptr;
     }
     return result;
@@ -137,7 +143,7 @@ GraphSource OneSource(Calculator& calculator, bool withModeResult) {
     if (withModeResult &&
         (calculator.Mode == CalcMode::Diff || calculator.Mode == CalcMode::Intg)) {
         if (std::unique_ptr<TKaMathTreeFunction> result =
-                ResultOfMode(calculator, source.Variable)) {
+                ResultOfMode(calculator, source.Variable, source.ModeError)) {
             source.Functions.push_back(std::make_unique<GraphFunction>(*result, source.Variable));
             source.Labels.push_back(Label(
                 calculator.Mode == CalcMode::Diff ? GraphDerivativeLabel : GraphAntiderivativeLabel,

@@ -26,6 +26,9 @@ struct GraphSource {
     std::string Variable;
     // The parser's message when the input is no formula (then there are no functions).
     std::string Error;
+    // In derivative or antiderivative mode, the mode's message when its result could not be
+    // built (then only the formula's curve is there).
+    std::string ModeError;
     // The formulas of an input of several separated by ";" outside brackets, a curve each
     // (then without a mode's result curve); empty for one formula.
     std::vector<std::string> Formulas;

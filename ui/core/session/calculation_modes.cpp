@@ -167,7 +167,12 @@ ModeResult NumericalDerivative(TKaMathTreeFunction& main, TKaMathParser& parser,
     derivative.VarName = edits.DiffNumVarEdit;
     derivative.Evaluate();
     ModeResult result = ValueOf(derivative, edits.Format);
-    result.Receipt = DiffNumReceipt(derivative.Receipt, edits.Format, result.IsError, result.Text);
+    // The warning points to the symbolic derivative only where there is one.
+    const bool symbolic =
+        !derivative.Receipt.Untrustworthy ||
+        SymbolicDerivative(main, edits.DiffNumVarEdit, edits.DiffCountNumEdit, progress) != nullptr;
+    result.Receipt =
+        DiffNumReceipt(derivative.Receipt, edits.Format, result.IsError, result.Text, symbolic);
     return result;
 }
 

@@ -137,15 +137,6 @@ std::vector<std::string> VariableNames(std::string_view formula) {
     return names;
 }
 
-// The formula with the regional decimal separator written as "." (the tokenizer reads both
-// alike), so that the line calculates the same under every locale.
-std::string PortableFormula(std::string formula, NumberFormat format) {
-    const char separator = format.DecimalSeparator;
-    if (separator != '.')
-        std::replace(formula.begin(), formula.end(), separator, '.');
-    return formula;
-}
-
 bool IsDefaultConstant(std::string_view name, Extended value) {
     for (const DefaultVariable& variable : DefaultVariables())
         if (name == variable.Name && value == variable.Value)
@@ -154,6 +145,13 @@ bool IsDefaultConstant(std::string_view name, Extended value) {
 }
 
 } // namespace
+
+std::string PortableNumberText(std::string text, NumberFormat format) {
+    const char separator = format.DecimalSeparator;
+    if (separator != '.')
+        std::replace(text.begin(), text.end(), separator, '.');
+    return text;
+}
 
 std::string ShellQuote(std::string_view word) {
     std::string quoted = "'";
@@ -176,7 +174,7 @@ std::string ShellCommandLine(const std::vector<std::string>& words) {
     return line;
 }
 
-std::vector<std::string> CanonicalWords(const TKaMathCommandLine& line) {
+std::vector<std::string> CanonicalWords(const TKaMathCommandLine& line, bool curveCommand) {
     std::vector<std::string> words;
     if (line.DiffLevel > 0) {
         words.push_back("\\D" + std::to_string(line.DiffLevel));
@@ -191,7 +189,7 @@ std::vector<std::string> CanonicalWords(const TKaMathCommandLine& line) {
     } else if (line.SimplifyMode) {
         words.push_back("\\C");
     }
-    const bool usesVariable = line.DiffLevel > 0 || line.Integrate || line.Iterate;
+    const bool usesVariable = curveCommand || line.DiffLevel > 0 || line.Integrate || line.Iterate;
     if (usesVariable && line.VarName != "x")
         words.push_back("\\X" + line.VarName);
     // Pi and e come first in every list.
@@ -210,7 +208,7 @@ std::vector<std::string> CanonicalWords(const TKaMathCommandLine& line) {
                    line.MaxIterations);
     // The formula words as one, without the blank the reader put in front of the first.
     if (!line.Formula.empty())
-        words.push_back(FormulaWord(PortableFormula(line.Formula.substr(1), line.Format)));
+        words.push_back(FormulaWord(PortableNumberText(line.Formula.substr(1), line.Format)));
     return words;
 }
 
@@ -222,7 +220,7 @@ std::vector<std::string> CalculationWords(Calculator& calculator) {
          calculator.Mode == CalcMode::IntgNum))
         words.push_back("--precise");
     AddModeWords(words, calculator.Mode, calculator.Edits);
-    const std::string formula = PortableFormula(calculator.Formula(), calculator.Edits.Format);
+    const std::string formula = PortableNumberText(calculator.Formula(), calculator.Edits.Format);
     TKaMathTreeFunction& function = calculator.MainFunction();
     std::vector<std::string> values;
     // The symbolic modes do not depend on the values.

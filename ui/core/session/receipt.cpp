@@ -223,7 +223,7 @@ CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, NumberFormat format
 }
 
 CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, NumberFormat format, bool failed,
-                           std::string_view error) {
+                           std::string_view error, bool symbolic) {
     CalcReceipt r;
     if (Headed(r, RcDiffNum, failed, error))
         return r;
@@ -236,7 +236,7 @@ CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, NumberFormat format
         r.Add(RcEstimate, std::string(RcNoEstimate));
     }
     if (receipt.Untrustworthy) {
-        r.Add(RcWarning, std::string(RcDiffNumUntrusted));
+        r.Add(RcWarning, std::string(symbolic ? RcDiffNumUntrusted : RcDiffNumUntrustedAlone));
         r.Summarise(RcUntrustedShort);
     } else if (receipt.NoDigitSure) {
         Warn(r, RcNoRightDigit);
@@ -288,7 +288,9 @@ CalcReceipt PreciseDiffReceipt(const TKaPreciseDiffReceipt& receipt, NumberForma
         r.Add(RcRiddersEstimate, DisplayForm(receipt.RiddersEstimate, format));
     if (receipt.Disagree)
         Warn(r, RcMethodsDisagree);
-    if (receipt.Untrustworthy)
+    if (receipt.Kink)
+        Warn(r, RcKink);
+    else if (receipt.Untrustworthy)
         Warn(r, RcNoRightDigit);
     return r;
 }

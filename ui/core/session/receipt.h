@@ -41,8 +41,9 @@ CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt, NumberFormat format);
 // variable names the places of what a survey of the integrand found.
 CalcReceipt SimpsonReceipt(const TKaSimpsonReceipt& receipt, NumberFormat format, bool failed,
                            std::string_view error, std::string_view variable = "x");
+// symbolic: whether a symbolic derivative exists (the warning then points to it).
 CalcReceipt DiffNumReceipt(const TKaDiffNumReceipt& receipt, NumberFormat format, bool failed,
-                           std::string_view error);
+                           std::string_view error, bool symbolic = true);
 // The accurate methods ("genau").
 CalcReceipt PreciseIntegralReceipt(const TKaPreciseIntegralReceipt& receipt, NumberFormat format,
                                    bool failed, std::string_view error, std::string_view variable);
