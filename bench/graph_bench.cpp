@@ -56,6 +56,13 @@ std::vector<Case> Cases() {
     return cases;
 }
 
+// Sorts the frame times and reports their median and 95th percentile.
+void FrameCounters(benchmark::State& state, std::vector<double>& frames) {
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
+}
+
 void Redraw(benchmark::State& state, const Case& c, unsigned threads) {
     ThreadPool::Shared().SetThreads(threads);
     ParsedFormula parsed(c.Formula);
@@ -80,9 +87,7 @@ void Redraw(benchmark::State& state, const Case& c, unsigned threads) {
                     .count());
         }
     }
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_ms"] = frames[frames.size() / 2];
-    state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
+    FrameCounters(state, frames);
     state.counters["max_ms"] = frames.back();
 }
 
@@ -109,9 +114,7 @@ void Paint(benchmark::State& state, const Case& c) {
                     .count());
         }
     }
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_ms"] = frames[frames.size() / 2];
-    state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
+    FrameCounters(state, frames);
     std::size_t segments = 0;
     for (const GraphPiece& piece : scene.Series.front().Curve.Pieces)
         segments += piece.Points.empty() ? 0 : piece.Points.size() - 1;
