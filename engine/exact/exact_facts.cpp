@@ -142,11 +142,10 @@ std::vector<RangeInterval> RangeOf(const ExactRoots& poles,
 
 // The range without the limits of removable gaps that f takes nowhere else; emptied where
 // that cannot be decided (the gaps or the other solutions not all in closed form).
-void ExcludeHoles(std::vector<RangeInterval>& range, const TKaOperatorNode& root,
-                  std::string_view variable, const RationalFunction& f) {
+void ExcludeHoles(std::vector<RangeInterval>& range, const std::optional<Polynomial>& undefined,
+                  const RationalFunction& f) {
     if (range.empty())
         return;
-    const std::optional<Polynomial> undefined = RationalUndefinedAt(root, variable);
     const ExactRoots places = undefined ? SolveExactly(*undefined) : ExactRoots{};
     if (!undefined || !places.Complete) {
         range.clear();
@@ -260,7 +259,8 @@ ExactFacts ExactFactsOf(TKaOperatorNode& root, std::string_view variable, TKaVar
         facts.InflectionTangents.push_back(TangentAt(curve, *trees[1], p));
         facts.Inflection.Points.push_back(p);
     }
-    const std::optional<RationalFunction> f = ExtractRational(root, variable);
+    std::optional<Polynomial> undefined;
+    const std::optional<RationalFunction> f = ExtractRational(root, variable, undefined);
     ExactRoots poles;
     if (f) {
         poles = SolveExactly(f->Den);
@@ -275,7 +275,7 @@ ExactFacts ExactFactsOf(TKaOperatorNode& root, std::string_view variable, TKaVar
             facts.Monotonicity = SignIntervals({}, Breaks(RootsOf(facts.Critical), poles), {}, d1);
             facts.Range = RangeOf(poles, signOf(root), facts, number);
             if (f)
-                ExcludeHoles(facts.Range, root, variable, *f);
+                ExcludeHoles(facts.Range, undefined, *f);
         }
         if (candidates.Complete)
             facts.Curvature = SignIntervals({}, Breaks(RootsOf(candidates), poles), {}, d2);

@@ -166,17 +166,20 @@ std::optional<RationalFunction> ExtractRational(const TKaOperatorNode& root,
     }
 }
 
-std::optional<Polynomial> RationalUndefinedAt(const TKaOperatorNode& root,
-                                              std::string_view variable) {
-    Polynomial undefined = Polynomial::Constant(Rational(1));
-    Polynomial* tracked = &undefined;
+std::optional<RationalFunction> ExtractRational(const TKaOperatorNode& root,
+                                                std::string_view variable,
+                                                std::optional<Polynomial>& undefined) {
+    Polynomial product = Polynomial::Constant(Rational(1));
+    Polynomial* tracked = &product;
+    undefined.reset();
     try {
-        if (!Extract(root, variable, tracked) || tracked == nullptr)
-            return std::nullopt;
+        std::optional<RationalFunction> f = Extract(root, variable, tracked);
+        if (f && tracked != nullptr)
+            undefined = std::move(product);
+        return f;
     } catch (const ExactOverflow&) {
         return std::nullopt;
     }
-    return undefined;
 }
 
 std::optional<ExactValue> ExactAt(const Polynomial& p, const ExactValue& x) {

@@ -38,11 +38,12 @@ RationalFunction operator*(const RationalFunction& a, const RationalFunction& b)
 std::optional<RationalFunction> ExtractRational(const TKaOperatorNode& root,
                                                 std::string_view variable);
 
-// The product of the divisors of the formula (as ExtractRational reads it): zero wherever the
-// formula divides by zero, also where the reduced function has no pole (a removable gap).
-// Nothing where ExtractRational gives nothing or the product outgrows the exact integers.
-std::optional<Polynomial> RationalUndefinedAt(const TKaOperatorNode& root,
-                                              std::string_view variable);
+// ExtractRational, and in undefined the product of the formula's divisors: zero wherever the
+// formula divides by zero, also where the reduced function has no pole (a removable gap);
+// undefined is left empty where that product outgrows the exact integers.
+std::optional<RationalFunction> ExtractRational(const TKaOperatorNode& root,
+                                                std::string_view variable,
+                                                std::optional<Polynomial>& undefined);
 
 // p(x) and r(x) for an exact x, where the arithmetic stays closed (x rational or a + b√d);
 // nothing otherwise and at a pole.

@@ -193,27 +193,29 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, NumberFormat 
     const std::size_t optionCount = words.size();
     words.insert(words.end(), laterWords.begin(), laterWords.end());
     const auto optionsEnd = words.begin() + static_cast<std::ptrdiff_t>(optionCount);
-    for (const std::string& word : std::vector<std::string>(words.begin(), optionsEnd)) {
-        if (word == "--help" || word == "-h") {
+    for (auto word = words.begin(); word != optionsEnd; ++word) {
+        if (*word == "--help" || *word == "-h") {
             std::fwrite(CliHelpText.data(), 1, CliHelpText.size(), out);
             return CliAllResults;
         }
-        if (word == "--version") {
+        if (*word == "--version") {
             std::fprintf(out, CliVersionFormat, CliProgramName.data(), KALMOR_VERSION);
             return CliAllResults;
         }
     }
+    // The words without the one that chose the command.
+    const auto without = [&words](std::vector<std::string>::iterator option) {
+        std::vector<std::string> rest(words.begin(), option);
+        rest.insert(rest.end(), option + 1, words.end());
+        return rest;
+    };
     if (const auto intersect = std::find(words.begin(), optionsEnd, "--intersect");
         intersect != optionsEnd) {
-        std::vector<std::string> rest(words.begin(), intersect);
-        rest.insert(rest.end(), intersect + 1, words.end());
-        return RunIntersectCommand(rest, format, out, err, definitions,
+        return RunIntersectCommand(without(intersect), format, out, err, definitions,
                                    printCommand ? &options : nullptr);
     }
     if (const auto area = std::find(words.begin(), optionsEnd, "--area"); area != optionsEnd) {
-        std::vector<std::string> rest(words.begin(), area);
-        rest.insert(rest.end(), area + 1, words.end());
-        return RunAreaCommand(rest, format, out, err, Receipts.Details, definitions,
+        return RunAreaCommand(without(area), format, out, err, Receipts.Details, definitions,
                               printCommand ? &options : nullptr);
     }
     if (const auto analyse = std::find(words.begin(), optionsEnd, "--analyse");
@@ -223,10 +225,8 @@ int RunConsoleCalculator(const std::vector<std::string>& allWords, NumberFormat 
                          CliProgramName.data());
             return CliUsageError;
         }
-        std::vector<std::string> rest(words.begin(), analyse);
-        rest.insert(rest.end(), analyse + 1, words.end());
-        return RunAnalyseCommand(rest, format, out, err, printCommand ? &options : nullptr,
-                                 definitions);
+        return RunAnalyseCommand(without(analyse), format, out, err,
+                                 printCommand ? &options : nullptr, definitions);
     }
     for (std::size_t i = 0; i < optionCount; ++i) {
         if (TKaMathCommandLine::IsNewtonOption(words[i])) {

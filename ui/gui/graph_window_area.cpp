@@ -22,7 +22,6 @@ namespace kalmor {
 namespace {
 
 constexpr std::size_t XAxis = std::numeric_limits<std::size_t>::max();
-const char* const XAxisText = "x-Achse (0)";
 
 } // namespace
 
@@ -64,7 +63,7 @@ void GraphWindow::AskArea() {
     for (QComboBox* combo : {first, second}) {
         for (const std::string& f : Formulas_)
             combo->addItem(Q(f));
-        combo->addItem(QString::fromUtf8(XAxisText));
+        combo->addItem(QText(UiAreaXAxis));
     }
     second->setCurrentIndex(Formulas_.size() > 1 ? 1 : static_cast<int>(Formulas_.size()));
     auto* from = new QLineEdit(&dialog);

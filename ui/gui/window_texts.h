@@ -96,6 +96,7 @@ inline constexpr std::string_view UiGraphMarkCopied = "%1; %2";         // x; y 
 
 // --- the graph window's area dialog ---
 inline constexpr std::string_view UiAreaTitle = "Fläche zwischen den Kurven";
+inline constexpr std::string_view UiAreaXAxis = "x-Achse (0)";
 inline constexpr std::string_view UiAreaOuterIntersection = "äußerster Schnittpunkt";
 inline constexpr std::string_view UiAreaFirst = "Erste Kurve:";
 inline constexpr std::string_view UiAreaSecond = "Zweite Kurve:";

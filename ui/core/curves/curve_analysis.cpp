@@ -215,6 +215,8 @@ class CurveAnalyser {
     Extended From_;
     Extended To_;
     Extended Spacing_;
+    // 0 for an x that is rounding's leftover beside 0 at the grid's spacing, else x.
+    Extended SnapZero(Extended x) const { return std::fabs(x) <= 1e-15L * Spacing_ ? 0.0L : x; }
     CurveAnalysis R_;
     std::vector<CurveSample> FSamples_;
     std::vector<Extended> Suspects_;   // single undefined samples
@@ -385,7 +387,7 @@ void CurveAnalyser::OverflowPoles() {
         std::optional<Extended> at;
         for (const Extended x : Critical_)
             if (x >= part.From && x <= part.To)
-                at = std::fabs(x) <= 1e-15L * Spacing_ ? 0.0L : x;
+                at = SnapZero(x);
         if (!at && over.LowPole != over.HighPole)
             at = over.LowPole ? part.To : part.From;
         if (!at || !(over.LowPole || over.HighPole) || (!over.LowPole && part.From == From_) ||
@@ -481,8 +483,7 @@ void CurveAnalyser::ExactSteps() {
     for (CurveGap& gap : R_.Gaps) {
         if (gap.Kind != GapKind::Jump || gap.Undefined)
             continue;
-        const Extended nice =
-            std::fabs(gap.X) <= 1e-15L * Spacing_ ? 0.0L : RoundSignificant(gap.X, 12);
+        const Extended nice = SnapZero(gap.X) == 0.0L ? 0.0L : RoundSignificant(gap.X, 12);
         for (const Extended x : {gap.X, nice}) {
             if (!Short(x) ||
                 std::fabs(x - gap.X) > std::max(1e-12L * Scale(gap.X), 1e-15L * Spacing_))
@@ -624,7 +625,7 @@ void CurveAnalyser::Cusps() {
     // Off the axis a cusp stands where a power's base vanishes (1-(x^2)^(1/3) at 0): f' has
     // no root there, the extremum lies exactly at the cusp.
     for (const CurveRoot& zero : PoleZeros_) {
-        const Extended x = std::fabs(zero.X) <= 1e-15L * Spacing_ ? 0.0L : zero.X;
+        const Extended x = SnapZero(zero.X);
         if (NearAny(R_.Gaps, x) || std::any_of(R_.Extrema.begin(), R_.Extrema.end(),
                                                [&](const CurvePoint& p) { return p.X == x; }))
             continue;

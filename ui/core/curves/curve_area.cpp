@@ -12,9 +12,11 @@
 #include "engine/numtext/number_text.h"
 #include "engine/parser/math_parser.h"
 #include "ui/core/curves/curve_intersections.h"
+#include "ui/core/curves/curve_report.h"
 #include "ui/core/input/number_edit.h"
 #include "ui/core/session/calculator.h"
 #include "ui/core/session/input_restorer.h"
+#include "ui/core/session/receipt.h"
 
 namespace kalmor {
 namespace {
@@ -115,8 +117,8 @@ CurveArea AreaBetween(Calculator& calculator, const std::string& first, const st
         bool pole = false;
         for (const TKaFeaturePlace& place : integral.Receipt.Features) {
             if (place.Kind == TKaFeature::Pole && refused && !std::exchange(pole, true))
-                error = "Polstelle bei " + std::string(variable) + " = " +
-                        DisplayForm(place.Where, calculator.Format()) + std::string(NotFiniteText);
+                error =
+                    FeatureText(place, variable, calculator.Format()) + std::string(NotFiniteText);
             if (place.Kind == TKaFeature::Jump && place.Where > from && place.Where < to)
                 jumps.push_back(place.Where);
         }
@@ -151,8 +153,8 @@ std::string AreaLine(const CurveArea& area, std::string_view variable, NumberFor
     // The same curve twice: without a given interval there is none to name.
     if (area.Identical && area.From == area.To)
         return std::string(AreaWord) + " = 0" + std::string(IdenticalText);
-    return std::string(AreaWord) + (area.Exact ? " = " : " ≈ ") + DisplayForm(area.Value, format) +
-           " (" + std::string(variable) + " von " + DisplayForm(area.From, format) + " bis " +
+    return std::string(AreaWord) + " " + EqualsText(area.Value, area.Exact, format) + " (" +
+           std::string(variable) + " von " + DisplayForm(area.From, format) + " bis " +
            DisplayForm(area.To, format) + ")" + (area.Identical ? std::string(IdenticalText) : "");
 }
 

@@ -90,12 +90,15 @@ std::string_view FeatureName(TKaFeature kind) {
     return {};
 }
 
-// "Sprung bei x = 0.2537".
+} // namespace
+
 std::string FeatureText(const TKaFeaturePlace& place, std::string_view variable,
                         NumberFormat format) {
     const std::string where = std::string(variable) + " = " + DisplayForm(place.Where, format);
     return FillMessage(RcAt, {FeatureName(place.Kind), where});
 }
+
+namespace {
 
 // The reason of a failed numerical method: a stop or the evaluation error's text.
 std::string FailureReason(std::string_view error) {

@@ -36,6 +36,9 @@ struct TKaErrorOrigin;
 
 // "1/(x-1) bei x = 1", "ln(x) mit Argument -2 bei x = -2".
 std::string OriginText(const TKaErrorOrigin& origin, NumberFormat format);
+// "Sprung bei x = 0.2537": a place a method found, as the receipts name it.
+std::string FeatureText(const TKaFeaturePlace& place, std::string_view variable,
+                        NumberFormat format);
 
 CalcReceipt NewtonReceipt(const TKaNewtonReceipt& receipt, NumberFormat format);
 // variable names the places of what a survey of the integrand found.
